@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=ON
+cmake --build build-test -j "$jobs"
+cd build-test
+ctest --output-on-failure -j "$jobs" --timeout 900

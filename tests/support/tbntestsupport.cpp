@@ -1,0 +1,38 @@
+#include "tbntestsupport.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace TbnTest {
+
+void clearSettings()
+{
+    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !base.contains(QLatin1String("config")))
+        qFatal("tests must run with a private XDG_CONFIG_HOME (run them through ctest)");
+    QDir dir(base + QLatin1String("/Wendrake"));
+    if (dir.exists())
+        dir.removeRecursively();
+}
+
+QString dataPath(const QString &relative)
+{
+    return QString::fromUtf8(TBN_TEST_DATA_DIR) + QLatin1Char('/') + relative;
+}
+
+QByteArray hexBytes(const char *hex)
+{
+    QByteArray clean;
+    for (const char *p = hex; *p; ++p)
+        if (!QChar::isSpace(uchar(*p)))
+            clean.append(*p);
+    return QByteArray::fromHex(clean);
+}
+
+QString toHex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+} // namespace TbnTest

@@ -1,0 +1,24 @@
+#ifndef TBNTESTSUPPORT_H
+#define TBNTESTSUPPORT_H
+
+#include <QString>
+#include <QByteArray>
+
+namespace TbnTest {
+
+// Removes every settings file of this test's private settings folder (CTest points
+// XDG_CONFIG_HOME at a folder of its own for each test executable).
+void clearSettings();
+
+// Path of a file in the shared reference data (../shared/data).
+QString dataPath(const QString &relative);
+
+// Bytes from a hex text such as "00 00 00 05 41"; blanks and line breaks are ignored.
+QByteArray hexBytes(const char *hex);
+
+// Hex text of bytes, two digits a byte, separated by blanks (for readable failures).
+QString toHex(const QByteArray &bytes);
+
+} // namespace TbnTest
+
+#endif

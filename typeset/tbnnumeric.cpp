@@ -1,0 +1,1 @@
+#include "tbnnumeric.h"
