@@ -1,0 +1,50 @@
+#ifndef KVRANDOMSTREAMS_H
+#define KVRANDOMSTREAMS_H
+
+#include <array>
+
+// A multiple-stream Lehmer generator (multiplier 48271, modulus 2^31 - 1, Schrage's
+// method so no product leaves 32 bits) and the random variates built on it. Every
+// draw uses the current stream (stream 0); the other 255 states are planted from it
+// and kept. The order in which a variate draws is part of its behaviour: seeded
+// the same way, the same calls give the same values.
+class KvRandomStreams
+{
+public:
+    static constexpr int StreamCount = 256;
+    static constexpr int Modulus = 2147483647;
+    static constexpr int Multiplier = 48271;
+
+    // Seeds the small platform generator from the seconds since local midnight and
+    // plants the streams from its first value.
+    KvRandomStreams();
+
+    double random();                 // in (0, 1), never 0 or 1
+    void putSeed(int x);             // x <= 0 or x == Modulus: from the clock
+    void plantSeeds(int x);
+    int seed() const { return m_seeds[static_cast<std::size_t>(m_stream)]; }
+    int streamSeed(int j) const;     // state of stream j (0 for j outside 0..255)
+
+    int bernoulli(double p);
+    int binomial(int n, double p);
+    int equilikely(int a, int b);
+    int geometric(double p);         // p: probability of continuing
+    int negBinomial(int n, double p);
+    int poisson(double m);
+    double exponential(double m);
+    double normal(double m, double s);
+    double lognormal(double a, double b);
+    double chisquare(int n);
+    double student(int n);
+    int hypergeometric(int draws, int successes, int population);
+    int diceRoll(int f1, int f2, int f3, int f4, int f5, int f6);
+
+private:
+    int clockSeed() const;
+    int failuresBeforeStop(double p); // one draw: whole part of ln(1 - u) / ln p
+
+    std::array<int, StreamCount> m_seeds{};
+    int m_stream = 0;
+};
+
+#endif
