@@ -1,0 +1,80 @@
+#include "tabulonvalue.h"
+
+#include "tbnnumbertext.h"
+
+namespace {
+
+// Index of the dash that joins two numbers; a dash at the start is a minus sign.
+int intervalDash(const QString &t)
+{
+    return t.indexOf(QLatin1Char('-'), 1);
+}
+
+} // namespace
+
+bool TabulonValue::isInterval() const
+{
+    return upper != value && upper != Tbn_MISSING_VALUE;
+}
+
+void TabulonValue::rebuildText()
+{
+    if (value == Tbn_MISSING_VALUE)
+        text.clear();
+    else if (upper == Tbn_MISSING_VALUE || upper == value)
+        text = formatNumber(value, 8);
+    else
+        text = formatNumber(value, 8) + QLatin1Char('-') + formatNumber(upper, 8);
+}
+
+void TabulonValue::parseText(const QString &input)
+{
+    value = Tbn_MISSING_VALUE;
+    upper = Tbn_MISSING_VALUE;
+    frequency = 1;
+    if (input.isEmpty())
+        return;
+    const QString t = input.trimmed();
+    const int dash = intervalDash(t);
+    if (dash < 0) {
+        value = upper = parseNumber(t, true);
+    } else {
+        value = parseNumber(t.left(dash), true);
+        upper = parseNumber(t.mid(dash + 1), true);
+    }
+}
+
+void TabulonValue::parseFrequency(const QString &t)
+{
+    text = t;
+    double x = parseNumber(t, true);
+    if (x == Tbn_MISSING_VALUE || (kind & TbnCellKindMask) == TbnCellMasked)
+        x = 0;
+    frequency = x;
+}
+
+int TabulonValue::textKind() const
+{
+    const QString t = text.trimmed();
+    const int dash = intervalDash(t);
+    if (dash < 0) {
+        if (t.isEmpty())
+            return -1;
+        const double x = parseNumber(t, true);
+        if (x == Tbn_MISSING_VALUE)
+            return 2;
+        return x == value ? 1 : 5;
+    }
+    const double lo = parseNumber(t.left(dash), true);
+    const double hi = parseNumber(t.mid(dash + 1), true);
+    return (lo != Tbn_MISSING_VALUE && hi != Tbn_MISSING_VALUE) ? 3 : 2;
+}
+
+void TabulonCell::assignValue(const TabulonValue &v)
+{
+    value = v.value;
+    upper = v.upper;
+    text = v.text;
+    frequency = v.frequency;
+    kind = tbnMergeKind(kind, v.kind);
+}

@@ -1,0 +1,170 @@
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+
+// Expected values are written out by hand: pi = 3.141592653589793, e = 2.718281828459045.
+static const double kPi = 3.141592653589793;
+static const double kE = 2.718281828459045;
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void separatorsFollowPointLocale()
+    {
+        KvLocaleSeparators sep;
+        QCOMPARE(sep.decimalPoint, QChar('.'));
+        QCOMPARE(sep.listSeparator, QChar(','));
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 2.5 << -1 << "2.5";
+        QTest::newRow("whole") << 3.0 << -1 << "3";
+        QTest::newRow("binary noise rounds away") << (0.1 + 0.2) << -1 << "0.3";
+        QTest::newRow("two decimals, no grouping") << 1234567.891 << 2 << "1234567.89";
+        QTest::newRow("zeros before the point stay") << 100.0 << 0 << "100";
+        QTest::newRow("thousand") << 1000.0 << -1 << "1000";
+        QTest::newRow("one trailing zero") << 10.1 << -1 << "10.1";
+        QTest::newRow("negative") << -1234.5 << -1 << "-1234.5";
+        QTest::newRow("tiny negative is zero") << -0.0000001 << -1 << "0";
+        QTest::newRow("negative zero") << -0.0 << -1 << "0";
+        QTest::newRow("rounded negative to one decimal") << -0.04 << 1 << "0";
+        QTest::newRow("large, never exponent") << 1e20 << -1 << "100000000000000000000";
+        QTest::newRow("below six decimals") << 1e-7 << -1 << "0";
+        QTest::newRow("third") << (1.0 / 3.0) << -1 << "0.333333";
+        QTest::newRow("two thirds rounds up") << (2.0 / 3.0) << -1 << "0.666667";
+        QTest::newRow("eight decimals") << 0.12345678 << 8 << "0.12345678";
+        QTest::newRow("missing value has no special text") << Tbn_MISSING_VALUE << -1
+                                                          << "1000000000001.199951";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(::formatNumber(value, decimals), text);
+    }
+
+    void formatNumberDefaultIsSixDecimals()
+    {
+        QCOMPARE(::formatNumber(1.23456789), QStringLiteral("1.234568"));
+    }
+
+    void parseNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("2pi") << "2pi" << 2 * kPi;
+        QTest::newRow("decimal") << "3.14" << 3.14;
+        QTest::newRow("pi over 2") << "pi/2" << kPi / 2;
+        QTest::newRow("minus e") << "-e" << -kE;
+        QTest::newRow("third") << "1/3" << 1.0 / 3.0;
+        QTest::newRow("comma point") << "1,5" << 1.5;
+        QTest::newRow("empty numerator") << "/4" << 0.25;
+        QTest::newRow("empty denominator") << "2/" << 2.0;
+        QTest::newRow("small e is the constant") << "1e5" << 15 * kE;
+        QTest::newRow("capital E is an exponent") << "1E5" << 100000.0;
+        QTest::newRow("negative exponent") << "1.5E-3" << 0.0015;
+        QTest::newRow("blanks around") << " 2 " << 2.0;
+        QTest::newRow("blank before factor") << "2 pi" << 2 * kPi;
+        QTest::newRow("factor first") << "pi2" << 2 * kPi;
+        QTest::newRow("both factors") << "3pie" << 3 * kPi * kE;
+        QTest::newRow("p alone") << "p" << kPi;
+        QTest::newRow("minus pi") << "-pi" << -kPi;
+        QTest::newRow("fraction of pi") << "-2pi/3" << -2 * kPi / 3;
+        QTest::newRow("minus over slash") << "-/2" << -0.5;
+        QTest::newRow("plus sign") << "+5" << 5.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("minus zero") << "-0" << 0.0;
+        QTest::newRow("big integer") << "123456789012" << 123456789012.0;
+        QTest::newRow("denominator with point") << "1/0.5" << 2.0;
+    }
+    void parseNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        // exact equality: the conversions must not lose the last bit
+        const double got = ::parseNumber(text, true);
+        QVERIFY2(got == value,
+                 qPrintable(QStringLiteral("'%1' gave %2").arg(text).arg(got, 0, 'g', 17)));
+        QVERIFY(::parseNumber(text, false) == value);
+    }
+
+    void parseUnreadable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("word") << "abc";
+        QTest::newRow("capital PI") << "PI";
+        QTest::newRow("grave accent") << QStringLiteral("3`");
+        QTest::newRow("pi after slash") << "1/pi";
+        QTest::newRow("two slashes") << "1/2/3";
+        QTest::newRow("comma after slash") << "1/1,5";
+        QTest::newRow("lone dash") << "-";
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("hex") << "0x10";
+        QTest::newRow("exponent without digits") << "1E";
+        QTest::newRow("exponent without mantissa") << "E5";
+        QTest::newRow("two points") << "1,000.5";
+        QTest::newRow("blank inside digits") << "1 000";
+        QTest::newRow("sign after digits") << "5-";
+        QTest::newRow("non latin-1") << QString::fromUtf8("5\u20ac");
+    }
+    void parseUnreadable()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(::parseNumber(text, true), Tbn_MISSING_VALUE);
+        QCOMPARE(::parseNumber(text, false), 0.0);
+    }
+
+    void parseDivisionByZero()
+    {
+        QCOMPARE(::parseNumber("1/0", true), std::numeric_limits<double>::infinity());
+        QCOMPARE(::parseNumber("-1/0", true), -std::numeric_limits<double>::infinity());
+        QVERIFY(std::isnan(::parseNumber("0/0", true)));
+    }
+
+    void formatThenParseRoundTrips_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("negative fraction") << -12.375;
+        QTest::newRow("small") << 0.000125;
+        QTest::newRow("large") << 98765432.5;
+    }
+    void formatThenParseRoundTrips()
+    {
+        QFETCH(double, value);
+        QCOMPARE(::parseNumber(::formatNumber(value, 8), true), value);
+    }
+
+    void trimTrailingChar_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no trailing") << "x5" << "x5";
+        QTest::newRow("several") << "1.5000" << "1.5";
+        QTest::newRow("all of it") << "0000" << "";
+        QTest::newRow("inner kept") << "10010" << "1001";
+    }
+    void trimTrailingChar()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        ::trimTrailingChar(in, QLatin1Char('0'));
+        QCOMPARE(in, out);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"

@@ -1,0 +1,79 @@
+#include <QtTest>
+
+#include "tabulonvalue.h"
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+
+// Runs with LC_ALL=de_DE.UTF-8: the system decimal point is ",".
+class TestNumberTextComma : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QLocale::system().decimalPoint() == QLatin1Char(','),
+                 "this test must run in a comma locale (run it through ctest)");
+    }
+
+    void separators()
+    {
+        KvLocaleSeparators sep;
+        QCOMPARE(sep.decimalPoint, QChar(','));
+        QCOMPARE(sep.listSeparator, QChar(';'));
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 2.5 << -1 << "2,5";
+        QTest::newRow("whole") << 3.0 << -1 << "3";
+        QTest::newRow("no group separator") << 1234567.891 << 2 << "1234567,89";
+        QTest::newRow("zeros before the point stay") << 100.0 << 0 << "100";
+        QTest::newRow("negative zero") << -0.0 << -1 << "0";
+        QTest::newRow("large") << 1e20 << -1 << "100000000000000000000";
+        QTest::newRow("missing value") << Tbn_MISSING_VALUE << -1 << "1000000000001,199951";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(::formatNumber(value, decimals), text);
+    }
+
+    void parseAcceptsBothPoints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << "2,5" << 2.5;
+        QTest::newRow("point") << "2.5" << 2.5;
+        QTest::newRow("comma exponent") << "1,5E2" << 150.0;
+        QTest::newRow("fraction") << "1/4" << 0.25;
+    }
+    void parseAcceptsBothPoints()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(::parseNumber(text, true), value);
+    }
+
+    void formattedTextReadsBack()
+    {
+        QCOMPARE(::parseNumber(::formatNumber(-12.375, 8), true), -12.375);
+    }
+
+    void cellTextsInCommaLocale()
+    {
+        TabulonCell c;
+        c.parseText(QStringLiteral("1,5-2,5"));
+        QCOMPARE(c.value, 1.5);
+        QCOMPARE(c.upper, 2.5);
+        c.rebuildText();
+        QCOMPARE(c.text, QStringLiteral("1,5-2,5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberTextComma)
+#include "tst_numbertext_comma.moc"

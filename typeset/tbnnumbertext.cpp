@@ -1,0 +1,151 @@
+#include "tbnnumbertext.h"
+
+#include "tbnnumeric.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Reads a whole text as a C-locale number: optional blanks around it, an optional
+// sign, digits with "." as the decimal point and an optional exponent written with
+// a capital "E". Nothing else is accepted (no "inf", "nan", hex or group separators).
+bool readPlainNumber(const QString &text, double &out)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    const int n = t.size();
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (i < n && isAsciiDigit(t[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isAsciiDigit(t[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && t[i] == QLatin1Char('E')) {
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        int expDigits = 0;
+        while (i < n && isAsciiDigit(t[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    // The C locale reads a small "e" only; the text is known to be well formed.
+    QString c = t;
+    c.replace(QLatin1Char('E'), QLatin1Char('e'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(c, &ok);
+    if (!ok)
+        return false; // beyond the range of a double
+    out = v;
+    return true;
+}
+
+} // namespace
+
+KvLocaleSeparators::KvLocaleSeparators()
+    : decimalPoint(QLocale::system().decimalPoint())
+    , listSeparator(decimalPoint == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char(';'))
+{
+}
+
+void trimTrailingChar(QString &text, QChar c)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1) == c)
+        --end;
+    text.truncate(end);
+}
+
+QString formatNumber(double value, int decimals)
+{
+    // The most-called function of the program: the locale is built once.
+    static const QLocale locale;
+    if (decimals < 0)
+        decimals = 6;
+    QString s = locale.toString(value, 'f', decimals);
+    s.remove(locale.groupSeparator());
+    if (s.contains(locale.decimalPoint()))
+        trimTrailingChar(s, locale.zeroDigit());
+    trimTrailingChar(s, locale.decimalPoint());
+    if (s.size() == 2 && s.at(0) == locale.negativeSign() && s.at(1) == locale.zeroDigit())
+        s = QString(locale.zeroDigit());
+    return s;
+}
+
+double parseNumber(const QString &input, bool missingOnFailure)
+{
+    QString text = input;
+    text.replace(QLatin1String("pi"), QLatin1String("p"));
+    bool readable = !text.isEmpty();
+
+    const int slash = text.indexOf(QLatin1Char('/'));
+    const int numEnd = slash < 0 ? text.size() : slash;
+    QString numText;
+    numText.reserve(numEnd);
+    bool hasPi = false;
+    bool hasE = false;
+    for (int i = 0; i < numEnd; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(','))
+            numText += QLatin1Char('.');
+        else if (c == QLatin1Char('e'))
+            hasE = true;
+        else if (c == QLatin1Char('p'))
+            hasPi = true;
+        else
+            numText += c;
+    }
+
+    double numerator = 0;
+    if (numText.isEmpty()) {
+        numerator = 1;
+    } else if (numText == QLatin1String("-")) {
+        // A lone "-" stands for -1 only before a factor or a slash ("-pi", "-/2");
+        // by itself it is no number (a dash typed into a cell is not minus one).
+        numerator = -1;
+        if (!hasPi && !hasE && slash < 0)
+            readable = false;
+    } else if (!readPlainNumber(numText, numerator)) {
+        readable = false;
+    }
+
+    double denominator = 1;
+    if (slash >= 0) {
+        const QString denText = text.mid(slash + 1);
+        if (!denText.isEmpty() && !readPlainNumber(denText, denominator))
+            readable = false;
+    }
+
+    if (!readable)
+        return missingOnFailure ? Tbn_MISSING_VALUE : 0.0;
+
+    double v = numerator;
+    if (hasPi)
+        v *= kPi;
+    if (hasE)
+        v *= kE;
+    return v / denominator;
+}

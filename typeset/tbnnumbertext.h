@@ -1,0 +1,31 @@
+#ifndef TBNNUMBERTEXT_H
+#define TBNNUMBERTEXT_H
+
+#include <QChar>
+#include <QString>
+
+// The system's decimal point and the separator between the arguments of a formula
+// or the items of a list. Every construction reads the system locale again.
+struct KvLocaleSeparators
+{
+    KvLocaleSeparators();
+
+    QChar decimalPoint;  // the system locale's decimal point
+    QChar listSeparator; // "," when the decimal point is ".", otherwise ";"
+};
+
+// The short text of a number: fixed notation with the locale's decimal point and
+// the given count of decimals (-1 means 6), no group separators, trailing zeros
+// after the decimal point and then a trailing decimal point removed, "-0" as "0".
+QString formatNumber(double value, int decimals = -1);
+
+// The number of a typed text. Accepts "." and "," as the decimal point, "pi" (or
+// "p") and a small "e" as factors anywhere before an optional "/", a plain number
+// after the "/", and an exponent only with a capital "E". Unreadable text gives
+// Tbn_MISSING_VALUE when missingOnFailure is true, else 0.
+double parseNumber(const QString &text, bool missingOnFailure);
+
+// Removes every trailing occurrence of c from text.
+void trimTrailingChar(QString &text, QChar c);
+
+#endif
