@@ -20,34 +20,30 @@ bool isAsciiDigit(QChar c)
 bool readPlainNumber(const QString &text, double &out)
 {
     const QString t = text.trimmed();
-    int i = 0;
     const int n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < n && isAsciiDigit(t[i])) {
-        ++i;
-        ++digits;
-    }
+    int i = 0;
+    auto skipSign = [&] {
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+    };
+    auto skipDigits = [&] {
+        const int start = i;
+        while (i < n && isAsciiDigit(t[i]))
+            ++i;
+        return i - start;
+    };
+    skipSign();
+    int digits = skipDigits();
     if (i < n && t[i] == QLatin1Char('.')) {
         ++i;
-        while (i < n && isAsciiDigit(t[i])) {
-            ++i;
-            ++digits;
-        }
+        digits += skipDigits();
     }
     if (digits == 0)
         return false;
     if (i < n && t[i] == QLatin1Char('E')) {
         ++i;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-            ++i;
-        int expDigits = 0;
-        while (i < n && isAsciiDigit(t[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        skipSign();
+        if (skipDigits() == 0)
             return false;
     }
     if (i != n)
