@@ -1,0 +1,46 @@
+#ifndef KVUTILITIES_H
+#define KVUTILITIES_H
+
+#include <QChar>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// The horizontal logical dots per inch of the paint device that the graphics layer
+// last painted on. The paint handlers of the graph pages and of the page collection
+// store it at the start of every paint; it is 0 until the first paint.
+extern int currentLogicalDpi;
+
+// Fonts and numbers
+QFont defaultFont();
+int roundToInt(double x);                 // halves round up, also below zero
+double roundToDecimals(double x, int n);  // n may be negative
+QChar digitAt(double x, int power);       // decimal digit of x at 10^power
+int boundInt(int value, int low, int high);          // low wins when low > high
+double boundReal(double value, double low, double high);
+
+// Characters and texts
+bool containsChar(QChar c, const QChar *list);       // list ends with a NUL character
+void retainChars(QString &text, const QString &allowed);
+void retainLeadingChars(QString &text, const QString &allowed);
+bool isLowercaseWord(const QString &text);
+
+// Sizes and pictures
+QSize dpiScaledSize(int w, int h);
+QString imageFormatDescription(const QString &format);
+QString imageFileFilter(const QString &format);
+void scaleToIcon(QImage &image);
+QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb background2);
+unsigned imageDifference(const QImage &a, const QImage &b, unsigned limit);
+int padImageToPointRows(QImage &image, int dpi);
+
+// Folders, the file manager and the version
+QString tempFolderPath();      // absolute, ends in "/"
+QString userProfileFolder();   // absolute, ends in "/"
+QString explorerFolderFor(const QString &path);  // the folder that showInExplorer opens
+void showInExplorer(const QString &path);
+QString versionString();
+
+#endif
