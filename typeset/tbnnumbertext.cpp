@@ -16,10 +16,24 @@ bool isAsciiDigit(QChar c)
 
 // Reads a whole text as a C-locale number: optional blanks around it, an optional
 // sign, digits with "." as the decimal point and an optional exponent written with
-// a capital "E". Nothing else is accepted (no "inf", "nan", hex or group separators).
+// a capital "E". Nothing else is accepted (no "inf", "nan", hex or group separators),
+// nor a number beyond the range of a double.
 bool readPlainNumber(const QString &text, double &out)
 {
     const QString t = text.trimmed();
+    bool inRange = false;
+    double v = 0;
+    const int length = readLeadingNumber(t, v, true, &inRange);
+    if (length == 0 || length != t.size() || !inRange)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+int readLeadingNumber(const QString &t, double &value, bool capitalExponent, bool *inRange)
+{
     const int n = t.size();
     int i = 0;
     auto skipSign = [&] {
@@ -32,34 +46,35 @@ bool readPlainNumber(const QString &text, double &out)
             ++i;
         return i - start;
     };
+    while (i < n && t[i].isSpace())
+        ++i;
     skipSign();
     int digits = skipDigits();
     if (i < n && t[i] == QLatin1Char('.')) {
         ++i;
         digits += skipDigits();
     }
-    if (digits == 0)
-        return false;
-    if (i < n && t[i] == QLatin1Char('E')) {
+    if (digits == 0) {
+        if (inRange)
+            *inRange = false;
+        return 0;
+    }
+    if (capitalExponent && i < n && t[i] == QLatin1Char('E')) {
+        const int mantissaEnd = i;
         ++i;
         skipSign();
         if (skipDigits() == 0)
-            return false;
+            i = mantissaEnd; // an "E" without digits is not part of the number
     }
-    if (i != n)
-        return false;
-    // The C locale reads a small "e" only; the text is known to be well formed.
-    QString c = t;
+    // The C locale reads a small "e" only; the part read is known to be well formed.
+    QString c = t.left(i);
     c.replace(QLatin1Char('E'), QLatin1Char('e'));
     bool ok = false;
-    const double v = QLocale::c().toDouble(c, &ok);
-    if (!ok)
-        return false; // beyond the range of a double
-    out = v;
-    return true;
+    value = QLocale::c().toDouble(c.trimmed(), &ok); // beyond range: infinity or 0
+    if (inRange)
+        *inRange = ok;
+    return i;
 }
-
-} // namespace
 
 KvLocaleSeparators::KvLocaleSeparators()
     : decimalPoint(QLocale::system().decimalPoint())

@@ -25,6 +25,14 @@ QString formatNumber(double value, int decimals = -1);
 // Tbn_MISSING_VALUE when missingOnFailure is true, else 0.
 double parseNumber(const QString &text, bool missingOnFailure);
 
+// Reads the C-locale number at the start of t: leading blanks, an optional sign,
+// digits with "." as the decimal point and, with capitalExponent, an exponent written
+// with a capital "E". Returns the count of characters read (0 when there are no
+// digits) and the number in value; inRange, when given, tells whether the number
+// lies within the range of a double (if not, value is infinity or 0).
+int readLeadingNumber(const QString &t, double &value, bool capitalExponent,
+                      bool *inRange = nullptr);
+
 // Removes every trailing occurrence of c from text.
 void trimTrailingChar(QString &text, QChar c);
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "kvexactvalue.h"
 #include "tabulonvalue.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
@@ -62,6 +63,26 @@ private slots:
     void formattedTextReadsBack()
     {
         QCOMPARE(::parseNumber(::formatNumber(-12.375, 8), true), -12.375);
+    }
+
+    void exactValuesInCommaLocale()
+    {
+        QCOMPARE(classifyExactValue(QStringLiteral("0,5")), 1);
+        QCOMPARE(classifyExactValue(QStringLiteral("0.5")), 1);
+        QCOMPARE(classifyExactValue(QString::fromUtf8("0\u00b75")), 0);
+        QCOMPARE(parseExactValue(QStringLiteral("2,5")), 2.5);
+
+        KvExactValue v(QStringLiteral("1"));
+        QVERIFY(v.add(QStringLiteral("0.5"))); // either point is taken
+        QCOMPARE(v.text, QStringLiteral("1,5"));
+        QVERIFY(v.add(QStringLiteral("1,25")));
+        QCOMPARE(v.text, QStringLiteral("2,75"));
+        QVERIFY(v.multiply(2));
+        QCOMPARE(v.text, QStringLiteral("5,5"));
+
+        KvExactValue p(QStringLiteral("pi"));
+        QVERIFY(p.add(QStringLiteral("0,5")));
+        QCOMPARE(p.text, QStringLiteral("3,641593"));
     }
 
     void cellTextsInCommaLocale()
