@@ -33,18 +33,27 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
+// The factors written as one letter, in the order in which they are written.
+struct FactorLetter
+{
+    bool KvExactFactors::*flag;
+    char letter;
+};
+constexpr FactorLetter kFactorLetters[] = {
+    {&KvExactFactors::e, 'e'}, {&KvExactFactors::a, 'a'}, {&KvExactFactors::b, 'b'},
+    {&KvExactFactors::c, 'c'}, {&KvExactFactors::d, 'd'}, {&KvExactFactors::m, 'm'},
+};
+
 // Sets the flag of a factor letter; false for any other character.
 bool setFactor(KvExactFactors &f, QChar ch)
 {
-    switch (ch.unicode()) {
-    case 'a': f.a = true; return true;
-    case 'b': f.b = true; return true;
-    case 'c': f.c = true; return true;
-    case 'd': f.d = true; return true;
-    case 'e': f.e = true; return true;
-    case 'm': f.m = true; return true;
-    default: return false;
+    for (const FactorLetter &fl : kFactorLetters) {
+        if (ch == QLatin1Char(fl.letter)) {
+            f.*fl.flag = true;
+            return true;
+        }
     }
+    return false;
 }
 
 // Splits a text at its first "/" into the numerator text without its factor
@@ -170,18 +179,10 @@ QString formatExactValue(qint64 n, qint64 d, const KvExactFactors &f)
         s += n == -1 ? QStringLiteral("-1") : QStringLiteral("1");
     if (f.pi)
         s += QLatin1String("pi");
-    if (f.e)
-        s += QLatin1Char('e');
-    if (f.a)
-        s += QLatin1Char('a');
-    if (f.b)
-        s += QLatin1Char('b');
-    if (f.c)
-        s += QLatin1Char('c');
-    if (f.d)
-        s += QLatin1Char('d');
-    if (f.m)
-        s += QLatin1Char('m');
+    for (const FactorLetter &fl : kFactorLetters) {
+        if (f.*fl.flag)
+            s += QLatin1Char(fl.letter);
+    }
     if (d != 1)
         s += QLatin1Char('/') + QString::number(d);
     return s;
@@ -256,14 +257,10 @@ bool KvExactValue::add(const QString &other)
         if (!__builtin_mul_overflow(p1.n, p2.d, &left) && !__builtin_mul_overflow(p1.d, p2.n, &right)
             && !__builtin_add_overflow(left, right, &n) && !__builtin_mul_overflow(p1.d, p2.d, &d)
             && n != LLONG_MIN && d != LLONG_MIN) {
-            KvExactFactors f;
-            f.pi = p1.f.pi || p2.f.pi;
-            f.e = p1.f.e || p2.f.e;
-            f.a = p1.f.a || p2.f.a;
-            f.b = p1.f.b || p2.f.b;
-            f.c = p1.f.c || p2.f.c;
-            f.d = p1.f.d || p2.f.d;
-            f.m = p1.f.m || p2.f.m;
+            KvExactFactors f = p1.f;
+            f.pi = f.pi || p2.f.pi;
+            for (const FactorLetter &fl : kFactorLetters)
+                f.*fl.flag = f.*fl.flag || p2.f.*fl.flag;
             reduceFraction(n, d);
             text = formatExactValue(n, d, f);
             return true;
