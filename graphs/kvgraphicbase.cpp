@@ -1,0 +1,205 @@
+#include "kvgraphicbase.h"
+
+#include "kvdialogseam.h"
+#include "kvundo.h"
+#include "kvutilities.h"
+#include "tbnnumeric.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+int referenceDpi = 96;
+
+int effectiveScreenDpi()
+{
+    return currentLogicalDpi > 0 ? currentLogicalDpi : referenceDpi;
+}
+
+double kvClampZoom(double zoom)
+{
+    constexpr double minZoom = 0.1;
+    constexpr double maxZoom = 10.0;
+    if (std::isnan(zoom))
+        return 1.5;
+    return zoom < minZoom ? minZoom : (zoom > maxZoom ? maxZoom : zoom);
+}
+
+namespace {
+// Dots per metre of a resolution in dots per inch, truncated.
+int dotsPerMetre(double dpi)
+{
+    return tbnTruncToInt(dpi / 2.54 * 100.0);
+}
+} // namespace
+
+KvGraphicBase::KvGraphicBase(QWidget *parent)
+    : QWidget(parent)
+{
+    referenceDpi = 96;
+}
+
+KvGraphicBase::~KvGraphicBase()
+{
+    if (ownsStack)
+        delete stack;
+    stack = nullptr;
+    clearCache();
+}
+
+QRect KvGraphicBase::pageRect()
+{
+    if (autoSize) {
+        const QRect r = rect();
+        logicalRect = QRect(r.topLeft(), QSize(tbnTruncToInt(r.width() / zoomFactor),
+                                               tbnTruncToInt(r.height() / zoomFactor)));
+    }
+    return logicalRect;
+}
+
+void KvGraphicBase::setModified(bool flag)
+{
+    modified = flag;
+    if (flag)
+        matchImage.fill(Qt::transparent);
+}
+
+void KvGraphicBase::clearCache()
+{
+    delete thumbnailCache;
+    thumbnailCache = nullptr;
+}
+
+void KvGraphicBase::setZoom(double z)
+{
+    zoomFactor = kvClampZoom(z);
+}
+
+void KvGraphicBase::updateAll()
+{
+    clearCache();
+    update();
+    emit needUpdate();
+}
+
+void KvGraphicBase::movingFocus()
+{
+    emit uiMovingFocus();
+}
+
+void KvGraphicBase::createUndoStack()
+{
+    if (ownsStack)
+        delete stack;
+    stack = new KvUndoStack;
+    ownsStack = true;
+}
+
+void KvGraphicBase::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    const QRect r = pageRect();
+    painter.setWorldTransform(QTransform::fromScale(zoomFactor, zoomFactor));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    currentLogicalDpi = painter.device()->logicalDpiX();
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::white);
+    painter.drawRect(r);
+    render(&painter, r);
+}
+
+QImage *KvGraphicBase::thumbnail(int w, int h)
+{
+    if (thumbnailCache)
+        return thumbnailCache;
+    const QRect r = pageRect();
+    auto *image = new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    image->fill(Qt::transparent);
+    if (!image->isNull() && r.width() > 0 && r.height() > 0) {
+        const double s = std::min(double(w) / r.width(), double(h) / r.height());
+        const double dx = (w - r.width() * s) * 0.5;
+        const double dy = (h - r.height() * s) * 0.5;
+        QPainter painter(image);
+        painter.translate(dx, dy);
+        painter.scale(s, s);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        render(&painter, r);
+    }
+    const int dpm = dotsPerMetre(effectiveScreenDpi());
+    image->setDotsPerMeterX(dpm);
+    image->setDotsPerMeterY(dpm);
+    thumbnailCache = image;
+    return image;
+}
+
+// Renders the page at dpi into a new image (owned by the caller), scaled from the
+// screen resolution. An image that cannot be allocated comes back unpainted (null).
+// With crop, the image is cut to its content plus cropMargin pixels; the background
+// is white when opaque, else transparent.
+QImage *KvGraphicBase::renderImage(int dpi, int cropMargin, bool opaque, bool crop)
+{
+    const QRect r = pageRect();
+    const double scale = double(dpi) / effectiveScreenDpi();
+    const int w = tbnTruncToInt(r.width() * scale);
+    const int h = tbnTruncToInt(r.height() * scale);
+    auto *image = new QImage;
+    if (w > 0 && h > 0)
+        *image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (image->isNull() || !image->valid(w - 1, h - 1))
+        return image;
+    image->fill(opaque ? 0xFFFFFFFFu : 0u);
+    {
+        QPainter painter(image);
+        painter.setWorldTransform(QTransform::fromScale(scale, scale));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        render(&painter, r);
+        const int dpm = dotsPerMetre(dpi);
+        image->setDotsPerMeterX(dpm);
+        image->setDotsPerMeterY(dpm);
+    }
+    if (crop) {
+        if (opaque)
+            cropImageToContent(*image, cropMargin, 0xFFFFFFFFu, 0xFFFFFFFFu);
+        else
+            cropImageToContent(*image, cropMargin, 0u, 0xFFFFFFFEu);
+    }
+    return image;
+}
+
+QImage KvGraphicBase::makeMatchImage()
+{
+    QImage *rendered = renderImage(effectiveScreenDpi(), 5, false, true);
+    QImage picture = *rendered;
+    delete rendered;
+    scaleToIcon(picture);
+    matchImage = picture;
+    return matchImage;
+}
+
+void KvGraphicBase::undo()
+{
+    replayGroup(false);
+}
+
+void KvGraphicBase::redo()
+{
+    replayGroup(true);
+}
+
+// Undoes or redoes one group of the page's stack; beeps when there is nothing to do.
+void KvGraphicBase::replayGroup(bool forward)
+{
+    if (!stack)
+        return;
+    const bool done = forward ? stack->redoDepth() != 0 && stack->redoOneGroup()
+                              : stack->currentGroup() != 0 && stack->undoOneGroup();
+    if (!done) {
+        KvDialogSeam::beep();
+        return;
+    }
+    emit stateChanged();
+    clearCache();
+    update();
+    emit needUpdate();
+}

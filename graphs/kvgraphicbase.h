@@ -1,0 +1,107 @@
+#ifndef KVGRAPHICBASE_H
+#define KVGRAPHICBASE_H
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+class KvGraphicCollection;
+class KvUndoStack;
+class QPainter;
+
+// Resolution of SVG output and of the dots that a page's logical rectangle is measured
+// in; set to 96 whenever a page or a collection is constructed.
+extern int referenceDpi;
+
+// The logical horizontal resolution that pictures are scaled from: the dpi recorded at
+// the last paint of a page or of the collection (currentLogicalDpi), or referenceDpi
+// when nothing has painted yet (a picture rendered without ever showing a window).
+int effectiveScreenDpi();
+
+// Brings a view zoom into the range the pages can work with (a zoom of 0 would divide
+// the page rectangle by zero); a value that is not a number gives 1.5.
+double kvClampZoom(double zoom);
+
+// A generic page of a document: a widget that draws itself at any scale into any
+// painter, with a modified flag, a view zoom, an optional undo stack, a cached
+// thumbnail and a small fingerprint image used to find a page from a picture.
+class KvGraphicBase : public QWidget
+{
+    Q_OBJECT
+    friend class KvGraphicCollection; // forwards its input events to the current page
+
+public:
+    explicit KvGraphicBase(QWidget *parent = nullptr);
+    ~KvGraphicBase() override;
+
+    virtual bool isModified() const { return modified; }
+    // The cached thumbnail; built at the first request and kept (whatever size is
+    // asked for later) until updateAll, undo, redo or destruction. The page owns it.
+    virtual QImage *thumbnail(int w, int h);
+    virtual QString caption() const { return QString(); }
+    virtual void setZoom(double z);
+    virtual void setPixelSize(double hundredthsOfMm) { Q_UNUSED(hundredthsOfMm) }
+    virtual void undo();
+    virtual void redo();
+    virtual void paintThumbnail(QPainter *painter, QColor background, int x, int y, int w,
+                                int h) = 0;
+    virtual void render(QPainter *painter, QRect rect) = 0;
+    virtual void selectAll() = 0;
+
+    QRect pageRect();
+    void setLogicalRect(const QRect &r) { logicalRect = r; }
+    QRect storedLogicalRect() const { return logicalRect; }
+    void setModified(bool flag);
+    void clearCache();
+    void createUndoStack();
+    KvUndoStack *undoStack() const { return stack; }
+    bool ownsUndoStack() const { return ownsStack; }
+    double zoom() const { return zoomFactor; }
+    void setAutoSize(bool on) { autoSize = on; }
+    bool isAutoSize() const { return autoSize; }
+
+    // The rectangle the shell records for the page (its window geometry while the page
+    // was current); stored in the page's block, never used for drawing.
+    QRect windowRect() const { return windowGeometry; }
+    void setWindowRect(const QRect &r) { windowGeometry = r; }
+    // The page's position as the shell numbers it.
+    int index() const { return pageIndex; }
+    void setIndex(int i) { pageIndex = i; }
+    KvGraphicCollection *graphicCollection() const { return collection; }
+    void setGraphicCollection(KvGraphicCollection *c) { collection = c; }
+
+    // A new image of the page at dpi (the caller owns it); see the .cpp for details.
+    QImage *renderImage(int dpi, int cropMargin, bool opaque, bool crop);
+    QImage makeMatchImage();
+    QImage storedMatchImage() const { return matchImage; }
+
+signals:
+    void uiMovingFocus();
+    void needUpdate();
+    void stateChanged();
+
+public slots:
+    void updateAll();
+    void movingFocus();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void replayGroup(bool forward);
+
+    QRect logicalRect;
+    bool modified = false;
+    QRect windowGeometry;
+    bool ownsStack = false;
+    bool autoSize = false;
+    QImage matchImage;
+    KvUndoStack *stack = nullptr;
+    double zoomFactor = 1.5;
+    KvGraphicCollection *collection = nullptr;
+    QImage *thumbnailCache = nullptr;
+    int pageIndex = 0;
+};
+
+#endif

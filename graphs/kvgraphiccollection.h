@@ -1,0 +1,115 @@
+#ifndef KVGRAPHICCOLLECTION_H
+#define KVGRAPHICCOLLECTION_H
+
+#include <QColor>
+#include <QImage>
+#include <QVector>
+#include <QWidget>
+
+class KvGraphicBase;
+
+// The document as an ordered list of pages with one current page. It forwards input
+// to the current page, paints it, exports it as SVG or bitmap, renders it for the
+// clipboard, finds the page matching a picture and keeps the picture preferences of
+// the settings group "BaseDoc". The collection does not own its pages, except that
+// deleteAllGraphics destroys them.
+class KvGraphicCollection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KvGraphicCollection(QWidget *parent = nullptr);
+    ~KvGraphicCollection() override;
+
+    virtual void addGraphic(KvGraphicBase *page);
+    virtual void setCurrentIndex(int i);
+    virtual bool exportSvg(const QString &fileName);
+    virtual bool exportImage(const QString &fileName, const QString &format, bool opaque,
+                             bool crop);
+    virtual void setZoom(double z);
+    virtual void setPixelSize(double hundredthsOfMm);
+
+    int currentIndex() const { return current; }
+    int count() const { return pages.size(); }
+    KvGraphicBase *graphicAt(int i) const;
+    int indexOf(KvGraphicBase *page) const { return pages.indexOf(page); }
+    KvGraphicBase *currentGraphic() const;
+    void deleteAllGraphics();
+
+    bool isModified() const;
+    void setModified(bool flag);
+
+    // A new image of the current page (the caller owns it); null without a current
+    // page. The last argument is accepted for the shell's callers and not used.
+    QImage *currentImage(int dpi, bool opaque, bool crop, bool unused = false);
+    QImage matchImageAt(int index);
+    bool selectMatchingGraphic(QImage *picture);
+
+    void setCopiedImage(const QImage &image) { copiedImage = image; }
+    QImage lastCopiedImage() const { return copiedImage; }
+    void setViewWidget(QWidget *w) { viewWidget = w; }
+    QWidget *currentViewWidget() const { return viewWidget; }
+    void setBackgroundColor(const QColor &c) { backgroundColor = c; }
+    QRect viewRect() const;
+    double zoom() const { return viewZoom; }
+    double pixelSize() const { return pixelSizeValue; }
+
+    void loadSettings();
+    void saveSettings(const QString &group = QString());
+
+    // The "BaseDoc" preferences; setters apply the same bounds as reading.
+    int cropMargin() const { return cropMarginValue; }
+    int copyResolution() const { return copyRes; }
+    int exportResolution() const { return exportRes; }
+    int oleResolution() const { return oleRes; }
+    bool transparentPNG() const { return transparentPng; }
+    bool interviewed() const { return interviewedFlag; }
+    bool checkedWordIntegration() const { return checkedWord; }
+    void setCropMargin(int v);
+    void setCopyResolution(int v);
+    void setExportResolution(int v);
+    void setOleResolution(int v);
+    void setTransparentPNG(bool on) { transparentPng = on; }
+    void setInterviewed(bool on) { interviewedFlag = on; }
+    void setCheckedWordIntegration(bool on) { checkedWord = on; }
+
+signals:
+    void uiMovingFocus();
+    void selectionChanged(int);
+    void updateSelection();
+    void statusChange(int);
+    void showFilmStrip();
+    void hideFilmStrip();
+
+public slots:
+    virtual void changeSelection(KvGraphicBase *page);
+    void deleteWidget(KvGraphicBase *page);
+    void movingFocus();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int current = -1;
+    int cropMarginValue = 5;
+    int copyRes = 300;
+    int exportRes = 300;
+    int oleRes = 300;
+    bool transparentPng = true;
+    bool interviewedFlag = false;
+    bool checkedWord = false;
+    bool modified = false;
+    QVector<KvGraphicBase *> pages;
+    QColor backgroundColor = QColor("white");
+    double viewZoom = 1.0;
+    double pixelSizeValue = 0.0;
+    QWidget *viewWidget = nullptr;
+    QImage copiedImage;
+};
+
+#endif
