@@ -1,0 +1,27 @@
+#ifndef KVDRAWING_H
+#define KVDRAWING_H
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+// The ellipse in the box (x, y, w, h); draws nothing unless 0 <= x, y <= 1000000
+// and 1 <= w, h <= 1000000.
+void drawEllipseChecked(QPainter *painter, int x, int y, int w, int h);
+// The ellipse about a centre; draws nothing for a centre that is not a number or
+// outside 0..1000000, or radii outside 1..1000000.
+void drawEllipseChecked(QPainter *painter, const QPointF &centre, int rx, int ry);
+
+// Draws a text anchored at (x, y) and rotated by angle degrees about it. The flags
+// place the anchor: Qt::AlignTop/Bottom/Left/Right at that side of the text's box,
+// Qt::AlignAbsolute (0x10) on the baseline; otherwise the box is centred on the anchor.
+// Returns the unrotated size of the text.
+QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString &text, double angle);
+
+// A light colour of the same hue with whiteness lightness (0..1; other values 0.9).
+QColor lightTint(const QColor &color, double lightness);
+
+#endif

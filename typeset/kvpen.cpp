@@ -1,0 +1,120 @@
+#include "kvpen.h"
+
+#include "kvlength.h"
+#include "kvutilities.h"
+#include "tbnnumbertext.h"
+
+#include <cmath>
+
+static QString pointsText(double points)
+{
+    return formatNumber(points, -1) + QStringLiteral("pt");
+}
+
+KvPen::KvPen()
+{
+    setWidthText(QStringLiteral("1pt"));
+}
+
+KvPen::KvPen(const QPen &pen)
+    : QPen(pen)
+{
+    m_widthPoints = widthF() * 72.0 / 96.0;
+    m_widthText = pointsText(m_widthPoints);
+}
+
+KvPen::KvPen(const QColor &color)
+    : QPen(color)
+{
+    syncWidthFromPen();
+}
+
+KvPen::KvPen(Qt::PenStyle style)
+    : QPen(style)
+{
+    syncWidthFromPen();
+}
+
+KvPen &KvPen::operator=(const KvPen &other)
+{
+    QPen::operator=(other);
+    m_widthText = other.m_widthText;
+    m_widthPoints = other.m_widthPoints;
+    return *this;
+}
+
+KvPen &KvPen::operator=(const QPen &pen)
+{
+    QPen::operator=(pen);
+    syncWidthFromPen();
+    return *this;
+}
+
+void KvPen::setWidthText(const QString &text)
+{
+    KvLength length;
+    length.unit = KvLength::Point;
+    length.defaultUnit = KvLength::Point;
+    length.setText(text);
+    m_widthText = text;
+    double points = length.toPoints();
+    if (!std::isfinite(points) || points > 1e8)
+        points = 0.25;
+    else if (points < 0)
+        points = 0;
+    m_widthPoints = points;
+    setWidthF(points / 72.0 * m_resolution);
+}
+
+void KvPen::setWidthPoints(double points)
+{
+    m_widthPoints = points;
+    setWidthF(points / 72.0 * m_resolution);
+    m_widthText = pointsText(points);
+}
+
+void KvPen::setWidthPoints(int points)
+{
+    setWidthPoints(static_cast<double>(points));
+}
+
+void KvPen::syncWidthFromPen()
+{
+    m_resolution = 96;
+    const double points = widthF() * 72.0 / 96.0;
+    m_widthPoints = roundToInt(points * 4) * 0.25;
+    m_widthText = pointsText(m_widthPoints);
+}
+
+bool KvPen::operator==(const KvPen &other) const
+{
+    return QPen::operator==(other) && m_widthText == other.m_widthText
+            && m_widthPoints == other.m_widthPoints;
+}
+
+QDataStream &operator<<(QDataStream &out, const KvPen &pen)
+{
+    out << static_cast<const QPen &>(pen) << pen.widthPoints() << pen.widthText();
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, KvPen &pen)
+{
+    QPen qpen;
+    double points = 0;
+    QString text;
+    in >> qpen >> points >> text;
+    if (in.status() != QDataStream::Ok)
+        return in;
+    KvPen read(qpen);
+    read.m_widthPoints = points;
+    read.m_widthText = text;
+    if (!std::isfinite(points))
+        read.setWidthPoints(0.25);
+    else if (points < 0)
+        read.setWidthPoints(0.0);
+    else if (points > 25)
+        read.setWidthPoints(25.0);
+    pen = read;
+    return in;
+}

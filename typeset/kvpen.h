@@ -1,0 +1,53 @@
+#ifndef KVPEN_H
+#define KVPEN_H
+
+#include <QColor>
+#include <QDataStream>
+#include <QPen>
+#include <QString>
+
+// A pen together with its width as the user typed it ("1pt") and that width in
+// points, so that widths survive a change of output resolution. It is a QPen and can
+// be handed to a painter as one. The width setters keep
+// QPen::widthF() == widthPoints() / 72 * resolution().
+class KvPen : public QPen
+{
+public:
+    KvPen();                          // the default QPen, "1pt"
+    KvPen(const KvPen &other) = default;
+    KvPen(const QPen &pen);           // points = pixels * 72 / 96, not rounded
+    KvPen(const QColor &color);       // 1 pixel: 0.75pt
+    KvPen(Qt::PenStyle style);        // 1 pixel: 0.75pt
+
+    KvPen &operator=(const KvPen &other);
+    KvPen &operator=(const QPen &pen);  // then syncWidthFromPen
+
+    double widthPoints() const { return m_widthPoints; }
+    QString widthText() const { return m_widthText; }
+    double resolution() const { return m_resolution; }
+
+    // The width from a typed length, in points when it names no unit. Unreadable
+    // or non-finite text gives 0.25 points, a negative width 0; the text is kept as typed.
+    void setWidthText(const QString &text);
+    void setWidthPoints(double points);
+    void setWidthPoints(int points);
+    // The points (rounded to quarter points) and the text from the pixel width.
+    void syncWidthFromPen();
+
+    bool operator==(const KvPen &other) const;
+    bool operator!=(const KvPen &other) const { return !(*this == other); }
+
+private:
+    friend QDataStream &operator>>(QDataStream &in, KvPen &pen);
+    QString m_widthText;
+    double m_widthPoints = 0;
+    double m_resolution = 96;
+};
+
+// Writes the QPen, the width in points and the width text. Reading clamps the width
+// to 0..25 points (a width that is not a number reads as 0.25 points) and leaves the
+// pen unchanged when the stream fails.
+QDataStream &operator<<(QDataStream &out, const KvPen &pen);
+QDataStream &operator>>(QDataStream &in, KvPen &pen);
+
+#endif
