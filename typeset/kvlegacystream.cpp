@@ -104,6 +104,18 @@ static double legacyWidth(double width)
     return std::isfinite(width) && width > 0 ? width : 0.0;
 }
 
+// A pen of an old record: style codes base + 1 .. base + 4 are dash, dot, dash-dot and
+// dash-dot-dot lines, any other code a solid line.
+static QPen legacyPen(const QColor &color, qint32 style, qint32 base, double width)
+{
+    static const Qt::PenStyle styles[] = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    QPen pen(color);
+    const qint64 index = qint64(style) - base - 1;
+    pen.setStyle(index >= 0 && index < 4 ? styles[index] : Qt::SolidLine);
+    pen.setWidthF(legacyWidth(width));
+    return pen;
+}
+
 void readLegacyGdiPen(QDataStream &s, QPen &pen)
 {
     qint32 ignored = 0, style = 0;
@@ -113,16 +125,7 @@ void readLegacyGdiPen(QDataStream &s, QPen &pen)
     readLegacyInt32(s, style);
     readLegacyColorRef(s, color);
     readLegacyDouble(s, width);
-    QPen p(color);
-    switch (style) {
-    case 0x10001: p.setStyle(Qt::DashLine); break;
-    case 0x10002: p.setStyle(Qt::DotLine); break;
-    case 0x10003: p.setStyle(Qt::DashDotLine); break;
-    case 0x10004: p.setStyle(Qt::DashDotDotLine); break;
-    default: p.setStyle(Qt::SolidLine); break;
-    }
-    p.setWidthF(legacyWidth(width / 47.0));
-    pen = p;
+    pen = legacyPen(color, style, 0x10000, width / 47.0);
 }
 
 void readLegacyGdiPen(QDataStream &s, KvPen &pen)
@@ -140,16 +143,7 @@ void readLegacyGdiPlusPen(QDataStream &s, QPen &pen)
     readLegacyInt32(s, style);
     readLegacyArgb(s, color);
     readLegacyDouble(s, width);
-    QPen p(color);
-    switch (style) {
-    case 1: p.setStyle(Qt::DashLine); break;
-    case 2: p.setStyle(Qt::DotLine); break;
-    case 3: p.setStyle(Qt::DashDotLine); break;
-    case 4: p.setStyle(Qt::DashDotDotLine); break;
-    default: p.setStyle(Qt::SolidLine); break;
-    }
-    p.setWidthF(legacyWidth(width / 35.27777777777777));
-    pen = p;
+    pen = legacyPen(color, style, 0, width / 35.27777777777777);
 }
 
 void readLegacyGdiPlusPen(QDataStream &s, KvPen &pen)
