@@ -1,0 +1,368 @@
+// Turning a formula text into its token list, and completing omitted arguments.
+
+#include "tabulonevaluate.h"
+
+#include <QHash>
+
+#include "tbnnumbertext.h"
+
+namespace {
+
+struct Keyword
+{
+    const char16_t *text;
+    int code;
+};
+
+// Every keyword of the language, upper case. "P" is the constant pi: column P
+// cannot be named.
+const Keyword keywords[] = {
+    {u"A", TbnTokColA}, {u"B", TbnTokColB}, {u"C", TbnTokColC}, {u"D", TbnTokColD},
+    {u"E", TbnTokColE}, {u"F", TbnTokColF}, {u"G", TbnTokColG}, {u"H", TbnTokColH},
+    {u"I", TbnTokColI}, {u"J", TbnTokColJ}, {u"K", TbnTokColK}, {u"L", TbnTokColL},
+    {u"M", TbnTokColM}, {u"N", TbnTokColN}, {u"O", TbnTokColO}, {u"Q", TbnTokColQ},
+    {u"R", TbnTokColR}, {u"S", TbnTokColS}, {u"T", TbnTokColT}, {u"U", TbnTokColU},
+    {u"V", TbnTokColV}, {u"W", TbnTokColW}, {u"X", TbnTokColX}, {u"Y", TbnTokColY},
+    {u"Z", TbnTokColZ},
+    {u"@", TbnTokRow}, {u"ROW", TbnTokRow},
+    {u"P", TbnTokPi}, {u"\u03C0", TbnTokPi}, {u"\u03A0", TbnTokPi},
+    {u"*", TbnTokMultiply}, {u"/", TbnTokDivide}, {u"+", TbnTokPlus}, {u"-", TbnTokMinus},
+    {u"^", TbnTokPower}, {u"(", TbnTokOpen}, {u")", TbnTokClose}, {u"=", TbnTokEquals},
+    {u">", TbnTokGreater}, {u"\u2265", TbnTokGreaterEqual}, {u"<", TbnTokLess},
+    {u"\u2264", TbnTokLessEqual}, {u";", TbnTokStop},
+    {u"SIN", TbnTokSin}, {u"COS", TbnTokCos}, {u"TAN", TbnTokTan},
+    {u"ASIN", TbnTokAsin}, {u"ACOS", TbnTokAcos}, {u"ATAN", TbnTokAtan},
+    {u"ABS", TbnTokAbs}, {u"GINT", TbnTokGint},
+    {u"EXP", TbnTokExp}, {u"LN", TbnTokLn}, {u"LOG", TbnTokLog},
+    {u"SQRT", TbnTokSqrt}, {u"SR", TbnTokSqrt},
+    {u"COSH", TbnTokCosh}, {u"SINH", TbnTokSinh}, {u"TANH", TbnTokTanh},
+    {u"SEC", TbnTokSec}, {u"COSEC", TbnTokCosec}, {u"COT", TbnTokCot},
+    {u"FISHER", TbnTokFisher}, {u"NORMP", TbnTokNormP}, {u"NORMAL", TbnTokNormP},
+    {u"NORMQ", TbnTokNormQ}, {u"NORMPDF", TbnTokNormPdf},
+    {u"ZSCORE", TbnTokZScore}, {u"INC", TbnTokInc}, {u"RAND", TbnTokRand},
+    {u"RANDBETWEEN", TbnTokRandBetween},
+    {u"STANDARDIZE", TbnTokStandardize}, {u"STANDARDISE", TbnTokStandardize},
+    {u"MPA", TbnTokMpa}, {u"SORTCOL", TbnTokSortCol}, {u"SORTCOLA", TbnTokSortCol},
+    {u"SORTCOLD", TbnTokSortColD}, {u"DEVIATION", TbnTokDeviation},
+    {u"FREQTABLE", TbnTokFreqTable}, {u"RANDNORMAL", TbnTokRandNormal},
+    {u"ROUND", TbnTokRound}, {u"SORT", TbnTokSort}, {u"SORTA", TbnTokSort},
+    {u"SORTD", TbnTokSortD}, {u"RANKA", TbnTokRankA}, {u"RANK", TbnTokRank},
+    {u"RANKD", TbnTokRank}, {u"PERCENTILE", TbnTokPercentile},
+    {u"STANINE", TbnTokStanine}, {u"DECILE", TbnTokDecile},
+    {u"CUMFREQTABLE", TbnTokCumFreqTable}, {u"GROUPN", TbnTokGroupN},
+    {u"GROUP", TbnTokGroup}, {u"GROUPW", TbnTokGroup}, {u"GROUPE", TbnTokGroupE},
+    {u"RANDBINOMIAL", TbnTokRandBinomial},
+    {u"RANDHYPERGEOMETRIC", TbnTokRandHypergeometric},
+    {u"RANDGEOMETRIC", TbnTokRandGeometric}, {u"RANDBERNOULLI", TbnTokRandBernoulli},
+    {u"RANDNEGBINOMIAL", TbnTokRandNegBinomial},
+    {u"PREDICTX", TbnTokPredictX}, {u"PREDICTY", TbnTokPredictY},
+    {u"PREDICT", TbnTokPredictY}, {u"RESIDUALX", TbnTokResidualX},
+    {u"RESIDUALY", TbnTokResidualY}, {u"RESIDUAL", TbnTokResidualY},
+    {u"SEASONALISE", TbnTokSeasonalise}, {u"BIDATAGEN", TbnTokBiDataGen},
+    {u"FIBONACCI", TbnTokFibonacci}, {u"TRIBONACCI", TbnTokTribonacci},
+    {u"TRIANGULAR", TbnTokTriangular}, {u"TSDGEN", TbnTokTsdGen},
+    {u"RANDPOISSON", TbnTokRandPoisson}, {u"RANDEXPONENTIAL", TbnTokRandExponential},
+    {u"RANDLOGNORMAL", TbnTokRandLognormal}, {u"RANDCHISQUARED", TbnTokRandChiSquared},
+    {u"RANDSTUDENT", TbnTokRandStudent}, {u"DICEROLL", TbnTokDiceRoll},
+};
+
+const QHash<QString, int> &keywordTable()
+{
+    static const QHash<QString, int> table = [] {
+        QHash<QString, int> t;
+        for (const Keyword &k : keywords)
+            t.insert(QString::fromUtf16(k.text), k.code);
+        return t;
+    }();
+    return table;
+}
+
+// Character classes of the tokenizer.
+enum CharClass {
+    ClsEnd,       // the end marker; as a collected class: nothing collected
+    ClsNumber,    // digits and the decimal point
+    ClsOperator,  // + * / ^ > = < and ";" when it is not the list separator
+    ClsLetter,    // A..Z (after upper-casing) and "@"
+    ClsWord,      // a letter after a letter or word character, and every other character
+    ClsOpen,
+    ClsClose,
+    ClsMinus,
+    ClsSeparator,
+    ClsSpace      // white space: skipped
+};
+
+CharClass classifyChar(QChar c, CharClass collected, const TbnFormulaSeparators &sep)
+{
+    if (c == sep.listSeparator)
+        return ClsSeparator;
+    const ushort u = c.unicode();
+    if ((u >= '0' && u <= '9') || c == sep.decimalPoint)
+        return ClsNumber;
+    switch (u) {
+    case '+': case '*': case '/': case '^': case '>': case '=': case '<': case ';':
+        return ClsOperator;
+    case '(':
+        return ClsOpen;
+    case ')':
+        return ClsClose;
+    case '-':
+        return ClsMinus;
+    default:
+        break;
+    }
+    if (c.isSpace())
+        return ClsSpace;
+    const ushort upper = c.toUpper().unicode();
+    if ((upper >= 'A' && upper <= 'Z') || u == '@')
+        return (collected == ClsLetter || collected == ClsWord) ? ClsWord : ClsLetter;
+    return ClsWord;
+}
+
+// Appends tokens to a list from slot 1 on. A list that is full, or a token with
+// code 0, ends the writing: nothing after it can be read.
+class TokenWriter
+{
+public:
+    explicit TokenWriter(TbnFormulaToken *tokens) : tokens_(tokens) {}
+    void append(int code, double value = 0.0)
+    {
+        if (stopped_)
+            return;
+        if (next_ > Tbn_FORMULA_LAST_SLOT) {
+            stopped_ = true;
+            return;
+        }
+        tokens_[next_].code = code;
+        tokens_[next_].value = value;
+        ++next_;
+        if (code == TbnTokEnd)
+            stopped_ = true;
+    }
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+
+private:
+    TbnFormulaToken *tokens_;
+    int next_ = 1;
+    bool stopped_ = false;
+};
+
+// The value of a number token's text (digits, the decimal point, a leading minus).
+double numberTokenValue(const QString &text)
+{
+    return parseNumber(text, false);
+}
+
+bool isOperandWordCode(int code)
+{
+    return code == TbnTokRow || code == TbnTokPi;
+}
+
+} // namespace
+
+int TabulonEvaluate::classifyToken(const QString &text)
+{
+    return keywordTable().value(text.toUpper(), TbnTokEnd);
+}
+
+void TabulonEvaluate::tokenizeFormula(const QString &text)
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {
+        infixTokens[slot] = TbnFormulaToken();
+        postfixTokens[slot] = TbnFormulaToken();
+    }
+    const TbnFormulaSeparators &sep = tbnFormulaSeparators();
+    TokenWriter out(infixTokens);
+
+    QString collected;
+    CharClass collectedClass = ClsEnd;
+    // What was collected before a pending minus, and whether a word there was an
+    // operand ("ROW", pi), after which a minus subtracts.
+    CharClass beforeMinus = ClsEnd;
+    bool lastWordIsOperand = false;
+    CharClass lastFlushed = ClsEnd;
+
+    const int length = text.size();
+    for (int i = 0; i <= length && !out.stopped(); ++i) {
+        const bool atEnd = i == length;
+        const QChar c = atEnd ? QChar() : text.at(i);
+        const CharClass cls = atEnd ? ClsEnd : classifyChar(c, collectedClass, sep);
+        if (cls == ClsSpace)
+            continue;
+        if (collectedClass == ClsEnd) {
+            if (atEnd)
+                break;
+            collected = c;
+            collectedClass = cls;
+            beforeMinus = lastFlushed;
+            continue;
+        }
+        if (cls == collectedClass && cls != ClsSeparator && cls != ClsMinus) {
+            collected += c;
+            continue;
+        }
+
+        // The character ends the collected token. Unless the flush says otherwise the
+        // character then starts the next token.
+        bool startNext = true;
+        switch (collectedClass) {
+        case ClsNumber:
+            out.append(TbnTokNumber, numberTokenValue(collected));
+            // A number directly before a letter, a word or "(" multiplies.
+            if (cls != ClsOperator && cls != ClsClose && cls != ClsEnd && cls != ClsMinus
+                && cls != ClsSeparator)
+                out.append(TbnTokMultiply);
+            break;
+        case ClsOperator:
+            out.append(classifyToken(collected));
+            break;
+        case ClsLetter:
+            if (cls == ClsWord) {
+                collected += c;
+                collectedClass = ClsWord;
+                startNext = false;
+            } else {
+                out.append(classifyToken(collected));
+            }
+            break;
+        case ClsWord: {
+            const int code = classifyToken(collected);
+            if (code == TbnTokEnd) {
+                // A word that is no keyword ends the formula before it.
+                out.stop();
+                startNext = false;
+            } else {
+                out.append(code);
+                lastWordIsOperand = isOperandWordCode(code);
+            }
+            break;
+        }
+        case ClsOpen:
+            for (int k = 0; k < collected.size(); ++k)
+                out.append(TbnTokOpen);
+            break;
+        case ClsClose:
+            for (int k = 0; k < collected.size(); ++k)
+                out.append(TbnTokClose);
+            if (c == QLatin1Char('('))
+                out.append(TbnTokMultiply);
+            break;
+        case ClsSeparator:
+            out.append(TbnTokSeparator);
+            break;
+        case ClsMinus: {
+            const bool afterOperand = beforeMinus == ClsNumber || beforeMinus == ClsLetter
+                || beforeMinus == ClsClose || (beforeMinus == ClsWord && lastWordIsOperand);
+            const bool afterWord = beforeMinus == ClsWord && !lastWordIsOperand;
+            if (afterWord || !(cls == ClsNumber || cls == ClsLetter || cls == ClsWord
+                               || cls == ClsOpen)) {
+                // Nothing decides the minus yet: drop this character and wait.
+                startNext = false;
+            } else if (afterOperand) {
+                out.append(TbnTokMinus);
+            } else if (cls == ClsNumber) {
+                // A leading minus belongs to the number.
+                collected = QLatin1Char('-');
+                collected += c;
+                collectedClass = ClsNumber;
+                startNext = false;
+            } else {
+                // A leading minus before a letter, a word or "(" is -1 times it.
+                out.append(TbnTokNumber, -1.0);
+                out.append(TbnTokMultiply);
+            }
+            break;
+        }
+        case ClsEnd:
+        case ClsSpace:
+            break;
+        }
+
+        if (startNext) {
+            lastFlushed = collectedClass;
+            collected = c;
+            collectedClass = cls;
+            beforeMinus = lastFlushed;
+            if (atEnd)
+                break;
+        }
+    }
+}
+
+void TabulonEvaluate::completeArguments()
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && infixTokens[slot].code != TbnTokEnd; ++slot) {
+        switch (infixTokens[slot].code) {
+        case TbnTokGroupN:
+        case TbnTokGroup:
+        case TbnTokSeasonalise:
+            fillOmittedArguments(slot, 2);
+            break;
+        case TbnTokPredictX:
+        case TbnTokPredictY:
+        case TbnTokResidualX:
+        case TbnTokResidualY:
+            fillOmittedArguments(slot, 3);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Inserts a token at slot, moving the later ones one place on; the token in the
+// last slot is lost. Slots past the list are left alone.
+void insertToken(TbnFormulaToken *tokens, int slot, int code)
+{
+    if (slot < 1 || slot > Tbn_FORMULA_LAST_SLOT)
+        return;
+    for (int k = Tbn_FORMULA_LAST_SLOT; k > slot; --k)
+        tokens[k] = tokens[k - 1];
+    tokens[slot] = TbnFormulaToken{code, 0.0};
+}
+
+} // namespace
+
+void TabulonEvaluate::fillOmittedArguments(int slot, int count)
+{
+    TbnFormulaToken *tokens = infixTokens;
+    int s = slot + 2;
+    int k = 0;
+    while (k < count && s <= Tbn_FORMULA_LAST_SLOT) {
+        const int code = tokens[s].code;
+        if (code == TbnTokSeparator) {
+            // An empty argument.
+            insertToken(tokens, s, TbnTokOmitted);
+            ++k;
+            s += 2;
+        } else if (code == TbnTokClose) {
+            // Too few arguments: one more placeholder before the ")".
+            insertToken(tokens, s, TbnTokOmitted);
+            if (k >= 1 && tokens[s - 1].code != TbnTokSeparator) {
+                insertToken(tokens, s, TbnTokSeparator);
+                ++s;
+            }
+            ++k;
+            ++s; // past the placeholder
+            if (k < count) {
+                insertToken(tokens, s, TbnTokSeparator);
+                ++s;
+            }
+        } else {
+            ++k;
+            ++s;
+            if (s <= Tbn_FORMULA_LAST_SLOT && tokens[s].code == TbnTokSeparator)
+                ++s;
+        }
+    }
+}
+
+QList<int> TabulonEvaluate::tokenCodes(const TbnFormulaToken *tokens)
+{
+    QList<int> codes;
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && tokens[slot].code != TbnTokEnd; ++slot)
+        codes.append(tokens[slot].code);
+    return codes;
+}

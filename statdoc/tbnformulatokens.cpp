@@ -1,0 +1,87 @@
+#include "tbnformulatokens.h"
+
+#include "tbnnumbertext.h"
+
+int tbnTokenColumn(int code)
+{
+    switch (code) {
+    case TbnTokColA: return 0;
+    case TbnTokColB: return 1;
+    case TbnTokColC: return 2;
+    case TbnTokColD: return 3;
+    case TbnTokColE: return 4;
+    case TbnTokColF: return 5;
+    case TbnTokColG: return 6;
+    case TbnTokColH: return 7;
+    case TbnTokColI: return 8;
+    case TbnTokColJ: return 9;
+    case TbnTokColK: return 10;
+    case TbnTokColL: return 11;
+    case TbnTokColM: return 12;
+    case TbnTokColN: return 13;
+    case TbnTokColO: return 14;
+    case TbnTokColP: return 15;
+    case TbnTokColQ: return 16;
+    case TbnTokColR: return 17;
+    case TbnTokColS: return 18;
+    case TbnTokColT: return 19;
+    case TbnTokColU: return 20;
+    case TbnTokColV: return 21;
+    case TbnTokColW: return 22;
+    case TbnTokColX: return 23;
+    case TbnTokColY: return 24;
+    case TbnTokColZ: return 25;
+    case TbnTokRow: return 26;
+    default: return -1;
+    }
+}
+
+int tbnTokenArgumentCount(int code)
+{
+    switch (code) {
+    case TbnTokSin: case TbnTokCos: case TbnTokTan: case TbnTokAsin: case TbnTokAcos:
+    case TbnTokAtan: case TbnTokAbs: case TbnTokGint: case TbnTokExp: case TbnTokLn:
+    case TbnTokLog: case TbnTokSqrt: case TbnTokCosh: case TbnTokSinh: case TbnTokTanh:
+    case TbnTokSec: case TbnTokCosec: case TbnTokCot: case TbnTokFisher: case TbnTokNormP:
+    case TbnTokNormQ: case TbnTokNormPdf: case TbnTokZScore: case TbnTokRand:
+    case TbnTokSortCol: case TbnTokSortColD: case TbnTokDeviation: case TbnTokFreqTable:
+    case TbnTokSort: case TbnTokSortD: case TbnTokRankA: case TbnTokRank:
+    case TbnTokPercentile: case TbnTokStanine: case TbnTokDecile: case TbnTokCumFreqTable:
+    case TbnTokGroupE: case TbnTokTriangular:
+        return 1;
+    case TbnTokMpa: case TbnTokRound: case TbnTokGroupN: case TbnTokGroup:
+    case TbnTokRandGeometric: case TbnTokRandBernoulli: case TbnTokSeasonalise:
+    case TbnTokRandPoisson: case TbnTokRandExponential: case TbnTokRandChiSquared:
+    case TbnTokRandStudent:
+        return 2;
+    case TbnTokInc: case TbnTokRandBetween: case TbnTokStandardize: case TbnTokRandNormal:
+    case TbnTokRandBinomial: case TbnTokRandNegBinomial: case TbnTokPredictX:
+    case TbnTokPredictY: case TbnTokResidualX: case TbnTokResidualY: case TbnTokFibonacci:
+    case TbnTokRandLognormal:
+        return 3;
+    case TbnTokRandHypergeometric: case TbnTokTribonacci:
+        return 4;
+    case TbnTokDiceRoll:
+        return 7;
+    case TbnTokBiDataGen: case TbnTokTsdGen:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool tbnTokenIsFunction(int code)
+{
+    return tbnTokenArgumentCount(code) > 0;
+}
+
+const TbnFormulaSeparators &tbnFormulaSeparators()
+{
+    // The formula language keeps the characters it started with, even if the
+    // system locale changes while the program runs.
+    static const TbnFormulaSeparators separators = [] {
+        const KvLocaleSeparators locale;
+        return TbnFormulaSeparators{locale.decimalPoint, locale.listSeparator};
+    }();
+    return separators;
+}

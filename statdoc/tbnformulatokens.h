@@ -1,0 +1,87 @@
+#ifndef TBNFORMULATOKENS_H
+#define TBNFORMULATOKENS_H
+
+#include <QChar>
+#include <QString>
+
+// Token codes of the formula language of computed columns. The numbers are fixed:
+// they decide the order of the column references and which codes are functions.
+enum TbnStatToken {
+    TbnTokEnd = 0,          // no keyword; ends a token list
+    TbnTokNumber = 1,       // a number (the token's value)
+
+    // Column references: A..D, F..O, P (never produced by text), S, U..W, Z, Q, X, T;
+    // E, Y and R sit at 52..54.
+    TbnTokColA = 2, TbnTokColB = 3, TbnTokColC = 4, TbnTokColD = 5,
+    TbnTokColF = 6, TbnTokColG = 7, TbnTokColH = 8, TbnTokColI = 9, TbnTokColJ = 10,
+    TbnTokColK = 11, TbnTokColL = 12, TbnTokColM = 13, TbnTokColN = 14, TbnTokColO = 15,
+    TbnTokColP = 16, TbnTokColS = 17, TbnTokColU = 18, TbnTokColV = 19, TbnTokColW = 20,
+    TbnTokColZ = 21, TbnTokColQ = 22, TbnTokColX = 23, TbnTokColT = 24,
+
+    TbnTokMultiply = 25, TbnTokDivide = 26, TbnTokPlus = 27, TbnTokMinus = 28, TbnTokPower = 29,
+
+    TbnTokSin = 30, TbnTokCos = 31, TbnTokTan = 32, TbnTokAsin = 33, TbnTokAcos = 34,
+    TbnTokAtan = 35, TbnTokAbs = 36, TbnTokGint = 37,
+    TbnTokOpen = 38, TbnTokClose = 39,
+    TbnTokExp = 40, TbnTokLn = 41, TbnTokLog = 42, TbnTokSqrt = 43,
+    TbnTokCosh = 44, TbnTokSinh = 45, TbnTokTanh = 46,
+    TbnTokSec = 47, TbnTokCosec = 48, TbnTokCot = 49,
+    TbnTokEquals = 50, TbnTokPi = 51,
+    TbnTokColE = 52, TbnTokColY = 53, TbnTokColR = 54,
+    TbnTokGreater = 56, TbnTokGreaterEqual = 57, TbnTokLess = 58, TbnTokLessEqual = 59,
+    TbnTokStop = 60,        // ";" when it is not the list separator
+    TbnTokSeparator = 61,   // the list separator between arguments
+
+    TbnTokFisher = 62, TbnTokNormP = 63, TbnTokZScore = 64, TbnTokInc = 65, TbnTokRand = 66,
+    TbnTokNormQ = 67, TbnTokNormPdf = 68, TbnTokRandBetween = 69, TbnTokStandardize = 70,
+    TbnTokMpa = 71, TbnTokSortCol = 72, TbnTokSortColD = 73, TbnTokDeviation = 74,
+    TbnTokFreqTable = 75, TbnTokRandNormal = 76, TbnTokRound = 77, TbnTokSort = 78,
+    TbnTokSortD = 79, TbnTokRankA = 80, TbnTokRank = 81, TbnTokPercentile = 82,
+    TbnTokStanine = 83, TbnTokDecile = 84, TbnTokCumFreqTable = 85, TbnTokGroupN = 86,
+    TbnTokGroup = 87, TbnTokGroupE = 88, TbnTokRandBinomial = 89,
+    TbnTokRandHypergeometric = 90, TbnTokRandGeometric = 91, TbnTokRandBernoulli = 92,
+    TbnTokRandNegBinomial = 93, TbnTokPredictX = 94, TbnTokPredictY = 95,
+    TbnTokResidualX = 96, TbnTokResidualY = 97,
+    TbnTokOmitted = 98,     // placeholder of an omitted argument
+    TbnTokSeasonalise = 99,
+    TbnTokRow = 100,        // the row-number column
+    TbnTokBiDataGen = 101, TbnTokFibonacci = 102, TbnTokTribonacci = 103,
+    TbnTokTriangular = 104, TbnTokTsdGen = 105, TbnTokRandPoisson = 106,
+    TbnTokRandExponential = 107, TbnTokRandLognormal = 108, TbnTokRandChiSquared = 109,
+    TbnTokRandStudent = 110, TbnTokDiceRoll = 111,
+
+    TbnTokLastCode = 111
+};
+
+// One token of a formula: its code and, for a number, its value.
+struct TbnFormulaToken
+{
+    int code = TbnTokEnd;
+    double value = 0.0;
+};
+
+// Token lists hold 100 slots; slot 0 is never used, tokens run from slot 1 and the
+// first code 0 (or slot 99) ends a list.
+constexpr int Tbn_FORMULA_SLOTS = 100;
+constexpr int Tbn_FORMULA_LAST_SLOT = Tbn_FORMULA_SLOTS - 1;
+
+// The page column (0..25 for A..Z, 26 for the row-number column) that a column
+// reference reads; -1 for any other code.
+int tbnTokenColumn(int code);
+
+// True for the codes that name a function of the language.
+bool tbnTokenIsFunction(int code);
+
+// The number of arguments a function takes from the value stack; 0 for other codes.
+int tbnTokenArgumentCount(int code);
+
+// The decimal point and the list separator of the formula language. They are read
+// from the system locale on the first call and kept for the life of the program.
+struct TbnFormulaSeparators
+{
+    QChar decimalPoint;
+    QChar listSeparator;
+};
+const TbnFormulaSeparators &tbnFormulaSeparators();
+
+#endif

@@ -1,0 +1,46 @@
+#include <QtTest>
+
+#include "formulatesthelpers.h"
+
+// Token lists in a locale whose decimal point is "," (list separator ";").
+class TestFormulaTokensComma : public QObject
+{
+    Q_OBJECT
+private slots:
+    void separators()
+    {
+        QCOMPARE(tbnFormulaSeparators().decimalPoint, QChar(','));
+        QCOMPARE(tbnFormulaSeparators().listSeparator, QChar(';'));
+    }
+
+    void tokenize_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("tokens");
+        QTest::newRow("separator") << "ROUND(A;2)" << "77 38 2 61 1(2) 39";
+        QTest::newRow("comma is a decimal point") << "ROUND(A,2)" << "77 38 2 1(0.2) 39";
+        QTest::newRow("decimal number") << "1,5A" << "1(1.5) 25 2";
+        QTest::newRow("semicolon separates") << "A;B" << "2 61 3";
+        QTest::newRow("negative argument") << "ROUND(A;-1,5)" << "77 38 2 61 1(-1.5) 39";
+        QTest::newRow("generator call") << "ROUND(RANDNORMAL(50;10;30);1)"
+                                        << "77 38 76 38 1(50) 61 1(10) 61 1(30) 39 61 1(1) 39";
+    }
+    void tokenize()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, tokens);
+        QCOMPARE(infixText(formula), tokens);
+    }
+
+    void completion()
+    {
+        QCOMPARE(completedText(QStringLiteral("SEASONALISE(;4)")),
+                 QStringLiteral("99 38 98 61 1(4) 39"));
+        QCOMPARE(postfixText(QStringLiteral("ROUND(A;2)")), QStringLiteral("2 1(2) 77"));
+        // ";" is the separator here, so it does not end the formula.
+        QCOMPARE(postfixText(QStringLiteral("A;B")), QStringLiteral("2 3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormulaTokensComma)
+#include "tst_formulatokens_comma.moc"
