@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include "tbnnumbertext.h"
+#include "kvexactvalue.h"
 
 namespace {
 
@@ -147,12 +147,6 @@ private:
     bool stopped_ = false;
 };
 
-// The value of a number token's text (digits, the decimal point, a leading minus).
-double numberTokenValue(const QString &text)
-{
-    return parseNumber(text, false);
-}
-
 bool isOperandWordCode(int code)
 {
     return code == TbnTokRow || code == TbnTokPi;
@@ -207,7 +201,7 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
         bool startNext = true;
         switch (collectedClass) {
         case ClsNumber:
-            out.append(TbnTokNumber, numberTokenValue(collected));
+            out.append(TbnTokNumber, parseExactValue(collected));
             // A number directly before a letter, a word or "(" multiplies.
             if (cls != ClsOperator && cls != ClsClose && cls != ClsEnd && cls != ClsMinus
                 && cls != ClsSeparator)

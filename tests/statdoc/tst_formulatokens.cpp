@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("number before function") << "2SIN(A)" << "1(2) 25 30 38 2 39";
         QTest::newRow("number before pi") << QString("2") + QChar(0x03C0) << "1(2) 25 51";
         QTest::newRow("decimal number") << "1.5A" << "1(1.5) 25 2";
+        QTest::newRow("second decimal point") << "1.2.3" << "1(1.2)";
+        QTest::newRow("lone decimal point") << ".+1" << "1(0) 27 1(1)";
+        QTest::newRow("leading decimal point") << ".5A" << "1(0.5) 25 2";
         QTest::newRow("negative number") << "-5+A" << "1(-5) 27 2";
         QTest::newRow("subtraction") << "A-5" << "2 28 1(5)";
         QTest::newRow("negated letter") << "-A" << "1(-1) 25 2";
