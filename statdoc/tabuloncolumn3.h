@@ -1,0 +1,224 @@
+#ifndef TABULONCOLUMN3_H
+#define TABULONCOLUMN3_H
+
+#include "tabulonvalue.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One column of a statistics page: a lettered data column (A to Z), the page's
+// row-number column, or a free-standing scratch column of a calculation.
+//
+// The cells are a sparse list kept strictly ascending by row (0..9999, at most one
+// cell a row); rows without a cell read as the default cell. Rows and letter
+// indexes that come from callers are checked: a setter given a row outside 0..9999
+// does nothing, a reader answers the default cell. The row-number column is filled
+// once by makeRowNumberColumn() and nothing writes into it afterwards.
+//
+// The setters change only the cells; they do not mark the statistics stale. Whoever
+// edits a column calls invalidateStatistics() or computes before reading.
+class TabulonColumn3 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TabulonColumn3(QObject *parent = nullptr);
+    ~TabulonColumn3() override;
+
+    // Copies title, formula, user type, effective type, letter index, short name and
+    // the cells. The partner type, the dirty flag, the statistics and the sorted copy
+    // stay as they were. Does nothing on the row-number column.
+    virtual void assign(const TabulonColumn3 &other);
+
+    // ---- Row-number column --------------------------------------------------------
+    // Turns this column into the page's row-number column: title "Row Number", short
+    // name "Row", one cell per row 0..9999 holding row + 1 with frequency 1. From then
+    // on every setter, clear() and assign() leave it unchanged.
+    void makeRowNumberColumn();
+    bool isRowNumberColumn() const { return m_rowNumberColumn; }
+
+    // ---- Types --------------------------------------------------------------------
+    // The user's choice; values outside 0..5 are ignored. Marks the type dirty.
+    void setUserType(TbnColumnType t);
+    TbnColumnType userType() const { return m_userType; }
+    // The header click of the data table: the next user type, back to automatic after
+    // frequency (column B skips frequency).
+    void cycleUserType();
+    bool isAutoType() const { return m_userType == TbnColumnAuto; }
+    // Sets the type in effect (1..5; other values are ignored) and marks it clean.
+    void setEffectiveType(TbnColumnType t);
+    // The type in effect, detected first when it is dirty.
+    TbnColumnType type();
+    bool isTypeDirty() const { return m_typeDirty; }
+    // Detects the type in effect from the user's choice or from rows 0..49; returns
+    // whether it changed (frequency to data counts as no change).
+    bool detectColumnType();
+
+    // For a frequency column: the type (data or group) of the column it belongs to.
+    TbnColumnType partnerType = TbnColumnData;
+
+    // ---- Names ---------------------------------------------------------------------
+    QString title;     // as the user typed it ("Row Number" for the row-number column)
+    QString shortName; // "A".."Z", or "Row"
+    QString formula;   // the formula of a formula column
+
+    int letterIndex() const { return m_letterIndex; }
+    // 0 for "A" up to 25 for "Z"; other values are ignored (returns false).
+    bool setLetterIndex(int index);
+    // The title, or the column letter when untitled; withLetter adds " - " and the
+    // letter to a title.
+    QString displayName(bool withLetter) const;
+
+    // ---- Reading cells --------------------------------------------------------------
+    const QList<TabulonCell> &cells() const { return m_cells; }
+    TabulonCell cellForRow(int row) const;
+    bool findCell(int row, TabulonCell &out) const;
+    TabulonValue valueForRow(int row) const;
+    // The kind byte of a row (1, normal, for a row without a cell).
+    quint8 kindByte(int row) const;
+    // The position of a row's cell in cells(), or -1.
+    int positionOfRow(int row) const;
+    // The row of the cell at a position of cells(); a position outside the list is
+    // returned as given.
+    int rowAtPosition(int position) const;
+    // Renumbers the cell at a position to that position (the formula language packs
+    // cells to the top this way, position by position from 0). It only acts while the
+    // order of rows stays strict, that is when the cell before it lies above that row.
+    void setRowToPosition(int position);
+    // The row of the last cell + 1; 0 without cells.
+    int rowCount() const;
+    // Appends label texts by position (only for a user type of automatic or label);
+    // see the implementation for the count.
+    void labelTexts(QStringList &list, int minimum) const;
+
+    // ---- Writing cells -----------------------------------------------------------------
+    void setValue(int row, double x);
+    void setText(int row, const QString &t);
+    void setValueFromText(int row, const QString &t);
+    void setFrequencyFromText(int row, const QString &t);
+    void useTextAsFrequency(int row);
+    void setFrequency(int row, int f);
+    void setInterval(int row, double low, double high);
+    void setKind(int row, int k);
+    void setCellValue(int row, const TabulonValue &v);
+    // Copies every field of the given cell into the row's cell; the stored cell keeps
+    // the row it is filed under.
+    void setCell(int row, const TabulonCell &cell);
+    // Appends a whole-number cell behind the last cell (falls back to a normal insert
+    // when the row would not come last).
+    void appendNumberCell(int row, int value, int frequency);
+
+    void invalidateStatistics();
+    // Drops every cell and the sorted copy, zeroes the statistics (not the modes, the
+    // positions or the class flags) and sets the user type back to automatic.
+    void clear();
+
+    // ---- Statistics ---------------------------------------------------------------------
+    // Every computing entry point takes a scratch list that receives the frequency
+    // table built on the way.
+    void computeStatistics(QList<TabulonCell> &scratch);
+    void computeStatisticsNoMode(QList<TabulonCell> &scratch);
+    double cachedMean(QList<TabulonCell> &scratch);
+    double cachedPopulationSD(QList<TabulonCell> &scratch);
+    void computeMoments();
+    void buildSortedList();
+    // The value at a rank counted through the values repeated by their frequencies
+    // (0 = the smallest); Tbn_MISSING_VALUE outside 0..n.
+    double valueAtRank(int k);
+    // Groups equal values (within tolerance) of the sorted copy; returns the size of
+    // the table (1 also for an empty one).
+    int frequencyTable(double tolerance, QList<TabulonCell> &out);
+    void computeMode(QList<TabulonCell> &scratch);
+    void computePercentiles(QList<TabulonCell> &scratch);
+    void computeQuartiles(QList<TabulonCell> &scratch);
+    void groupedStatistics(QList<TabulonCell> &scratch);
+
+    bool isStatisticsStale() const { return m_statisticsStale; }
+    bool isSortedReady() const { return m_sortedReady; }
+
+    // The frequency-aware sorted copy: unmasked cells by value, masked cells behind.
+    const QList<TabulonCell> &sortedCells() const { return m_sorted; }
+    TabulonValue sortedValueAt(int position) const;
+    TabulonCell sortedCellAt(int position) const;
+
+    // ---- Statistic texts -------------------------------------------------------------
+    // Variant 1: short numeric summary; 2: median summary; anything else: the full
+    // list of the statistics table. Labels are typesetter texts; the first label is
+    // the plain text "TabulonColumn".
+    static QStringList statisticLabels(int variant);
+    // The values of this column, paired with statisticLabels(variant) item by item
+    // after its first item. Always computes first.
+    QStringList statisticValues(int variant);
+
+    // ---- Cached results of the last computation ---------------------------------------
+    int count = 1;            // unmasked cells with a frequency above 0
+    int firstPosition = -1;   // position of the first cell with a value, minus 1
+    int lastPosition = -1;    // position of the last unmasked cell with a value
+    int positionSpan = 0;     // lastPosition - firstPosition
+    bool noPositiveFrequency = false;
+    bool classGaps = false;
+    bool classOverlaps = false;
+    bool unequalClassWidths = false;
+    int valueCount = 0;       // unmasked cells with a value
+    double lowerThirdMedian = 0;
+    double upperThirdMedian = 0;
+    double maximum = 0;
+    double minimum = 0;
+    double percentiles[101] = {};
+    double stanineBounds[10] = {};
+    double geometricMean = 0;
+    double geometricProduct = 1;
+    double mean = 0;
+    double median = 0;
+    double sampleSD = 0;
+    double populationSD = 0;
+    double variance = 0;
+    double range = 0;
+    double meanAbsoluteDeviation = 0;
+    double iqr = 0;
+    double sum = 0;
+    double sumOfSquares = 0;
+    double lowerQuartile = 0;
+    double upperQuartile = 0;
+    int n = 0;                // sum of the unmasked frequencies, as an integer
+    int modeCount = 0;        // 0, 1 or 2
+    double modes[2] = {};
+
+private:
+    bool validRow(int row) const;
+    bool writable(int row) const;
+    int findPosition(int row) const;      // position of row's cell, or -(insert point) - 1
+    TabulonCell &findOrInsertCell(int row);
+    void cellsChanged();
+    void appendScratchCell(double value, double frequency);
+    void buildSortedSlow(bool byLowerBound);
+    void rebuildRankTotals();
+    double average(double a, double b) const;
+    void zeroOrderStatistics();
+
+    TbnColumnType m_type = TbnColumnData;
+    bool m_typeDirty = true;
+    TbnColumnType m_userType = TbnColumnAuto;
+    bool m_sortedReady = false;
+    int m_letterIndex = 0;
+    bool m_statisticsStale = true;
+    bool m_rowNumberColumn = false;
+    QList<TabulonCell> m_cells;
+    QList<TabulonCell> m_sorted;
+
+    // Caches below the statistics: the cells' edit counter, the counter at which the
+    // moments and the sorted copy were last built, and the running rank totals of the
+    // sorted copy. They only save repeated work; results are those of a fresh pass.
+    quint64 m_cellsVersion = 1;
+    quint64 m_momentsVersion = 0;
+    quint64 m_sortedVersion = 0;
+    int m_sortedPath = -1;
+    bool m_rankTotalsReady = false;
+    bool m_rankTotalsMonotonic = true;
+    QVector<int> m_rankTotals;    // running totals over the ranked (unmasked, valued) entries
+    QVector<int> m_rankPositions; // their positions in the sorted copy
+};
+
+#endif

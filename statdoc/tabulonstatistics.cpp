@@ -1,0 +1,676 @@
+// The one-variable statistics of a column: moments, the sorted copy, ranks,
+// percentiles, quartiles, thirds, modes and grouped-data statistics.
+
+#include "tabuloncolumn3.h"
+#include "tabuloncompatibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool isMissing(double x)
+{
+    return x == Tbn_MISSING_VALUE;
+}
+
+bool isMasked(const TabulonValue &v)
+{
+    return (v.kind & TbnCellKindMask) == TbnCellMasked;
+}
+
+bool isHighlighted(const TabulonValue &v)
+{
+    return (v.kind & TbnCellKindMask) == TbnCellHighlighted;
+}
+
+// The ways the sorted copy is ordered: class lower bounds for the frequency column of
+// a group column, values (and upper bounds) for everything else.
+enum SortPath { SortByValue = 0, SortByLowerBound = 1 };
+
+// Placeholder text of the spread values of grouped data: the sorted copy treats a
+// number without text as a barrier, and these values are never shown.
+const QString &spreadText()
+{
+    static const QString text(QLatin1Char('#'));
+    return text;
+}
+
+} // namespace
+
+// ---- Moments ----------------------------------------------------------------------
+
+void TabulonColumn3::computeMoments()
+{
+    if (m_momentsVersion == m_cellsVersion)
+        return; // nothing changed since the last pass
+
+    sum = sumOfSquares = 0;
+    n = count = valueCount = 0;
+    geometricProduct = 1;
+    firstPosition = lastPosition = -1;
+
+    // The geometric mean comes from the sum of f·ln|x| (a running product overflows
+    // past 1e308 and underflows to 0); the sign, zeros and undefined powers are
+    // tracked beside it so that the result is that of the product.
+    double logSum = 0;
+    bool hasZero = false;
+    bool negative = false;
+    bool undefined = false;
+    bool frequencyChanged = false;
+
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const TabulonCell &cell = m_cells.at(i);
+        const double x = cell.value;
+        if (!isMissing(x) && firstPosition == -1)
+            firstPosition = i - 1;
+        if (isMissing(x) && cell.frequency != 0) {
+            m_cells[i].frequency = 0; // a cell without a number carries no weight
+            frequencyChanged = true;
+        }
+        const double f = m_cells.at(i).frequency;
+        const bool masked = isMasked(cell);
+        if (!masked) {
+            sum += f * x;
+            sumOfSquares += f * x * x;
+            if (f != 0) {
+                if (x == 0) {
+                    if (f > 0)
+                        hasZero = true;
+                    else
+                        logSum = std::numeric_limits<double>::infinity();
+                } else {
+                    if (x < 0) {
+                        if (std::floor(f) != f)
+                            undefined = true; // a negative number to a fractional power
+                        else if (std::fmod(std::fabs(f), 2.0) == 1.0)
+                            negative = !negative;
+                    }
+                    logSum += f * std::log(std::fabs(x));
+                }
+            }
+            n = tbnTruncToInt(static_cast<double>(n) + f);
+            if (f > 0)
+                ++count;
+        }
+        if (!isMissing(x) && !masked) {
+            ++valueCount;
+            lastPosition = i;
+        }
+    }
+    positionSpan = lastPosition - firstPosition;
+
+    if (hasZero)
+        geometricProduct = 0;
+    else if (undefined || std::isnan(logSum))
+        geometricProduct = std::nan("");
+    else
+        geometricProduct = (negative ? -1.0 : 1.0) * std::exp(logSum);
+
+    if (n <= 0) {
+        mean = variance = geometricMean = sampleSD = populationSD = meanAbsoluteDeviation = 0;
+    } else {
+        const double N = n;
+        mean = sum / N;
+        // Second pass: the deviations from the mean. Σf·x²/N - mean² loses every digit
+        // when the spread is small beside the values.
+        double squares = 0;
+        double absolute = 0;
+        for (const TabulonCell &cell : qAsConst(m_cells)) {
+            if (isMasked(cell) || cell.frequency == 0)
+                continue;
+            const double d = cell.value - mean;
+            squares += cell.frequency * d * d;
+            absolute += cell.frequency * std::fabs(d);
+        }
+        variance = squares / N;
+        if (variance < 0)
+            variance = 0;
+        populationSD = std::sqrt(variance);
+        sampleSD = std::sqrt(variance * N / (N - 1));
+        meanAbsoluteDeviation = absolute / N;
+
+        if (hasZero)
+            geometricMean = 0;
+        else if (undefined || std::isnan(logSum))
+            geometricMean = std::nan("");
+        else if (negative)
+            geometricMean = n == 1 ? -std::exp(logSum) : std::nan(""); // an even root of a negative product
+        else
+            geometricMean = std::exp(logSum / N);
+    }
+
+    if (frequencyChanged)
+        cellsChanged();
+    m_momentsVersion = m_cellsVersion;
+}
+
+// ---- Sorted copy and ranks ---------------------------------------------------------------
+
+void TabulonColumn3::buildSortedSlow(bool byLowerBound)
+{
+    // Insertion in row order; unmasked entries form the front of the list and every
+    // masked entry is appended behind them.
+    m_sorted.clear();
+    int unmaskedEnd = 0;
+    for (const TabulonCell &cell : qAsConst(m_cells)) {
+        if (isMasked(cell)) {
+            m_sorted.append(cell);
+            continue;
+        }
+        int i = 0;
+        if (byLowerBound) {
+            while (i < unmaskedEnd && m_sorted.at(i).value < cell.value)
+                ++i;
+        } else {
+            while (i < unmaskedEnd) {
+                const TabulonCell &e = m_sorted.at(i);
+                if (!((e.value < cell.value || e.upper < cell.upper) && !e.text.isEmpty()))
+                    break;
+                ++i;
+            }
+        }
+        m_sorted.insert(i, cell);
+        ++unmaskedEnd;
+    }
+}
+
+void TabulonColumn3::buildSortedList()
+{
+    const int path = (m_userType == TbnColumnFrequency && partnerType == TbnColumnGroup)
+        ? SortByLowerBound : SortByValue;
+    if (count <= 0) {
+        m_sorted.clear();
+        m_sortedVersion = 0;
+        m_rankTotalsReady = false;
+        return;
+    }
+    if (m_sortedVersion == m_cellsVersion && m_sortedPath == path)
+        return; // the cells have not changed since the copy was made
+    m_rankTotalsReady = false;
+    m_sortedPath = path;
+    m_sortedVersion = m_cellsVersion;
+
+    // The insertion rule orders plain cells by value, equal values with the later row
+    // first, and cells without a number behind every number, the later row first. When
+    // every unmasked cell is plain, a sort gives the same list in n·log n.
+    bool plain = true;
+    for (const TabulonCell &c : qAsConst(m_cells)) {
+        if (isMasked(c))
+            continue;
+        if (std::isnan(c.value)) {
+            plain = false;
+            break;
+        }
+        if (path == SortByValue
+            && (c.upper != c.value || c.value > Tbn_MISSING_VALUE
+                || (!isMissing(c.value) && c.text.isEmpty()))) {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        buildSortedSlow(path == SortByLowerBound);
+        return;
+    }
+
+    std::vector<std::pair<double, int>> keys; // value, position in cells
+    keys.reserve(m_cells.size());
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (!isMasked(m_cells.at(i)))
+            keys.emplace_back(m_cells.at(i).value, i);
+    }
+    std::sort(keys.begin(), keys.end(), [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    });
+    m_sorted.clear();
+    m_sorted.reserve(m_cells.size());
+    for (const auto &k : keys)
+        m_sorted.append(m_cells.at(k.second));
+    for (const TabulonCell &c : qAsConst(m_cells)) {
+        if (isMasked(c))
+            m_sorted.append(c);
+    }
+}
+
+void TabulonColumn3::rebuildRankTotals()
+{
+    // Running totals over the ranked entries: unmasked entries that carry a number.
+    m_rankTotals.clear();
+    m_rankPositions.clear();
+    m_rankTotalsMonotonic = true;
+    int total = 0;
+    for (int i = 0; i < m_sorted.size(); ++i) {
+        const TabulonCell &e = m_sorted.at(i);
+        if (isMasked(e) || isMissing(e.value))
+            continue;
+        const int next = tbnTruncToInt(static_cast<double>(total) + e.frequency);
+        if (next < total)
+            m_rankTotalsMonotonic = false;
+        total = next;
+        m_rankTotals.append(total);
+        m_rankPositions.append(i);
+    }
+    m_rankTotalsReady = true;
+}
+
+double TabulonColumn3::valueAtRank(int k)
+{
+    if (k > n || k < 0)
+        return Tbn_MISSING_VALUE;
+    if (!m_rankTotalsReady)
+        rebuildRankTotals();
+    if (m_rankTotals.isEmpty())
+        return Tbn_MISSING_VALUE;
+    int index = m_rankTotals.size() - 1; // the walk ran to the end
+    if (m_rankTotalsMonotonic) {
+        const auto it = std::upper_bound(m_rankTotals.cbegin(), m_rankTotals.cend(), k);
+        if (it != m_rankTotals.cend())
+            index = int(it - m_rankTotals.cbegin());
+    } else {
+        for (int i = 0; i < m_rankTotals.size(); ++i) {
+            if (m_rankTotals.at(i) > k) {
+                index = i;
+                break;
+            }
+        }
+    }
+    return m_sorted.at(m_rankPositions.at(index)).value;
+}
+
+TabulonValue TabulonColumn3::sortedValueAt(int position) const
+{
+    return sortedCellAt(position);
+}
+
+TabulonCell TabulonColumn3::sortedCellAt(int position) const
+{
+    if (position < 0 || position >= m_sorted.size())
+        return TabulonCell();
+    return m_sorted.at(position);
+}
+
+// ---- Frequency table and modes ---------------------------------------------------------------
+
+int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
+{
+    computeMoments();
+    buildSortedList();
+    out.clear();
+    if (count > 0) {
+        // Masked entries stay out of the table, as they stay out of every statistic.
+        double v = 0;
+        for (const TabulonCell &e : qAsConst(m_sorted)) {
+            if (isMasked(e))
+                continue;
+            if (out.isEmpty()) {
+                out.append(e);
+                v = e.value;
+                continue;
+            }
+            if (!isMissing(e.value)) {
+                if (std::fabs(v - e.value) <= tolerance) {
+                    out.last().frequency += e.frequency;
+                } else {
+                    out.append(e); // a group is measured from its first value
+                    v = e.value;
+                }
+            }
+            if (isHighlighted(e))
+                out.last().kind = tbnMergeKind(out.last().kind, TbnCellHighlighted);
+        }
+    }
+    m_sortedReady = true;
+    return out.isEmpty() ? 1 : out.size();
+}
+
+void TabulonColumn3::computeMode(QList<TabulonCell> &scratch)
+{
+    frequencyTable(0, scratch);
+    modeCount = 0;
+    modes[0] = modes[1] = 0;
+    if (n <= 0 || scratch.isEmpty())
+        return; // no data, no mode (never the mode of earlier data)
+
+    int top = tbnTruncToInt(scratch.first().frequency);
+    int ties = 1;
+    double first = scratch.first().value;
+    double second = 0;
+    for (int i = 1; i < scratch.size(); ++i) {
+        const TabulonCell &e = scratch.at(i);
+        if (top < e.frequency) {
+            top = tbnTruncToInt(e.frequency);
+            ties = 1;
+            first = e.value;
+            second = 0;
+        } else if (top == e.frequency) {
+            ++ties;
+            second = e.value;
+        }
+    }
+    if (top != 1 && ties < 3) {
+        modeCount = ties;
+        modes[0] = first;
+        modes[1] = second;
+    }
+}
+
+// ---- Percentiles, quartiles, thirds ------------------------------------------------------------
+
+double TabulonColumn3::average(double a, double b) const
+{
+    // Never an average that involves the missing value.
+    if (isMissing(a) || isMissing(b))
+        return Tbn_MISSING_VALUE;
+    return (a + b) / 2;
+}
+
+void TabulonColumn3::computePercentiles(QList<TabulonCell> &scratch)
+{
+    if (!m_sortedReady)
+        frequencyTable(0, scratch);
+    if (n <= 0)
+        return;
+
+    const bool interpolated = tabulonCompatibility().CalcPercentile == TabulonCompatibility::Interpolated;
+    if (interpolated) {
+        const double N = n;
+        for (int i = 0; i <= 100; ++i) {
+            // i·(N - 1) / 100, the product first: x never passes N - 1 by rounding.
+            const double x = (i * (N - 1)) / 100.0;
+            const double lo = std::floor(x);
+            const double hi = std::ceil(x);
+            const double vlo = valueAtRank(tbnTruncToInt(lo));
+            const double vhi = valueAtRank(tbnTruncToInt(hi));
+            if (isMissing(vlo) || isMissing(vhi))
+                percentiles[i] = Tbn_MISSING_VALUE;
+            else
+                percentiles[i] = vlo + (vhi - vlo) * (x - lo);
+        }
+    } else {
+        for (int i = 0; i <= 100; ++i) {
+            const double x = (static_cast<double>(i) * n) / 100.0;
+            const double d = std::floor(x);
+            const int di = tbnTruncToInt(d);
+            if (x - d <= 1e-7)
+                percentiles[i] = average(valueAtRank(di - 1), valueAtRank(di));
+            else
+                percentiles[i] = valueAtRank(di);
+        }
+        percentiles[100] = valueAtRank(n - 1);
+        percentiles[0] = valueAtRank(0);
+    }
+
+    static const int stanineAt[10] = { 0, 4, 11, 23, 40, 60, 77, 89, 96, 100 };
+    for (int k = 0; k < 10; ++k)
+        stanineBounds[k] = percentiles[stanineAt[k]];
+}
+
+void TabulonColumn3::zeroOrderStatistics()
+{
+    median = upperQuartile = lowerQuartile = iqr = 0;
+    lowerThirdMedian = upperThirdMedian = 0;
+    maximum = minimum = range = 0;
+    std::fill(std::begin(percentiles), std::end(percentiles), 0.0);
+    std::fill(std::begin(stanineBounds), std::end(stanineBounds), 0.0);
+}
+
+void TabulonColumn3::computeQuartiles(QList<TabulonCell> &scratch)
+{
+    buildSortedList();
+    zeroOrderStatistics();
+    if (count <= 0)
+        return;
+
+    // Extremes among the ranked entries; an entry whose frequency is 0 does not occur
+    // in the data, at either end.
+    const int last = std::min(valueCount, m_sorted.size()) - 1;
+    if (last >= 0) {
+        int hi = last;
+        while (hi > 0 && m_sorted.at(hi).frequency == 0)
+            --hi;
+        int lo = 0;
+        while (lo < last && m_sorted.at(lo).frequency == 0)
+            ++lo;
+        maximum = m_sorted.at(hi).value;
+        minimum = m_sorted.at(lo).value;
+    } else if (!m_sorted.isEmpty()) {
+        maximum = minimum = m_sorted.first().value;
+    }
+    range = maximum - minimum;
+
+    if (count < 2) {
+        median = valueAtRank(0);
+        if (n < 3)
+            lowerThirdMedian = upperThirdMedian = Tbn_MISSING_VALUE;
+        return;
+    }
+
+    computePercentiles(scratch);
+
+    const int method = tabulonCompatibility().CalcQuartile;
+    if (method == TabulonCompatibility::UsePercentiles) {
+        median = percentiles[50];
+        upperQuartile = percentiles[75];
+        lowerQuartile = percentiles[25];
+    } else {
+        const int h = n / 2;
+        int lowerSize;  // ranks 0 .. lowerSize - 1 form the lower half
+        int upperStart; // the upper half starts at this rank
+        if (n % 2 == 1) {
+            median = valueAtRank(h);
+            if (method == TabulonCompatibility::ExcludeMedian) {
+                lowerSize = h;
+                upperStart = h + 1;
+            } else {
+                lowerSize = h + 1;
+                upperStart = h;
+            }
+        } else {
+            median = average(valueAtRank(h - 1), valueAtRank(h));
+            lowerSize = h;
+            upperStart = h;
+        }
+        const int m = lowerSize / 2;
+        lowerQuartile = (lowerSize % 2 == 1) ? valueAtRank(m)
+                                             : average(valueAtRank(m - 1), valueAtRank(m));
+        upperQuartile = (2 * m == n - upperStart)
+            ? average(valueAtRank(upperStart + m - 1), valueAtRank(upperStart + m))
+            : valueAtRank(upperStart + m);
+    }
+    iqr = (isMissing(upperQuartile) || isMissing(lowerQuartile)) ? Tbn_MISSING_VALUE
+                                                                : upperQuartile - lowerQuartile;
+
+    // Medians of the lowest and the highest third (the median-median line).
+    const int t = n / 3;
+    const int u = t / 2;
+    if (t == 0) {
+        lowerThirdMedian = upperThirdMedian = Tbn_MISSING_VALUE;
+    } else if (t % 2 == 1) {
+        lowerThirdMedian = valueAtRank(u);
+        upperThirdMedian = valueAtRank(n - u - 1);
+    } else {
+        lowerThirdMedian = average(valueAtRank(u - 1), valueAtRank(u));
+        upperThirdMedian = average(valueAtRank(n - u - 1), valueAtRank(n - u));
+    }
+}
+
+// ---- Entry points -------------------------------------------------------------------------------
+
+void TabulonColumn3::computeStatistics(QList<TabulonCell> &scratch)
+{
+    if (type() == TbnColumnFrequency && partnerType == TbnColumnGroup) {
+        groupedStatistics(scratch);
+        return;
+    }
+    computeMoments();
+    computeQuartiles(scratch);
+    computeMode(scratch);
+}
+
+void TabulonColumn3::computeStatisticsNoMode(QList<TabulonCell> &scratch)
+{
+    if (type() == TbnColumnFrequency && partnerType == TbnColumnGroup) {
+        groupedStatistics(scratch);
+        return;
+    }
+    computeMoments();
+    computeQuartiles(scratch);
+}
+
+double TabulonColumn3::cachedMean(QList<TabulonCell> &scratch)
+{
+    if (m_statisticsStale) {
+        computeStatistics(scratch);
+        m_statisticsStale = false;
+    }
+    return mean;
+}
+
+double TabulonColumn3::cachedPopulationSD(QList<TabulonCell> &scratch)
+{
+    if (m_statisticsStale) {
+        computeStatistics(scratch);
+        m_statisticsStale = false;
+    }
+    return populationSD;
+}
+
+// ---- Grouped data -----------------------------------------------------------------------------------
+
+void TabulonColumn3::appendScratchCell(double value, double frequency)
+{
+    TabulonCell cell;
+    cell.value = cell.upper = value;
+    cell.text = spreadText();
+    cell.frequency = frequency;
+    cell.row = m_cells.isEmpty() ? 0 : m_cells.last().row + 1;
+    m_cells.append(cell);
+    cellsChanged();
+}
+
+void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
+{
+    noPositiveFrequency = true;
+    classGaps = classOverlaps = unequalClassWidths = false;
+
+    count = 1;
+    buildSortedList();
+    count = 0;
+
+    // The classes: unmasked entries with a lower bound, in order of their lower bounds.
+    QVector<int> classes;
+    for (int i = 0; i < m_sorted.size(); ++i) {
+        const TabulonCell &e = m_sorted.at(i);
+        if (isMasked(e) || isMissing(e.value))
+            continue;
+        classes.append(i);
+        if (e.frequency > 0)
+            noPositiveFrequency = false;
+    }
+    count = classes.size();
+
+    // Upper bounds with the gaps filled: a class typed without one ends where the next
+    // class begins, the last one a first-class width above its lower bound.
+    QVector<double> uppers(classes.size());
+    if (noPositiveFrequency || count < 1) {
+        maximum = 10;
+        range = 10 - minimum;
+    } else {
+        double r = 0;
+        double w0 = 0;
+        for (int c = 0; c < classes.size(); ++c) {
+            TabulonCell &e = m_sorted[classes.at(c)];
+            const double l = e.value;
+            double u = e.upper;
+            if (isMissing(u)) {
+                if (c + 1 < classes.size())
+                    u = m_sorted.at(classes.at(c + 1)).value;
+                else
+                    u = c == 0 ? l : l + w0;
+            }
+            if (c == 0) {
+                minimum = l;
+                w0 = u - l;
+            } else {
+                if (l > r)
+                    classGaps = true;
+                if (l < r)
+                    classOverlaps = true;
+                if (u - l != w0)
+                    unequalClassWidths = true;
+            }
+            r = u;
+            uppers[c] = u;
+            e.value = e.upper = (l + u) / 2;
+            e.rebuildText();
+        }
+        maximum = r;
+        range = maximum - minimum;
+    }
+    m_sortedVersion = 0; // the copy now holds midpoints
+    m_rankTotalsReady = false;
+
+    // Moments and modes from the class midpoints.
+    {
+        TabulonColumn3 midpoints;
+        midpoints.setEffectiveType(TbnColumnData);
+        for (const TabulonCell &e : qAsConst(m_sorted))
+            midpoints.setCell(e.row, e);
+        midpoints.computeStatistics(scratch);
+        geometricMean = midpoints.geometricMean;
+        geometricProduct = midpoints.geometricProduct;
+        modeCount = midpoints.modeCount;
+        modes[0] = midpoints.modes[0];
+        modes[1] = midpoints.modes[1];
+        mean = midpoints.mean;
+        count = midpoints.count;
+        valueCount = midpoints.valueCount;
+        sampleSD = midpoints.sampleSD;
+        populationSD = midpoints.populationSD;
+        variance = midpoints.variance;
+        meanAbsoluteDeviation = midpoints.meanAbsoluteDeviation;
+        sum = midpoints.sum;
+        sumOfSquares = midpoints.sumOfSquares;
+        n = midpoints.n;
+    }
+    m_momentsVersion = 0; // the moment fields are no longer those of the cells themselves
+
+    buildSortedList(); // the intervals again
+
+    // Order statistics from values spread evenly through each class; a class adds
+    // one value for every `step` of its frequency, at most 10000 a class.
+    const int step = n / 10000 + 1;
+    TabulonColumn3 spread;
+    spread.setEffectiveType(TbnColumnData);
+    int c = 0;
+    for (int i = 0; i < m_sorted.size(); ++i) {
+        const TabulonCell &e = m_sorted.at(i);
+        if (isMasked(e) || isMissing(e.value))
+            continue;
+        const double l = e.value;
+        const double u = c < uppers.size() && !noPositiveFrequency ? uppers.at(c) : e.upper;
+        ++c;
+        const double f = e.frequency;
+        if (!(f > 0) || isMissing(u))
+            continue;
+        const double classStep = std::max<double>(step, std::ceil(f / Tbn_MAX_ROWS));
+        for (double j = 0; j < f; j += classStep) {
+            const double weight = (j + classStep > f) ? tbnTruncToInt(f - j) : classStep;
+            spread.appendScratchCell(l + (u - l) / f * (j + 0.5), weight);
+        }
+    }
+    spread.computeStatistics(scratch);
+    spread.computePercentiles(scratch);
+    lowerThirdMedian = spread.lowerThirdMedian;
+    upperThirdMedian = spread.upperThirdMedian;
+    std::copy(std::begin(spread.percentiles), std::end(spread.percentiles), std::begin(percentiles));
+    std::copy(std::begin(spread.stanineBounds), std::end(spread.stanineBounds), std::begin(stanineBounds));
+    median = spread.median;
+    iqr = spread.iqr;
+    lowerQuartile = spread.lowerQuartile;
+    upperQuartile = spread.upperQuartile;
+}

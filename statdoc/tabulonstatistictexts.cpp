@@ -1,0 +1,106 @@
+// The labels and value texts of a column's statistics (statistics table, short
+// summaries of the two-column statistics).
+
+#include "tabuloncolumn3.h"
+
+#include "tbnnumbertext.h"
+
+#include <cmath>
+
+namespace {
+
+QString f8(double x)
+{
+    return formatNumber(x, 8);
+}
+
+enum Variant { ShortSummary = 1, MedianSummary = 2 };
+
+} // namespace
+
+QStringList TabulonColumn3::statisticLabels(int variant)
+{
+    QStringList labels;
+    labels << QStringLiteral("TabulonColumn");
+    if (variant == ShortSummary) {
+        labels << tr("\"Column\"") << tr("\"Mean\"   x_") << tr("\"Min\"   x\\Min")
+               << tr("\"Max\"   x\\Max") << tr("\"Range\"") << tr("\"Population SD\"   si\\x")
+               << tr("\"Sample SD\"   s\\x");
+        return labels;
+    }
+    if (variant == MedianSummary) {
+        labels << tr("\"Column\"") << tr("\"Median\"") << tr("\"Min\"   x\\Min")
+               << tr("\"Max\"   x\\Max") << tr("\"Range\"") << tr("\"Population SD\"   si\\x")
+               << tr("\"Sample SD\"   s\\x") << tr("\"IQR\"   Q\\3 - Q\\1")
+               << tr("\"Upper Quartile\"   Q\\3") << tr("\"Lower Quartile\"   Q\\1");
+        return labels;
+    }
+    labels << tr("n") << tr("\"- Main\"") << tr("\"Mean\"   x_") << tr("\"Median\"")
+           << tr("\"Min\"   x\\Min") << tr("\"Max\"   x\\Max") << tr("\"Range\"")
+           << tr("\"Population SD\"   si\\x") << tr("\"Sample SD\"   s\\x")
+           << tr("\"IQR\"   Q\\3 - Q\\1") << tr("\"+ Other\"") << tr("\"Mode\"")
+           << tr("\"Geometric Mean\"") << tr("\"Variance\"   si2") << tr("\"Upper Quartile\"   Q\\3")
+           << tr("\"Lower Quartile\"   Q\\1") << tr("\"Mean Abs Dev\"") << tr("\"Sum\"   SIx")
+           << tr("\"Sum of Squares\"   SIx2") << tr("\"+ Deciles\"");
+    const QString decile = tr("D\\");
+    for (int i = 1; i <= 10; ++i)
+        labels << decile + formatNumber(i, -1);
+    labels << tr("\"+ Stanines\"");
+    const QString stanine = tr("S\\");
+    for (int i = 1; i <= 9; ++i)
+        labels << stanine + formatNumber(i, -1);
+    labels << tr("\"+ Percentiles\"");
+    const QString percentile = tr("P\\");
+    for (int i = 1; i <= 100; ++i)
+        labels << percentile + formatNumber(i, -1);
+    return labels;
+}
+
+QStringList TabulonColumn3::statisticValues(int variant)
+{
+    QList<TabulonCell> scratch;
+    computeStatistics(scratch);
+    // Once more for the percentiles: the quartile step leaves them out for a single
+    // value. Grouped data already have theirs from the spread of their classes.
+    if (!(type() == TbnColumnFrequency && partnerType == TbnColumnGroup))
+        computePercentiles(scratch);
+
+    QStringList values;
+    values << QString();
+    if (variant == ShortSummary) {
+        values << displayName(false) << f8(mean) << f8(minimum) << f8(maximum) << f8(range)
+               << f8(populationSD) << f8(sampleSD);
+        return values;
+    }
+    if (variant == MedianSummary) {
+        values << displayName(false) << f8(median) << f8(minimum) << f8(maximum) << f8(range)
+               << f8(populationSD) << f8(sampleSD) << f8(iqr) << f8(upperQuartile)
+               << f8(lowerQuartile);
+        return values;
+    }
+
+    values.clear();
+    QString modeText;
+    switch (modeCount) {
+    case 0: modeText = tr("No mode"); break;
+    case 1: modeText = f8(modes[0]); break;
+    case 2: modeText = f8(modes[0]) + QStringLiteral(" & ") + f8(modes[1]); break;
+    default: modeText = QStringLiteral("0"); break;
+    }
+    const QString geometric = std::isfinite(geometricMean) ? f8(geometricMean) : tr("Not Available");
+
+    values << formatNumber(n, -1) << QString() << f8(mean) << f8(median) << f8(minimum)
+           << f8(maximum) << f8(range) << f8(populationSD) << f8(sampleSD) << f8(iqr)
+           << QString() << modeText << geometric << f8(variance) << f8(upperQuartile)
+           << f8(lowerQuartile) << f8(meanAbsoluteDeviation) << f8(sum) << f8(sumOfSquares)
+           << QString();
+    for (int i = 1; i <= 10; ++i)
+        values << f8(percentiles[10 * i]);
+    values << QString();
+    for (int k = 1; k <= 9; ++k)
+        values << f8(stanineBounds[k - 1]) + QStringLiteral(" <= x < ") + f8(stanineBounds[k]);
+    values << QString();
+    for (int i = 1; i <= 100; ++i)
+        values << f8(percentiles[i]);
+    return values;
+}
