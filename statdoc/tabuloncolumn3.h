@@ -135,6 +135,9 @@ public:
     void computeQuartiles(QList<TabulonCell> &scratch);
     void groupedStatistics(QList<TabulonCell> &scratch);
 
+    // A frequency column of a group column: its statistics are those of grouped data.
+    bool isGroupedFrequency();
+
     bool isStatisticsStale() const { return m_statisticsStale; }
     bool isSortedReady() const { return m_sortedReady; }
 

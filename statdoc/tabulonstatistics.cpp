@@ -500,21 +500,22 @@ void TabulonColumn3::computeQuartiles(QList<TabulonCell> &scratch)
 
 // ---- Entry points -------------------------------------------------------------------------------
 
+bool TabulonColumn3::isGroupedFrequency()
+{
+    return type() == TbnColumnFrequency && partnerType == TbnColumnGroup;
+}
+
 void TabulonColumn3::computeStatistics(QList<TabulonCell> &scratch)
 {
-    if (type() == TbnColumnFrequency && partnerType == TbnColumnGroup) {
-        groupedStatistics(scratch);
-        return;
-    }
-    computeMoments();
-    computeQuartiles(scratch);
-    computeMode(scratch);
+    computeStatisticsNoMode(scratch);
+    if (!isGroupedFrequency())
+        computeMode(scratch);
 }
 
 void TabulonColumn3::computeStatisticsNoMode(QList<TabulonCell> &scratch)
 {
-    if (type() == TbnColumnFrequency && partnerType == TbnColumnGroup) {
-        groupedStatistics(scratch);
+    if (isGroupedFrequency()) {
+        groupedStatistics(scratch); // modes included, from the class midpoints
         return;
     }
     computeMoments();

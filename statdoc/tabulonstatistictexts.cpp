@@ -62,7 +62,7 @@ QStringList TabulonColumn3::statisticValues(int variant)
     computeStatistics(scratch);
     // Once more for the percentiles: the quartile step leaves them out for a single
     // value. Grouped data already have theirs from the spread of their classes.
-    if (!(type() == TbnColumnFrequency && partnerType == TbnColumnGroup))
+    if (!isGroupedFrequency())
         computePercentiles(scratch);
 
     QStringList values;
