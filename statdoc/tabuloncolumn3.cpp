@@ -41,6 +41,9 @@ void TabulonColumn3::makeRowNumberColumn()
     m_rowNumberColumn = false;
     m_cells.clear();
     m_sorted.clear();
+    m_sortedVersion = 0;
+    ++m_sortedStamp;
+    m_rankTotalsReady = false;
     m_cells.reserve(Tbn_MAX_ROWS);
     for (int row = 0; row < Tbn_MAX_ROWS; ++row)
         appendNumberCell(row, row + 1, 1);
@@ -411,6 +414,8 @@ void TabulonColumn3::clear()
     m_cells.clear();
     m_sorted.clear();
     cellsChanged();
+    m_sortedVersion = 0;
+    ++m_sortedStamp;
     m_rankTotalsReady = false;
 
     count = 0;

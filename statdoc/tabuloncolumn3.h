@@ -142,7 +142,7 @@ public:
     bool isSortedReady() const { return m_sortedReady; }
 
     // The frequency-aware sorted copy: unmasked cells by value, masked cells behind.
-    const QList<TabulonCell> &sortedCells() const { return m_sorted; }
+    const QVector<TabulonCell> &sortedCells() const { return m_sorted; }
     TabulonValue sortedValueAt(int position) const;
     TabulonCell sortedCellAt(int position) const;
 
@@ -209,7 +209,7 @@ private:
     bool m_statisticsStale = true;
     bool m_rowNumberColumn = false;
     QList<TabulonCell> m_cells;
-    QList<TabulonCell> m_sorted;
+    QVector<TabulonCell> m_sorted;
 
     // Caches below the statistics: the cells' edit counter, the counter at which the
     // moments and the sorted copy were last built, and the running rank totals of the
@@ -220,8 +220,16 @@ private:
     int m_sortedPath = -1;
     bool m_rankTotalsReady = false;
     bool m_rankTotalsMonotonic = true;
+    QVector<int> m_sortRows;      // rows of the unmasked entries in the last sorted order
+    int m_sortRowsPath = -1;
     QVector<int> m_rankTotals;    // running totals over the ranked (unmasked, valued) entries
     QVector<int> m_rankPositions; // their positions in the sorted copy
+    // The last frequency table, handed out again (shared, not copied) while the sorted
+    // copy it came from is unchanged.
+    quint64 m_sortedStamp = 1;    // counts every rebuild or change of the sorted copy
+    quint64 m_tableStamp = 0;
+    double m_tableTolerance = 0;
+    QList<TabulonCell> m_table;
 };
 
 #endif

@@ -27,6 +27,21 @@ bool isHighlighted(const TabulonValue &v)
     return (v.kind & TbnCellKindMask) == TbnCellHighlighted;
 }
 
+// Copies a cell over an earlier copy; after a small edit most entries of the sorted
+// copy already hold the same text, whose reference count then stays untouched.
+void copyCell(TabulonCell &dst, const TabulonCell &src)
+{
+    if (dst.text.isSharedWith(src.text)) {
+        dst.value = src.value;
+        dst.upper = src.upper;
+        dst.frequency = src.frequency;
+        dst.kind = src.kind;
+        dst.row = src.row;
+    } else {
+        dst = src;
+    }
+}
+
 // The ways the sorted copy is ordered: class lower bounds for the frequency column of
 // a group column, values (and upper bounds) for everything else.
 enum SortPath { SortByValue = 0, SortByLowerBound = 1 };
@@ -153,29 +168,30 @@ void TabulonColumn3::computeMoments()
 void TabulonColumn3::buildSortedSlow(bool byLowerBound)
 {
     // Insertion in row order; unmasked entries form the front of the list and every
-    // masked entry is appended behind them.
-    m_sorted.clear();
+    // masked entry is appended behind them. (A QList, whose inserts move pointers.)
+    QList<TabulonCell> sorted;
     int unmaskedEnd = 0;
     for (const TabulonCell &cell : qAsConst(m_cells)) {
         if (isMasked(cell)) {
-            m_sorted.append(cell);
+            sorted.append(cell);
             continue;
         }
         int i = 0;
         if (byLowerBound) {
-            while (i < unmaskedEnd && m_sorted.at(i).value < cell.value)
+            while (i < unmaskedEnd && sorted.at(i).value < cell.value)
                 ++i;
         } else {
             while (i < unmaskedEnd) {
-                const TabulonCell &e = m_sorted.at(i);
+                const TabulonCell &e = sorted.at(i);
                 if (!((e.value < cell.value || e.upper < cell.upper) && !e.text.isEmpty()))
                     break;
                 ++i;
             }
         }
-        m_sorted.insert(i, cell);
+        sorted.insert(i, cell);
         ++unmaskedEnd;
     }
+    m_sorted = sorted.toVector();
 }
 
 void TabulonColumn3::buildSortedList()
@@ -186,53 +202,99 @@ void TabulonColumn3::buildSortedList()
         m_sorted.clear();
         m_sortedVersion = 0;
         m_rankTotalsReady = false;
+        ++m_sortedStamp;
         return;
     }
     if (m_sortedVersion == m_cellsVersion && m_sortedPath == path)
         return; // the cells have not changed since the copy was made
     m_rankTotalsReady = false;
+    ++m_sortedStamp;
     m_sortedPath = path;
     m_sortedVersion = m_cellsVersion;
 
     // The insertion rule orders plain cells by value, equal values with the later row
     // first, and cells without a number behind every number, the later row first. When
     // every unmasked cell is plain, a sort gives the same list in n·log n.
+    // One pass: is every unmasked cell plain, where does each row's cell sit, and is
+    // any cell masked.
+    const int rowSpan = m_cells.isEmpty() ? 0 : m_cells.last().row + 1;
+    std::vector<int> positionOf(rowSpan, -1);
     bool plain = true;
-    for (const TabulonCell &c : qAsConst(m_cells)) {
-        if (isMasked(c))
+    int maskedCount = 0;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const TabulonCell &c = m_cells.at(i);
+        positionOf[c.row] = i;
+        if (isMasked(c)) {
+            ++maskedCount;
             continue;
-        if (std::isnan(c.value)) {
-            plain = false;
-            break;
         }
-        if (path == SortByValue
-            && (c.upper != c.value || c.value > Tbn_MISSING_VALUE
-                || (!isMissing(c.value) && c.text.isEmpty()))) {
+        if (std::isnan(c.value)
+            || (path == SortByValue
+                && (c.upper != c.value || c.value > Tbn_MISSING_VALUE
+                    || (!isMissing(c.value) && c.text.isEmpty())))) {
             plain = false;
             break;
         }
     }
     if (!plain) {
+        m_sortRows.clear();
         buildSortedSlow(path == SortByLowerBound);
         return;
     }
 
-    std::vector<std::pair<double, int>> keys; // value, position in cells
+    // Keys in the order of the previous sort, then the rows that were not in it. After
+    // an edit of a few cells the keys are then nearly in order already.
+    using Key = std::pair<double, int>; // value, row
+    std::vector<Key> keys;
     keys.reserve(m_cells.size());
-    for (int i = 0; i < m_cells.size(); ++i) {
-        if (!isMasked(m_cells.at(i)))
-            keys.emplace_back(m_cells.at(i).value, i);
+    std::vector<char> taken(rowSpan, 0);
+    if (m_sortRowsPath == path) {
+        for (int row : qAsConst(m_sortRows)) {
+            const int p = row < rowSpan ? positionOf[row] : -1;
+            if (p >= 0 && !isMasked(m_cells.at(p))) {
+                keys.emplace_back(m_cells.at(p).value, row);
+                taken[row] = 1;
+            }
+        }
     }
-    std::sort(keys.begin(), keys.end(), [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
-        return a.first < b.first || (a.first == b.first && a.second > b.second);
-    });
-    m_sorted.clear();
-    m_sorted.reserve(m_cells.size());
-    for (const auto &k : keys)
-        m_sorted.append(m_cells.at(k.second));
     for (const TabulonCell &c : qAsConst(m_cells)) {
-        if (isMasked(c))
-            m_sorted.append(c);
+        if (!isMasked(c) && !taken[c.row])
+            keys.emplace_back(c.value, c.row);
+    }
+    const auto before = [](const Key &a, const Key &b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    };
+    // Insertion sort while the work stays linear, a full sort otherwise.
+    const qint64 budget = 8 * qint64(keys.size()) + 64;
+    qint64 moves = 0;
+    for (size_t k = 1; k < keys.size() && moves <= budget; ++k) {
+        if (!before(keys[k], keys[k - 1]))
+            continue;
+        const Key x = keys[k];
+        size_t j = k;
+        while (j > 0 && before(x, keys[j - 1])) {
+            keys[j] = keys[j - 1];
+            --j;
+            ++moves;
+        }
+        keys[j] = x;
+    }
+    if (moves > budget)
+        std::sort(keys.begin(), keys.end(), before);
+
+    m_sortRows.resize(int(keys.size()));
+    m_sortRowsPath = path;
+    m_sorted.resize(int(keys.size()) + maskedCount);
+    TabulonCell *out = m_sorted.data();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        m_sortRows[int(k)] = keys[k].second;
+        copyCell(*out++, m_cells.at(positionOf[keys[k].second]));
+    }
+    if (maskedCount > 0) {
+        for (const TabulonCell &c : qAsConst(m_cells)) {
+            if (isMasked(c))
+                copyCell(*out++, c);
+        }
     }
 }
 
@@ -241,6 +303,8 @@ void TabulonColumn3::rebuildRankTotals()
     // Running totals over the ranked entries: unmasked entries that carry a number.
     m_rankTotals.clear();
     m_rankPositions.clear();
+    m_rankTotals.reserve(m_sorted.size());
+    m_rankPositions.reserve(m_sorted.size());
     m_rankTotalsMonotonic = true;
     int total = 0;
     for (int i = 0; i < m_sorted.size(); ++i) {
@@ -299,31 +363,39 @@ int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
 {
     computeMoments();
     buildSortedList();
-    out.clear();
+    m_sortedReady = true;
+    if (m_tableStamp == m_sortedStamp && m_tableTolerance == tolerance) {
+        out = m_table; // the same sorted copy gives the same table
+        return out.isEmpty() ? 1 : out.size();
+    }
+    m_table.clear();
     if (count > 0) {
+        m_table.reserve(m_sorted.size());
         // Masked entries stay out of the table, as they stay out of every statistic.
         double v = 0;
         for (const TabulonCell &e : qAsConst(m_sorted)) {
             if (isMasked(e))
                 continue;
-            if (out.isEmpty()) {
-                out.append(e);
+            if (m_table.isEmpty()) {
+                m_table.append(e);
                 v = e.value;
                 continue;
             }
             if (!isMissing(e.value)) {
                 if (std::fabs(v - e.value) <= tolerance) {
-                    out.last().frequency += e.frequency;
+                    m_table.last().frequency += e.frequency;
                 } else {
-                    out.append(e); // a group is measured from its first value
+                    m_table.append(e); // a group is measured from its first value
                     v = e.value;
                 }
             }
             if (isHighlighted(e))
-                out.last().kind = tbnMergeKind(out.last().kind, TbnCellHighlighted);
+                m_table.last().kind = tbnMergeKind(m_table.last().kind, TbnCellHighlighted);
         }
     }
-    m_sortedReady = true;
+    m_tableStamp = m_sortedStamp;
+    m_tableTolerance = tolerance;
+    out = m_table;
     return out.isEmpty() ? 1 : out.size();
 }
 
@@ -335,9 +407,9 @@ void TabulonColumn3::computeMode(QList<TabulonCell> &scratch)
     if (n <= 0 || scratch.isEmpty())
         return; // no data, no mode (never the mode of earlier data)
 
-    int top = tbnTruncToInt(scratch.first().frequency);
+    int top = tbnTruncToInt(scratch.at(0).frequency);
     int ties = 1;
-    double first = scratch.first().value;
+    double first = scratch.at(0).value;
     double second = 0;
     for (int i = 1; i < scratch.size(); ++i) {
         const TabulonCell &e = scratch.at(i);
@@ -614,6 +686,7 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     }
     m_sortedVersion = 0; // the copy now holds midpoints
     m_rankTotalsReady = false;
+    ++m_sortedStamp;
 
     // Moments and modes from the class midpoints.
     {

@@ -1,0 +1,680 @@
+#include <QtTest>
+
+#include "tabuloncolumn3.h"
+#include "tabuloncompatibility.h"
+#include "tbnnumbertext.h"
+#include "tbntestsupport.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+// A data column typed the way the data table writes it: one text a row from row 0.
+void fill(TabulonColumn3 &col, const QList<double> &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        col.setText(i, QString::number(values.at(i), 'f', 10));
+}
+
+QList<double> range(int from, int to)
+{
+    QList<double> v;
+    for (int i = from; i <= to; ++i)
+        v << i;
+    return v;
+}
+
+// Sets the conventions for one test and puts the factory ones back afterwards.
+struct Conventions
+{
+    Conventions(int quartile, int percentile)
+    {
+        tabulonCompatibility().CalcQuartile = quartile;
+        tabulonCompatibility().CalcPercentile = percentile;
+    }
+    ~Conventions() { tabulonCompatibility().resetToDefaults(); }
+};
+
+// The sorted copy as the insertion rule defines it, cell by cell in row order.
+QList<int> insertionOrder(const QList<TabulonCell> &cells, bool byLowerBound)
+{
+    QList<TabulonCell> sorted;
+    int unmaskedEnd = 0;
+    for (const TabulonCell &c : cells) {
+        if ((c.kind & 0x7F) == TbnCellMasked) {
+            sorted.append(c);
+            continue;
+        }
+        int i = 0;
+        for (; i < unmaskedEnd; ++i) {
+            const TabulonCell &e = sorted.at(i);
+            const bool pass = byLowerBound
+                ? e.value < c.value
+                : ((e.value < c.value || e.upper < c.upper) && !e.text.isEmpty());
+            if (!pass)
+                break;
+        }
+        sorted.insert(i, c);
+        ++unmaskedEnd;
+    }
+    QList<int> rows;
+    for (const TabulonCell &c : sorted)
+        rows << c.row;
+    return rows;
+}
+
+QList<int> sortedRows(const TabulonColumn3 &col)
+{
+    QList<int> rows;
+    for (const TabulonCell &c : col.sortedCells())
+        rows << c.row;
+    return rows;
+}
+
+bool closeTo(double actual, double expected, double relative)
+{
+    return std::fabs(actual - expected) <= relative * std::fabs(expected);
+}
+
+} // namespace
+
+class TestStatistics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { tabulonCompatibility().resetToDefaults(); }
+
+    // The worked table: median, quartiles, percentiles and thirds under every convention.
+    void workedQuartilesAndPercentiles_data()
+    {
+        QTest::addColumn<QList<double>>("data");
+        QTest::addColumn<int>("quartileMethod");
+        QTest::addColumn<int>("percentileMethod");
+        QTest::addColumn<QList<double>>("quartiles");   // median, Q1, Q3
+        QTest::addColumn<QList<double>>("percentiles"); // P25, P50, P75, P10, P90
+        QTest::addColumn<QList<double>>("thirds");      // lower, upper
+
+        const QList<double> nine = range(1, 9);
+        const QList<double> ten = range(1, 10);
+        const QList<double> seven{ 10, 4, 2, 9, 4, 7, 5 }; // typed out of order
+        const QList<double> p9i{ 3, 5, 7, 1.8, 8.2 }, p9d{ 3, 5, 7, 1, 9 };
+        const QList<double> p10i{ 3.25, 5.5, 7.75, 1.9, 9.1 }, p10d{ 3, 5.5, 8, 1.5, 9.5 };
+        const QList<double> p7i{ 4, 5, 8, 3.2, 9.4 }, p7d{ 4, 5, 9, 2, 10 };
+
+        QTest::newRow("1-9 exclude interp") << nine << 0 << 0 << QList<double>{ 5, 2.5, 7.5 } << p9i << QList<double>{ 2, 8 };
+        QTest::newRow("1-9 include interp") << nine << 1 << 0 << QList<double>{ 5, 3, 7 } << p9i << QList<double>{ 2, 8 };
+        QTest::newRow("1-9 exclude discrete") << nine << 0 << 1 << QList<double>{ 5, 2.5, 7.5 } << p9d << QList<double>{ 2, 8 };
+        QTest::newRow("1-9 P25/P75 interp") << nine << 2 << 0 << QList<double>{ 5, 3, 7 } << p9i << QList<double>{ 2, 8 };
+        QTest::newRow("1-10 exclude interp") << ten << 0 << 0 << QList<double>{ 5.5, 3, 8 } << p10i << QList<double>{ 2, 9 };
+        QTest::newRow("1-10 include discrete") << ten << 1 << 1 << QList<double>{ 5.5, 3, 8 } << p10d << QList<double>{ 2, 9 };
+        QTest::newRow("1-10 P25/P75 interp") << ten << 2 << 0 << QList<double>{ 5.5, 3.25, 7.75 } << p10i << QList<double>{ 2, 9 };
+        QTest::newRow("1-10 P25/P75 discrete") << ten << 2 << 1 << QList<double>{ 5.5, 3, 8 } << p10d << QList<double>{ 2, 9 };
+        QTest::newRow("seven exclude interp") << seven << 0 << 0 << QList<double>{ 5, 4, 9 } << p7i << QList<double>{ 3, 9.5 };
+        QTest::newRow("seven include discrete") << seven << 1 << 1 << QList<double>{ 5, 4, 8 } << p7d << QList<double>{ 3, 9.5 };
+        QTest::newRow("seven unknown method reads as include") << seven << 7 << 0 << QList<double>{ 5, 4, 8 } << p7i << QList<double>{ 3, 9.5 };
+        QTest::newRow("seven P25/P75 discrete") << seven << 2 << 1 << QList<double>{ 5, 4, 9 } << p7d << QList<double>{ 3, 9.5 };
+        QTest::newRow("2 2 5 exclude") << QList<double>{ 2, 5, 2 } << 0 << 0 << QList<double>{ 2, 2, 5 }
+                                       << QList<double>{ 2, 2, 3.5, 2, 4.4 } << QList<double>{ 2, 5 };
+    }
+    void workedQuartilesAndPercentiles()
+    {
+        QFETCH(QList<double>, data);
+        QFETCH(int, quartileMethod);
+        QFETCH(int, percentileMethod);
+        QFETCH(QList<double>, quartiles);
+        QFETCH(QList<double>, percentiles);
+        QFETCH(QList<double>, thirds);
+        Conventions conventions(quartileMethod, percentileMethod);
+        TabulonColumn3 col;
+        fill(col, data);
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.median, quartiles.at(0));
+        QCOMPARE(col.lowerQuartile, quartiles.at(1));
+        QCOMPARE(col.upperQuartile, quartiles.at(2));
+        QCOMPARE(col.iqr, quartiles.at(2) - quartiles.at(1));
+        const int at[5] = { 25, 50, 75, 10, 90 };
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY2(qFuzzyCompare(col.percentiles[at[i]], percentiles.at(i)),
+                     qPrintable(QString("P%1 = %2").arg(at[i]).arg(col.percentiles[at[i]])));
+        }
+        QCOMPARE(col.lowerThirdMedian, thirds.at(0));
+        QCOMPARE(col.upperThirdMedian, thirds.at(1));
+        QCOMPARE(col.minimum, *std::min_element(data.begin(), data.end()));
+        QCOMPARE(col.maximum, *std::max_element(data.begin(), data.end()));
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<QList<double>>("data");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("single mode") << QList<double>{ 2, 4, 4, 5, 7, 9, 10 } << "4";
+        QTest::newRow("two modes") << QList<double>{ 2, 1, 2, 1, 3 } << "1 & 2";
+        QTest::newRow("two modes of four") << QList<double>{ 1, 1, 2, 2 } << "1 & 2";
+        QTest::newRow("all once") << QList<double>{ 1, 2, 3 } << "No mode";
+        QTest::newRow("three tie") << QList<double>{ 1, 1, 2, 2, 3, 3 } << "No mode";
+        QTest::newRow("a later higher count wins") << QList<double>{ 1, 1, 2, 2, 3, 3, 3 } << "3";
+        QTest::newRow("decimals") << QList<double>{ 0.25, 0.25, 1.5 } << "0.25";
+    }
+    void modes()
+    {
+        QFETCH(QList<double>, data);
+        QFETCH(QString, text);
+        TabulonColumn3 col;
+        fill(col, data);
+        const QStringList values = col.statisticValues(0);
+        QCOMPARE(values.at(11), text); // row 12, "Mode"
+    }
+
+    void emptyColumnHasNoStaleMode()
+    {
+        TabulonColumn3 col;
+        fill(col, { 4, 4, 1 });
+        QCOMPARE(col.statisticValues(0).at(11), QString("4"));
+        col.setText(0, QString());
+        col.setText(1, QString());
+        col.setText(2, QString());
+        QCOMPARE(col.statisticValues(0).at(11), QString("No mode"));
+        QCOMPARE(col.n, 0);
+    }
+
+    void weightsThroughFrequencies()
+    {
+        TabulonColumn3 col;
+        fill(col, { 1, 2, 3 });
+        col.setFrequency(1, 2); // the value 2 counts twice
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.n, 4);
+        QCOMPARE(col.count, 3);
+        QCOMPARE(col.mean, 2.0);
+        QCOMPARE(col.median, 2.0);
+        QCOMPARE(col.modeCount, 1);
+        QCOMPARE(col.modes[0], 2.0);
+        QCOMPARE(col.sum, 8.0);
+        QCOMPARE(col.sumOfSquares, 18.0);
+        QCOMPARE(col.variance, 0.5); // (1 + 0 + 0 + 1) / 4
+        QCOMPARE(col.valueAtRank(2), 2.0);
+        QCOMPARE(col.valueAtRank(3), 3.0);
+        QCOMPARE(col.valueAtRank(4), 3.0); // k = n: the last value
+        QCOMPARE(col.valueAtRank(5), Tbn_MISSING_VALUE);
+        QCOMPARE(col.valueAtRank(-1), Tbn_MISSING_VALUE);
+
+        // a weight of 0 leaves a value out, also at the ends
+        col.setFrequency(0, 0);
+        col.computeStatistics(scratch);
+        QCOMPARE(col.n, 3);
+        QCOMPARE(col.minimum, 2.0);
+        QCOMPARE(col.maximum, 3.0);
+    }
+
+    void fractionalWeightsTruncateTheTotal()
+    {
+        TabulonColumn3 col;
+        TabulonCell half;
+        half.value = half.upper = 4;
+        half.text = "4";
+        half.frequency = 0.5;
+        col.setCell(0, half);
+        col.setCell(1, half);
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.count, 2);
+        QCOMPARE(col.n, 0);
+        QCOMPARE(col.mean, 0.0);
+        QCOMPARE(col.variance, 0.0);
+        QCOMPARE(col.sampleSD, 0.0);
+    }
+
+    void hugeWeightsDoNotOverflowTheTotal()
+    {
+        TabulonColumn3 col;
+        for (int i = 0; i < 3; ++i) {
+            TabulonCell c;
+            c.value = c.upper = i + 1;
+            c.text = QString::number(i + 1);
+            c.frequency = 1e12;
+            col.setCell(i, c);
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch); // the sanitizer build fails on an int overflow
+        QCOMPARE(col.n, INT_MAX);
+        QVERIFY(col.median >= 1 && col.median <= 3);
+    }
+
+    void maskedCellsStayOut()
+    {
+        TabulonColumn3 col;
+        fill(col, { 1, 2, 2, 3, 3, -50 });
+        col.setKind(3, TbnCellMasked);
+        col.setKind(4, TbnCellMasked);
+        col.setKind(5, TbnCellMasked | 0x80);
+        col.setKind(5, TbnCellMasked); // the top bit stays, the cell stays masked
+        QList<TabulonCell> table;
+        col.computeStatistics(table);
+        QCOMPARE(col.n, 3);
+        QCOMPARE(col.count, 3);
+        QCOMPARE(col.valueCount, 3);
+        QCOMPARE(col.sum, 5.0);
+        QCOMPARE(col.minimum, 1.0); // a masked -50 is not the minimum
+        QCOMPARE(col.maximum, 2.0);
+        QCOMPARE(col.median, 2.0);
+        // neither in the frequency table nor in the modes
+        QCOMPARE(table.size(), 2);
+        QCOMPARE(table.at(0).value, 1.0);
+        QCOMPARE(table.at(1).value, 2.0);
+        QCOMPARE(table.at(1).frequency, 2.0);
+        QCOMPARE(col.modeCount, 1);
+        QCOMPARE(col.modes[0], 2.0);
+        // the sorted copy keeps masked cells behind the others
+        QCOMPARE(col.sortedCells().size(), 6);
+        QCOMPARE((col.sortedCells().at(3).kind & 0x7F), int(TbnCellMasked));
+    }
+
+    void frequencyTableGroupsAndHighlights()
+    {
+        TabulonColumn3 col;
+        fill(col, { 1.0, 1.05, 1.2, 3, 3.05 });
+        col.setText(5, "label");
+        col.setKind(4, TbnCellHighlighted);
+        QList<TabulonCell> table;
+        const int size = col.frequencyTable(0.1, table);
+        QCOMPARE(size, 3);
+        QCOMPARE(table.at(0).value, 1.0);
+        QCOMPARE(table.at(0).frequency, 2.0); // 1 and 1.05
+        QCOMPARE(table.at(1).value, 1.2);     // measured from 1, not from 1.05
+        QCOMPARE(table.at(2).value, 3.0);
+        QCOMPARE(table.at(2).frequency, 2.0);
+        QCOMPARE(int(table.at(2).kind), int(TbnCellHighlighted)); // 3.05 is highlighted
+        QCOMPARE(int(table.at(0).kind), int(TbnCellNormal));
+        QVERIFY(col.isSortedReady());
+
+        TabulonColumn3 empty;
+        QList<TabulonCell> none;
+        QCOMPARE(empty.frequencyTable(0, none), 1);
+        QVERIFY(none.isEmpty());
+    }
+
+    void sortedCopyFollowsTheInsertionRule()
+    {
+        std::mt19937 gen(7);
+        for (int round = 0; round < 40; ++round) {
+            const bool groupFrequency = round % 4 == 3;
+            TabulonColumn3 col;
+            if (groupFrequency) {
+                col.setUserType(TbnColumnFrequency);
+                col.partnerType = TbnColumnGroup;
+            }
+            const int size = 5 + int(gen() % 60);
+            for (int i = 0; i < size; ++i) {
+                const int row = int(gen() % 200);
+                switch (gen() % 9) {
+                case 0: col.setText(row, "label"); break;
+                case 1: col.setText(row, "x"); col.setText(row, QString()); break; // empty cell
+                case 2: col.setText(row, QString::number(gen() % 5)); col.setKind(row, TbnCellMasked); break;
+                case 3: if (round % 2) col.setText(row, QString("%1-%2").arg(gen() % 5).arg(gen() % 9)); break;
+                case 4: col.setValueFromText(row, QString::number(gen() % 5)); break; // may have no text
+                default: col.setText(row, QString::number(gen() % 6)); break;
+                }
+            }
+            col.setText(300, "2");
+            col.computeMoments();
+            col.buildSortedList();
+            QCOMPARE(sortedRows(col), insertionOrder(col.cells(), groupFrequency));
+
+            // edits after a sort: a few cells, then many, masking and unmasking
+            for (int edit = 0; edit < 6; ++edit) {
+                const int changes = edit < 4 ? 1 + int(gen() % 3) : 40;
+                for (int c = 0; c < changes; ++c) {
+                    const int row = int(gen() % 320);
+                    switch (gen() % 4) {
+                    case 0: col.setKind(row, (gen() % 2) ? TbnCellMasked : TbnCellNormal); break;
+                    case 1: col.setText(row, "label"); break;
+                    default: col.setText(row, QString::number(gen() % 7)); break;
+                    }
+                }
+                col.computeMoments();
+                col.buildSortedList();
+                QCOMPARE(sortedRows(col), insertionOrder(col.cells(), groupFrequency));
+                QList<TabulonCell> table;
+                col.frequencyTable(0, table); // the sorted copy holds the current cells
+                for (const TabulonCell &e : col.sortedCells()) {
+                    const TabulonCell now = col.cellForRow(e.row);
+                    QCOMPARE(e.value, now.value);
+                    QCOMPARE(e.text, now.text);
+                    QCOMPARE(int(e.kind), int(now.kind));
+                }
+            }
+        }
+    }
+
+    void groupedClasses()
+    {
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnGroup;
+        const double classes[3][3] = { { 20, 30, 5 }, { 0, 10, 2 }, { 10, 20, 3 } }; // rows out of class order
+        for (int i = 0; i < 3; ++i) {
+            col.setInterval(i, classes[i][0], classes[i][1]);
+            col.setFrequency(i, int(classes[i][2]));
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.n, 10);
+        QCOMPARE(col.mean, 18.0); // midpoints 5, 15, 25
+        QCOMPARE(col.variance, 61.0); // (2·169 + 3·9 + 5·49) / 10
+        QCOMPARE(col.sum, 180.0);
+        QCOMPARE(col.minimum, 0.0);
+        QCOMPARE(col.maximum, 30.0);
+        QCOMPARE(col.range, 30.0);
+        QCOMPARE(col.modeCount, 1);
+        QCOMPARE(col.modes[0], 25.0);
+        QVERIFY(!col.noPositiveFrequency);
+        QVERIFY(!col.classGaps);
+        QVERIFY(!col.classOverlaps);
+        QVERIFY(!col.unequalClassWidths);
+        // spread values: 2.5 7.5 | 11.67 15 18.33 | 21 23 25 27 29
+        QVERIFY(qFuzzyCompare(col.median, (18 + 1.0 / 3 + 21) / 2));
+        QVERIFY(qFuzzyCompare(col.lowerQuartile, 10 + 5.0 / 3));
+        QCOMPARE(col.upperQuartile, 25.0);
+        QCOMPARE(col.lowerThirdMedian, 7.5); // t = 3: ranks 1 and 8
+        QCOMPARE(col.upperThirdMedian, 27.0);
+        // the statistics table shows the grouped figures, not those of the bounds
+        const QStringList values = col.statisticValues(0);
+        QCOMPARE(values.at(2), QString("18"));
+        QCOMPARE(values.at(3), formatNumber(col.median, 8));
+    }
+
+    void classFlags_data()
+    {
+        QTest::addColumn<QList<double>>("bounds"); // lower, upper pairs; -1 upper = none
+        QTest::addColumn<bool>("gaps");
+        QTest::addColumn<bool>("overlaps");
+        QTest::addColumn<bool>("unequal");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("gap") << QList<double>{ 0, 10, 15, 25 } << true << false << false << 25.0;
+        QTest::newRow("overlap") << QList<double>{ 0, 10, 5, 15 } << false << true << false << 15.0;
+        QTest::newRow("unequal") << QList<double>{ 0, 10, 10, 30 } << false << false << true << 30.0;
+        QTest::newRow("open last class") << QList<double>{ 0, 10, 10, -1 } << false << false << false << 20.0;
+        QTest::newRow("open first class") << QList<double>{ 0, -1, 10, 20 } << false << false << false << 20.0;
+    }
+    void classFlags()
+    {
+        QFETCH(QList<double>, bounds);
+        QFETCH(bool, gaps);
+        QFETCH(bool, overlaps);
+        QFETCH(bool, unequal);
+        QFETCH(double, maximum);
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnGroup;
+        for (int i = 0; i < bounds.size() / 2; ++i) {
+            const double upper = bounds.at(2 * i + 1);
+            col.setInterval(i, bounds.at(2 * i), upper < 0 ? Tbn_MISSING_VALUE : upper);
+            col.setFrequency(i, 4);
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.classGaps, gaps);
+        QCOMPARE(col.classOverlaps, overlaps);
+        QCOMPARE(col.unequalClassWidths, unequal);
+        QCOMPARE(col.maximum, maximum);
+        QCOMPARE(col.n, 8);
+        QVERIFY(col.median > 0 && col.median < maximum); // the spread never runs off
+    }
+
+    void groupedWithoutFrequencies()
+    {
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnGroup;
+        col.setInterval(0, 0, 10);
+        col.setFrequency(0, 0);
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QVERIFY(col.noPositiveFrequency);
+        QCOMPARE(col.maximum, 10.0);
+        QCOMPARE(col.n, 0);
+    }
+
+    void twoPassVariance()
+    {
+        TabulonColumn3 a;
+        fill(a, { 0.1, 0.1, 0.1 });
+        QList<TabulonCell> scratch;
+        a.computeStatistics(scratch);
+        QVERIFY(!std::isnan(a.populationSD));
+        QVERIFY(!std::isnan(a.sampleSD));
+        QVERIFY(a.sampleSD < 1e-15);
+
+        TabulonColumn3 b;
+        fill(b, { 1000000001, 1000000002, 1000000003 });
+        b.computeStatistics(scratch);
+        QCOMPARE(b.variance, 2.0 / 3.0);
+        QCOMPARE(b.sampleSD, 1.0);
+        QCOMPARE(b.meanAbsoluteDeviation, 2.0 / 3.0);
+    }
+
+    void geometricMean_data()
+    {
+        QTest::addColumn<QList<double>>("data");
+        QTest::addColumn<double>("expected"); // NaN: not available
+        QTest::newRow("1 to 100") << range(1, 100) << 37.992689344834325; // (100!)^(1/100)
+        QTest::newRow("2 and 8") << QList<double>{ 2, 8 } << 4.0;
+        QTest::newRow("a zero") << QList<double>{ 3, 0, 5 } << 0.0;
+        QTest::newRow("negative product") << QList<double>{ -8, 2 } << std::nan("");
+        QTest::newRow("positive product of negatives") << QList<double>{ -2, -8 } << 4.0;
+        QTest::newRow("one negative value") << QList<double>{ -8 } << -8.0;
+        QTest::newRow("tiny values") << QList<double>{ 1e-200, 1e-200, 1e-200 } << 1e-200;
+    }
+    void geometricMean()
+    {
+        QFETCH(QList<double>, data);
+        QFETCH(double, expected);
+        TabulonColumn3 col;
+        for (int i = 0; i < data.size(); ++i) {
+            col.setValue(i, data.at(i));
+            col.setFrequency(i, 1);
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        if (std::isnan(expected)) {
+            QVERIFY(std::isnan(col.geometricMean));
+            QCOMPARE(col.statisticValues(0).at(12), QString("Not Available"));
+        } else {
+            QVERIFY2(closeTo(col.geometricMean, expected, 1e-13) || col.geometricMean == expected,
+                     qPrintable(QString::number(col.geometricMean, 'g', 17)));
+        }
+    }
+
+    void thirdsNeedThreeValues()
+    {
+        TabulonColumn3 two;
+        fill(two, { 4, 6 });
+        QList<TabulonCell> scratch;
+        two.computeStatistics(scratch);
+        QCOMPARE(two.lowerThirdMedian, Tbn_MISSING_VALUE);
+        QCOMPARE(two.upperThirdMedian, Tbn_MISSING_VALUE);
+        QCOMPARE(two.median, 5.0);
+
+        TabulonColumn3 one;
+        fill(one, { 4 });
+        one.computeStatistics(scratch);
+        QCOMPARE(one.lowerThirdMedian, Tbn_MISSING_VALUE);
+    }
+
+    void singleValue()
+    {
+        TabulonColumn3 col;
+        fill(col, { 7 });
+        const QStringList v = col.statisticValues(0);
+        QCOMPARE(v.size(), 141);
+        QCOMPARE(v.at(3), QString("7")); // median
+        for (int i = 20; i < 30; ++i)
+            QCOMPARE(v.at(i), QString("7")); // deciles
+        for (int i = 31; i < 40; ++i)
+            QCOMPARE(v.at(i), QString("7 <= x < 7"));
+        for (int i = 41; i < 141; ++i)
+            QCOMPARE(v.at(i), QString("7"));
+        QCOMPARE(v.at(9), QString("0"));  // IQR
+        QCOMPARE(v.at(14), QString("0")); // Q3
+        QCOMPARE(v.at(15), QString("0")); // Q1
+        QVERIFY(std::isnan(col.sampleSD));
+        QCOMPARE(col.variance, 0.0);
+    }
+
+    // Every value of the statistics table for 1, 2, 3, 4, 5, worked by hand.
+    void fullValueList()
+    {
+        TabulonColumn3 col;
+        fill(col, { 3, 1, 5, 2, 4 });
+        const QStringList v = col.statisticValues(0);
+        QStringList expected{ "5", "", "3", "3", "1", "5", "4", "1.41421356", "1.58113883", "3", "",
+                              "No mode", "2.60517108", "2", "4.5", "1.5", "1.2", "15", "55", "" };
+        // deciles: P(10i) = 1 + 0.4i
+        expected << "1.4" << "1.8" << "2.2" << "2.6" << "3" << "3.4" << "3.8" << "4.2" << "4.6" << "5" << "";
+        const QStringList bounds{ "1", "1.16", "1.44", "1.92", "2.6", "3.4", "4.08", "4.56", "4.84", "5" };
+        for (int k = 1; k <= 9; ++k)
+            expected << bounds.at(k - 1) + " <= x < " + bounds.at(k);
+        expected << "";
+        for (int i = 1; i <= 100; ++i) // P(i) = 1 + 0.04i
+            expected << QString::number((100 + 4 * i) / 100.0, 'g', 10);
+        QCOMPARE(v.size(), 141);
+        for (int i = 0; i < 141; ++i)
+            QVERIFY2(v.at(i) == expected.at(i),
+                     qPrintable(QString("row %1: %2 != %3").arg(i + 1).arg(v.at(i), expected.at(i))));
+    }
+
+    void labelsAndVariants()
+    {
+        const QStringList full = TabulonColumn3::statisticLabels(0);
+        QCOMPARE(full.size(), 142);
+        QCOMPARE(full.at(0), QString("TabulonColumn"));
+        QCOMPARE(full.at(1), QString("n"));
+        QCOMPARE(full.at(3), QString("\"Mean\"   x_"));
+        QCOMPARE(full.at(10), QString("\"IQR\"   Q\\3 - Q\\1"));
+        QCOMPARE(full.at(19), QString("\"Sum of Squares\"   SIx2"));
+        QCOMPARE(full.at(21), QString("D\\1"));
+        QCOMPARE(full.at(30), QString("D\\10"));
+        QCOMPARE(full.at(32), QString("S\\1"));
+        QCOMPARE(full.at(41), QString("\"+ Percentiles\""));
+        QCOMPARE(full.at(141), QString("P\\100"));
+        QCOMPARE(TabulonColumn3::statisticLabels(-3), full);
+
+        TabulonColumn3 col;
+        col.setLetterIndex(4);
+        fill(col, { 1, 2, 3, 4 });
+        const QStringList l1 = TabulonColumn3::statisticLabels(1);
+        const QStringList v1 = col.statisticValues(1);
+        QCOMPARE(l1.size(), 8);
+        QCOMPARE(v1.size(), 8);
+        QCOMPARE(l1.at(6), QString("\"Population SD\"   si\\x"));
+        QCOMPARE(v1.at(0), QString());
+        QCOMPARE(v1.at(1), QString("E")); // untitled column E
+        QCOMPARE(v1.at(2), QString("2.5"));
+        QCOMPARE(v1.at(7), QString("1.29099445")); // sqrt(5/3)
+
+        // the median summary pairs every label with its value
+        const QStringList l2 = TabulonColumn3::statisticLabels(2);
+        const QStringList v2 = col.statisticValues(2);
+        QCOMPARE(l2.size(), 11);
+        QCOMPARE(v2.size(), 11);
+        QCOMPARE(v2.at(1), QString("E"));
+        QCOMPARE(l2.at(2), QString("\"Median\""));
+        QCOMPARE(v2.at(2), QString("2.5"));
+        QCOMPARE(l2.at(6), QString("\"Population SD\"   si\\x"));
+        QCOMPARE(v2.at(6), QString("1.11803399")); // sqrt(1.25)
+        QCOMPARE(l2.at(7), QString("\"Sample SD\"   s\\x"));
+        QCOMPARE(v2.at(7), QString("1.29099445"));
+        QCOMPARE(l2.at(8), QString("\"IQR\"   Q\\3 - Q\\1"));
+        QCOMPARE(v2.at(8), QString("2")); // Q1 1.5, Q3 3.5
+        QCOMPARE(l2.at(10), QString("\"Lower Quartile\"   Q\\1"));
+        QCOMPARE(v2.at(10), QString("1.5"));
+
+        col.title = "Height";
+        QCOMPARE(col.statisticValues(1).at(1), QString("Height"));
+    }
+
+    void cachedGettersSkipWorkWhileFresh()
+    {
+        TabulonColumn3 col;
+        fill(col, { 2, 4 });
+        QList<TabulonCell> scratch;
+        QCOMPARE(col.cachedMean(scratch), 3.0);
+        QVERIFY(!col.isStatisticsStale());
+        col.setText(2, "9"); // setters do not mark the statistics stale
+        QCOMPARE(col.cachedMean(scratch), 3.0);
+        col.invalidateStatistics();
+        QCOMPARE(col.cachedMean(scratch), 5.0);
+        QCOMPARE(col.cachedPopulationSD(scratch), std::sqrt(26.0 / 3.0));
+    }
+
+    void positionsOfValues()
+    {
+        TabulonColumn3 col;
+        col.setText(0, "a");
+        col.setText(1, "3");
+        col.setText(2, "4");
+        col.setText(3, "5");
+        col.setKind(3, TbnCellMasked);
+        col.computeMoments();
+        QCOMPARE(col.firstPosition, 0); // the position of the first value, minus 1
+        QCOMPARE(col.lastPosition, 2);  // the last unmasked value
+        QCOMPARE(col.positionSpan, 2);
+        QCOMPARE(col.cellForRow(0).frequency, 0.0); // no number, no weight
+    }
+
+    // Certified values of NIST's univariate reference sets, to the digits a sound
+    // method reaches in double precision (see the data's README).
+    void nistReferenceSets_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("sdDigits");
+        QTest::newRow("NumAcc1") << "NumAcc1.txt" << 13.0;
+        QTest::newRow("NumAcc2") << "NumAcc2.txt" << 13.0;
+        QTest::newRow("NumAcc3") << "NumAcc3.txt" << 8.0;
+        QTest::newRow("NumAcc4") << "NumAcc4.txt" << 8.0;
+        QTest::newRow("Michelso") << "Michelso.txt" << 13.0;
+    }
+    void nistReferenceSets()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, sdDigits);
+        QFile f(TbnTest::dataPath("nist/" + file));
+        QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(f.fileName()));
+        TabulonColumn3 col;
+        double certMean = 0, certSD = 0;
+        int certN = 0, row = 0;
+        const QRegularExpression certified("^#\\s+(n|mean|sd)\\s+([0-9.]+)");
+        while (!f.atEnd()) {
+            const QString line = QString::fromLatin1(f.readLine()).trimmed();
+            if (line.startsWith('#')) {
+                const QRegularExpressionMatch m = certified.match(line);
+                if (m.hasMatch()) {
+                    if (m.captured(1) == "n")
+                        certN = m.captured(2).toInt();
+                    else if (m.captured(1) == "mean")
+                        certMean = m.captured(2).toDouble();
+                    else
+                        certSD = m.captured(2).toDouble();
+                }
+            } else if (!line.isEmpty()) {
+                col.setText(row++, line);
+            }
+        }
+        QVERIFY(certN > 0 && certSD > 0);
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.n, certN);
+        QVERIFY2(closeTo(col.mean, certMean, 1e-13),
+                 qPrintable(QString::number(col.mean, 'g', 17)));
+        QVERIFY2(closeTo(col.sampleSD, certSD, std::pow(10.0, -sdDigits)),
+                 qPrintable(QString::number(col.sampleSD, 'g', 17)));
+        const double pop = certSD * std::sqrt((certN - 1.0) / certN);
+        QVERIFY(closeTo(col.populationSD, pop, std::pow(10.0, -sdDigits)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatistics)
+#include "tst_statistics.moc"
