@@ -1,5 +1,6 @@
 #include "tabuloncolumn3.h"
 
+#include "tbnconstants.h"
 #include "tbnnumbertext.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ bool TabulonColumn3::detectColumnType()
 
 bool TabulonColumn3::setLetterIndex(int index)
 {
-    if (index < 0 || index > 25)
+    if (index < 0 || index >= columnLetterCount)
         return false;
     m_letterIndex = index;
     return true;
@@ -132,7 +133,7 @@ bool TabulonColumn3::setLetterIndex(int index)
 
 QString TabulonColumn3::displayName(bool withLetter) const
 {
-    const QString letter = m_rowNumberColumn ? shortName : QString(QChar('A' + m_letterIndex));
+    const QString letter = m_rowNumberColumn ? shortName : QString::fromLatin1(columnLetters[m_letterIndex]);
     if (title.isEmpty())
         return letter;
     if (withLetter)
