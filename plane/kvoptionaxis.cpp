@@ -308,15 +308,10 @@ void KvOptionAxis::readSettings(const QString &group)
 {
     KvSettings s;
     s.beginGroup(group);
-    const auto text = [&s](const char *key, const QString &current) {
-        return s.value(QLatin1String(key), current).toString();
-    };
-    const auto flag = [&s](const char *key, bool missing) { return s.value(QLatin1String(key), missing).toBool(); };
-    const auto number = [&s](const char *key, int missing) { return s.value(QLatin1String(key), missing).toInt(); };
-    const auto font = [&s](const char *key, const QFont &missing) {
-        const QVariant v = s.value(QLatin1String(key));
-        return v.canConvert<QFont>() ? v.value<QFont>() : missing;
-    };
+    const auto text = [&s](const char *key, const QString &current) { return readText(s, key, current); };
+    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
+    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
+    const auto font = [&s](const char *key, const QFont &missing) { return readFont(s, key, missing); };
     const KvPen halfPoint = pen(Qt::black, 0.5);
 
     NotateEnd = text("NotateEnd", NotateEnd);
@@ -343,7 +338,7 @@ void KvOptionAxis::readSettings(const QString &group)
     ArrowSize = number("ArrowSize", ArrowSize);
     ArrowType = number("ArrowType", ArrowType);
     // Written as a double, read back as a whole number ("2.5" gives 2).
-    ArrowRatio = tbnTruncToInt(s.value(QStringLiteral("ArrowRatio"), ArrowRatio).toDouble());
+    ArrowRatio = tbnTruncToInt(readReal(s, "ArrowRatio", ArrowRatio));
     AllowBreakScale = flag("AllowBreakScale", true);
     BreakType = number("BreakType", 1);
     BreakWidth = number("BreakWidth", 5);

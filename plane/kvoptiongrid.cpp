@@ -96,12 +96,9 @@ void KvOptionGrid::readSettings(const QString &group)
 {
     KvSettings s;
     s.beginGroup(group);
-    const auto flag = [&s](const char *key, bool missing) { return s.value(QLatin1String(key), missing).toBool(); };
-    const auto number = [&s](const char *key, int missing) { return s.value(QLatin1String(key), missing).toInt(); };
-    const auto colour = [&s](const char *key, const QColor &missing) {
-        const QVariant v = s.value(QLatin1String(key));
-        return v.canConvert<QColor>() && v.value<QColor>().isValid() ? v.value<QColor>() : missing;
-    };
+    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
+    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
+    const auto colour = [&s](const char *key, const QColor &missing) { return readColour(s, key, missing); };
     const KvPen major = pen(MajorGrey, 0.5);
     const KvPen minor = pen(MinorGrey, 0.5);
 

@@ -28,6 +28,38 @@ void readPen(QSettings &s, const QString &key, const KvPen &missing, KvPen &pen)
         pen = static_cast<const QPen &>(missing);
 }
 
+bool readFlag(QSettings &s, const char *key, bool missing)
+{
+    return s.value(QLatin1String(key), missing).toBool();
+}
+
+int readNumber(QSettings &s, const char *key, int missing)
+{
+    return s.value(QLatin1String(key), missing).toInt();
+}
+
+double readReal(QSettings &s, const char *key, double missing)
+{
+    return s.value(QLatin1String(key), missing).toDouble();
+}
+
+QString readText(QSettings &s, const char *key, const QString &missing)
+{
+    return s.value(QLatin1String(key), missing).toString();
+}
+
+QColor readColour(QSettings &s, const char *key, const QColor &missing)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    return v.canConvert<QColor>() && v.value<QColor>().isValid() ? v.value<QColor>() : missing;
+}
+
+QFont readFont(QSettings &s, const char *key, const QFont &missing)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    return v.isValid() && v.canConvert<QFont>() ? v.value<QFont>() : missing;
+}
+
 void readPen(QDataStream &in, KvPen &pen, bool plainQPen)
 {
     if (plainQPen) {

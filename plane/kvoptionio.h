@@ -3,7 +3,9 @@
 
 // Small helpers shared by the readers and writers of the plane, axis and grid options.
 
+#include <QColor>
 #include <QDataStream>
+#include <QFont>
 #include <QPen>
 #include <QSettings>
 #include <QString>
@@ -19,6 +21,15 @@ KvPen pen(const QColor &color, double points);
 // assignment from a QPen (the points are derived again from the pixel width).
 void writePen(QSettings &s, const QString &key, const KvPen &pen);
 void readPen(QSettings &s, const QString &key, const KvPen &missing, KvPen &pen);
+
+// Settings values with the value taken when the key is absent. Numbers that cannot be
+// read give 0; a colour or font that cannot be read gives the missing one.
+bool readFlag(QSettings &s, const char *key, bool missing);
+int readNumber(QSettings &s, const char *key, int missing);
+double readReal(QSettings &s, const char *key, double missing);
+QString readText(QSettings &s, const char *key, const QString &missing);
+QColor readColour(QSettings &s, const char *key, const QColor &missing);
+QFont readFont(QSettings &s, const char *key, const QFont &missing);
 
 // Document streams: a pen stored as a plain QPen (older versions) or as a KvPen.
 void readPen(QDataStream &in, KvPen &pen, bool plainQPen);

@@ -231,13 +231,11 @@ void KvOptionPlane5::readSettings(const QString &group)
 
     KvSettings s;
     s.beginGroup(group);
-    const auto flag = [&s](const char *key, bool missing) { return s.value(QLatin1String(key), missing).toBool(); };
-    const auto number = [&s](const char *key, int missing) { return s.value(QLatin1String(key), missing).toInt(); };
-    const auto real = [&s](const char *key, double missing) {
-        return s.value(QLatin1String(key), missing).toDouble();
-    };
+    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
+    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
+    const auto real = [&s](const char *key, double missing) { return readReal(s, key, missing); };
     const auto text = [&s](const char *key, const char *missing) {
-        return s.value(QLatin1String(key), QLatin1String(missing)).toString();
+        return readText(s, key, QString::fromLatin1(missing));
     };
     const KvPen halfPoint = pen(Qt::black, 0.5);
 
@@ -252,10 +250,7 @@ void KvOptionPlane5::readSettings(const QString &group)
     RectBias = flag("RectBias", false);
     KeyZoomRatio = real("KeyZoomRatio", 1.33);
     FillBackground = flag("FillBackground", false);
-    const QVariant background = s.value(QStringLiteral("BackgroundColor"));
-    BackgroundColor = background.canConvert<QColor>() && background.value<QColor>().isValid()
-            ? background.value<QColor>()
-            : QColor(Qt::white);
+    BackgroundColor = readColour(s, "BackgroundColor", QColor(Qt::white));
     UseSupplementaryAxis = flag("UseSupplementaryAxis", false);
     readPen(s, QStringLiteral("TriGraph_GridPen"), halfPoint, TriGraph_GridPen);
     TriGraph_A = text("TriGraph_A", "A");
