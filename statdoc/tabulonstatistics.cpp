@@ -215,16 +215,24 @@ void TabulonColumn3::buildSortedList()
     // The insertion rule orders plain cells by value, equal values with the later row
     // first, and cells without a number behind every number, the later row first. When
     // every unmasked cell is plain, a sort gives the same list in n·log n.
-    // One pass: is every unmasked cell plain, where does each row's cell sit, and is
-    // any cell masked.
-    const int rowSpan = m_cells.isEmpty() ? 0 : m_cells.last().row + 1;
+    // One pass over the cells: is every unmasked cell plain, where does each row's cell
+    // sit, and the value, row and mask of each position (read from here on instead of
+    // the cells, which lie scattered in memory).
+    const int size = m_cells.size();
+    const int rowSpan = size == 0 ? 0 : m_cells.last().row + 1;
     std::vector<int> positionOf(rowSpan, -1);
+    std::vector<double> valueAt(size);
+    std::vector<int> rowAt(size);
+    std::vector<char> maskedAt(size);
     bool plain = true;
     int maskedCount = 0;
-    for (int i = 0; i < m_cells.size(); ++i) {
+    for (int i = 0; i < size; ++i) {
         const TabulonCell &c = m_cells.at(i);
         positionOf[c.row] = i;
-        if (isMasked(c)) {
+        valueAt[i] = c.value;
+        rowAt[i] = c.row;
+        maskedAt[i] = isMasked(c);
+        if (maskedAt[i]) {
             ++maskedCount;
             continue;
         }
@@ -242,27 +250,32 @@ void TabulonColumn3::buildSortedList()
         return;
     }
 
-    // Keys in the order of the previous sort, then the rows that were not in it. After
+    // Keys in the order of the previous sort, then the cells that were not in it. After
     // an edit of a few cells the keys are then nearly in order already.
-    using Key = std::pair<double, int>; // value, row
+    struct Key
+    {
+        double value;
+        int row;
+        int position;
+    };
     std::vector<Key> keys;
-    keys.reserve(m_cells.size());
-    std::vector<char> taken(rowSpan, 0);
+    keys.reserve(size);
+    std::vector<char> taken(size, 0);
     if (m_sortRowsPath == path) {
         for (int row : qAsConst(m_sortRows)) {
             const int p = row < rowSpan ? positionOf[row] : -1;
-            if (p >= 0 && !isMasked(m_cells.at(p))) {
-                keys.emplace_back(m_cells.at(p).value, row);
-                taken[row] = 1;
+            if (p >= 0 && !maskedAt[p]) {
+                keys.push_back({ valueAt[p], row, p });
+                taken[p] = 1;
             }
         }
     }
-    for (const TabulonCell &c : qAsConst(m_cells)) {
-        if (!isMasked(c) && !taken[c.row])
-            keys.emplace_back(c.value, c.row);
+    for (int i = 0; i < size; ++i) {
+        if (!maskedAt[i] && !taken[i])
+            keys.push_back({ valueAt[i], rowAt[i], i });
     }
     const auto before = [](const Key &a, const Key &b) {
-        return a.first < b.first || (a.first == b.first && a.second > b.second);
+        return a.value < b.value || (a.value == b.value && a.row > b.row);
     };
     // Insertion sort while the work stays linear, a full sort otherwise.
     const qint64 budget = 8 * qint64(keys.size()) + 64;
@@ -287,8 +300,8 @@ void TabulonColumn3::buildSortedList()
     m_sorted.resize(int(keys.size()) + maskedCount);
     TabulonCell *out = m_sorted.data();
     for (size_t k = 0; k < keys.size(); ++k) {
-        m_sortRows[int(k)] = keys[k].second;
-        copyCell(*out++, m_cells.at(positionOf[keys[k].second]));
+        m_sortRows[int(k)] = keys[k].row;
+        copyCell(*out++, m_cells.at(keys[k].position));
     }
     if (maskedCount > 0) {
         for (const TabulonCell &c : qAsConst(m_cells)) {
@@ -368,31 +381,43 @@ int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
         out = m_table; // the same sorted copy gives the same table
         return out.isEmpty() ? 1 : out.size();
     }
-    m_table.clear();
+    // Entries are written over the nodes of the previous table when no one else holds
+    // it, which spares an allocation per entry.
+    if (!m_table.isDetached())
+        m_table = QList<TabulonCell>();
+    int used = 0;
+    const auto put = [this, &used](const TabulonCell &e) {
+        if (used < m_table.size())
+            m_table[used] = e;
+        else
+            m_table.append(e);
+        ++used;
+    };
     if (count > 0) {
-        m_table.reserve(m_sorted.size());
         // Masked entries stay out of the table, as they stay out of every statistic.
         double v = 0;
         for (const TabulonCell &e : qAsConst(m_sorted)) {
             if (isMasked(e))
                 continue;
-            if (m_table.isEmpty()) {
-                m_table.append(e);
+            if (used == 0) {
+                put(e);
                 v = e.value;
                 continue;
             }
             if (!isMissing(e.value)) {
                 if (std::fabs(v - e.value) <= tolerance) {
-                    m_table.last().frequency += e.frequency;
+                    m_table[used - 1].frequency += e.frequency;
                 } else {
-                    m_table.append(e); // a group is measured from its first value
+                    put(e); // a group is measured from its first value
                     v = e.value;
                 }
             }
             if (isHighlighted(e))
-                m_table.last().kind = tbnMergeKind(m_table.last().kind, TbnCellHighlighted);
+                m_table[used - 1].kind = tbnMergeKind(m_table[used - 1].kind, TbnCellHighlighted);
         }
     }
+    if (used < m_table.size())
+        m_table.erase(m_table.begin() + used, m_table.end());
     m_tableStamp = m_sortedStamp;
     m_tableTolerance = tolerance;
     out = m_table;

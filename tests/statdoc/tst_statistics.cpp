@@ -296,6 +296,33 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
+    void frequencyTableAfterEdits()
+    {
+        TabulonColumn3 col;
+        fill(col, { 5, 1, 3, 3, 2 });
+        QList<TabulonCell> first;
+        QCOMPARE(col.frequencyTable(0, first), 4);
+        const QList<TabulonCell> kept = first; // a caller holds on to a table
+        col.setText(1, "3");
+        col.setText(4, "3");
+        QList<TabulonCell> second;
+        QCOMPARE(col.frequencyTable(0, second), 2);
+        QCOMPARE(second.at(0).value, 3.0);
+        QCOMPARE(second.at(0).frequency, 4.0);
+        QCOMPARE(second.at(1).value, 5.0);
+        QCOMPARE(kept.size(), 4); // untouched by the new table
+        QCOMPARE(kept.at(0).value, 1.0);
+        QCOMPARE(kept.at(2).frequency, 2.0);
+        second[0].frequency = 99; // changing a handed-out table changes nothing inside
+        QList<TabulonCell> third;
+        col.frequencyTable(0, third);
+        QCOMPARE(third.at(0).frequency, 4.0);
+        col.setText(5, "7");
+        col.frequencyTable(0, third); // grows again over its old entries
+        QCOMPARE(third.size(), 3);
+        QCOMPARE(third.at(2).value, 7.0);
+    }
+
     void sortedCopyFollowsTheInsertionRule()
     {
         std::mt19937 gen(7);
