@@ -78,15 +78,15 @@ void TabulonColumn3::computeMoments()
     bool frequencyChanged = false;
 
     for (int i = 0; i < m_cells.size(); ++i) {
-        const TabulonCell &cell = m_cells.at(i);
-        const double x = cell.value;
+        const double x = m_cells.at(i).value;
         if (!isMissing(x) && firstPosition == -1)
             firstPosition = i - 1;
-        if (isMissing(x) && cell.frequency != 0) {
+        if (isMissing(x) && m_cells.at(i).frequency != 0) {
             m_cells[i].frequency = 0; // a cell without a number carries no weight
             frequencyChanged = true;
         }
-        const double f = m_cells.at(i).frequency;
+        const TabulonCell &cell = m_cells.at(i); // after the write, which may detach the list
+        const double f = cell.frequency;
         const bool masked = isMasked(cell);
         if (!masked) {
             sum += f * x;

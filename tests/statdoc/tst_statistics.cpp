@@ -652,6 +652,20 @@ private slots:
         QCOMPARE(col.cellForRow(0).frequency, 0.0); // no number, no weight
     }
 
+    void momentsOfACopyLeaveTheOriginal()
+    {
+        TabulonColumn3 a;
+        a.setText(0, "x"); // no number: weight 1 until the moments are computed
+        a.setText(1, "4");
+        TabulonColumn3 b;
+        b.assign(a);
+        b.computeMoments();
+        QCOMPARE(b.cellForRow(0).frequency, 0.0);
+        QCOMPARE(a.cellForRow(0).frequency, 1.0);
+        QCOMPARE(b.n, 1);
+        QCOMPARE(b.mean, 4.0);
+    }
+
     // Certified values of NIST's univariate reference sets, to the digits a sound
     // method reaches in double precision (see the data's README).
     void nistReferenceSets_data()
