@@ -93,7 +93,11 @@ void trimTrailingChar(QString &text, QChar c)
 QString formatNumber(double value, int decimals)
 {
     // The most-called function of the program: the locale is built once.
-    static const QLocale locale;
+    static const QLocale locale = [] {
+        QLocale l;
+        l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+        return l;
+    }();
     if (decimals < 0)
         decimals = 6;
     QString s = locale.toString(value, 'f', decimals);

@@ -1,0 +1,12 @@
+// The functions of the formula language, applied during an evaluation.
+
+#include "tabulonevaluate.h"
+
+void TabulonEvaluate::evaluateFunction(int code, TbnValueStack &stack, TbnEvalContext &context)
+{
+    Q_UNUSED(context);
+    // A function that has no computation yet takes its arguments and gives no number.
+    for (int k = tbnTokenArgumentCount(code); k > 0; --k)
+        stack.popValue();
+    stack.pushValue(Tbn_MISSING_VALUE);
+}

@@ -1,0 +1,311 @@
+#include <QtTest>
+
+#include <cmath>
+
+#include "formulatesthelpers.h"
+#include "tabuloncolumn3.h"
+
+namespace {
+
+// The 27 columns of a page: A..Z and the row-number column.
+struct FormulaPage
+{
+    FormulaPage()
+    {
+        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+            array[static_cast<std::size_t>(i)] = &columns[i];
+        columns[Tbn_ROW_NUMBER_COLUMN].makeRowNumberColumn();
+    }
+    TabulonColumn3 columns[Tbn_COLUMN_COUNT];
+    TbnColumnArray array{};
+};
+
+TabulonValue evaluate(const QString &formula, FormulaPage &page, int row = 0, int target = 25)
+{
+    TabulonEvaluate ev;
+    ev.setFormula(formula);
+    ev.toPostfix();
+    TabulonValue out;
+    return ev.evaluateColumns(out, page.array, row, target);
+}
+
+bool closeTo(double a, double b, double relative = 1e-12)
+{
+    if (a == b)
+        return true;
+    return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
+}
+
+} // namespace
+
+class TestFormulaEvaluate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void arithmetic_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("precedence") << "2+3*4" << 14.0;
+        QTest::newRow("times first") << "2*3+4" << 10.0;
+        QTest::newRow("brackets") << "(2+3)*4" << 20.0;
+        QTest::newRow("power right") << "2^3^2" << 512.0;
+        QTest::newRow("divide left") << "8/2/2" << 2.0;
+        QTest::newRow("subtract left") << "8-2-2" << 4.0;
+        QTest::newRow("negative number squared") << "-2^2" << 4.0;
+        QTest::newRow("negated letter power") << "-P^2" << -3.141592653589793 * 3.141592653589793;
+        QTest::newRow("implicit times") << "2(3+4)" << 14.0;
+        QTest::newRow("brackets times") << "(2)(3)" << 6.0;
+        QTest::newRow("pi") << "P" << 3.141592653589793;
+        QTest::newRow("two pi") << "2P" << 6.283185307179586;
+        QTest::newRow("divide by zero") << "1/0" << Tbn_CALC_ERROR;
+        QTest::newRow("divide by tiny") << "1/0.000000001" << Tbn_CALC_ERROR;
+        QTest::newRow("divide by small") << "1/0.0000000011" << 1.0 / 0.0000000011;
+        QTest::newRow("leftover operands") << "2 3" << 23.0;
+        QTest::newRow("stop first") << ";A" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("unknown word") << "FOO" << 0.0;
+        QTest::newRow("operator alone") << "*" << 0.0;
+        QTest::newRow("missing operand") << "5-" << 5.0;
+        QTest::newRow("comparison has no effect") << "1>2" << 2.0;
+        QTest::newRow("stops at semicolon") << "1+2;5" << 3.0;
+        QTest::newRow("sentinel is a number") << "1000000000001.5+1" << 1000000000002.5;
+    }
+    void arithmetic()
+    {
+        QFETCH(QString, formula);
+        QFETCH(double, expected);
+        FormulaPage page;
+        const TabulonValue v = evaluate(formula, page);
+        QVERIFY2(closeTo(v.value, expected), qPrintable(QString::number(v.value, 'g', 17)));
+        QCOMPARE(v.upper, v.value);
+        QCOMPARE(v.frequency, 1.0);
+        QCOMPARE(int(v.kind), int(TbnCellNormal));
+    }
+
+    void power_data()
+    {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("exponent");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("10^8") << 10.0 << 8.0 << 1e8;
+        QTest::newRow("10^9 overflows") << 10.0 << 9.0 << Tbn_CALC_ERROR;
+        QTest::newRow("10^20 overflows") << 10.0 << 20.0 << Tbn_CALC_ERROR;
+        QTest::newRow("10^-20 stays a failure") << 10.0 << -20.0 << Tbn_CALC_ERROR;
+        QTest::newRow("2^20") << 2.0 << 20.0 << 1048576.0;
+        QTest::newRow("2^2 squares") << 2.0 << 2.0 << 4.0;
+        QTest::newRow("(-3)^2 squares") << -3.0 << 2.0 << 9.0;
+        QTest::newRow("(-3)^-2") << -3.0 << -2.0 << 1.0 / 9.0;
+        QTest::newRow("(-2)^3") << -2.0 << 3.0 << -8.0;
+        QTest::newRow("(-2)^-1") << -2.0 << -1.0 << -0.5;
+        QTest::newRow("(-2)^4") << -2.0 << 4.0 << 16.0;
+        QTest::newRow("0^0") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("0^3") << 0.0 << 3.0 << 0.0;
+        QTest::newRow("0^-1") << 0.0 << -1.0 << Tbn_CALC_ERROR;
+        QTest::newRow("4^0.5") << 4.0 << 0.5 << 2.0;
+        QTest::newRow("2^-3") << 2.0 << -3.0 << 0.125;
+        QTest::newRow("(-8)^(1/3)") << -8.0 << 1.0 / 3.0 << -2.0;
+        QTest::newRow("(-8)^(-1/3)") << -8.0 << -1.0 / 3.0 << -0.5;
+        QTest::newRow("(-8)^(2/3)") << -8.0 << 2.0 / 3.0 << 4.0;
+        QTest::newRow("(-32)^(3/5)") << -32.0 << 0.6 << -8.0;
+        QTest::newRow("(-8)^0.5") << -8.0 << 0.5 << Tbn_CALC_ERROR;
+        QTest::newRow("(-8)^0.3 is no fraction") << -8.0 << 0.3 << Tbn_CALC_ERROR;
+        QTest::newRow("failure as exponent") << 3.0 << Tbn_CALC_ERROR << Tbn_CALC_ERROR;
+        QTest::newRow("negative failure as exponent") << 3.0 << -Tbn_CALC_ERROR << Tbn_CALC_ERROR;
+        QTest::newRow("(-1e30)^(1/3) overflows") << -1e30 << 1.0 / 3.0 << Tbn_CALC_ERROR;
+        QTest::newRow("tiny result") << 10.0 << -8.0 << 1e-8;
+        QTest::newRow("too tiny to invert") << 0.0001 << -3.0 << Tbn_CALC_ERROR;
+    }
+    void power()
+    {
+        QFETCH(double, base);
+        QFETCH(double, exponent);
+        QFETCH(double, expected);
+        const double r = tbnFormulaPower(base, exponent);
+        QVERIFY2(closeTo(r, expected, 1e-9), qPrintable(QString::number(r, 'g', 17)));
+    }
+
+    void powerInFormulas()
+    {
+        FormulaPage page;
+        QVERIFY(closeTo(evaluate(QStringLiteral("(-8)^(1/3)"), page).value, -2.0, 1e-9));
+        QVERIFY(closeTo(evaluate(QStringLiteral("(-8)^(-1/3)"), page).value, -0.5, 1e-9));
+        QCOMPARE(evaluate(QStringLiteral("10^-20"), page).value, Tbn_CALC_ERROR);
+        QVERIFY(closeTo(evaluate(QStringLiteral("2^-3"), page).value, 0.125, 1e-9));
+    }
+
+    void columns()
+    {
+        FormulaPage page;
+        page.columns[0].setValue(0, 3.0);  // A
+        page.columns[1].setValue(0, 4.0);  // B
+        page.columns[4].setValue(0, 5.0);  // E
+        page.columns[17].setValue(0, 6.0); // R
+        page.columns[24].setValue(0, 7.0); // Y
+        page.columns[25].setValue(0, 8.0); // Z
+        QCOMPARE(evaluate(QStringLiteral("2A"), page).value, 6.0);
+        QCOMPARE(evaluate(QStringLiteral("(A)(B)"), page).value, 12.0);
+        QCOMPARE(evaluate(QStringLiteral("-A"), page).value, -3.0);
+        QCOMPARE(evaluate(QStringLiteral("A-B"), page).value, -1.0);
+        QCOMPARE(evaluate(QStringLiteral("A*-B"), page).value, -12.0);
+        QCOMPARE(evaluate(QStringLiteral("e+r+y+z"), page).value, 26.0);
+        QCOMPARE(evaluate(QStringLiteral("A2"), page).value, 2.0);
+        QCOMPARE(evaluate(QStringLiteral("A>B"), page).value, 4.0);
+        QCOMPARE(evaluate(QStringLiteral("ROW-1"), page, 4).value, 4.0);
+        QCOMPARE(evaluate(QStringLiteral("@"), page, 0).value, 1.0);
+        QCOMPARE(evaluate(QStringLiteral("@*2"), page, 9).value, 20.0);
+        QCOMPARE(evaluate(QStringLiteral("@"), page, 9999).value, 10000.0);
+    }
+
+    void resultText()
+    {
+        FormulaPage page;
+        page.columns[0].setText(0, QStringLiteral("10-20"));
+        TabulonValue v = evaluate(QStringLiteral("A"), page);
+        // A column reference reads the value alone: the lower bound of an interval.
+        QCOMPARE(v.value, 10.0);
+        QCOMPARE(v.upper, 10.0);
+        QCOMPARE(v.text, QStringLiteral("10"));
+        v = evaluate(QStringLiteral("1/4"), page);
+        QCOMPARE(v.text, QStringLiteral("0.25"));
+        v = evaluate(QString(), page);
+        QCOMPARE(v.value, 0.0);
+        QCOMPARE(v.text, QStringLiteral("0"));
+        QCOMPARE(v.frequency, 1.0);
+    }
+
+    void missingPropagates()
+    {
+        FormulaPage page;
+        page.columns[0].setValue(1, 2.0);
+        page.columns[1].setValue(0, Tbn_CALC_ERROR);
+        page.columns[2].setText(0, QStringLiteral("label"));
+        struct Case { const char *formula; int row; };
+        for (const Case &c : {Case{"A+1", 0}, Case{"A*0", 0}, Case{"1+2+A", 0}, Case{"A2", 0},
+                              Case{"C+1", 0}, Case{"D", 5}, Case{"A", 10000}, Case{"A", -1}}) {
+            const TabulonValue v = evaluate(QString::fromLatin1(c.formula), page, c.row);
+            QVERIFY2(v.value == Tbn_MISSING_VALUE, c.formula);
+            QCOMPARE(v.upper, Tbn_MISSING_VALUE);
+            QCOMPARE(v.frequency, 0.0);
+            QVERIFY(v.text.isEmpty());
+        }
+        // A failed calculation stored in a cell is an ordinary number.
+        QCOMPARE(evaluate(QStringLiteral("B+1"), page).value, 1000000000002.5);
+        QCOMPARE(evaluate(QStringLiteral("A+1"), page, 1).value, 3.0);
+    }
+
+    void rowByRowOverSparseColumn()
+    {
+        // Cells at rows 0, 2, 5 and 9999; rows read in increasing order and again
+        // after cells were inserted before the rows already read.
+        FormulaPage page;
+        TabulonColumn3 &a = page.columns[0];
+        a.setValue(0, 1.0);
+        a.setValue(2, 3.0);
+        a.setValue(5, 6.0);
+        a.setValue(9999, 10000.0);
+        TabulonEvaluate ev;
+        ev.setFormula(QStringLiteral("A*2+@"));
+        ev.toPostfix();
+        auto at = [&](int row) {
+            TabulonValue out;
+            return ev.evaluateColumns(out, page.array, row, 1).value;
+        };
+        QCOMPARE(at(0), 3.0);
+        QCOMPARE(at(1), Tbn_MISSING_VALUE);
+        QCOMPARE(at(2), 9.0);
+        QCOMPARE(at(3), Tbn_MISSING_VALUE);
+        QCOMPARE(at(5), 18.0);
+        QCOMPARE(at(9999), 30000.0);
+        a.setValue(1, 5.0);
+        a.setValue(3, 7.0);
+        QCOMPARE(at(0), 3.0);
+        QCOMPARE(at(1), 12.0);
+        QCOMPARE(at(2), 9.0);
+        QCOMPARE(at(3), 18.0);
+        QCOMPARE(at(5), 18.0);
+        QCOMPARE(at(2), 9.0);
+    }
+
+    void nullColumnsReadMissing()
+    {
+        TabulonEvaluate ev;
+        ev.setFormula(QStringLiteral("A+1"));
+        ev.toPostfix();
+        TabulonValue out;
+        TbnColumnArray none{};
+        QCOMPARE(ev.evaluateColumns(out, none, 0, 1).value, Tbn_MISSING_VALUE);
+        ev.setFormula(QStringLiteral("2+1"));
+        ev.toPostfix();
+        QCOMPARE(ev.evaluateColumns(out, none, 0, 1).value, 3.0);
+    }
+
+    void longFormulas()
+    {
+        // 250 operands: the list keeps the first 99 tokens, 50 operands.
+        FormulaPage page;
+        page.columns[0].setValue(0, 1.0);
+        QStringList parts;
+        for (int i = 0; i < 250; ++i)
+            parts << QStringLiteral("A");
+        QCOMPARE(evaluate(parts.join(QLatin1Char('+')), page).value, 50.0);
+        // 99 opening brackets, then numbers: nothing overflows.
+        QCOMPARE(evaluate(QString(99, QLatin1Char('(')) + QStringLiteral("1+2"), page).value, 0.0);
+        QCOMPARE(evaluate(QStringLiteral("1^") + QString(300, QLatin1Char('(')), page).value, 1.0);
+        // Numbers without operators: the last of the 50 that fit is the result.
+        QStringList numbers;
+        for (int i = 1; i <= 120; ++i)
+            numbers << QString::number(i);
+        QCOMPARE(evaluate(numbers.join(QLatin1Char(',')), page).value, 50.0);
+        QCOMPARE(evaluate(numbers.join(QLatin1Char(')')), page).value, 50.0);
+    }
+
+    void placeholdersAreOperands()
+    {
+        // An omitted argument is the value 1000000000001.4 tagged as such.
+        TbnValueStack stack;
+        stack.reset();
+        stack.pushValue(Tbn_ARG_OMITTED, TbnTokOmitted);
+        QCOMPARE(stack.top()->columnTag, 98);
+        QCOMPARE(stack.popValue(), Tbn_ARG_OMITTED);
+        QCOMPARE(stack.popValue(), 0.0);
+        QCOMPARE(stack.popColumn(), 0);
+        const TabulonValue empty = stack.popCell();
+        QCOMPARE(empty.value, 0.0);
+        QCOMPARE(empty.upper, 0.0);
+    }
+
+    void stackKeepsKindWithinOneEvaluation()
+    {
+        TbnValueStack stack;
+        stack.reset();
+        TabulonValue cell;
+        cell.value = 4.0;
+        cell.upper = 4.0;
+        cell.text = QStringLiteral("4");
+        cell.frequency = 3.0;
+        cell.kind = TbnCellHighlighted;
+        stack.pushCell(cell);
+        QCOMPARE(stack.popValue(), 4.0);
+        stack.pushValue(8.0);
+        TabulonValue v = stack.popCell();
+        QCOMPARE(v.value, 8.0);
+        QCOMPARE(v.text, QStringLiteral("8"));
+        QCOMPARE(int(v.kind), int(TbnCellHighlighted));
+        QCOMPARE(v.frequency, 3.0);
+        // A new evaluation starts from fresh items.
+        stack.reset();
+        stack.pushValue(8.0);
+        v = stack.popCell();
+        QCOMPARE(int(v.kind), int(TbnCellNormal));
+        QCOMPARE(v.frequency, 0.0);
+        // Pushes past the last position are lost, never written out of bounds.
+        for (int i = 0; i < 500; ++i)
+            stack.pushValue(i);
+        QCOMPARE(stack.size(), TbnValueStack::Capacity - 1);
+        QCOMPARE(stack.popValue(), double(TbnValueStack::Capacity - 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormulaEvaluate)
+#include "tst_formulaevaluate.moc"
