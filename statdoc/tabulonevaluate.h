@@ -1,10 +1,113 @@
 #ifndef TABULONEVALUATE_H
 #define TABULONEVALUATE_H
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <array>
+
+#include "kvrandomstreams.h"
+#include "tabulonvalue.h"
 #include "tbnformulatokens.h"
+
+class TabulonColumn3;
+
+// The 27 columns a formula reads: A..Z at 0..25 and the row-number column at 26.
+// A null entry reads as a column without cells.
+using TbnColumnArray = std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT>;
+
+// One position of the evaluation stack: a value or a whole cell, and the column a
+// column reference read it from.
+struct TbnStackItem
+{
+    TabulonValue cell;
+    int columnTag = -1;     // 0..26 for a column reference, 98 for an omitted argument
+    bool textStale = false; // the text is still to be written from the value
+};
+
+// The value stack of one evaluation: positions 1..199. A push past the last position
+// is dropped; a pop of an empty stack reads as 0 (a value) or column A (a column).
+// Each evaluation starts with fresh items (frequency 0, kind 1); a value pushed onto a
+// position keeps the frequency and kind that position already had in this evaluation.
+class TbnValueStack
+{
+public:
+    static constexpr int Capacity = 200;
+
+    void reset()
+    {
+        count = 0;
+        reached = 0;
+    }
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
+
+    // Pushes a number (value = upper bound) with its column tag.
+    void pushValue(double value, int columnTag = -1)
+    {
+        if (TbnStackItem *item = pushPosition()) {
+            item->cell.value = value;
+            item->cell.upper = value;
+            item->columnTag = columnTag;
+            item->textStale = true;
+        }
+    }
+    // Pushes all five fields of a cell (column tag -1).
+    void pushCell(const TabulonValue &cell);
+
+    double popValue() { return count > 0 ? items[count--].cell.value : 0.0; }
+    TabulonValue popCell();
+    // The column tag of the popped item: the column of a column reference, 98 for an
+    // omitted argument, -1 for any other value; an empty stack reads as column A (0).
+    int popColumn() { return count > 0 ? items[count--].columnTag : 0; }
+    // The item on top, or nullptr when the stack is empty.
+    const TbnStackItem *top() const { return count > 0 ? &items[count] : nullptr; }
+
+private:
+    // The next position, or nullptr when the stack is full (the push is then lost).
+    TbnStackItem *pushPosition()
+    {
+        if (count >= Capacity - 1)
+            return nullptr;
+        TbnStackItem *item = &items[++count];
+        if (count > reached) {
+            // First use in this evaluation: a fresh item. Its text is written by
+            // pushCell or marked stale by pushValue, so only these two matter.
+            reached = count;
+            item->cell.frequency = 0.0;
+            item->cell.kind = TbnCellNormal;
+        }
+        return item;
+    }
+
+    TbnStackItem items[Capacity];
+    int count = 0;
+    int reached = 0; // the highest position used in this evaluation
+};
+
+// What the operations of one evaluation share: the columns and the row being read,
+// the column that receives the results and the missing flag.
+struct TbnEvalContext
+{
+    // The column at an index 0..26, or nullptr.
+    TabulonColumn3 *column(int index) const
+    {
+        return index >= 0 && index < Tbn_COLUMN_COUNT
+            ? (*columns)[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+    const TbnColumnArray *columns = nullptr;
+    int row = 0;
+    int target = 0;
+    bool missing = false;
+};
+
+// The power rule of the formula language (base ^ exponent): Tbn_CALC_ERROR when it
+// overflows or has no real value; real odd roots of negative bases.
+double tbnFormulaPower(double base, double exponent);
+// left / right; Tbn_CALC_ERROR when |right| is 1e-9 or less.
+double tbnFormulaDivide(double left, double right);
 
 // The formula evaluator of computed columns. A caller gives it a formula text
 // (setFormula), has it converted once (toPostfix) and then asks for the value at one
@@ -23,6 +126,12 @@ public:
     // Always returns 0.
     int toPostfix();
 
+    // The value of the formula at one row of a page's columns. out starts as a missing
+    // value and receives the result: the top of the stack (0 when nothing was pushed)
+    // with frequency 1, or a missing value when a column reference read an empty cell.
+    TabulonValue evaluateColumns(TabulonValue &out, const TbnColumnArray &columns, int row,
+                                 int target);
+
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);
     // The token code of one token text, 0 when it is no keyword.
@@ -40,9 +149,21 @@ public:
     bool clearTarget = true;   // clear the target column before filling it
     int companionColumn = 0;   // a second column the formula fills (-1: none)
 
+    double rowCarry[3] = {0.0, 0.0, 0.0}; // terms carried from row to row
     QString formula;
     TbnFormulaToken infixTokens[Tbn_FORMULA_SLOTS];
     TbnFormulaToken postfixTokens[Tbn_FORMULA_SLOTS];
+    QList<TabulonCell> tableRows; // result table of the frequency and grouping functions
+    KvRandomStreams randomStreams;
+
+private:
+    // Applies the function with the given code: pops its arguments, pushes its result.
+    void evaluateFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
+    // The value of a column at the context's row; sets the missing flag for an empty cell.
+    double readColumn(TbnEvalContext &context, int column);
+
+    TbnValueStack valueStack;
+    int readHints[Tbn_COLUMN_COUNT] = {}; // last cell position found in each column
 };
 
 #endif

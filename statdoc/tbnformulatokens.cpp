@@ -2,40 +2,6 @@
 
 #include "tbnnumbertext.h"
 
-int tbnTokenColumn(int code)
-{
-    switch (code) {
-    case TbnTokColA: return 0;
-    case TbnTokColB: return 1;
-    case TbnTokColC: return 2;
-    case TbnTokColD: return 3;
-    case TbnTokColE: return 4;
-    case TbnTokColF: return 5;
-    case TbnTokColG: return 6;
-    case TbnTokColH: return 7;
-    case TbnTokColI: return 8;
-    case TbnTokColJ: return 9;
-    case TbnTokColK: return 10;
-    case TbnTokColL: return 11;
-    case TbnTokColM: return 12;
-    case TbnTokColN: return 13;
-    case TbnTokColO: return 14;
-    case TbnTokColP: return 15;
-    case TbnTokColQ: return 16;
-    case TbnTokColR: return 17;
-    case TbnTokColS: return 18;
-    case TbnTokColT: return 19;
-    case TbnTokColU: return 20;
-    case TbnTokColV: return 21;
-    case TbnTokColW: return 22;
-    case TbnTokColX: return 23;
-    case TbnTokColY: return 24;
-    case TbnTokColZ: return 25;
-    case TbnTokRow: return 26;
-    default: return -1;
-    }
-}
-
 int tbnTokenArgumentCount(int code)
 {
     switch (code) {

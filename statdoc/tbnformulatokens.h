@@ -67,7 +67,21 @@ constexpr int Tbn_FORMULA_LAST_SLOT = Tbn_FORMULA_SLOTS - 1;
 
 // The page column (0..25 for A..Z, 26 for the row-number column) that a column
 // reference reads; -1 for any other code.
-int tbnTokenColumn(int code);
+inline int tbnTokenColumn(int code)
+{
+    // Codes 2..24 and 52..54 name the letters out of order; 100 is the row number.
+    constexpr signed char low[] = {-1, -1, 0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                   15, 18, 20, 21, 22, 25, 16, 23, 19};
+    if (code >= 0 && code <= TbnTokColT)
+        return low[code];
+    switch (code) {
+    case TbnTokColE: return 4;
+    case TbnTokColY: return 24;
+    case TbnTokColR: return 17;
+    case TbnTokRow: return 26;
+    default: return -1;
+    }
+}
 
 // True for the codes that name a function of the language.
 bool tbnTokenIsFunction(int code);

@@ -40,6 +40,19 @@ private slots:
         // ";" is the separator here, so it does not end the formula.
         QCOMPARE(postfixText(QStringLiteral("A;B")), QStringLiteral("2 3"));
     }
+
+    void evaluation()
+    {
+        // Results are written with the locale's decimal point.
+        TabulonEvaluate ev;
+        ev.setFormula(QStringLiteral("1,5*2+1,25"));
+        ev.toPostfix();
+        TabulonValue out;
+        const TbnColumnArray none{};
+        ev.evaluateColumns(out, none, 0, 0);
+        QCOMPARE(out.value, 4.25);
+        QCOMPARE(out.text, QStringLiteral("4,25"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormulaTokensComma)

@@ -1,0 +1,42 @@
+// Evaluation time of a formula with ten operators over 10000 rows of two columns.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include "tabuloncolumn3.h"
+#include "tabulonevaluate.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TabulonColumn3 columns[Tbn_COLUMN_COUNT];
+    TbnColumnArray array{};
+    for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+        array[static_cast<std::size_t>(i)] = &columns[i];
+    columns[Tbn_ROW_NUMBER_COLUMN].makeRowNumberColumn();
+    for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
+        columns[0].setValue(row, 1.0 + row * 0.5);
+        columns[1].setValue(row, 2.0 + (row % 17));
+    }
+
+    const QString formula = QStringLiteral("A*2+B/3-A^3+B*A-4/B+A");
+    TabulonEvaluate evaluator;
+    double best = 1e300;
+    double sum = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        QElapsedTimer timer;
+        timer.start();
+        evaluator.setFormula(formula);
+        evaluator.toPostfix();
+        TabulonValue out;
+        for (int row = 0; row < Tbn_MAX_ROWS; ++row)
+            sum += evaluator.evaluateColumns(out, array, row, 2).value;
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    QTextStream(stdout) << "formula \"" << formula << "\" (10 operators) over "
+                        << Tbn_MAX_ROWS << " rows: " << best << " ms (best of 100; checksum "
+                        << sum << ")\n";
+    return 0;
+}
