@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "tabuloncolumn3.h"
-
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -314,17 +312,18 @@ TabulonValue TabulonEvaluate::evaluateColumns(TabulonValue &out, const TbnColumn
         }
     }
 
+    if (context.missing) {
+        // An empty cell was read: the result is missing whatever was computed; only
+        // the kind of the top item is kept.
+        const TbnStackItem *top = stack.top();
+        out.kind = top ? top->cell.kind : quint8(TbnCellNormal);
+        return out;
+    }
     const TabulonValue result = stack.popCell();
     out.value = result.value;
     out.upper = result.upper;
     out.text = result.text;
     out.kind = result.kind;
     out.frequency = result.value == Tbn_MISSING_VALUE ? 0.0 : 1.0;
-    if (context.missing) {
-        out.value = Tbn_MISSING_VALUE;
-        out.upper = Tbn_MISSING_VALUE;
-        out.rebuildText();
-        out.frequency = 0.0;
-    }
     return out;
 }

@@ -11,7 +11,9 @@
 #include "tabulonvalue.h"
 #include "tbnformulatokens.h"
 
-class TabulonColumn3;
+#include "tabuloncolumn3.h"
+
+class TabulonData3;
 
 // The 27 columns a formula reads: A..Z at 0..25 and the row-number column at 26.
 // A null entry reads as a column without cells.
@@ -98,6 +100,7 @@ struct TbnEvalContext
     }
 
     const TbnColumnArray *columns = nullptr;
+    TabulonData3 *document = nullptr; // the page the columns belong to, if any
     int row = 0;
     int target = 0;
     bool missing = false;
@@ -154,6 +157,8 @@ public:
     TbnFormulaToken infixTokens[Tbn_FORMULA_SLOTS];
     TbnFormulaToken postfixTokens[Tbn_FORMULA_SLOTS];
     QList<TabulonCell> tableRows; // result table of the frequency and grouping functions
+    TabulonColumn3 scratchColumn1; // work columns that whole-column functions fill at row 0
+    TabulonColumn3 scratchColumn2;
     KvRandomStreams randomStreams;
 
 private:
