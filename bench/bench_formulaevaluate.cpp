@@ -2,11 +2,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 
 #include "tabuloncolumn3.h"
 #include "tabulonevaluate.h"
+#include "tbnnumbertext.h"
 
 int main(int argc, char **argv)
 {
@@ -35,8 +37,24 @@ int main(int argc, char **argv)
             sum += evaluator.evaluateColumns(out, array, row, 2).value;
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
+    // The share of that time spent writing the results' texts (8 decimals).
+    QVector<double> results;
+    TabulonValue out;
+    for (int row = 0; row < Tbn_MAX_ROWS; ++row)
+        results.append(evaluator.evaluateColumns(out, array, row, 2).value);
+    double bestText = 1e300;
+    int length = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        QElapsedTimer timer;
+        timer.start();
+        for (double v : results)
+            length += formatNumber(v, 8).size();
+        bestText = std::min(bestText, timer.nsecsElapsed() / 1e6);
+    }
     QTextStream(stdout) << "formula \"" << formula << "\" (10 operators) over "
                         << Tbn_MAX_ROWS << " rows: " << best << " ms (best of 100; checksum "
-                        << sum << ")\n";
+                        << sum << ")\n"
+                        << "  of which writing the result texts: " << bestText << " ms ("
+                        << length << " characters)\n";
     return 0;
 }
