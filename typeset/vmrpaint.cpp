@@ -87,7 +87,7 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
     const QFont pf = pieceFont(f);
     painter->setFont(pf);
     const QFontMetrics mf = painter->fontMetrics();
-    const int db = bracketSize(painter, t, content, f).descent;
+    const int db = bracketSize(painter, t, content, pf).descent;
     const int hc = content.height;
     const int dc = content.descent;
     const bool lines = t == QLatin1String("[|") || t == QLatin1String("|]");
@@ -96,6 +96,8 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
             t = QStringLiteral("|");
         return false;
     }
+    if (t.isEmpty())
+        return true; // an invisible bracket: tall, but no pieces to draw
 
     int bottom = 0, middle = 0, extender = 0, top = 0, base = 2;
     const QString key = t == QLatin1String("[|") ? QStringLiteral("[")

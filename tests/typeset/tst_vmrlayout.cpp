@@ -455,6 +455,75 @@ private slots:
         list.raiseExponentsAfterGroups(o);
         QCOMPARE(sup->metrics.offset, 0);
     }
+
+    // Renders sample titles into one picture (written to the test's temporary folder
+    // as vmr-sample-titles.png for a look) and checks that each title's ink lies in
+    // its measured box.
+    void sampleTitlesInkStaysInTheBox_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain fraction") << 4 << "2pi/3";
+        QTest::newRow("plain negative") << 4 << "-12.75";
+        QTest::newRow("plain degrees") << 4 << "270`";
+        QTest::newRow("regression") << 0 << "y=a+bx+cx2";
+        QTest::newRow("quadratic formula") << 0 << "qf";
+        QTest::newRow("fraction of powers") << 0 << "(x^2+1)/(x-1)";
+        QTest::newRow("brace matrix") << 0 << "{a&b c&d}";
+        QTest::newRow("roots") << 0 << "sqrt(b2-4ac) + 3root8";
+        QTest::newRow("sum and product") << 0 << "sum(i=1,n)x y + product(i=1,n)x";
+        QTest::newRow("integral") << 0 << "int(0,1)x dx = 1/2";
+        QTest::newRow("vectors") << 0 << "AB=CD";
+        QTest::newRow("compact exponential") << 5 << "y=a.e^(bx)";
+    }
+    void sampleTitlesInkStaysInTheBox()
+    {
+        QFETCH(int, profile);
+        QFETCH(QString, text);
+        VmrOptions o(profile);
+        o.font.setPointSize(20);
+        VmrEquation e;
+        e.setText(text, o);
+        QImage image(700, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const VmrMetrics m = e.size(&p, o);
+        const int x = 20;
+        const int y = 120;
+        e.draw(&p, x, y, o);
+        p.end();
+        const QRect box(x, y + m.descent - m.height, m.width, m.height);
+        const int slack = 4; // antialiasing and glyph overhang
+        int inside = 0;
+        int outside = 0;
+        for (int py = 0; py < image.height(); ++py)
+            for (int px = 0; px < image.width(); ++px) {
+                if (qGray(image.pixel(px, py)) > 128)
+                    continue;
+                if (box.adjusted(-slack, -slack, slack, slack).contains(px, py))
+                    ++inside;
+                else
+                    ++outside;
+            }
+        QVERIFY(inside > 50);
+        QVERIFY2(outside <= inside / 100, qPrintable(QStringLiteral("%1 dark pixels outside the box")
+                                                         .arg(outside)));
+
+        // One picture of all titles for a look.
+        static QImage sheet;
+        static int row = 0;
+        if (sheet.isNull()) {
+            sheet = QImage(600, 12 * 160, QImage::Format_ARGB32);
+            sheet.fill(Qt::white);
+        }
+        QPainter s(&sheet);
+        s.drawImage(QPoint(0, row * 160), image, QRect(0, 20, 600, 160));
+        s.setPen(QColor(180, 180, 255));
+        s.drawRect(box.translated(0, row * 160 - 20));
+        s.end();
+        ++row;
+        sheet.save(QDir::temp().filePath(QStringLiteral("vmr-sample-titles.png")));
+    }
 };
 
 QTEST_MAIN(TestVmrLayout)
