@@ -1,6 +1,7 @@
 #include "kvgraphiccollection.h"
 
 #include "kvgraphicbase.h"
+#include "kvsettings.h"
 #include "kvutilities.h"
 #include "tbnnumeric.h"
 
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSettings>
 #include <QSvgGenerator>
 
 namespace {
@@ -18,12 +18,6 @@ const char *const settingsGroup = "BaseDoc";
 
 int boundResolution(int v) { return boundInt(v, 36, 1200); }
 int boundCropMargin(int v) { return boundInt(v, 0, 1000); }
-
-QSettings *openSettings()
-{
-    return new QSettings(QSettings::IniFormat, QSettings::UserScope,
-                         QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"));
-}
 } // namespace
 
 KvGraphicCollection::KvGraphicCollection(QWidget *parent)
@@ -239,34 +233,34 @@ void KvGraphicCollection::setOleResolution(int v) { oleRes = boundResolution(v);
 
 void KvGraphicCollection::loadSettings()
 {
-    QScopedPointer<QSettings> settings(openSettings());
-    settings->beginGroup(QLatin1String(settingsGroup));
-    setCopyResolution(settings->value(QStringLiteral("copyResolution"), 300).toInt());
-    setExportResolution(settings->value(QStringLiteral("exportResolution"), 300).toInt());
-    setOleResolution(settings->value(QStringLiteral("oleResolution"), 300).toInt());
-    setCropMargin(settings->value(QStringLiteral("cropMargin"), 5).toInt());
-    transparentPng = settings->value(QStringLiteral("transparentPNG"), true).toBool();
-    setZoom(settings->value(QStringLiteral("viewZoom"), 1.5).toDouble());
-    interviewedFlag = settings->value(QStringLiteral("interviewed"), false).toBool();
-    checkedWord = settings->value(QStringLiteral("checkedWordIntegration"), false).toBool();
-    settings->endGroup();
+    KvSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    setCopyResolution(settings.value(QStringLiteral("copyResolution"), 300).toInt());
+    setExportResolution(settings.value(QStringLiteral("exportResolution"), 300).toInt());
+    setOleResolution(settings.value(QStringLiteral("oleResolution"), 300).toInt());
+    setCropMargin(settings.value(QStringLiteral("cropMargin"), 5).toInt());
+    transparentPng = settings.value(QStringLiteral("transparentPNG"), true).toBool();
+    setZoom(settings.value(QStringLiteral("viewZoom"), 1.5).toDouble());
+    interviewedFlag = settings.value(QStringLiteral("interviewed"), false).toBool();
+    checkedWord = settings.value(QStringLiteral("checkedWordIntegration"), false).toBool();
+    settings.endGroup();
 }
 
 void KvGraphicCollection::saveSettings(const QString &group)
 {
     Q_UNUSED(group) // the group is always "BaseDoc"
-    QScopedPointer<QSettings> settings(openSettings());
-    settings->beginGroup(QLatin1String(settingsGroup));
-    settings->setValue(QStringLiteral("copyResolution"), copyRes);
-    settings->setValue(QStringLiteral("exportResolution"), exportRes);
-    settings->setValue(QStringLiteral("oleResolution"), oleRes);
-    settings->setValue(QStringLiteral("cropMargin"), cropMarginValue);
-    settings->setValue(QStringLiteral("transparentPNG"), transparentPng);
-    settings->setValue(QStringLiteral("viewZoom"), viewZoom);
-    settings->setValue(QStringLiteral("interviewed"), interviewedFlag);
-    settings->setValue(QStringLiteral("checkedWordIntegration"), checkedWord);
-    settings->endGroup();
-    settings->sync();
+    KvSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    settings.setValue(QStringLiteral("copyResolution"), copyRes);
+    settings.setValue(QStringLiteral("exportResolution"), exportRes);
+    settings.setValue(QStringLiteral("oleResolution"), oleRes);
+    settings.setValue(QStringLiteral("cropMargin"), cropMarginValue);
+    settings.setValue(QStringLiteral("transparentPNG"), transparentPng);
+    settings.setValue(QStringLiteral("viewZoom"), viewZoom);
+    settings.setValue(QStringLiteral("interviewed"), interviewedFlag);
+    settings.setValue(QStringLiteral("checkedWordIntegration"), checkedWord);
+    settings.endGroup();
+    settings.sync();
 }
 
 void KvGraphicCollection::mousePressEvent(QMouseEvent *event)

@@ -6,17 +6,12 @@
 #include <QTemporaryDir>
 
 #include "kvgraphiccollection.h"
+#include "kvsettings.h"
 #include "kvutilities.h"
 #include "tbntestpage.h"
 #include "tbntestsupport.h"
 
 namespace {
-QSettings *settingsFile()
-{
-    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Wendrake"),
-                         QStringLiteral("Tabulon 3"));
-}
-
 // A collection of n test pages, each 200 x 100; the caller deletes the pages.
 QVector<TbnTestPage *> fill(KvGraphicCollection &c, int n)
 {
@@ -101,7 +96,8 @@ void TstGraphicCollection::settingsClamped()
     QFETCH(QVariant, stored);
     QFETCH(double, expected);
     {
-        QScopedPointer<QSettings> s(settingsFile());
+        KvSettings settings;
+        QSettings *s = &settings;
         s->setValue(QStringLiteral("BaseDoc/") + key, stored);
         s->sync();
     }
@@ -128,7 +124,8 @@ void TstGraphicCollection::settingsRoundTrip()
         c.setCheckedWordIntegration(true);
         c.saveSettings(QStringLiteral("ignored"));
     }
-    QScopedPointer<QSettings> s(settingsFile());
+    KvSettings settings;
+    QSettings *s = &settings;
     s->beginGroup(QStringLiteral("BaseDoc"));
     QCOMPARE(s->childKeys().size(), 8);
     QCOMPARE(s->value("exportResolution").toInt(), 1200);
