@@ -380,6 +380,17 @@ void TabulonColumn3::setCell(int row, const TabulonCell &cell)
     cellsChanged();
 }
 
+bool TabulonColumn3::appendCell(const TabulonCell &cell)
+{
+    if (m_rowNumberColumn || !validRow(cell.row))
+        return false;
+    if (!m_cells.isEmpty() && m_cells.last().row >= cell.row)
+        return false;
+    m_cells.append(cell);
+    cellsChanged();
+    return true;
+}
+
 void TabulonColumn3::appendNumberCell(int row, int value, int frequency)
 {
     if (m_rowNumberColumn || !validRow(row))

@@ -109,6 +109,10 @@ public:
     // Appends a whole-number cell behind the last cell (falls back to a normal insert
     // when the row would not come last).
     void appendNumberCell(int row, int value, int frequency);
+    // Appends a whole cell (kind byte included) behind the last cell, as the stream
+    // readers fill a column. Refused (false) for a row outside 0..9999 or a row that
+    // would not come strictly after the last cell, so the list stays ordered.
+    bool appendCell(const TabulonCell &cell);
 
     void invalidateStatistics();
     // Drops every cell and the sorted copy, zeroes the statistics (not the modes, the
