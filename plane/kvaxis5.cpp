@@ -1,0 +1,1150 @@
+#include "kvaxis5.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvarrowmark1.h"
+#include "kvdrawing.h"
+#include "kvexactvalue.h"
+#include "tbnconstants.h"
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+#include "tbnregionmap.h"
+
+namespace {
+
+const QChar graveAccent(0x60);
+const QChar degreeSign(0xB0);
+
+int px(double v)
+{
+    return tbnTruncToInt(v);
+}
+
+KvPoint scaledTo(KvPoint v, double length)
+{
+    v.setLength(length);
+    return v;
+}
+
+// 10^(k-7), the value of decade index k (18 stands for the end mark 10^19).
+double decadePower(int k)
+{
+    return std::pow(10.0, k - 7);
+}
+
+// The smallest index >= from whose power exceeds v, the end mark 18 when none does.
+int firstDecadeAbove(double v, int from)
+{
+    for (int k = from; k < 18; ++k) {
+        if (decadePower(k) > v)
+            return k;
+    }
+    return 18;
+}
+
+QString powerText(int k)
+{
+    if (k < 0 || k > powersOfTenCount)
+        return QString();
+    return QString::fromLatin1(powersOfTen[k]);
+}
+
+QPointF toF(const KvPoint &p)
+{
+    return QPointF(p.x, p.y);
+}
+
+bool finitePoint(const KvPoint &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != Tbn_MISSING_VALUE && p.y != Tbn_MISSING_VALUE;
+}
+
+void drawSegment(QPainter *painter, const KvPoint &a, const KvPoint &b)
+{
+    if (finitePoint(a) && finitePoint(b))
+        painter->drawLine(toF(a), toF(b));
+}
+
+// One step table: its texts and the values they stand for.
+struct StepTable
+{
+    const char *const *texts;
+    int count; // without the sentinel
+    double (*value)(int);
+};
+
+double angleValue(int i)
+{
+    static const double v[] = { M_PI / 18, M_PI / 12, M_PI / 6, M_PI / 4, M_PI / 3, M_PI / 2, M_PI, 2 * M_PI, 4 * M_PI };
+    return i < 9 ? v[i] : 1e19;
+}
+
+double degreeValue(int i)
+{
+    static const double v[] = { 10, 15, 30, 45, 60, 90, 180, 360, 720 };
+    return i < 9 ? v[i] : 1e19;
+}
+
+double numericValue(int i)
+{
+    if (i >= axisNumericStepCount)
+        return 1e19;
+    static const double mant[] = { 1, 2, 5 };
+    return mant[i % 3] * std::pow(10.0, i / 3 - 10);
+}
+
+} // namespace
+
+KvAxis5::KvAxis5()
+    : endNotationOptions(VmrProfileMaths), midNotationOptions(VmrProfileMaths), scaleOptions(VmrProfilePlain)
+{
+}
+
+KvAxis5::~KvAxis5() = default;
+
+void KvAxis5::copyFrom(const KvAxis5 &other)
+{
+    if (&other != this)
+        *this = other;
+}
+
+void KvAxis5::scalePlacement()
+{
+    if (options.AxisType != 0) {
+        options.applyAxisType();
+        return;
+    }
+    const int dx = px(endPoint.x - startPoint.x);
+    const int dy = px(endPoint.y - startPoint.y);
+    const int adx = dx == INT_MIN ? INT_MAX : std::abs(dx);
+    const int ady = dy == INT_MIN ? INT_MAX : std::abs(dy);
+    if (adx == ady)
+        return;
+    if (adx > ady) {
+        options.placementVertical = false;
+        options.placementSideA = options.placementSideB = true;
+        options.alignmentB = 36;
+        if (dx > 0) {
+            options.alignmentA = 33;
+            options.alignmentC = 34;
+            options.placementFlipped = false;
+        } else {
+            options.alignmentA = 34;
+            options.alignmentC = 33;
+            options.placementFlipped = true;
+        }
+    } else {
+        options.placementVertical = true;
+        options.placementSideA = options.placementSideB = false;
+        options.alignmentB = 36;
+        if (dy > 0) {
+            options.alignmentA = 66;
+            options.alignmentC = 34;
+            options.placementFlipped = false;
+        } else {
+            options.alignmentA = 34;
+            options.alignmentC = 66;
+            options.placementFlipped = true;
+        }
+    }
+}
+
+int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *painter,
+                          const KvOptionAxis &record, QRect *regions)
+{
+    QRect scratch[TbnRegionMap::PlaneRegionCount];
+    if (!regions)
+        regions = scratch;
+
+    // 1-3: options, geometry, pixel sizes
+    options = record;
+    KvPoint a = start, b = end;
+    if (options.reversed)
+        std::swap(a, b);
+    startPoint = scaleStart = a;
+    endPoint = scaleEnd = b;
+    scalePlacement();
+
+    const double sf = options.sizeFactor;
+    breakType = options.BreakType;
+    pipPx = px(options.AxisPipSize * sf);
+    arrowPx = px(options.ArrowSize * sf);
+    standardGapPx = px(options.StandardGap * sf);
+    scaleGapPx = px(options.ScaleGap * sf);
+    arrowRatio = px(options.ArrowRatio);
+    showZeroLabel = options.ShowZero;
+
+    // 4-5: range texts; a grave accent in the maximum asks for degrees
+    maxText = options.Max;
+    minText = options.Min;
+    const bool degreeCue = maxText.contains(graveAccent);
+    maxText.remove(graveAccent);
+    minText.remove(graveAccent);
+    rangeMax = parseNumber(maxText, true);
+    rangeMin = parseNumber(minText, true);
+    enteredMin = rangeMin;
+    enteredMax = rangeMax;
+    logScale = options.LogScale;
+
+    // 6: directions
+    direction = endPoint - startPoint;
+    direction.normalize();
+    normal = KvPoint(-direction.y, direction.x);
+    if (options.placementFlipped)
+        normal = normal * -1.0;
+    tickVector = normal;
+
+    // 7: degenerate range
+    if (rangeMin > rangeMax)
+        rangeMax = rangeMin;
+    if (rangeMin == rangeMax) {
+        rangeMax = (rangeMax + 1) * 1.1;
+        enteredMax = rangeMax;
+    }
+
+    // 8: break decision
+    broken = false;
+    if (rangeMin > 0 && rangeMax > 0 && options.AllowBreakScale && !logScale
+        && rangeMin / (rangeMax - rangeMin) < 1e9) {
+        broken = !options.AutoMin || rangeMin / rangeMax > 0.4;
+        breakPoint = startPoint;
+    } else if (rangeMin < 0 && rangeMax < 0 && options.AllowBreakScale && !logScale
+               && rangeMin / (rangeMax - rangeMin) < 1e9) {
+        broken = !options.AutoMax || rangeMax / rangeMin > 0.4;
+        breakPoint = endPoint;
+    }
+
+    // 9-10: room for the end notation and the break
+    measureNotations(painter);
+    if (broken) {
+        const KvPoint bv = scaledTo(direction, options.BreakWidth * 6 * sf);
+        if (rangeMax > 0)
+            scaleStart = scaleStart + bv;
+        else
+            scaleEnd = scaleEnd - bv;
+    }
+
+    // 11: pull the range to include zero
+    lowestValue = rangeMin;
+    if (!broken && !logScale && options.expandAwayFromZeroOnly) {
+        if (rangeMin > 0)
+            rangeMin = 0;
+        else if (rangeMax < 0)
+            rangeMax = 0;
+    }
+
+    // 12-13
+    chooseSteps(degreeCue);
+    computeDecades();
+
+    // 14: round the ends to the minor step
+    minorStep = parseExactValue(minorStepText);
+    gridMin = rangeMin;
+    gridMax = rangeMax;
+    const double m = parseNumber(minorStepText, true);
+    double lowRounded = rangeMin, highRounded = rangeMax;
+    minorIndexLow = minorIndexHigh = 0;
+    if (m > 0 && std::isfinite(m) && m != Tbn_MISSING_VALUE) {
+        minorIndexLow = rangeMin == 0 ? 0 : std::floor(rangeMin / m);
+        minorIndexHigh = rangeMax == 0 ? 0 : std::ceil(rangeMax / m);
+        if (!logScale) {
+            lowRounded = minorIndexLow * m;
+            highRounded = minorIndexHigh * m;
+        }
+    }
+    if (options.AutoMax)
+        rangeMax = gridMax = highRounded;
+    if (options.AutoMin)
+        rangeMin = gridMin = lowRounded;
+
+    // 15: room for the arrows
+    if (options.ExpandScaleForArrows) {
+        if (!logScale) {
+            const double e = (gridMax - gridMin) * 0.0625;
+            if (rangeMin < 0 || !options.expandAwayFromZeroOnly)
+                rangeMin -= e;
+            if (rangeMax > 0 || !options.expandAwayFromZeroOnly)
+                rangeMax += e;
+        } else if (!options.fixedAxisType) {
+            rangeMax *= 1.5;
+            if (lowestValue < 0)
+                lowestValue *= 1.5;
+        }
+    }
+
+    // 16: logarithmic extents
+    if (rangeMax > 0)
+        logPosHigh = std::log10(rangeMax);
+    if (lowestValue > 0) {
+        logPosLow = logNegLow = logNegHigh = std::floor(std::log10(lowestValue));
+    } else if (lowestValue < 0) {
+        logNegHigh = std::log10(-lowestValue);
+        logNegLow = negDecadeFirst >= 0 ? double(negDecadeFirst - 7) : logNegHigh;
+        if (rangeMax > 0)
+            logPosLow = posDecadeFirst >= 0 ? double(posDecadeFirst - 7) : logPosHigh;
+        else
+            logPosLow = logPosHigh = 0;
+    } else {
+        logPosLow = logNegLow = logNegHigh = std::floor(logPosHigh - 4);
+    }
+
+    // 17: scale numbers, band and regions
+    fillLabelRegions(painter, regions);
+
+    // 18: grid extent
+    if (options.LargeGrid) {
+        gridLowValue = rangeMin;
+        gridHighValue = rangeMax;
+    } else {
+        gridLowValue = lowRounded;
+        gridHighValue = highRounded;
+    }
+    const KvPoint zero = valueToPoint(0);
+    gridLowVector = valueToPoint(gridLowValue) - zero;
+    gridHighVector = valueToPoint(gridHighValue) - zero;
+    gridLowFraction = valueToFraction(lowRounded);
+    gridHighFraction = valueToFraction(highRounded) * 1.01;
+
+    // 19
+    drawZeroTick = !options.fixedAxisType && std::fabs(gridMax) > 1e-8 && std::fabs(gridMin) > 1e-8;
+    return labelBand;
+}
+
+void KvAxis5::computeDecades()
+{
+    posDecadeLast = rangeMax < 1e-6 ? 0 : firstDecadeAbove(rangeMax, 2) - 1;
+    posDecadeFirst = posDecadeLast - 3;
+    negDecadeFirst = negDecadeLast = -1;
+    if (lowestValue > 0) {
+        posDecadeFirst = lowestValue / 10 < 1e-7 ? 0 : firstDecadeAbove(lowestValue / 10, 1);
+    } else if (lowestValue == 0) {
+        posDecadeFirst = posDecadeLast - 4;
+    } else {
+        negDecadeLast = -rangeMin < 1e-6 ? 0 : firstDecadeAbove(-rangeMin, 2) - 1;
+        negDecadeFirst = negDecadeLast - 3;
+        const int p = posDecadeLast, q = negDecadeLast;
+        if (rangeMax > 0) {
+            const int first = q - 3 > p - 3 ? std::min(p - 1, q - 3) : std::min(q - 1, p - 3);
+            posDecadeFirst = negDecadeFirst = first;
+        } else if (rangeMax < 0) {
+            negDecadeFirst = rangeMax / -10 < 1e-7 ? 0 : firstDecadeAbove(rangeMax / -10, 1);
+            posDecadeFirst = posDecadeLast = -1;
+        } else {
+            negDecadeFirst = negDecadeLast - 4;
+            posDecadeFirst = posDecadeLast = -1;
+        }
+    }
+    // A range below 10^-7 would point before the table; its decades start there.
+    if (posDecadeLast >= 0)
+        posDecadeFirst = std::max(posDecadeFirst, 0);
+    if (negDecadeLast >= 0)
+        negDecadeFirst = std::max(negDecadeFirst, 0);
+}
+
+void KvAxis5::chooseSteps(bool degreeCue)
+{
+    double hint = (rangeMax - rangeMin) / 8;
+    if (!(hint <= 1e8))
+        hint = 1e8;
+
+    stepKind = NumericSteps;
+    if (maxText.contains(QLatin1String("pi")))
+        stepKind = AngleSteps;
+    else if (degreeCue
+             || (options.DetectAngleCues
+                 && QString::fromLatin1(axisDegreeList).contains(QLatin1Char(' ') + maxText + QLatin1Char(','))))
+        stepKind = DegreeSteps;
+
+    StepTable table { axisNumericSteps, axisNumericStepCount, numericValue };
+    if (stepKind == AngleSteps)
+        table = { axisAngleSteps, axisAngleStepCount, angleValue };
+    else if (stepKind == DegreeSteps)
+        table = { axisDegreeSteps, axisDegreeStepCount, degreeValue };
+
+    int j = 2;
+    while (j < table.count && !(table.value(j) > hint))
+        ++j;
+    majorStepText = QString::fromLatin1(table.texts[j]);
+    minorStepText = QString::fromLatin1(table.texts[j - 2]);
+
+    if (!options.AutoMajor)
+        majorStepText = options.Major;
+    if (!options.AutoMinor) {
+        minorStepText = options.Minor;
+        if (parseExactValue(minorStepText) == 0)
+            minorStepText = majorStepText;
+    }
+}
+
+double KvAxis5::valueToFraction(double v) const
+{
+    if (!logScale) {
+        const double span = rangeMax - rangeMin;
+        if (std::isnan(v) || span == 0 || !std::isfinite(span))
+            return Tbn_MISSING_VALUE;
+        if (v < rangeMin)
+            return 0;
+        if (v > rangeMax)
+            return 1;
+        return (v - rangeMin) / span;
+    }
+    const double n = logNegHigh - logNegLow;
+    const double s = n + (logPosHigh - logPosLow);
+    if (std::isnan(v) || !(s > 0) || !std::isfinite(s))
+        return Tbn_MISSING_VALUE;
+    const double f0 = n / s;
+    if (std::fabs(v) <= 1e-8)
+        return f0;
+    if (v > 0) {
+        const double d = std::log10(v);
+        if (d < logPosLow)
+            return f0;
+        if (d > logPosHigh)
+            return 1;
+        return f0 + (d - logPosLow) / s;
+    }
+    const double e = std::log10(-v);
+    if (e < logNegLow)
+        return f0;
+    if (e > logNegHigh)
+        return 0;
+    return f0 - (e - logNegLow) / s;
+}
+
+KvPoint KvAxis5::valueToPoint(double v) const
+{
+    const KvPoint missing(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
+    if (std::isnan(v))
+        return missing;
+    double f;
+    if (!logScale) {
+        const double span = rangeMax - rangeMin;
+        if (span == 0 || !std::isfinite(span))
+            return missing;
+        if (v < rangeMin - 0.101)
+            return startPoint;
+        if (v > rangeMax + 0.101)
+            return endPoint;
+        f = (v - rangeMin) / span;
+    } else {
+        if (v > 0 && std::log10(v) > logPosHigh)
+            return endPoint;
+        if (v < 0 && std::log10(-v) > logNegHigh)
+            return startPoint;
+        f = valueToFraction(v);
+        if (f == Tbn_MISSING_VALUE)
+            return missing;
+    }
+    return scaleStart + (scaleEnd - scaleStart) * f;
+}
+
+double KvAxis5::pointToValue(const QPointF &p) const
+{
+    const double s = options.placementVertical ? scaleStart.y : scaleStart.x;
+    const double e = options.placementVertical ? scaleEnd.y : scaleEnd.x;
+    const double c = options.placementVertical ? p.y() : p.x();
+    if (e == s)
+        return Tbn_MISSING_VALUE;
+    const double f = (c - s) / (e - s);
+    if (!logScale)
+        return rangeMin + (rangeMax - rangeMin) * f;
+
+    // The inverse of valueToFraction; -1 off the scale.
+    if (!(f >= 0 && f <= 1))
+        return -1;
+    const double n = logNegHigh - logNegLow;
+    const double total = n + (logPosHigh - logPosLow);
+    if (!(total > 0))
+        return -1;
+    const double f0 = n / total;
+    if (f > f0 || (f == f0 && n == 0))
+        return std::pow(10.0, logPosLow + (f - f0) * total);
+    if (f < f0)
+        return -std::pow(10.0, logNegLow + (f0 - f) * total);
+    return 0;
+}
+
+double KvAxis5::unitLength() const
+{
+    return (valueToPoint(1) - valueToPoint(0)).length();
+}
+
+double KvAxis5::lengthPerUnit(QPainter *painter) const
+{
+    const double span = std::fabs(rangeMax - rangeMin);
+    if (span == 0 || !std::isfinite(span))
+        return 0;
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    double pixels, dpi;
+    if (options.placementVertical) {
+        pixels = std::fabs(scaleEnd.y - scaleStart.y);
+        dpi = device ? device->logicalDpiY() : 96;
+    } else {
+        pixels = std::fabs(scaleEnd.x - scaleStart.x);
+        dpi = device ? device->logicalDpiX() : 96;
+    }
+    if (dpi <= 0)
+        return 0;
+    return pixels * 2540.0 / dpi / span;
+}
+
+void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange, int &shiftA, int &shiftB)
+{
+    const double q = lengthPerUnit(painter);
+    shiftA = 0;
+    shiftB = 0;
+    if (q != 0 && wanted > 0 && std::isfinite(wanted)) {
+        const double r = q / wanted;
+        if (changeRange || r < 1) {
+            if (rangeMin <= 0 && 0 <= rangeMax) {
+                rangeMin *= r;
+                rangeMax *= r;
+                gridMin *= r;
+                gridMax *= r;
+            } else if (rangeMin > 0) {
+                rangeMax = r * rangeMax - (r * rangeMin - rangeMin);
+                gridMax = r * gridMax - (r * rangeMin - rangeMin);
+            } else if (rangeMax < 0) {
+                rangeMin = r * rangeMin - (r * rangeMax - rangeMax);
+                gridMin = r * gridMin - (r * rangeMax - rangeMax);
+            }
+        } else {
+            gridLowVector = gridLowVector * (1.0 / r);
+            gridHighVector = gridHighVector * (1.0 / r);
+            const KvPoint oldZero = valueToPoint(0);
+            const KvPoint oldStart = scaleStart, oldEnd = scaleEnd;
+            if (r > 1) {
+                const bool vertical = options.placementVertical;
+                double &s = vertical ? scaleStart.y : scaleStart.x;
+                double &e = vertical ? scaleEnd.y : scaleEnd.x;
+                const int mid = px((s + e) / 2);
+                const double newS = mid + px(px(s - mid) / r);
+                const double newE = mid + px(px(e - mid) / r);
+                s = newS;
+                e = newE;
+            }
+            const bool vertical = options.placementVertical;
+            auto coord = [vertical](const KvPoint &p) { return vertical ? p.y : p.x; };
+            if (gridMin <= 0 && 0 <= gridMax) {
+                shiftB = px(coord(valueToPoint(0)) - coord(oldZero));
+            } else if (gridMin > 0) {
+                shiftA = shiftB = px(-(coord(scaleStart) - coord(oldStart)));
+            } else {
+                shiftA = shiftB = px(-(coord(scaleEnd) - coord(oldEnd)));
+            }
+        }
+    }
+    chooseSteps(false);
+    // The steps may have changed with the range: keep the minor indices in step.
+    minorStep = parseExactValue(minorStepText);
+    const double m = parseNumber(minorStepText, true);
+    if (m > 0 && std::isfinite(m) && m != Tbn_MISSING_VALUE && !logScale) {
+        minorIndexLow = gridMin == 0 ? 0 : std::floor(gridMin / m);
+        minorIndexHigh = gridMax == 0 ? 0 : std::ceil(gridMax / m);
+    }
+}
+
+double KvAxis5::scaleMin() const
+{
+    return options.restrictGraphToGrid ? gridMin : rangeMin;
+}
+
+double KvAxis5::scaleMax() const
+{
+    return options.restrictGraphToGrid ? gridMax : rangeMax;
+}
+
+namespace {
+
+// Private probe axes for the extents, alive until the application goes.
+KvAxis5 *probeAxis()
+{
+    static KvAxis5 *probe = nullptr;
+    if (!probe) {
+        probe = new KvAxis5;
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] {
+                delete probe;
+                probe = nullptr;
+            });
+    }
+    return probe;
+}
+
+} // namespace
+
+int KvAxis5::verticalExtent(QPainter *painter, const KvOptionAxis &record, int)
+{
+    TbnRegionMap map;
+    return probeAxis()->computeRange(KvPoint(10, 100), KvPoint(10, 10), painter, record, map.planeRegions);
+}
+
+int KvAxis5::horizontalExtent(QPainter *painter, const KvOptionAxis &record, int)
+{
+    TbnRegionMap map;
+    return probeAxis()->computeRange(KvPoint(10, 10), KvPoint(100, 10), painter, record, map.planeRegions);
+}
+
+// ---------------------------------------------------------------- measuring
+
+QString KvAxis5::displayNumber(const QString &text) const
+{
+    KvExactValue v(text);
+    v.isTime = options.ShowAsTime;
+    v.is24Hour = options.Use24HourTime;
+    v.showSeconds = options.ShowSeconds;
+    return v.displayText();
+}
+
+QSize KvAxis5::measureScaleText(QPainter *painter, const QString &text)
+{
+    VmrEquation &eq = scaleEquation.equation;
+    eq.setText(text, scaleOptions);
+    const VmrMetrics m = eq.size(painter, scaleOptions);
+    return QSize(m.width, m.height);
+}
+
+QSize KvAxis5::measureNotation(QPainter *painter, const QString &text, bool equation, VmrOptions &opts,
+                               const QFont &font)
+{
+    QSize size;
+    if (equation) {
+        VmrEquation &eq = notationEquation.equation;
+        eq.setText(text, opts);
+        const VmrMetrics m = eq.size(painter, opts);
+        size = QSize(m.width, m.height);
+    } else {
+        size = QFontMetrics(font).size(0, text);
+    }
+    if (size.width() == 0)
+        size.setHeight(0);
+    return size;
+}
+
+void KvAxis5::measureNotations(QPainter *painter)
+{
+    endNotationSize = midNotationSize = QSize(0, 0);
+    endNotationOptions.font = options.NotateEndFont;
+    midNotationOptions.font = options.NotateMidFont;
+
+    const QString end = options.useAlternativeNotation ? options.NotateEndAlt : options.NotateEnd;
+    if (!end.isEmpty())
+        endNotationSize = measureNotation(painter, end, options.NotateEndEqn, endNotationOptions,
+                                          options.NotateEndFont);
+    if (!options.NotateMid.isEmpty())
+        midNotationSize = measureNotation(painter, options.NotateMid, options.NotateMidEqn, midNotationOptions,
+                                          options.NotateMidFont);
+
+    if (!options.fixedAxisType) {
+        const int room = px(options.StandardGap * options.sizeFactor)
+            + (options.placementVertical ? endNotationSize.height() : endNotationSize.width());
+        const KvPoint v = scaledTo(direction, room);
+        if (rangeMax > 0)
+            scaleEnd = scaleEnd - v;
+        else
+            scaleStart = scaleStart + v;
+    }
+}
+
+void KvAxis5::fillLabelRegions(QPainter *painter, QRect *regions)
+{
+    scaleOptions.font = options.ScaleFont;
+    scaleOptions.scale = options.sizeFactor;
+
+    // The widest numbers: those of the grid ends, the decade ends, the step itself.
+    labelSize = measureScaleText(painter, displayNumber(formatNumber(gridMax, 8)));
+    maxLabelWidth = labelSize.width();
+    minLabelWidth = measureScaleText(painter, displayNumber(formatNumber(gridMin, 8))).width();
+    if (logScale) {
+        if (posDecadeFirst >= 0)
+            minLabelWidth = std::max(minLabelWidth, measureScaleText(painter, displayNumber(powerText(posDecadeFirst))).width());
+        if (negDecadeFirst >= 0)
+            minLabelWidth = std::max(minLabelWidth,
+                                     measureScaleText(painter, QLatin1Char('-') + displayNumber(powerText(negDecadeFirst))).width());
+    }
+    labelSize = labelSize.expandedTo(measureScaleText(painter, majorStepText));
+
+    const int A = arrowRatio * arrowPx;
+    const int sx = px(startPoint.x);
+    const int sy = px(startPoint.y);
+    if (!options.placementVertical) {
+        const int ex = px(endPoint.x - endNotationSize.width() - arrowRatio * arrowPx);
+        regions[5] = QRect(sx, sy - pipPx, ex - sx, 2 * pipPx).normalized();
+        regions[7] = QRect(sx, sy + pipPx, ex - sx, labelSize.height() + pipPx).normalized();
+        regions[6] = QRect(ex, sy - arrowPx, A, 2 * arrowPx).normalized();
+    } else {
+        const int top = px(endNotationSize.height() + endPoint.y + A);
+        regions[10] = QRect(sx - pipPx, sy, 2 * pipPx, top - sy).normalized();
+        regions[12] = QRect(sx - 2 * pipPx - labelSize.width(), sy, labelSize.width() + pipPx, top - sy).normalized();
+        regions[11] = QRect(sx - arrowPx, top - A, 2 * arrowPx, A).normalized();
+    }
+    labelExtents(regions);
+    midNotationRect = regions[options.placementVertical ? 13 : 8];
+}
+
+int KvAxis5::labelExtents(QRect *regions)
+{
+    QRect scratch[TbnRegionMap::PlaneRegionCount];
+    if (!regions)
+        regions = scratch;
+    const int A = arrowRatio * arrowPx;
+    if (!options.placementVertical) {
+        const int m = std::max(options.BreakHeight, pipPx);
+        labelBand = px(labelSize.height() * 1.3 + std::max(options.BreakHeight, options.AxisPipSize)
+                          + midNotationSize.height());
+        regions[9] = QRect(A + px(endPoint.x - endNotationSize.width() - A),
+                           px(startPoint.y - endNotationSize.height() * 0.5), endNotationSize.width(),
+                           endNotationSize.height())
+                         .normalized();
+        const int mid = px(scaleStart.x + (scaleEnd.x - scaleStart.x) * 0.5);
+        regions[8] = QRect(px(mid - midNotationSize.width() * 0.5),
+                           px(labelSize.height() + m + startPoint.y), midNotationSize.width(),
+                           midNotationSize.height())
+                         .normalized();
+        axisOffset = px(std::fabs(startPoint.y - (labelSize.height() + m) - scaleStart.y));
+    } else {
+        labelBand = std::max({ maxLabelWidth, minLabelWidth, labelSize.width() })
+            + std::max(pipPx, options.BreakHeight)
+            + (options.NotateMidEqn ? midNotationSize.width() : midNotationSize.height()) + pipPx;
+        labelBand = std::max(labelBand, endNotationSize.width() / 2);
+        regions[14] = QRect(px(startPoint.x - endNotationSize.width() / 2),
+                            px(endNotationSize.height() + endPoint.y + A) - A - endNotationSize.height(),
+                            endNotationSize.width(), endNotationSize.height())
+                          .normalized();
+        const double F = startPoint.x - 2 * pipPx - labelSize.width();
+        const int mid = px(scaleStart.y + (scaleEnd.y - scaleStart.y) * 0.5);
+        if (options.NotateMidEqn)
+            regions[13] = QRect(px(F - midNotationSize.width()), px(mid - midNotationSize.height() * 0.5),
+                                midNotationSize.width(), midNotationSize.height())
+                              .normalized();
+        else
+            regions[13] = QRect(px(F - midNotationSize.height()), px(mid - midNotationSize.width() * 0.5),
+                                midNotationSize.height(), midNotationSize.width())
+                              .normalized();
+        const int L = options.NotateMidEqn ? labelSize.height() : labelSize.width();
+        axisOffset = px(std::fabs(startPoint.x - 2 * pipPx - L - scaleStart.x));
+    }
+    return axisOffset;
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool KvAxis5::outsideGrid(double f, double tolerance) const
+{
+    if (broken)
+        return false;
+    return (f < gridLowFraction - tolerance && rangeMin < 0) || (f > gridHighFraction + tolerance && rangeMax > 0);
+}
+
+void KvAxis5::drawBreakSymbol(QPainter *painter, const KvPen &pen)
+{
+    painter->setPen(pen);
+    if (!broken)
+        return;
+    const KvPoint B = breakPoint;
+    const KvPoint n = scaledTo(tickVector, px(options.AxisPipSize * options.sizeFactor));
+    KvPoint d = scaledTo(direction, options.BreakWidth);
+    if (rangeMax < 0)
+        d = d * -1.0;
+    const KvPoint h = scaledTo(normal * -1.0, px(options.BreakHeight * options.sizeFactor));
+    auto line = [&](const KvPoint &a, const KvPoint &b) { drawSegment(painter, a, b); };
+    switch (breakType) {
+    case 0:
+        line(B - n, B + n);
+        line(B, B + d * 2);
+        line(B + d * 2, B + d * 3 + h);
+        line(B + d * 3 + h, B + d * 5 - h);
+        line(B + d * 5 - h, B + d * 6);
+        line(B + d * 6, B + d * 9);
+        break;
+    case 1:
+        line(B - n, B + n);
+        line(B, B + d * 3);
+        line(B + d * 3, B + d * 2 - h);
+        line(B + d * 2 - h, B + d * 4 + h);
+        line(B + d * 4 - h, B + d * 6 + h);
+        line(B + d * 6 + h, B + d * 5);
+        line(B + d * 5, B + d * 9);
+        break;
+    case 2:
+        line(B, B + d * 9);
+        break;
+    case 4:
+        line(B - n, B + n);
+        line(B, B + d * 3);
+        line(B + d * 5, B + d * 9);
+        break;
+    default:
+        break;
+    }
+}
+
+void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
+{
+    if (!painter)
+        return;
+    breakType = options.BreakType;
+    const int pip = px(options.AxisPipSize * options.sizeFactor);
+    const int gap = px(options.ScaleGap * options.sizeFactor);
+    KvPoint outer = scaledTo(tickVector, pip);
+    KvPoint inner = scaledTo(tickVector * -1.0, pip);
+    if (options.TickStyle == 1)
+        inner = KvPoint();
+    else if (options.TickStyle == 2)
+        outer = KvPoint();
+    const bool restricted = options.expandAwayFromZeroOnly || options.AllowBreakScale;
+
+    KvPen linePen = options.AxisPen;
+    if (faint) {
+        linePen = KvPen(QColor(QStringLiteral("snow")));
+        linePen.setWidthPoints(0.25);
+    }
+    const KvPen tickPen = options.AxisPen;
+    painter->setPen(linePen);
+
+    if (options.ShowAxis) {
+        drawBreakSymbol(painter, linePen);
+        drawSegment(painter, scaleStart, scaleEnd);
+    }
+
+    VmrEquation &eq = scaleEquation.equation;
+    if (options.placementSideB) {
+        eq.horizontalAlignment = options.placementVertical ? Qt::AlignLeft : Qt::AlignHCenter;
+        eq.verticalAlignment = options.placementVertical ? Qt::AlignVCenter : Qt::AlignTop;
+    } else {
+        eq.horizontalAlignment = options.placementVertical ? Qt::AlignRight : Qt::AlignHCenter;
+        eq.verticalAlignment = options.placementVertical ? Qt::AlignVCenter : Qt::AlignTop;
+    }
+
+    auto setScaleStyle = [&]() {
+        painter->setFont(options.ScaleFont);
+        scaleOptions.font = options.ScaleFont;
+        scaleOptions.textColor = options.scaleColor;
+        scaleOptions.scale = options.sizeFactor;
+        scaleOptions.opaqueBackground = options.BlankUnderScale;
+    };
+    auto drawNumber = [&](const QString &label, int x, int y) {
+        QPen pen = painter->pen();
+        pen.setColor(options.scaleColor);
+        painter->setPen(pen);
+        eq.setText(label, scaleOptions);
+        eq.draw(painter, x, y, scaleOptions);
+    };
+
+    if (!logScale) {
+        const double minor = parseNumber(minorStepText, true);
+        const double major = parseNumber(majorStepText, true);
+        const bool minorOk = minor > 0 && std::isfinite(minor) && minor != Tbn_MISSING_VALUE;
+        const bool majorOk = major > 0 && std::isfinite(major) && major != Tbn_MISSING_VALUE;
+
+        // Minor ticks, half length, leaving out the major positions
+        if (minorOk && options.ShowTicks && !faint) {
+            painter->setPen(tickPen);
+            double i = std::ceil(gridMin / minor);
+            if (gridMin < 0)
+                i -= 1;
+            for (int count = 0; count < MaxSteps; ++count, i += 1) {
+                const double v = i * minor;
+                if (!(v <= gridMax))
+                    break;
+                if (outsideGrid(valueToFraction(v)))
+                    continue;
+                if (majorOk) {
+                    const double r = std::fabs(std::fmod(v, major));
+                    if (r <= 1e-9 || std::fabs(r - major) <= 1e-9)
+                        continue;
+                }
+                const KvPoint p = valueToPoint(v);
+                drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
+            }
+        }
+
+        setScaleStyle();
+        // Major ticks and numbers; the texts are summed exactly so that multiples of
+        // "pi/6" read "pi/3", "pi/2", ...
+        if (majorOk && !faint) {
+            double I = std::ceil(gridMin / major);
+            KvExactValue text(majorStepText);
+            const double before = I - 1;
+            if (std::fabs(before) <= 1e6)
+                text.multiply(int(before));
+            else
+                text.text = formatNumber(before * major, 8);
+            KvPoint offset = tickVector;
+            if (options.placementSideB ? options.placementVertical : !options.placementVertical)
+                offset = offset * -1.0;
+            offset = scaledTo(offset, gap + pip);
+            for (int count = 0; count < MaxSteps; ++count, I += 1) {
+                const double d = I * major;
+                if (!(d <= gridMax * 1.000001))
+                    break;
+                text.add(majorStepText);
+                if (parseExactValue(text.text) == 0)
+                    text.text = QStringLiteral("0");
+                KvExactValue shown = text;
+                if (options.unsignedNegativeScale && d < 0)
+                    shown.multiply(-1);
+                QString label = displayNumber(shown.text);
+                if (stepKind == DegreeSteps)
+                    label += graveAccent;
+                if (outsideGrid(valueToFraction(d)))
+                    continue;
+                const KvPoint p = valueToPoint(d);
+                if (!finitePoint(p))
+                    continue;
+                if (options.ShowTicks && (I != 0 || drawZeroTick)) {
+                    painter->setPen(tickPen);
+                    drawSegment(painter, p + outer, p + inner);
+                }
+                if (options.ShowScale && (I != 0 || showZeroLabel) && !noLabels) {
+                    int x = px(p.x + offset.x);
+                    const int y = px(p.y + offset.y);
+                    if (shiftZeroLabel && I == 0)
+                        x -= measureScaleText(painter, label).width();
+                    drawNumber(label, x, y);
+                }
+            }
+        }
+    } else if (!faint) {
+        // Minor ticks at 1..9 times each decade
+        painter->setPen(tickPen);
+        if (options.ShowTicks && posDecadeFirst >= 0) {
+            for (int k = posDecadeFirst; k <= posDecadeLast && k < 18; ++k) {
+                const double s = decadePower(k);
+                if (!(s <= gridMax))
+                    break;
+                for (int t = 1; t < 10; ++t) {
+                    const double v = s * t;
+                    if (v > gridMax)
+                        break;
+                    if (outsideGrid(valueToFraction(v)))
+                        continue;
+                    const KvPoint p = valueToPoint(v);
+                    drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
+                }
+            }
+        }
+        if (options.ShowTicks && negDecadeFirst >= 0) {
+            for (int k = negDecadeFirst; k <= negDecadeLast && k < 18; ++k) {
+                const double s = decadePower(k);
+                for (int t = 1; t < 10; ++t) {
+                    const double v = -s * t;
+                    if (outsideGrid(valueToFraction(v)))
+                        continue;
+                    const KvPoint p = valueToPoint(v);
+                    drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
+                }
+            }
+        }
+
+        // Decade marks and their numbers
+        setScaleStyle();
+        const double f0 = valueToFraction(0);
+        KvPoint offset = normal;
+        if (!options.placementSideB)
+            offset = offset * -1.0;
+        offset = scaledTo(offset, gap + pip);
+        auto mark = [&](double value, const QString &label) {
+            const double f = valueToFraction(value);
+            if (outsideGrid(f))
+                return;
+            const KvPoint p = valueToPoint(value);
+            if (!finitePoint(p))
+                return;
+            if (options.ShowTicks) {
+                painter->setPen(tickPen);
+                drawSegment(painter, p + outer, p + inner);
+            }
+            if (options.ShowScale && !noLabels && f != f0)
+                drawNumber(label, px(p.x - offset.x), px(p.y + offset.y));
+        };
+        if (posDecadeFirst >= 0) {
+            for (int k = posDecadeFirst == 0 ? 0 : posDecadeFirst - 1; k < posDecadeLast && k + 1 < 18; ++k)
+                mark(decadePower(k + 1), displayNumber(powerText(k + 1)));
+        }
+        if (negDecadeFirst >= 0) {
+            for (int k = negDecadeFirst == 0 ? 0 : negDecadeFirst - 1; k < negDecadeLast && k + 1 < 18; ++k)
+                mark(-decadePower(k + 1), QLatin1Char('-') + displayNumber(powerText(k + 1)));
+        }
+    }
+
+    // Arrowheads, only where the range was widened for them
+    if (!faint && options.ShowAxis && options.ExpandScaleForArrows) {
+        KvArrowMark1 arrow;
+        arrow.setPen(options.AxisPen);
+        arrow.setFillColor(options.AxisPen.color(), 255);
+        const int size = px(options.ArrowSize * options.sizeFactor);
+        if (options.ShowPositiveArrow && (rangeMax > 0 || !restricted))
+            arrow.draw(painter, scaleEnd, scaleStart, options.ArrowType, size, false);
+        if (options.ShowNegativeArrow && (rangeMin < 0 || !restricted))
+            arrow.draw(painter, scaleStart, scaleEnd, options.ArrowType, size, false);
+    }
+
+    if (!noLabels && !faint)
+        drawNotations(painter);
+}
+
+void KvAxis5::drawNotations(QPainter *painter)
+{
+    const int gap = px(options.StandardGap * options.sizeFactor);
+    VmrEquation &eq = notationEquation.equation;
+
+    // End notation: the axis's name beyond its far end
+    QString &endField = options.useAlternativeNotation ? options.NotateEndAlt : options.NotateEnd;
+    endField.replace(graveAccent, degreeSign);
+    const QString endText = endField;
+    endNotationOptions.font = options.NotateEndFont;
+    endNotationOptions.textColor = options.notateEndColor;
+    endNotationOptions.letterStyleMode = 0;
+    midNotationOptions.letterStyleMode = 0;
+    QPen pen = painter->pen();
+    pen.setColor(options.notateEndColor);
+    painter->setPen(pen);
+    painter->setFont(options.NotateEndFont);
+    if (!endText.isEmpty()) {
+        double w, h;
+        if (options.NotateEndEqn) {
+            eq.horizontalAlignment = Qt::AlignLeft;
+            eq.verticalAlignment = -1;
+            eq.setText(endText, endNotationOptions);
+            const VmrMetrics m = eq.size(painter, endNotationOptions);
+            w = m.width;
+            h = m.height;
+        } else {
+            const QSize s = QFontMetrics(options.NotateEndFont, painter->device()).size(0, endText);
+            w = s.width();
+            h = s.height();
+        }
+        if (!options.fixedAxisType) {
+            const KvPoint side = scaledTo(normal, options.placementVertical ? w * 0.5 : h * 0.25);
+            KvPoint anchor;
+            if (gridMax > 0) {
+                const KvPoint along =
+                    scaledTo(direction, gap + (options.placementVertical ? h * 0.25 : 0.0));
+                anchor = scaleEnd + along + side;
+            } else {
+                const KvPoint along = scaledTo(direction, gap);
+                anchor = KvPoint(scaleStart.x - along.x - side.x - w, scaleStart.y - along.y + side.y);
+            }
+            if (finitePoint(anchor)) {
+                if (options.NotateEndEqn)
+                    eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
+                else
+                    painter->drawText(px(anchor.x), px(anchor.y), endText);
+            }
+        } else {
+            const KvPoint anchor = scaleEnd + scaledTo(direction, 2 * gap);
+            if (finitePoint(anchor)) {
+                if (options.NotateEndEqn)
+                    eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
+                else
+                    drawRotatedText(painter, px(anchor.x), px(anchor.y), options.alignmentA, endText, 0);
+            }
+        }
+    }
+
+    // Middle notation: the title along the axis
+    options.NotateMid.replace(graveAccent, degreeSign);
+    const QString midText = options.NotateMid;
+    painter->setFont(options.NotateMidFont);
+    midNotationOptions.textColor = options.notateMidColor;
+    midNotationOptions.font = options.NotateMidFont;
+    pen = painter->pen();
+    pen.setColor(options.notateMidColor);
+    painter->setPen(pen);
+    if (midNotationSize.height() == 0 || midText.isEmpty())
+        return;
+    if (!options.NotateMidEqn) {
+        if (options.placementVertical) {
+            painter->save();
+            painter->translate(QRectF(midNotationRect).center());
+            painter->rotate(-90);
+            painter->drawText(px(-midNotationRect.height() * 0.5), px(midNotationRect.width() * 0.2), midText);
+            painter->restore();
+        } else {
+            painter->drawText(midNotationRect, Qt::AlignHCenter | Qt::AlignTop, midText);
+        }
+    } else {
+        // Centred in its hit rectangle, where the mouse handling looks for it.
+        eq.horizontalAlignment = Qt::AlignHCenter;
+        eq.verticalAlignment = Qt::AlignVCenter;
+        eq.setText(midText, midNotationOptions);
+        const QPoint c = midNotationRect.center();
+        eq.draw(painter, c.x(), c.y(), midNotationOptions);
+    }
+}
+
+void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPen &majorPen, const KvPoint &low,
+                            const KvPoint &high)
+{
+    if (!painter)
+        return;
+    const double mn = parseNumber(options.Minor, true);
+    const double mj = parseNumber(options.Major, true);
+    auto line = [&](double v, const KvPen &pen) {
+        if (outsideGrid(valueToFraction(v), 1e-6))
+            return;
+        const KvPoint p = valueToPoint(v);
+        painter->setPen(pen);
+        drawSegment(painter, p + low, p + high);
+    };
+
+    if (!logScale) {
+        const double minor = parseExactValue(minorStepText);
+        const double major = parseExactValue(majorStepText);
+        double ratio = minor > 0 ? std::floor(major / minor) : 1;
+        if (ratio == 0 || !std::isfinite(ratio))
+            ratio = 1;
+        if (minor > 0 && std::isfinite(minor)) {
+            double i = minorIndexLow;
+            for (int count = 0; count < MaxSteps && i <= minorIndexHigh; ++count, i += 1) {
+                if (std::fmod(i, ratio) == 0)
+                    continue;
+                if (i != 0 && mn != 0)
+                    line(i * minor, minorPen);
+            }
+        }
+        if (major > 0 && std::isfinite(major)) {
+            double j = std::ceil(gridMin / major);
+            for (int count = 0; count < MaxSteps && j * major <= gridMax; ++count, j += 1)
+                line(j * major, majorPen);
+        }
+        return;
+    }
+
+    if (mn != 0) {
+        if (posDecadeFirst >= 0) {
+            for (int k = posDecadeFirst; k <= posDecadeLast && k < 18; ++k) {
+                const double s = decadePower(k);
+                if (!(s <= gridMax))
+                    break;
+                for (int t = 1; t < 10 && s * t <= gridMax; ++t)
+                    line(s * t, minorPen);
+            }
+        }
+        if (negDecadeFirst >= 0) {
+            for (int k = negDecadeFirst; k <= negDecadeLast && k < 18; ++k) {
+                const double s = decadePower(k);
+                if (!(s <= std::fabs(gridMin)))
+                    break;
+                for (int t = 1; t < 10; ++t)
+                    line(-s * t, minorPen);
+            }
+        }
+    }
+    if (posDecadeFirst >= 0 && (mj != 0 || options.ShowZero)) {
+        for (int k = posDecadeFirst == 0 ? 0 : posDecadeFirst - 1; k < posDecadeLast && k + 1 < 18; ++k)
+            line(decadePower(k + 1), majorPen);
+    }
+    if (negDecadeFirst >= 0 && mj != 0) {
+        for (int k = negDecadeFirst == 0 ? 0 : negDecadeFirst - 1; k < negDecadeLast && k + 1 < 18; ++k)
+            line(-decadePower(k + 1), majorPen);
+    }
+}
