@@ -1,0 +1,399 @@
+// What the numeric axis draws and the plane regions it fills, through the recording
+// painter.
+#include <QtTest>
+#include <QPainter>
+
+#include <cmath>
+
+#include "kvaxis5.h"
+#include "tbnrecordingpainter.h"
+#include "tbnregionmap.h"
+
+using Item = TbnRecordedItem;
+
+namespace {
+
+KvOptionAxis record(const QString &min, const QString &max)
+{
+    KvOptionAxis r;
+    r.setDefaults(QStringLiteral("Plane-x"));
+    r.Min = min;
+    r.Max = max;
+    return r;
+}
+
+// An axis laid out and drawn on one recording device.
+struct Drawn
+{
+    TbnRecordingDevice device{ QSize(800, 600) };
+    TbnRegionMap map;
+    KvAxis5 axis;
+    Drawn(const KvOptionAxis &r, KvPoint a = KvPoint(100, 300), KvPoint b = KvPoint(600, 300),
+          bool noLabels = false, bool faint = false)
+    {
+        QPainter p(&device);
+        axis.computeRange(a, b, &p, r, map.planeRegions);
+        device.clear();
+        axis.draw(&p, noLabels, faint);
+    }
+    QVector<Item> lines() const { return device.items(Item::Line); }
+    // Texts drawn below the axis line, left to right, joined per scale number.
+    QStringList numbers() const
+    {
+        QVector<Item> texts = device.items(Item::Text);
+        QStringList out;
+        for (const Item &t : texts)
+            out << t.text;
+        return out;
+    }
+};
+
+double length(const QLineF &l)
+{
+    return l.length();
+}
+
+} // namespace
+
+class TestAxisDraw : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numbersInOrder()
+    {
+        KvOptionAxis r = record("0", "10");
+        r.NotateEnd.clear();
+        Drawn d(r);
+        QCOMPARE(d.numbers(), QStringList({ "2", "4", "6", "8", "10" }));
+
+        r.ShowZero = true;
+        Drawn z(r);
+        QCOMPARE(z.numbers(), QStringList({ "0", "2", "4", "6", "8", "10" }));
+    }
+
+    void minorAndMajorTicks()
+    {
+        // 0..10, major 2, minor 0.5: 15 minor ticks (20 positions less 0, 2, ... 10 and
+        // 0 itself), 5 major ticks (none at 0: the range starts there), one line
+        KvOptionAxis r = record("0", "10");
+        r.ExpandScaleForArrows = false;
+        r.NotateEnd.clear();
+        Drawn d(r);
+        int minor = 0, major = 0, axisLines = 0;
+        const int pip = r.AxisPipSize;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dy()) < 1e-9)
+                ++axisLines;
+            else if (std::fabs(length(l.line) - pip) < 1e-6)
+                ++minor;
+            else if (std::fabs(length(l.line) - 2 * pip) < 1e-6)
+                ++major;
+        }
+        QCOMPARE(axisLines, 1);
+        QCOMPARE(major, 5);
+        QCOMPARE(minor, 20 - 5);
+    }
+
+    void tickStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<bool>("above");
+        QTest::newRow("both sides") << 0 << true << true;
+        QTest::newRow("towards the tick vector only") << 1 << true << false;
+        QTest::newRow("away from it only") << 2 << false << true;
+    }
+    void tickStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, below);
+        QFETCH(bool, above);
+        KvOptionAxis r = record("0", "10");
+        r.TickStyle = style;
+        r.ShowScale = false;
+        r.ExpandScaleForArrows = false;
+        Drawn d(r);
+        QVERIFY(d.axis.tickVector.y > 0); // a rightward x axis has its ticks downwards
+        bool sawBelow = false, sawAbove = false;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dx()) > 1e-9)
+                continue;
+            sawBelow |= std::max(l.line.y1(), l.line.y2()) > 300 + 1e-9;
+            sawAbove |= std::min(l.line.y1(), l.line.y2()) < 300 - 1e-9;
+        }
+        QCOMPARE(sawBelow, below);
+        QCOMPARE(sawAbove, above);
+    }
+
+    void exactAngleNumbers()
+    {
+        // hint 3pi/8 -> step pi/2
+        KvOptionAxis r = record("-pi", "2pi");
+        r.NotateEnd.clear();
+        r.ShowZero = true;
+        Drawn d(r);
+        QCOMPARE(d.axis.majorStepText, QString("pi/2"));
+        const QStringList texts = d.numbers();
+        // "0" at zero, never "0π"; multiples come out exact ("3π/2", not 4.712389)
+        QVERIFY2(texts.contains("0"), qPrintable(texts.join('|')));
+        for (const QString &t : texts) {
+            QVERIFY2(!t.contains('.'), qPrintable(texts.join('|')));
+            QVERIFY2(!t.startsWith("0π") && t != "0pi", qPrintable(texts.join('|')));
+        }
+    }
+
+    void degreeNumbers()
+    {
+        KvOptionAxis r = record("-90", "90`");
+        r.NotateEnd.clear();
+        r.unsignedNegativeScale = true;
+        Drawn d(r);
+        QCOMPARE(d.axis.stepKind, int(KvAxis5::DegreeSteps));
+        const QString all = d.numbers().join('|');
+        // every number carries the degree sign, and -30 is written as 30
+        QVERIFY2(all.count(QChar(0xB0)) >= 6, qPrintable(all));
+        QVERIFY2(!all.contains('-') && !all.contains(QChar(0x2212)), qPrintable(all));
+    }
+
+    void shiftZeroLabelMovesOnlyZero()
+    {
+        KvOptionAxis r = record("-10", "10");
+        r.NotateEnd.clear();
+        r.ShowZero = true;
+        Drawn plain(r);
+        TbnRecordingDevice device;
+        TbnRegionMap map;
+        KvAxis5 axis;
+        {
+            QPainter p(&device);
+            axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
+            device.clear();
+            axis.shiftZeroLabel = true;
+            axis.draw(&p, false, false);
+        }
+        const auto a = plain.device.items(Item::Text);
+        const auto b = device.items(Item::Text);
+        QCOMPARE(a.size(), b.size());
+        int moved = 0;
+        for (int i = 0; i < a.size(); ++i) {
+            const double dx = a[i].mappedPosition().x() - b[i].mappedPosition().x();
+            if (a[i].text == "0") {
+                QVERIFY(dx > 0); // moved left by its own width
+                ++moved;
+            } else {
+                QCOMPARE(dx, 0.0);
+            }
+        }
+        QCOMPARE(moved, 1);
+    }
+
+    void faintDrawsOnlyTheLine()
+    {
+        KvOptionAxis r = record("-10", "10");
+        Drawn d(r, KvPoint(100, 300), KvPoint(600, 300), false, true);
+        QCOMPARE(d.device.count(Item::Text), 0);
+        QCOMPARE(d.device.count(Item::Polygon), 0);
+        const auto lines = d.lines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].pen.color(), QColor("snow"));
+    }
+
+    void arrows()
+    {
+        // no arrows without room for them
+        KvOptionAxis r = record("0", "10");
+        r.ExpandScaleForArrows = false;
+        Drawn none(r);
+        QCOMPARE(none.device.count(Item::Polygon) + none.device.count(Item::Polyline), 0);
+
+        // 0..10 away from zero only: the positive arrowhead (style 1 = two strokes at the end)
+        r.ExpandScaleForArrows = true;
+        r.NotateEnd.clear();
+        Drawn one(r);
+        const KvPoint end = one.axis.scaleEnd, start = one.axis.scaleStart;
+        int atEnd = 0, atStart = 0;
+        for (const Item &l : one.lines()) {
+            for (QPointF q : { l.line.p1(), l.line.p2() }) {
+                if (QLineF(q, end.toPointF()).length() < 1e-6 && std::fabs(l.line.dx()) > 1e-9 && std::fabs(l.line.dy()) > 1e-9)
+                    ++atEnd;
+                if (QLineF(q, start.toPointF()).length() < 1e-6 && std::fabs(l.line.dx()) > 1e-9 && std::fabs(l.line.dy()) > 1e-9)
+                    ++atStart;
+            }
+        }
+        QCOMPARE(atEnd, 2);
+        QCOMPARE(atStart, 0);
+
+        r.expandAwayFromZeroOnly = false;
+        r.AllowBreakScale = false;
+        Drawn both(r);
+        atStart = 0;
+        for (const Item &l : both.lines())
+            for (QPointF q : { l.line.p1(), l.line.p2() })
+                if (QLineF(q, both.axis.scaleStart.toPointF()).length() < 1e-6 && std::fabs(l.line.dy()) > 1e-9)
+                    ++atStart;
+        QCOMPARE(atStart, 2);
+    }
+
+    void breakSymbols()
+    {
+        KvOptionAxis r = record("20", "60");
+        r.NotateEnd.clear();
+        r.ShowTicks = false;
+        r.ShowScale = false;
+        r.ExpandScaleForArrows = false;
+        r.BreakType = 3; // a plain gap of six break widths
+        Drawn gap(r);
+        QVERIFY(gap.axis.broken);
+        QCOMPARE(gap.lines().size(), 1);
+        QCOMPARE(gap.lines()[0].line.x1(), 100.0 + 30);
+
+        r.BreakType = 2; // the gap filled by a straight line of nine widths
+        Drawn straight(r);
+        QCOMPARE(straight.lines().size(), 2);
+        QCOMPARE(straight.lines()[0].line, QLineF(100, 300, 145, 300));
+
+        r.BreakType = 0; // zigzag: cross tick and five strokes
+        Drawn zig(r);
+        QCOMPARE(zig.lines().size(), 7);
+    }
+
+    void logarithmicMarks()
+    {
+        KvOptionAxis r = record("0.01", "1000");
+        r.LogScale = true;
+        r.ExpandScaleForArrows = false;
+        r.NotateEnd.clear();
+        Drawn d(r);
+        // decade numbers for 0.1 .. 1000; 0.01 lies at the junction and is not written
+        QCOMPARE(d.numbers(), QStringList({ "0.1", "1", "10", "100", "1000" }));
+        // minor ticks 1..9 in each of the five decades from 0.01, and one at 1000
+        int half = 0, full = 0;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dx()) > 1e-9)
+                continue;
+            if (std::fabs(l.line.length() - r.AxisPipSize) < 1e-6)
+                ++half;
+            else if (std::fabs(l.line.length() - 2 * r.AxisPipSize) < 1e-6)
+                ++full;
+        }
+        QCOMPARE(half, 9 * 5 + 1);
+        QCOMPARE(full, 6);
+    }
+
+    void tinyTypedStepsAreCapped()
+    {
+        KvOptionAxis r = record("-10", "10");
+        r.AutoMinor = false;
+        r.AutoMajor = false;
+        r.Minor = "1E-9";
+        r.Major = "1E-9";
+        TbnRecordingDevice device;
+        TbnRegionMap map;
+        KvAxis5 axis;
+        QPainter p(&device);
+        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
+        device.clear();
+        axis.draw(&p, false, false);
+        QVERIFY(device.count(Item::Line) <= 2 * KvAxis5::MaxSteps + 10);
+        device.clear();
+        axis.drawGridLines(&p, KvPen(Qt::gray), KvPen(Qt::black), KvPoint(0, -100), KvPoint(0, 100));
+        QVERIFY(device.count(Item::Line) <= 2 * KvAxis5::MaxSteps);
+    }
+
+    void gridLines()
+    {
+        // -10..10, major 5, minor 1: 16 minor lines (21 positions less 5 on the majors),
+        // 5 major lines including zero
+        KvOptionAxis r = record("-10", "10");
+        TbnRecordingDevice device;
+        TbnRegionMap map;
+        KvAxis5 axis;
+        QPainter p(&device);
+        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
+        device.clear();
+        KvPen minorPen(QColor(200, 200, 200)), majorPen(QColor(150, 150, 150));
+        axis.drawGridLines(&p, minorPen, majorPen, KvPoint(0, -100), KvPoint(0, 100));
+        int minor = 0, major = 0;
+        for (const Item &l : device.items(Item::Line)) {
+            QCOMPARE(l.line.dy(), 200.0);
+            if (l.pen.color() == minorPen.color())
+                ++minor;
+            else
+                ++major;
+        }
+        QCOMPARE(major, 5);
+        QCOMPARE(minor, 16);
+
+        // an entered minor step "0" draws no minor lines
+        r.AutoMinor = false;
+        r.Minor = "0";
+        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
+        device.clear();
+        axis.drawGridLines(&p, minorPen, majorPen, KvPoint(0, -100), KvPoint(0, 100));
+        for (const Item &l : device.items(Item::Line))
+            QCOMPARE(l.pen.color(), majorPen.color());
+    }
+
+    void horizontalRegions()
+    {
+        KvOptionAxis r = record("-10", "10");
+        r.NotateMid = "Time";
+        Drawn d(r);
+        const QRect *g = d.map.planeRegions;
+        QVERIFY(g[5].contains(QPoint(101, 300)));  // the line band
+        QVERIFY(g[7].top() > 300);                 // the numbers below the line
+        QVERIFY(g[6].right() <= 600 && g[6].left() > 500); // the arrow at the far end
+        QVERIFY(!g[9].isEmpty());                  // "x" beyond the end
+        QVERIFY(!g[8].isEmpty() && g[8].top() > g[7].top());
+        QCOMPARE(d.axis.midNotationRect, g[8]);
+        for (int i = 10; i <= 14; ++i)
+            QVERIFY(g[i].isNull());
+        QVERIFY(d.axis.labelBand > g[8].height());
+        // the middle notation is written once, centred under the scale
+        QVERIFY(d.numbers().contains("Time"));
+    }
+
+    void verticalRegions()
+    {
+        KvOptionAxis r = record("-10", "10");
+        r.setDefaults("Plane-y");
+        r.Min = "-10";
+        r.Max = "10";
+        r.NotateMid = "Height";
+        Drawn d(r, KvPoint(300, 500), KvPoint(300, 50));
+        const QRect *g = d.map.planeRegions;
+        QVERIFY(d.axis.options.placementVertical);
+        QVERIFY(g[10].contains(QPoint(300, 400)));
+        QVERIFY(g[12].right() < 300);  // numbers to the left
+        QVERIFY(!g[11].isEmpty());
+        QVERIFY(!g[14].isEmpty());
+        // plain text turned upright: taller than wide, left of the numbers
+        QVERIFY(g[13].height() > g[13].width());
+        QVERIFY(g[13].right() <= g[12].left());
+        for (int i = 5; i <= 9; ++i)
+            QVERIFY(g[i].isNull());
+        // drawn turned by -90 degrees
+        bool turned = false;
+        for (const Item &t : d.device.items(Item::Text))
+            if (t.text == "Height")
+                turned = std::fabs(t.rotation() + 90) < 1e-6 || std::fabs(t.rotation() - 270) < 1e-6;
+        QVERIFY(turned);
+    }
+
+    void extentsAreAnAxisBand()
+    {
+        QImage image(10, 10, QImage::Format_ARGB32);
+        QPainter p(&image);
+        KvOptionAxis r = record("-10", "10");
+        KvAxis5 axis;
+        const int v = axis.verticalExtent(&p, r, 0);
+        const int h = axis.horizontalExtent(&p, r, 0);
+        QVERIFY(v > 0 && h > 0);
+        // a longer number needs a wider vertical band
+        r.Max = "100000";
+        QVERIFY(axis.verticalExtent(&p, r, 0) > v);
+    }
+};
+
+QTEST_MAIN(TestAxisDraw)
+#include "tst_axisdraw.moc"
