@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-#include "kvaxis5.h"
-#include "tbnrecordingpainter.h"
-#include "tbnregionmap.h"
+#include "axistesthelpers.h"
 
 using Item = TbnRecordedItem;
 
@@ -15,26 +13,17 @@ namespace {
 
 KvOptionAxis record(const QString &min, const QString &max)
 {
-    KvOptionAxis r;
-    r.setDefaults(QStringLiteral("Plane-x"));
-    r.Min = min;
-    r.Max = max;
-    return r;
+    return axisRecord(min, max);
 }
 
 // An axis laid out and drawn on one recording device.
-struct Drawn
+struct Drawn : LaidAxis<>
 {
-    TbnRecordingDevice device{ QSize(800, 600) };
-    TbnRegionMap map;
-    KvAxis5 axis;
     Drawn(const KvOptionAxis &r, KvPoint a = KvPoint(100, 300), KvPoint b = KvPoint(600, 300),
           bool noLabels = false, bool faint = false)
+        : LaidAxis<>(r, a, b)
     {
-        QPainter p(&device);
-        axis.computeRange(a, b, &p, r, map.planeRegions);
-        device.clear();
-        axis.draw(&p, noLabels, faint);
+        draw(noLabels, faint);
     }
     QVector<Item> lines() const { return device.items(Item::Line); }
     // Texts drawn below the axis line, left to right, joined per scale number.
@@ -161,18 +150,11 @@ private slots:
         r.NotateEnd.clear();
         r.ShowZero = true;
         Drawn plain(r);
-        TbnRecordingDevice device;
-        TbnRegionMap map;
-        KvAxis5 axis;
-        {
-            QPainter p(&device);
-            axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
-            device.clear();
-            axis.shiftZeroLabel = true;
-            axis.draw(&p, false, false);
-        }
+        LaidAxis<> shifted(r, KvPoint(100, 300), KvPoint(600, 300));
+        shifted.axis.shiftZeroLabel = true;
+        shifted.draw();
         const auto a = plain.device.items(Item::Text);
-        const auto b = device.items(Item::Text);
+        const auto b = shifted.device.items(Item::Text);
         QCOMPARE(a.size(), b.size());
         int moved = 0;
         for (int i = 0; i < a.size(); ++i) {
@@ -287,17 +269,12 @@ private slots:
         r.AutoMajor = false;
         r.Minor = "1E-9";
         r.Major = "1E-9";
-        TbnRecordingDevice device;
-        TbnRegionMap map;
-        KvAxis5 axis;
-        QPainter p(&device);
-        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
-        device.clear();
-        axis.draw(&p, false, false);
-        QVERIFY(device.count(Item::Line) <= 2 * KvAxis5::MaxSteps + 10);
-        device.clear();
-        axis.drawGridLines(&p, KvPen(Qt::gray), KvPen(Qt::black), KvPoint(0, -100), KvPoint(0, 100));
-        QVERIFY(device.count(Item::Line) <= 2 * KvAxis5::MaxSteps);
+        LaidAxis<> laid(r, KvPoint(100, 300), KvPoint(600, 300));
+        laid.draw();
+        QVERIFY(laid.device.count(Item::Line) <= 2 * KvAxis5::MaxSteps + 10);
+        laid.device.clear();
+        laid.axis.drawGridLines(&laid.painter, KvPen(Qt::gray), KvPen(Qt::black), KvPoint(0, -100), KvPoint(0, 100));
+        QVERIFY(laid.device.count(Item::Line) <= 2 * KvAxis5::MaxSteps);
     }
 
     void gridLines()
@@ -305,12 +282,10 @@ private slots:
         // -10..10, major 5, minor 1: 16 minor lines (21 positions less 5 on the majors),
         // 5 major lines including zero
         KvOptionAxis r = record("-10", "10");
-        TbnRecordingDevice device;
-        TbnRegionMap map;
-        KvAxis5 axis;
-        QPainter p(&device);
-        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
-        device.clear();
+        LaidAxis<> laid(r, KvPoint(100, 300), KvPoint(600, 300));
+        TbnRecordingDevice &device = laid.device;
+        KvAxis5 &axis = laid.axis;
+        QPainter &p = laid.painter;
         KvPen minorPen(QColor(200, 200, 200)), majorPen(QColor(150, 150, 150));
         axis.drawGridLines(&p, minorPen, majorPen, KvPoint(0, -100), KvPoint(0, 100));
         int minor = 0, major = 0;
@@ -327,7 +302,7 @@ private slots:
         // an entered minor step "0" draws no minor lines
         r.AutoMinor = false;
         r.Minor = "0";
-        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, map.planeRegions);
+        axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, r, laid.map.planeRegions);
         device.clear();
         axis.drawGridLines(&p, minorPen, majorPen, KvPoint(0, -100), KvPoint(0, 100));
         for (const Item &l : device.items(Item::Line))

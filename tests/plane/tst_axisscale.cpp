@@ -1,14 +1,11 @@
 // The numeric axis's range, steps, decades and mappings, with expected values worked
 // out by hand from the rules of the scale.
 #include <QtTest>
-#include <QImage>
-#include <QPainter>
 
 #include <cmath>
 
-#include "kvaxis5.h"
+#include "axistesthelpers.h"
 #include "tbnnumeric.h"
-#include "tbnregionmap.h"
 
 // The value of a column of the current data row.
 template <typename T>
@@ -21,24 +18,15 @@ namespace {
 
 KvOptionAxis record(const QString &min, const QString &max)
 {
-    KvOptionAxis r;
-    r.setDefaults(QStringLiteral("Plane-x"));
-    r.Min = min;
-    r.Max = max;
-    return r;
+    return axisRecord(min, max);
 }
 
-// Lays an axis out from (50, 200) to (550, 200) on an image painter.
-struct Laid
+// An axis laid out from (50, 200) to (550, 200) unless told otherwise.
+struct Laid : LaidAxis<>
 {
-    QImage image{ 700, 400, QImage::Format_ARGB32 };
-    QPainter painter{ &image };
-    TbnRegionMap map;
-    KvAxis5 axis;
-    int band = 0;
     explicit Laid(const KvOptionAxis &r, KvPoint a = KvPoint(50, 200), KvPoint b = KvPoint(550, 200))
+        : LaidAxis<>(r, a, b)
     {
-        band = axis.computeRange(a, b, &painter, r, map.planeRegions);
     }
 };
 
