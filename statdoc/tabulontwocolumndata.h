@@ -1,0 +1,158 @@
+#ifndef TABULONTWOCOLUMNDATA_H
+#define TABULONTWOCOLUMNDATA_H
+
+#include "tabuloncolumn3.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// The models an x and a y column can be fitted to (the data-set option
+// "RegressionModel" holds one of them).
+enum TbnRegressionType : int {
+    Tbn_REG_LINEAR = 0, // y = a + b·x, least squares
+    Tbn_REG_QUAD = 1,   // y = a + b·x + c·x², least squares
+    Tbn_REG_POWER = 2,  // y = a·x^b, through ln y on ln x
+    Tbn_REG_EXP = 3,    // y = a·e^(b·x), through ln y on x
+    Tbn_REG_LN = 4,     // y = a + b·ln x
+    Tbn_REG_MEDMED = 5, // y = a + b·x, median-median line
+    Tbn_REG_RECIP = 6,  // y = a + b/x
+};
+
+// What a fit tells its caller besides the coefficients.
+enum TbnRegressionStatus : int {
+    TbnRegFitted = 0,
+    TbnRegReciprocalZero = 1, // reciprocal model: a paired x is 0; nothing fitted
+    TbnRegUnpaired = 2,       // a row had a frequency in only one column; fitted without it
+    TbnRegNoData = 3,
+    TbnRegDifferentCounts = 4,
+    TbnRegOnePoint = 5,
+    TbnRegQuadTooFew = 6,     // quadratic model with one or two points
+};
+
+// The outcome of one fit.
+struct TbnRegressionResult
+{
+    int type = Tbn_REG_LINEAR;
+    int status = TbnRegFitted;
+    double a = 0;
+    double b = 0;
+    double c = 0;               // r, except for the quadratic model (the x² coefficient)
+    double covariance = 0;      // linear-based fits only
+    double sumOfProducts = 0;   // Σ x·y·f, linear-based fits only
+    int pairCount = 0;
+    bool unpairedFrequency = false;
+
+    // Status 0 or 2: the coefficients describe a fitted model.
+    bool isFitted() const { return status == TbnRegFitted || status == TbnRegUnpaired; }
+};
+
+// Bivariate statistics and the seven regression fits of two columns of a page, the
+// statistics-table rows of a two-column data set, and the column fillers of predicted
+// values, residuals and generated bivariate data.
+//
+// An object is reused for many computations: each one starts from status 0 and from
+// empty work columns, so nothing of an earlier computation reaches a new result.
+class TabulonTwoColumnData
+{
+    Q_DECLARE_TR_FUNCTIONS(TabulonTwoColumnData)
+public:
+    TabulonTwoColumnData();
+    TabulonTwoColumnData(const TabulonTwoColumnData &) = delete;
+    TabulonTwoColumnData &operator=(const TabulonTwoColumnData &) = delete;
+
+    // The page's 27 columns (A..Z and the row-number column, in that order), not owned.
+    void setColumnArray(TabulonColumn3 *columns);
+    void setColumnArray(const std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> &columns);
+    TabulonColumn3 *column(int index) const;
+
+    // Pairs the two columns, fits the model and returns the record (also kept in
+    // result()). An index outside 0..26 (-1: unset) gives status 3 and no fit.
+    TbnRegressionResult computeRegression(int xColumn, int yColumn, int type);
+
+    // The model of the last computation at x. The missing value with frequency 0 for a
+    // missing x, where the model is undefined, and after a failed fit.
+    TabulonValue predictValue(double x, int type) const;
+
+    // The statistics table's rows of the last computation: the labels are one entry
+    // longer at their start than the values (label k + 1 describes value k).
+    QStringList regressionLabels();
+    QStringList regressionValues();
+
+    const TbnRegressionResult &result() const { return m_result; }
+    int xColumnIndex() const { return m_xColumn; }
+    int yColumnIndex() const { return m_yColumn; }
+
+    // The fits; each reads fitX and fitY (the transformed fits read the work columns)
+    // and writes the record under way (fitRecord()).
+    void fitLinear();
+    void fitQuadratic();
+    void fitPower();
+    void fitExponential();
+    void fitLogarithmic();
+    void fitMedianMedian();
+    void fitReciprocal();
+    const TbnRegressionResult &fitRecord() const { return m_fit; }
+
+    // ---- Whole-column fillers -------------------------------------------------------------
+    // Each computes the regression of the two columns first and writes into target.
+    void fillPredictedY(int xColumn, int yColumn, int type, TabulonColumn3 *target);
+    void fillPredictedX(int xColumn, int yColumn, int type, TabulonColumn3 *target);
+    void fillResidualY(int xColumn, int yColumn, int type, TabulonColumn3 *target);
+    void fillResidualX(int xColumn, int yColumn, int type, TabulonColumn3 *target);
+
+    // Writes count random points (x in xMin..xMax) that follow the model with the given
+    // coefficients into rows 0..count-1 of the two targets, with noise tuned until the
+    // fitted correlation comes within 0.01 of |r| (at most 100 passes). Draws from the
+    // program's 15-bit generator.
+    void generateBivariateData(double xMin, double xMax, double a, double b, double c, int type,
+                               double r, int count, TabulonColumn3 *xTarget,
+                               TabulonColumn3 *yTarget);
+
+    // The work columns (paired copies of x and y), for tests and diagnostics.
+    const TabulonColumn3 &xWorkColumn() const { return m_xWork; }
+    const TabulonColumn3 &yWorkColumn() const { return m_yWork; }
+
+    // The model's y at x with the given coefficients; the missing value where it is
+    // undefined or not a finite number (also for a type outside 0..6).
+    static double modelValue(int type, double a, double b, double c, double x);
+
+private:
+    // One row of two fitted columns: values (missing allowed) and frequencies, already
+    // zero for a masked cell or a missing value.
+    struct Row
+    {
+        double x;
+        double y;
+        double fx;
+        double fy;
+    };
+    using Rows = std::vector<Row>;
+
+    void startFit(int type);
+    void failFit(int status);
+    void rowsOfColumns(const TabulonColumn3 &x, const TabulonColumn3 &y, Rows &out) const;
+    void transformedRows(int type, Rows &out);
+    void linearOnRows(const Rows &rows);
+    void transformedFit(int type);
+    double predictedX(double y) const;
+    void fillPredicted(int xColumn, int yColumn, int type, TabulonColumn3 *target, bool residual);
+    int pairedRowLimit(int xColumn, int yColumn) const;
+
+    std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> m_columns{};
+    TbnRegressionResult m_result;
+    TbnRegressionResult m_fit;
+    TabulonColumn3 m_yWork;
+    TabulonColumn3 m_xWork;
+    TabulonColumn3 m_yTransformed;
+    TabulonColumn3 m_xTransformed;
+    TabulonColumn3 *m_fitY = &m_yWork;
+    TabulonColumn3 *m_fitX = &m_xWork;
+    int m_yColumn = -1;
+    int m_xColumn = -1;
+    Rows m_rows; // reused scratch of the fits
+};
+
+#endif

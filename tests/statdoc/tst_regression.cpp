@@ -1,0 +1,616 @@
+#include <QtTest>
+
+#include "tabulontwocolumndata.h"
+#include "tbnrand.h"
+#include "tbntestsupport.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The 27 columns of a page: A..Z and the row-number column.
+struct Page
+{
+    TabulonColumn3 cols[Tbn_COLUMN_COUNT];
+    TabulonTwoColumnData two;
+
+    Page()
+    {
+        for (int i = 0; i < 26; ++i)
+            cols[i].setLetterIndex(i);
+        cols[Tbn_ROW_NUMBER_COLUMN].makeRowNumberColumn();
+        two.setColumnArray(cols);
+    }
+
+    // Types numbers into a column from row 0, the way the data table does.
+    void fill(int column, const QVector<double> &values)
+    {
+        for (int r = 0; r < values.size(); ++r)
+            cols[column].setText(r, QString::number(values.at(r), 'f', 15));
+    }
+};
+
+constexpr int A = 0, B = 1, C = 2;
+
+// Digits of agreement with a certified value.
+double digits(double actual, double expected)
+{
+    if (actual == expected)
+        return 16;
+    return -std::log10(std::fabs(actual - expected) / std::fabs(expected));
+}
+
+// Reads a NIST regression set ("y x" lines after the "#" lines) into columns x and y.
+int readNist(Page &page, const QString &name, int xColumn, int yColumn)
+{
+    QFile f(TbnTest::dataPath(QStringLiteral("nist/") + name));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    int row = 0;
+    while (!f.atEnd()) {
+        const QString line = QString::fromLatin1(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 2)
+            return -1;
+        page.cols[yColumn].setText(row, parts.at(0));
+        page.cols[xColumn].setText(row, parts.at(1));
+        ++row;
+    }
+    return row;
+}
+
+} // namespace
+
+class TestRegression : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Small fits worked by hand: exact data on each model, and one scattered line.
+    void handWorkedFits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<double>>("x");
+        QTest::addColumn<QVector<double>>("y");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+
+        // x̄ = 3, ȳ = 4, Sxy = 6, Sxx = 10, Syy = 6: b = 0.6, a = 2.2, r = 6/√60
+        QTest::newRow("linear") << int(Tbn_REG_LINEAR) << QVector<double>{1, 2, 3, 4, 5}
+                                << QVector<double>{2, 4, 5, 4, 5} << 2.2 << 0.6 << 6 / std::sqrt(60.0);
+        QTest::newRow("quadratic y=2x²") << int(Tbn_REG_QUAD) << QVector<double>{1, 2, 3, 4, 5}
+                                         << QVector<double>{2, 8, 18, 32, 50} << 0.0 << 0.0 << 2.0;
+        QTest::newRow("quadratic 1-3x+0.5x²")
+            << int(Tbn_REG_QUAD) << QVector<double>{-2, 0, 1, 4, 6}
+            << QVector<double>{9, 1, -1.5, -3, 1} << 1.0 << -3.0 << 0.5;
+        QVector<double> ex{0, 1, 2, 3, 4}, ey;
+        for (double x : ex)
+            ey << 1.5 * std::exp(0.693 * x);
+        QTest::newRow("exponential y=1.5e^(0.693x)") << int(Tbn_REG_EXP) << ex << ey << 1.5 << 0.693 << 1.0;
+        QTest::newRow("power y=2x³") << int(Tbn_REG_POWER) << QVector<double>{1, 2, 3, 4}
+                                     << QVector<double>{2, 16, 54, 128} << 2.0 << 3.0 << 1.0;
+        QVector<double> lx{1, 2, 4, 8}, ly;
+        for (double x : lx)
+            ly << 1 + 2 * std::log(x);
+        QTest::newRow("logarithmic y=1+2ln x") << int(Tbn_REG_LN) << lx << ly << 1.0 << 2.0 << 1.0;
+        QTest::newRow("reciprocal y=3+4/x") << int(Tbn_REG_RECIP) << QVector<double>{1, 2, 4, 5}
+                                            << QVector<double>{7, 5, 4, 3.8} << 3.0 << 4.0 << 1.0;
+        QTest::newRow("reciprocal falling r") << int(Tbn_REG_RECIP) << QVector<double>{-2, 1, 2}
+                                              << QVector<double>{2, -1, 0} << 1.0 << -2.0 << -1.0;
+        // Thirds of x: {1,2,3}, {4,5,6}, {7,8,9}; their y medians 3 and 9, x medians 2 and 8:
+        // b = 6/6 = 1; residuals y - x = 1,1,2,0,1,2,0,1,1: a = 1. c stays 0.
+        QTest::newRow("median-median") << int(Tbn_REG_MEDMED)
+                                       << QVector<double>{5, 1, 9, 2, 8, 3, 7, 4, 6}
+                                       << QVector<double>{6, 2, 10, 3, 9, 5, 7, 4, 8} << 1.0 << 1.0 << 0.0;
+    }
+
+    void handWorkedFits()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<double>, x);
+        QFETCH(QVector<double>, y);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        Page page;
+        page.fill(A, x);
+        page.fill(B, y);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, type);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.type, type);
+        QCOMPARE(r.pairCount, x.size());
+        QVERIFY(!r.unpairedFrequency);
+        QVERIFY2(std::fabs(r.a - a) < 1e-9, qPrintable(QString::number(r.a, 'g', 17)));
+        QVERIFY2(std::fabs(r.b - b) < 1e-9, qPrintable(QString::number(r.b, 'g', 17)));
+        QVERIFY2(std::fabs(r.c - c) < 1e-9, qPrintable(QString::number(r.c, 'g', 17)));
+        QCOMPARE(page.two.result().a, r.a);
+    }
+
+    void linearCovarianceAndProducts()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4, 5});
+        page.fill(B, {2, 4, 5, 4, 5});
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        QVERIFY(std::fabs(r.covariance - 1.2) < 1e-12);       // Sxy / n
+        QVERIFY(std::fabs(r.sumOfProducts - 66) < 1e-12);     // Σxy
+    }
+
+    // Frequencies weigh the pairs; when the two differ the larger whole part counts.
+    void frequenciesWeighPairs()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3});
+        page.fill(B, {1, 3, 3});
+        page.cols[A].setFrequency(0, 2); // (1,1) twice
+        page.cols[B].setFrequency(0, 1);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.pairCount, 4);
+        // points (1,1),(1,1),(2,3),(3,3): x̄ = 7/4, ȳ = 2; Sxy = 3, Sxx = 2.75
+        QVERIFY(std::fabs(r.b - 3.0 / 2.75) < 1e-12);
+        QVERIFY(std::fabs(r.a - (2 - 3.0 / 2.75 * 1.75)) < 1e-12);
+        QCOMPARE(page.two.xWorkColumn().cellForRow(0).frequency, 2.0);
+        QCOMPARE(page.two.yWorkColumn().cellForRow(0).frequency, 2.0);
+    }
+
+    void statusCases_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<double>>("x");
+        QTest::addColumn<QVector<double>>("y");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("pairs");
+
+        const QVector<double> none;
+        QTest::newRow("empty linear") << int(Tbn_REG_LINEAR) << none << none << 3 << 0;
+        QTest::newRow("empty quadratic") << int(Tbn_REG_QUAD) << none << none << 3 << 0;
+        QTest::newRow("empty median") << int(Tbn_REG_MEDMED) << none << none << 3 << 0;
+        QTest::newRow("one point linear") << int(Tbn_REG_LINEAR) << QVector<double>{2} << QVector<double>{3} << 5 << 1;
+        QTest::newRow("one point power") << int(Tbn_REG_POWER) << QVector<double>{2} << QVector<double>{3} << 5 << 1;
+        QTest::newRow("one point quadratic") << int(Tbn_REG_QUAD) << QVector<double>{2} << QVector<double>{3} << 6 << 1;
+        QTest::newRow("two points quadratic") << int(Tbn_REG_QUAD) << QVector<double>{1, 2}
+                                              << QVector<double>{3, 5} << 6 << 2;
+        QTest::newRow("two points median") << int(Tbn_REG_MEDMED) << QVector<double>{1, 2}
+                                           << QVector<double>{3, 5} << 5 << 2;
+        QTest::newRow("reciprocal x=0") << int(Tbn_REG_RECIP) << QVector<double>{1, 0, 2, 4}
+                                        << QVector<double>{5, 1, 3, 2} << 1 << 4;
+        // Only rows with y > 0 take part in the exponential fit: one row left.
+        QTest::newRow("exponential one positive y") << int(Tbn_REG_EXP) << QVector<double>{1, 2, 3}
+                                                    << QVector<double>{-1, 0, 4} << 5 << 3;
+    }
+
+    void statusCases()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<double>, x);
+        QFETCH(QVector<double>, y);
+        QFETCH(int, status);
+        QFETCH(int, pairs);
+        Page page;
+        // A good fit first: a failed fit must not keep its numbers.
+        page.fill(C, {1, 2, 3, 4});
+        page.fill(B, {3, 5, 7, 10});
+        QCOMPARE(page.two.computeRegression(C, B, type).status, int(TbnRegFitted));
+        page.cols[B].clear();
+        page.fill(A, x);
+        page.fill(B, y);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, type);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.pairCount, pairs);
+        QCOMPARE(r.a, 0.0);
+        QCOMPARE(r.b, 0.0);
+        QCOMPARE(r.c, 0.0);
+        // The value rows of the model are blank, and nothing is predicted.
+        const QStringList values = page.two.regressionValues();
+        QCOMPARE(values.at(0), QString::number(pairs));
+        QVERIFY(values.at(2).isEmpty());
+        QVERIFY(values.at(3).isEmpty());
+        QVERIFY(values.at(4).isEmpty());
+        const TabulonValue p = page.two.predictValue(2, type);
+        QCOMPARE(p.value, Tbn_MISSING_VALUE);
+        QCOMPARE(p.frequency, 0.0);
+    }
+
+    void reciprocalFitsWithoutTheZeroRow()
+    {
+        Page page;
+        page.fill(A, {1, 2, 4});
+        page.fill(B, {7, 5, 4});
+        page.cols[A].setText(3, QStringLiteral("0"));
+        page.cols[B].setText(3, QStringLiteral("9"));
+        QCOMPARE(page.two.computeRegression(A, B, Tbn_REG_RECIP).status, int(TbnRegReciprocalZero));
+        page.cols[A].setText(3, QString());
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_RECIP);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QVERIFY(r.unpairedFrequency); // the y of row 3 stands alone
+        QVERIFY(std::fabs(r.a - 3) < 1e-12);
+        QVERIFY(std::fabs(r.b - 4) < 1e-12);
+    }
+
+    // Unequal columns: only the rows with both values pair; masked rows drop out.
+    void unpairedAndMaskedRows()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4, 5, 6, 7});
+        page.fill(B, {3, 5, 7, 100, 11});
+        page.cols[B].setKind(3, TbnCellMasked); // the outlier (4, 100)
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 4);
+        QVERIFY(r.unpairedFrequency);
+        QVERIFY(std::fabs(r.a - 1) < 1e-12); // y = 1 + 2x through the rest
+        QVERIFY(std::fabs(r.b - 2) < 1e-12);
+        QVERIFY(std::fabs(r.c - 1) < 1e-12);
+        QCOMPARE(page.two.xWorkColumn().cellForRow(3).frequency, 0.0);
+        QCOMPARE(page.two.xWorkColumn().cellForRow(3).value, Tbn_MISSING_VALUE);
+    }
+
+    void transformedFitsSkipNonPositiveRows()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, -1, 4});
+        page.fill(B, {2, 16, 54, 5, 128});
+        page.cols[B].setText(5, QStringLiteral("-3"));
+        page.cols[A].setText(5, QStringLiteral("2"));
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_POWER);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 6);
+        QVERIFY(std::fabs(r.a - 2) < 1e-9);
+        QVERIFY(std::fabs(r.b - 3) < 1e-9);
+    }
+
+    // The row-number column as x: the rows end at the y column's last row.
+    void rowNumbersAsX()
+    {
+        Page page;
+        page.fill(B, {3, 5, 7, 9});
+        const TbnRegressionResult r = page.two.computeRegression(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 4);
+        QVERIFY(!r.unpairedFrequency);
+        QVERIFY(std::fabs(r.a - 1) < 1e-12);
+        QVERIFY(std::fabs(r.b - 2) < 1e-12);
+        QCOMPARE(page.two.xWorkColumn().rowCount(), 4);
+    }
+
+    void unsetColumnGivesNoData()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3});
+        page.fill(B, {1, 2, 4});
+        page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        const TbnRegressionResult r = page.two.computeRegression(-1, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegNoData));
+        QCOMPARE(r.pairCount, 0);
+        QCOMPARE(r.b, 0.0);
+        TabulonTwoColumnData lonely; // no columns at all
+        QCOMPARE(lonely.computeRegression(A, B, Tbn_REG_QUAD).status, int(TbnRegNoData));
+    }
+
+    void nistNorrisLine()
+    {
+        Page page;
+        QCOMPARE(readNist(page, QStringLiteral("Norris.txt"), A, B), 36);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 36);
+        QVERIFY2(digits(r.a, -0.262323073774029) >= 12, qPrintable(QString::number(r.a, 'g', 17)));
+        QVERIFY2(digits(r.b, 1.00211681802045) >= 12, qPrintable(QString::number(r.b, 'g', 17)));
+        QVERIFY2(digits(r.c * r.c, 0.999993745883712) >= 12, qPrintable(QString::number(r.c, 'g', 17)));
+    }
+
+    void nistPontiusQuadratic()
+    {
+        Page page;
+        QCOMPARE(readNist(page, QStringLiteral("Pontius.txt"), A, B), 40);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_QUAD);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QVERIFY2(digits(r.a, 0.673565789473684E-03) >= 10, qPrintable(QString::number(r.a, 'g', 17)));
+        QVERIFY2(digits(r.b, 0.732059160401003E-06) >= 10, qPrintable(QString::number(r.b, 'g', 17)));
+        QVERIFY2(digits(r.c, -0.316081871345029E-14) >= 10, qPrintable(QString::number(r.c, 'g', 17)));
+    }
+
+    void predictValueByModel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("frequency");
+        // Coefficients of the fit below: a = 2, b = 3, c = 0.5 (quadratic data)
+        QTest::newRow("quadratic") << int(Tbn_REG_QUAD) << 2.0 << 10.0 << 1.0;
+        QTest::newRow("linear form") << int(Tbn_REG_LINEAR) << 2.0 << 8.0 << 1.0;
+        QTest::newRow("median form") << int(Tbn_REG_MEDMED) << -1.0 << -1.0 << 1.0;
+        QTest::newRow("power") << int(Tbn_REG_POWER) << 4.0 << 128.0 << 1.0;
+        QTest::newRow("exponential") << int(Tbn_REG_EXP) << 0.0 << 2.0 << 1.0;
+        QTest::newRow("logarithmic") << int(Tbn_REG_LN) << 1.0 << 2.0 << 1.0;
+        QTest::newRow("reciprocal") << int(Tbn_REG_RECIP) << 3.0 << 3.0 << 1.0;
+        QTest::newRow("reciprocal at 0") << int(Tbn_REG_RECIP) << 0.0 << Tbn_MISSING_VALUE << 0.0;
+        QTest::newRow("missing x") << int(Tbn_REG_LINEAR) << Tbn_MISSING_VALUE << Tbn_MISSING_VALUE << 0.0;
+        QTest::newRow("unknown type") << 9 << 1.0 << Tbn_MISSING_VALUE << 1.0;
+        QTest::newRow("logarithm at negative x") << int(Tbn_REG_LN) << -2.0 << Tbn_MISSING_VALUE << 0.0;
+    }
+
+    void predictValueByModel()
+    {
+        QFETCH(int, type);
+        QFETCH(double, x);
+        QFETCH(double, value);
+        QFETCH(double, frequency);
+        Page page;
+        page.fill(A, {0, 1, 2, 3});
+        page.fill(B, {2, 5.5, 10, 15.5}); // 2 + 3x + 0.5x²
+        QCOMPARE(page.two.computeRegression(A, B, Tbn_REG_QUAD).status, 0);
+        QVERIFY(std::fabs(page.two.result().c - 0.5) < 1e-12);
+        QVERIFY(std::fabs(page.two.result().a - 2) < 1e-12);
+        const TabulonValue v = page.two.predictValue(x, type);
+        QCOMPARE(v.frequency, frequency);
+        if (value == Tbn_MISSING_VALUE) {
+            QCOMPARE(v.value, Tbn_MISSING_VALUE);
+            QVERIFY(v.text.isEmpty());
+        } else {
+            QVERIFY2(std::fabs(v.value - value) < 1e-9, qPrintable(QString::number(v.value, 'g', 17)));
+            QCOMPARE(v.upper, v.value);
+            QVERIFY(!v.text.isEmpty());
+        }
+    }
+
+    void labelsAndValuesOfTheLinearFit()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4, 5});
+        page.fill(B, {8, 6, 5, 6, 5}); // b = -0.6, a = 7.8
+        page.cols[A].title = QStringLiteral("Hours");
+        page.cols[B].title = QStringLiteral("Score");
+        page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        const QStringList labels = page.two.regressionLabels();
+        const QStringList values = page.two.regressionValues();
+        QCOMPARE(labels.size(), values.size() + 1);
+        QCOMPARE(labels.mid(0, 9), (QStringList{QStringLiteral("Tbn_REG_LINEAR"), QStringLiteral("n"),
+                                                QStringLiteral("\"- Linear Regression\""), QStringLiteral("r"),
+                                                QStringLiteral("y \"intercept\"   a"),
+                                                QStringLiteral("\"slope\"   b"), QStringLiteral("y=a+bx"),
+                                                QStringLiteral("\"Covariance\""),
+                                                QStringLiteral("\"Sum of Products\"   SIxy")}));
+        QCOMPARE(labels.at(9), QStringLiteral("\"- Summary Statistics\""));
+        QCOMPARE(values.at(0), QStringLiteral("5"));
+        QCOMPARE(values.at(1), QString());
+        QCOMPARE(values.at(2), QStringLiteral("-0.774597")); // Sxy = -6, Sxx = 10, Syy = 6
+        QCOMPARE(values.at(3), QStringLiteral("7.8"));
+        QCOMPARE(values.at(4), QStringLiteral("-0.6"));
+        QCOMPARE(values.at(5), QStringLiteral("Score = 7.8 + -0.6Hours"));
+        QCOMPARE(values.at(6), QStringLiteral("-1.2"));
+        QCOMPARE(values.at(7), QStringLiteral("84"));
+        // The column summaries follow, x first, each beginning with the column's name.
+        const int xSummary = labels.indexOf(QStringLiteral("\"- Summary Statistics\"")) - 1;
+        QCOMPARE(values.at(xSummary), QString());
+        QCOMPARE(values.at(xSummary + 1), QStringLiteral("Hours"));
+        QCOMPARE(values.at(xSummary + 2), QStringLiteral("3"));
+        QCOMPARE(values.count(QStringLiteral("Score")), 1);
+    }
+
+    void labelsAndValuesByModel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("equationLabel");
+        QTest::addColumn<QString>("equation");
+        QTest::newRow("quadratic") << int(Tbn_REG_QUAD) << "\"- Quadratic Regression\"" << "y=a+bx+cx2"
+                                   << "B = 2 + 3A + 0.5A^2";
+        QTest::newRow("power") << int(Tbn_REG_POWER) << "\"- Power Regression\"" << "y=a*x^b"
+                               << "B = 2*A^3";
+        QTest::newRow("exponential") << int(Tbn_REG_EXP) << "\"- Exponential Regression\"" << "y=a*b^x"
+                                     << "B = 2*e^(0.5A)";
+        QTest::newRow("logarithmic") << int(Tbn_REG_LN) << "\"- Logarithmic Regression\"" << "y=a+b*ln(x)"
+                                     << "B = 2 + 3 ln(A)";
+        QTest::newRow("median") << int(Tbn_REG_MEDMED) << "\"- Median Line\"" << "y=a+bx"
+                                << "B = 2 + 3A";
+        QTest::newRow("reciprocal") << int(Tbn_REG_RECIP) << "\"- Reciprocal Regression\"" << "a+b/x"
+                                    << "B = 2 + 3/(A)";
+    }
+
+    void labelsAndValuesByModel()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(QString, equationLabel);
+        QFETCH(QString, equation);
+        Page page;
+        QVector<double> x{1, 2, 3, 4, 5, 6}, y;
+        for (double v : x)
+            y << TabulonTwoColumnData::modelValue(type, 2, type == Tbn_REG_EXP ? 0.5 : 3, 0.5, v);
+        page.fill(A, x);
+        page.fill(B, y);
+        QCOMPARE(page.two.computeRegression(A, B, type).status, 0);
+        const QStringList labels = page.two.regressionLabels();
+        const QStringList values = page.two.regressionValues();
+        QCOMPARE(labels.size(), values.size() + 1);
+        QCOMPARE(labels.at(2), title);
+        const int eq = labels.indexOf(equationLabel);
+        QVERIFY(eq > 0);
+        QCOMPARE(values.at(eq - 1), equation);
+        // The median line shows the median summary of each column.
+        const QStringList summary = TabulonColumn3::statisticLabels(type == Tbn_REG_MEDMED ? 2 : 1);
+        QCOMPARE(labels.mid(eq + 2, summary.size() - 1), summary.mid(1));
+    }
+
+    // ---- Predicted and residual columns -------------------------------------------------
+
+    void predictedAndResidualColumnsOnRowNumbers()
+    {
+        Page page;
+        page.fill(B, {3, 4, 7, 10}); // against rows 1..4: b = 2.4, a = 0 ... worked below
+        // x̄ = 2.5, ȳ = 6, Sxy = (-1.5)(-3) + (-0.5)(-2) + 0.5·1 + 1.5·4 = 12, Sxx = 5: b = 2.4, a = 0
+        TabulonColumn3 predicted, residual, predictedX, residualX;
+        page.two.fillPredictedY(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR, &predicted);
+        QCOMPARE(predicted.rowCount(), 4); // not 10000
+        const double py[] = {2.4, 4.8, 7.2, 9.6};
+        for (int r = 0; r < 4; ++r) {
+            QVERIFY(std::fabs(predicted.valueForRow(r).value - py[r]) < 1e-12);
+            QCOMPARE(predicted.valueForRow(r).frequency, 1.0);
+        }
+        page.two.fillResidualY(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR, &residual);
+        const double ry[] = {0.6, -0.8, -0.2, 0.4};
+        for (int r = 0; r < 4; ++r)
+            QVERIFY(std::fabs(residual.valueForRow(r).value - ry[r]) < 1e-12);
+
+        page.two.fillPredictedX(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR, &predictedX);
+        QVERIFY(std::fabs(predictedX.valueForRow(2).value - 7 / 2.4) < 1e-12);
+        QCOMPARE(predictedX.valueForRow(4).value, Tbn_MISSING_VALUE); // no y there
+        QCOMPARE(predictedX.valueForRow(4).frequency, 0.0);
+        page.two.fillResidualX(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR, &residualX);
+        QVERIFY(std::fabs(residualX.valueForRow(2).value - (3 - 7 / 2.4)) < 1e-12);
+        QCOMPARE(residualX.valueForRow(9999).frequency, 0.0);
+    }
+
+    void residualsMissingWhereObservedIsMissing()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4});
+        page.fill(B, {2, 4, 6}); // y = 2x; row 3 has x only
+        TabulonColumn3 residual, predicted;
+        page.two.fillPredictedY(A, B, Tbn_REG_LINEAR, &predicted);
+        QVERIFY(std::fabs(predicted.valueForRow(3).value - 8) < 1e-12); // x without y predicts
+        page.two.fillResidualY(A, B, Tbn_REG_LINEAR, &residual);
+        QVERIFY(std::fabs(residual.valueForRow(1).value) < 1e-12);
+        QCOMPARE(residual.valueForRow(3).value, Tbn_MISSING_VALUE);
+        QCOMPARE(residual.valueForRow(3).frequency, 0.0);
+    }
+
+    void reciprocalPredictionAtZero()
+    {
+        Page page;
+        page.fill(A, {1, 2, 4});
+        page.fill(B, {7, 5, 4}); // y = 3 + 4/x
+        page.cols[A].setText(3, QStringLiteral("0"));
+        TabulonColumn3 target;
+        page.two.fillPredictedY(A, B, Tbn_REG_RECIP, &target);
+        QVERIFY(std::fabs(target.valueForRow(1).value - 5) < 1e-12);
+        QCOMPARE(target.valueForRow(3).value, Tbn_MISSING_VALUE);
+        QCOMPARE(target.valueForRow(3).frequency, 0.0);
+    }
+
+    void predictedXEdgeCases()
+    {
+        Page page;
+        page.fill(A, {0, 1, 2, 3});
+        page.fill(B, {1, 2, 5, 10}); // y = 1 + x²: a = 1, b = 0, c = 1
+        page.cols[B].setText(4, QStringLiteral("0.5")); // below the vertex: no real root
+        TabulonColumn3 target;
+        page.two.fillPredictedX(A, B, Tbn_REG_QUAD, &target);
+        // roots ±2 at y = 5: the root nearer to 5 is +2
+        QVERIFY(std::fabs(target.valueForRow(2).value - 2) < 1e-9);
+        QCOMPARE(target.valueForRow(4).value, Tbn_MISSING_VALUE);
+        QCOMPARE(target.valueForRow(4).frequency, 0.0);
+
+        Page flat;
+        flat.fill(A, {1, 2, 3});
+        flat.fill(B, {4, 4, 4}); // b = 0: nothing solves for x
+        TabulonColumn3 none;
+        flat.two.fillPredictedX(A, B, Tbn_REG_LINEAR, &none);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(none.valueForRow(r).value, Tbn_MISSING_VALUE);
+            QCOMPARE(none.valueForRow(r).frequency, 0.0);
+        }
+        // The exponential model at y <= 0 has no x: missing, never a NaN.
+        Page e;
+        e.fill(A, {0, 1, 2});
+        e.fill(B, {1, 2, 4});
+        e.cols[B].setText(3, QStringLiteral("-1"));
+        TabulonColumn3 ex;
+        e.two.fillPredictedX(A, B, Tbn_REG_EXP, &ex);
+        QVERIFY(std::fabs(ex.valueForRow(2).value - 2) < 1e-9);
+        QCOMPARE(ex.valueForRow(3).value, Tbn_MISSING_VALUE);
+        QCOMPARE(ex.valueForRow(3).frequency, 0.0);
+    }
+
+    // ---- Bivariate generator ------------------------------------------------------------------
+
+    void generatorOnTheModelWhenRIsOne_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("grid"); // spacing of generated x values
+        QTest::newRow("linear range 1") << int(Tbn_REG_LINEAR) << 2.0 << 3.0 << 0.01;
+        QTest::newRow("quadratic range 10") << int(Tbn_REG_QUAD) << -5.0 << 5.0 << 0.1;
+        QTest::newRow("exponential range 100") << int(Tbn_REG_EXP) << 0.0 << 100.0 << 0.1;
+        QTest::newRow("power range 1000") << int(Tbn_REG_POWER) << 1.0 << 1001.0 << 1.0;
+        QTest::newRow("log range 5000") << int(Tbn_REG_LN) << 10.0 << 5010.0 << 10.0;
+    }
+
+    void generatorOnTheModelWhenRIsOne()
+    {
+        QFETCH(int, type);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(double, grid);
+        Page page;
+        tbnSrand(7);
+        page.two.generateBivariateData(xMin, xMax, 1.5, 0.02, 0.25, type, 0.995, 200, &page.cols[A],
+                                       &page.cols[B]);
+        QCOMPARE(page.cols[A].rowCount(), 200);
+        QCOMPARE(page.cols[B].rowCount(), 200);
+        double lo = 1e300, hi = -1e300;
+        for (int r = 0; r < 200; ++r) {
+            const TabulonCell x = page.cols[A].cellForRow(r);
+            const TabulonCell y = page.cols[B].cellForRow(r);
+            QVERIFY(x.value >= xMin && x.value <= xMax);
+            lo = std::min(lo, x.value);
+            hi = std::max(hi, x.value);
+            QVERIFY2(std::fabs(x.value / grid - std::round(x.value / grid)) < 1e-6,
+                     qPrintable(QString::number(x.value, 'g', 17)));
+            QCOMPARE(x.frequency, 1.0);
+            QCOMPARE(y.frequency, 1.0);
+            const double expected = TabulonTwoColumnData::modelValue(type, 1.5, 0.02, 0.25, x.value);
+            QVERIFY(std::fabs(y.value - expected) <= 1e-12 * std::max(1.0, std::fabs(expected)));
+        }
+        QVERIFY(hi - lo > 0.5 * (xMax - xMin)); // spread over the range
+    }
+
+    void generatorReachesTheCorrelation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("r");
+        QTest::newRow("linear 0.8") << int(Tbn_REG_LINEAR) << 0.8;
+        QTest::newRow("linear -0.6") << int(Tbn_REG_LINEAR) << -0.6;
+        QTest::newRow("median 0.5") << int(Tbn_REG_MEDMED) << 0.5;
+        QTest::newRow("exponential 0.9") << int(Tbn_REG_EXP) << 0.9;
+        QTest::newRow("logarithmic 0.7") << int(Tbn_REG_LN) << 0.7;
+    }
+
+    void generatorReachesTheCorrelation()
+    {
+        QFETCH(int, type);
+        QFETCH(double, r);
+        Page page;
+        tbnSrand(12345);
+        const double b = type == Tbn_REG_EXP ? 0.3 : (r < 0 ? -2 : 2);
+        page.two.generateBivariateData(1, 10, 3, b, 0, type, r, 300, &page.cols[A], &page.cols[B]);
+        QCOMPARE(page.cols[B].rowCount(), 300);
+        const int fitType = type == Tbn_REG_MEDMED ? Tbn_REG_LINEAR : type;
+        const TbnRegressionResult fit = page.two.computeRegression(A, B, fitType);
+        QCOMPARE(fit.status, 0);
+        QCOMPARE(fit.pairCount, 300);
+        QVERIFY2(std::fabs(std::fabs(fit.c) - std::fabs(r)) <= 0.02, qPrintable(QString::number(fit.c)));
+        for (int row = 0; row < 300; ++row)
+            QVERIFY(!page.cols[B].cellForRow(row).text.isEmpty());
+    }
+
+    void generatorCountBounds()
+    {
+        Page page;
+        page.two.generateBivariateData(0, 10, 1, 2, 0, Tbn_REG_LINEAR, 0.9, 0, &page.cols[A], &page.cols[B]);
+        QCOMPARE(page.cols[A].rowCount(), 0);
+        QCOMPARE(page.cols[B].rowCount(), 0);
+        page.two.generateBivariateData(0, 10, 1, 2, 0, Tbn_REG_LINEAR, 1, 20000, &page.cols[A], &page.cols[B]);
+        QCOMPARE(page.cols[A].rowCount(), 10000);
+        page.two.generateBivariateData(0, 10, 1, 2, 0, Tbn_REG_LINEAR, 1, -5, &page.cols[C], &page.cols[B]);
+        QCOMPARE(page.cols[C].rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegression)
+#include "tst_regression.moc"
