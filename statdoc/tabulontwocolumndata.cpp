@@ -4,6 +4,7 @@
 
 #include "tbnnumbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,44 +19,123 @@ bool isMasked(const TabulonValue &v)
     return (v.kind & TbnCellKindMask) == TbnCellMasked;
 }
 
-// The weight a cell carries in the statistics: none when masked or without a number.
-double weightOf(const TabulonCell &c)
+// A value with its weight and its place, for medians and the order of x values.
+struct Weighted
 {
-    return (isMasked(c) || isMissing(c.value)) ? 0.0 : c.frequency;
+    double value;
+    double frequency;
+    int row;   // page row: equal values put the later row first, as the sorted column does
+    int index; // position in the paired rows
+};
+
+void sortWeighted(std::vector<Weighted> &v)
+{
+    std::sort(v.begin(), v.end(), [](const Weighted &a, const Weighted &b) {
+        return a.value < b.value || (a.value == b.value && a.row > b.row);
+    });
 }
 
-// Placeholder text of computed cells in the private scratch columns: the sorted copy
-// of a column treats a number without text as a barrier. These texts are never shown.
-const QString &scratchText()
+// Ranks counted through the values repeated by their frequencies, as the column
+// statistics count them (0 = the smallest).
+class WeightedRanks
 {
-    static const QString text(QLatin1Char('#'));
-    return text;
+public:
+    explicit WeightedRanks(const std::vector<Weighted> &sorted) : m_sorted(sorted)
+    {
+        int total = 0;
+        m_totals.reserve(sorted.size());
+        for (const Weighted &w : sorted) {
+            const int next = tbnTruncToInt(static_cast<double>(total) + w.frequency);
+            if (next < total)
+                m_monotonic = false;
+            total = next;
+            m_totals.push_back(total);
+        }
+        n = total;
+    }
+
+    int n = 0;
+
+    double at(int k) const
+    {
+        if (k > n || k < 0 || m_totals.empty())
+            return Tbn_MISSING_VALUE;
+        std::size_t index = m_totals.size() - 1;
+        if (m_monotonic) {
+            const auto it = std::upper_bound(m_totals.cbegin(), m_totals.cend(), k);
+            if (it != m_totals.cend())
+                index = static_cast<std::size_t>(it - m_totals.cbegin());
+        } else {
+            for (std::size_t i = 0; i < m_totals.size(); ++i) {
+                if (m_totals[i] > k) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        return m_sorted[index].value;
+    }
+
+    static double average(double a, double b)
+    {
+        return (isMissing(a) || isMissing(b)) ? Tbn_MISSING_VALUE : (a + b) / 2;
+    }
+
+    double median() const
+    {
+        if (n <= 0)
+            return Tbn_MISSING_VALUE;
+        const int h = n / 2;
+        return n % 2 == 1 ? at(h) : average(at(h - 1), at(h));
+    }
+
+private:
+    const std::vector<Weighted> &m_sorted;
+    std::vector<int> m_totals;
+    bool m_monotonic = true;
+};
+
+// The median of values that each count once, by selection instead of a sort.
+double unitMedian(std::vector<double> &v)
+{
+    if (v.empty())
+        return Tbn_MISSING_VALUE;
+    const std::size_t h = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(h), v.end());
+    const double upper = v[h];
+    if (v.size() % 2 == 1)
+        return upper;
+    const double lower = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(h));
+    return WeightedRanks::average(lower, upper);
 }
 
-TabulonCell scratchCell(double value, double frequency)
+double weightedMedian(std::vector<Weighted> &v)
 {
-    TabulonCell c;
-    c.value = c.upper = value;
-    c.text = isMissing(value) ? QString() : scratchText();
-    c.frequency = frequency;
-    return c;
-}
-
-// The median of a scratch column as the column statistics give it.
-double columnMedian(TabulonColumn3 &column)
-{
-    QList<TabulonCell> scratch;
-    column.computeStatisticsNoMode(scratch);
-    return column.median;
+    bool unit = true;
+    for (const Weighted &w : v) {
+        if (w.frequency != 1) {
+            unit = false;
+            break;
+        }
+    }
+    if (unit) {
+        std::vector<double> values;
+        values.reserve(v.size());
+        for (const Weighted &w : v)
+            values.push_back(w.value);
+        return unitMedian(values);
+    }
+    sortWeighted(v);
+    return WeightedRanks(v).median();
 }
 
 // Solves the 3×3 system m·s = v by elimination with partial pivoting.
-bool solve3(long double m[3][3], long double v[3], long double s[3])
+bool solve3(double m[3][3], double v[3], double s[3])
 {
     for (int k = 0; k < 3; ++k) {
         int p = k;
         for (int i = k + 1; i < 3; ++i) {
-            if (std::fabs(static_cast<double>(m[i][k])) > std::fabs(static_cast<double>(m[p][k])))
+            if (std::fabs(m[i][k]) > std::fabs(m[p][k]))
                 p = i;
         }
         if (m[p][k] == 0)
@@ -66,14 +146,14 @@ bool solve3(long double m[3][3], long double v[3], long double s[3])
             std::swap(v[k], v[p]);
         }
         for (int i = k + 1; i < 3; ++i) {
-            const long double f = m[i][k] / m[k][k];
+            const double f = m[i][k] / m[k][k];
             for (int j = k; j < 3; ++j)
                 m[i][j] -= f * m[k][j];
             v[i] -= f * v[k];
         }
     }
     for (int k = 2; k >= 0; --k) {
-        long double t = v[k];
+        double t = v[k];
         for (int j = k + 1; j < 3; ++j)
             t -= m[k][j] * s[j];
         s[k] = t / m[k][k];
@@ -125,12 +205,8 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     m_fit.type = type;
     m_xColumn = xColumn;
     m_yColumn = yColumn;
-    m_fitX = &m_xWork;
-    m_fitY = &m_yWork;
-    m_xWork.clear();
-    m_yWork.clear();
-    m_xTransformed.clear();
-    m_yTransformed.clear();
+    m_pairs.clear();
+    m_transformed.clear();
 
     const TabulonColumn3 *xc = column(xColumn);
     const TabulonColumn3 *yc = column(yColumn);
@@ -145,6 +221,7 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     const int limit = pairedRowLimit(xColumn, yColumn);
     const QList<TabulonCell> &xs = xc->cells();
     const QList<TabulonCell> &ys = yc->cells();
+    m_pairs.reserve(static_cast<std::size_t>(std::min(xs.size(), ys.size())));
     int i = 0, j = 0;
     double pairs = 0;
     while (true) {
@@ -160,17 +237,13 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
         if (!paired) {
             if ((x && x->frequency != 0) || (y && y->frequency != 0))
                 m_fit.unpairedFrequency = true;
-            continue; // the work columns read missing with frequency 0 there
+            continue;
         }
-        TabulonCell xw = *x;
-        TabulonCell yw = *y;
-        if (x->frequency != y->frequency) {
-            const double f = std::trunc(std::max(x->frequency, y->frequency));
-            xw.frequency = yw.frequency = f;
-        }
-        pairs = tbnTruncToInt(pairs + xw.frequency);
-        m_xWork.setCell(row, xw);
-        m_yWork.setCell(row, yw);
+        double f = x->frequency;
+        if (x->frequency != y->frequency)
+            f = std::trunc(std::max(x->frequency, y->frequency)); // the larger whole part
+        pairs = tbnTruncToInt(pairs + f);
+        m_pairs.push_back(Pair{row, x->value, y->value, f, f});
     }
     m_fit.pairCount = tbnTruncToInt(pairs);
 
@@ -204,42 +277,14 @@ void TabulonTwoColumnData::failFit(int status)
     m_fit.covariance = m_fit.sumOfProducts = 0;
 }
 
-void TabulonTwoColumnData::rowsOfColumns(const TabulonColumn3 &x, const TabulonColumn3 &y,
-                                         Rows &out) const
-{
-    out.clear();
-    const QList<TabulonCell> &xs = x.cells();
-    const QList<TabulonCell> &ys = y.cells();
-    out.reserve(static_cast<std::size_t>(std::max(xs.size(), ys.size())));
-    int i = 0, j = 0;
-    while (i < xs.size() || j < ys.size()) {
-        const int xr = i < xs.size() ? xs.at(i).row : INT_MAX;
-        const int yr = j < ys.size() ? ys.at(j).row : INT_MAX;
-        const int row = std::min(xr, yr);
-        Row r{Tbn_MISSING_VALUE, Tbn_MISSING_VALUE, 0, 0};
-        if (xr == row) {
-            const TabulonCell &c = xs.at(i++);
-            r.x = c.value;
-            r.fx = weightOf(c);
-        }
-        if (yr == row) {
-            const TabulonCell &c = ys.at(j++);
-            r.y = c.value;
-            r.fy = weightOf(c);
-        }
-        if (r.fx != 0 || r.fy != 0)
-            out.push_back(r);
-    }
-}
-
-void TabulonTwoColumnData::linearOnRows(const Rows &rows)
+void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
 {
     m_fit.status = TbnRegFitted;
 
     // Counts and means as the column statistics give them (n is the running sum of the
     // frequencies, truncated).
     double nx = 0, ny = 0, sx = 0, sy = 0;
-    for (const Row &r : rows) {
+    for (const Pair &r : rows) {
         if (r.fx != 0) {
             nx = tbnTruncToInt(nx + r.fx);
             sx += r.fx * r.x;
@@ -264,7 +309,7 @@ void TabulonTwoColumnData::linearOnRows(const Rows &rows)
     // Second pass about the means: Σxy/n - x̄ȳ cancels when the spread is small beside
     // the values.
     double sxx = 0, syy = 0, sxy = 0, products = 0;
-    for (const Row &r : rows) {
+    for (const Pair &r : rows) {
         if (r.fx != 0) {
             const double d = r.x - mx;
             sxx += r.fx * d * d;
@@ -292,18 +337,15 @@ void TabulonTwoColumnData::linearOnRows(const Rows &rows)
 
 void TabulonTwoColumnData::fitLinear()
 {
-    rowsOfColumns(*m_fitX, *m_fitY, m_rows);
-    linearOnRows(m_rows);
+    linearOnRows(m_pairs);
 }
 
 void TabulonTwoColumnData::fitQuadratic()
 {
     startFit(Tbn_REG_QUAD);
-    rowsOfColumns(*m_fitX, *m_fitY, m_rows);
-
     double nx = 0, ny = 0;
     double w = 0, sx = 0;
-    for (const Row &r : m_rows) {
+    for (const Pair &r : m_pairs) {
         if (r.fx != 0)
             nx = tbnTruncToInt(nx + r.fx);
         if (r.fy != 0)
@@ -328,7 +370,7 @@ void TabulonTwoColumnData::fitQuadratic()
     // normal equations are well conditioned; then back to powers of x.
     const double m = sx / w;
     double ss = 0;
-    for (const Row &r : m_rows) {
+    for (const Pair &r : m_pairs) {
         if (r.fx != 0 && r.fy != 0)
             ss += r.fx * (r.x - m) * (r.x - m);
     }
@@ -336,90 +378,75 @@ void TabulonTwoColumnData::fitQuadratic()
     if (!(s > 0))
         s = 1; // all x equal: the system below is singular
 
-    long double su[5] = {0, 0, 0, 0, 0}; // Σ w·u^k
-    long double sy[3] = {0, 0, 0};       // Σ w·y·u^k
-    for (const Row &r : m_rows) {
+    double su[5] = {0, 0, 0, 0, 0}; // Σ w·u^k
+    double sy[3] = {0, 0, 0};       // Σ w·y·u^k
+    for (const Pair &r : m_pairs) {
         if (r.fx == 0 || r.fy == 0)
             continue;
-        const long double u = (r.x - m) / s;
-        const long double f = r.fx;
-        long double p = f;
-        for (int k = 0; k < 5; ++k) {
-            su[k] += p;
-            if (k < 3)
-                sy[k] += p * r.y;
-            p *= u;
-        }
+        const double u = (r.x - m) / s;
+        const double u2 = u * u;
+        const double f = r.fx;
+        su[0] += f;
+        su[1] += f * u;
+        su[2] += f * u2;
+        su[3] += f * u2 * u;
+        su[4] += f * u2 * u2;
+        sy[0] += f * r.y;
+        sy[1] += f * u * r.y;
+        sy[2] += f * u2 * r.y;
     }
-    long double mat[3][3] = {{su[0], su[1], su[2]}, {su[1], su[2], su[3]}, {su[2], su[3], su[4]}};
-    long double v[3] = {sy[0], sy[1], sy[2]};
-    long double coef[3] = {0, 0, 0};
+    double mat[3][3] = {{su[0], su[1], su[2]}, {su[1], su[2], su[3]}, {su[2], su[3], su[4]}};
+    double v[3] = {sy[0], sy[1], sy[2]};
+    double coef[3] = {0, 0, 0};
     if (!solve3(mat, v, coef)) {
         m_fit.a = m_fit.b = m_fit.c = std::nan("");
         return;
     }
-    const long double alpha = coef[0], beta = coef[1], gamma = coef[2];
-    const long double ms = m / static_cast<long double>(s);
-    m_fit.c = static_cast<double>(gamma / (static_cast<long double>(s) * s));
-    m_fit.b = static_cast<double>(beta / s - 2 * gamma * ms / s);
-    m_fit.a = static_cast<double>(alpha - beta * ms + gamma * ms * ms);
-}
-
-void TabulonTwoColumnData::transformedRows(int type, Rows &out)
-{
-    rowsOfColumns(m_xWork, m_yWork, m_rows);
-    out.clear();
-    out.reserve(m_rows.size());
-    for (Row r : m_rows) {
-        // A missing value counts as passing; it carries no weight.
-        const bool xOk = isMissing(r.x) || r.x > 0;
-        const bool yOk = isMissing(r.y) || r.y > 0;
-        switch (type) {
-        case Tbn_REG_POWER:
-            if (!xOk || !yOk)
-                continue;
-            if (!isMissing(r.x))
-                r.x = std::log(r.x);
-            if (!isMissing(r.y))
-                r.y = std::log(r.y);
-            break;
-        case Tbn_REG_EXP:
-            if (!yOk)
-                continue;
-            if (!isMissing(r.y))
-                r.y = std::log(r.y);
-            break;
-        case Tbn_REG_LN:
-            if (!xOk)
-                continue;
-            if (!isMissing(r.x))
-                r.x = std::log(r.x);
-            break;
-        case Tbn_REG_RECIP:
-            if (r.x == 0) {
-                m_fit.status = TbnRegReciprocalZero;
-                continue;
-            }
-            if (!isMissing(r.x))
-                r.x = 1 / r.x;
-            break;
-        default:
-            break;
-        }
-        out.push_back(r);
-    }
+    const double alpha = coef[0], beta = coef[1], gamma = coef[2];
+    const double ms = m / s;
+    m_fit.c = gamma / (s * s);
+    m_fit.b = beta / s - 2 * gamma * ms / s;
+    m_fit.a = alpha - beta * ms + gamma * ms * ms;
 }
 
 void TabulonTwoColumnData::transformedFit(int type)
 {
     startFit(type);
-    Rows rows;
-    transformedRows(type, rows);
+    m_transformed.clear();
+    m_transformed.reserve(m_pairs.size());
+    for (Pair r : m_pairs) {
+        switch (type) {
+        case Tbn_REG_POWER:
+            if (!(r.x > 0 && r.y > 0))
+                continue;
+            r.x = std::log(r.x);
+            r.y = std::log(r.y);
+            break;
+        case Tbn_REG_EXP:
+            if (!(r.y > 0))
+                continue;
+            r.y = std::log(r.y);
+            break;
+        case Tbn_REG_LN:
+            if (!(r.x > 0))
+                continue;
+            r.x = std::log(r.x);
+            break;
+        default: // reciprocal
+            if (r.x == 0) {
+                m_fit.status = TbnRegReciprocalZero;
+                continue;
+            }
+            r.x = 1 / r.x;
+            break;
+        }
+        m_transformed.push_back(r);
+    }
     if (m_fit.status == TbnRegReciprocalZero) {
         failFit(TbnRegReciprocalZero);
         return;
     }
-    linearOnRows(rows);
+    linearOnRows(m_transformed);
     if (m_fit.isFitted() && (type == Tbn_REG_POWER || type == Tbn_REG_EXP))
         m_fit.a = std::exp(m_fit.a);
 }
@@ -447,11 +474,36 @@ void TabulonTwoColumnData::fitReciprocal()
 void TabulonTwoColumnData::fitMedianMedian()
 {
     startFit(Tbn_REG_MEDMED);
-    QList<TabulonCell> scratch;
-    m_fitX->computeStatisticsNoMode(scratch);
-    m_fitY->computeMoments();
-    const int n = m_fitX->n;
-    if (n != m_fitY->n) {
+    std::vector<Weighted> xs;
+    xs.reserve(m_pairs.size());
+    double ny = 0;
+    int positive = 0; // x entries with a positive frequency
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        const Pair &p = m_pairs[i];
+        if (p.fy != 0)
+            ny = tbnTruncToInt(ny + p.fy);
+        if (p.fx != 0) {
+            xs.push_back(Weighted{p.x, p.fx, p.row, static_cast<int>(i)});
+            if (p.fx > 0)
+                ++positive;
+        }
+    }
+    bool unit = true; // every pair counts once: selection instead of sorting
+    for (const Weighted &w : xs) {
+        if (w.frequency != 1) {
+            unit = false;
+            break;
+        }
+    }
+    const auto byOrder = [](const Weighted &a, const Weighted &b) {
+        return a.value < b.value || (a.value == b.value && a.row > b.row);
+    };
+    int n = static_cast<int>(xs.size());
+    if (!unit) {
+        std::sort(xs.begin(), xs.end(), byOrder);
+        n = WeightedRanks(xs).n;
+    }
+    if (n != ny) {
         failFit(TbnRegDifferentCounts);
         return;
     }
@@ -460,52 +512,69 @@ void TabulonTwoColumnData::fitMedianMedian()
         failFit(n >= 1 ? TbnRegOnePoint : TbnRegNoData);
         return;
     }
-    const int d = n / 3;
-    const QList<TabulonCell> &sorted = m_fitX->sortedCells();
 
-    // The y values of the rows that hold the first d and the last d sorted x cells.
-    auto thirdMedian = [&](int from, int to) {
-        m_xTransformed.clear();
-        for (int k = from; k <= to; ++k) {
-            if (k < 0 || k >= sorted.size())
-                continue;
-            const TabulonCell y = m_fitY->cellForRow(sorted.at(k).row);
-            TabulonCell c = scratchCell(y.value, y.frequency);
-            if (!y.text.isEmpty())
-                c.text = y.text;
-            m_xTransformed.setCell(k, c);
+    // The y values of the pairs that hold the first d and the last d entries of x's
+    // sorted order (ties fall by their place in that order).
+    const int d = n / 3;
+    const int size = static_cast<int>(xs.size());
+    auto at = [&](int k) { return xs.begin() + k; };
+    double yL, yR, xL, xR;
+    if (unit) {
+        // Only which entries fall into each third matters, and the medians of thirds
+        // of single values are the medians of those entries.
+        std::nth_element(at(0), at(d), at(size), byOrder);
+        std::nth_element(at(d), at(size - d), at(size), byOrder);
+        std::vector<double> ys, values;
+        auto medians = [&](int from, int to, double &xMedian, double &yMedian) {
+            ys.clear();
+            values.clear();
+            for (int k = from; k < to; ++k) {
+                values.push_back(xs[static_cast<std::size_t>(k)].value);
+                ys.push_back(m_pairs[static_cast<std::size_t>(xs[static_cast<std::size_t>(k)].index)].y);
+            }
+            xMedian = unitMedian(values);
+            yMedian = unitMedian(ys);
+        };
+        medians(0, d, xL, yL);
+        medians(size - d, size, xR, yR);
+    } else {
+        std::vector<Weighted> third;
+        auto thirdMedian = [&](int from, int to) {
+            third.clear();
+            for (int k = std::max(from, 0); k <= to && k < size; ++k) {
+                const Pair &p = m_pairs[static_cast<std::size_t>(xs[static_cast<std::size_t>(k)].index)];
+                if (p.fy != 0)
+                    third.push_back(Weighted{p.y, p.fy, k, 0});
+            }
+            return weightedMedian(third);
+        };
+        yL = thirdMedian(0, d - 1);
+        yR = thirdMedian(positive - d, positive - 1);
+
+        // Medians of the lowest and highest thirds of x, counted through the frequencies.
+        const WeightedRanks xRanks(xs);
+        const int u = d / 2;
+        if (d % 2 == 1) {
+            xL = xRanks.at(u);
+            xR = xRanks.at(n - u - 1);
+        } else {
+            xL = WeightedRanks::average(xRanks.at(u - 1), xRanks.at(u));
+            xR = WeightedRanks::average(xRanks.at(n - u - 1), xRanks.at(n - u));
         }
-        return columnMedian(m_xTransformed);
-    };
-    const double yL = thirdMedian(0, d - 1);
-    int m = 0;
-    for (const TabulonCell &c : m_fitX->cells()) {
-        if (c.frequency > 0)
-            ++m;
     }
-    const double yR = thirdMedian(m - d, m - 1);
-    const double b = (yR - yL) / (m_fitX->upperThirdMedian - m_fitX->lowerThirdMedian);
+    const double b = (yR - yL) / (xR - xL);
     m_fit.b = b;
 
     // Intercept: the median of the residuals y - b·x.
-    m_xTransformed.clear();
-    const QList<TabulonCell> &xs = m_fitX->cells();
-    const QList<TabulonCell> &ys = m_fitY->cells();
-    int i = 0, j = 0;
-    while (i < xs.size() || j < ys.size()) {
-        const int xr = i < xs.size() ? xs.at(i).row : INT_MAX;
-        const int yr = j < ys.size() ? ys.at(j).row : INT_MAX;
-        const int row = std::min(xr, yr);
-        const TabulonCell *x = xr == row ? &xs.at(i++) : nullptr;
-        const TabulonCell *y = yr == row ? &ys.at(j++) : nullptr;
-        const double fx = x ? weightOf(*x) : 0;
-        const double fy = y ? weightOf(*y) : 0;
-        if ((fx != 0) != (fy != 0))
+    std::vector<Weighted> residuals;
+    residuals.reserve(m_pairs.size());
+    for (const Pair &p : m_pairs) {
+        if ((p.fx != 0) != (p.fy != 0))
             m_fit.status = TbnRegUnpaired;
-        if (x && y && !isMissing(x->value) && !isMissing(y->value))
-            m_xTransformed.setCell(row, scratchCell(y->value - b * x->value, fy));
+        if (p.fy != 0)
+            residuals.push_back(Weighted{p.y - b * p.x, p.fy, p.row, 0});
     }
-    m_fit.a = columnMedian(m_xTransformed);
+    m_fit.a = weightedMedian(residuals);
 }
 
 // ---- Prediction -----------------------------------------------------------------------------

@@ -85,8 +85,8 @@ public:
     int xColumnIndex() const { return m_xColumn; }
     int yColumnIndex() const { return m_yColumn; }
 
-    // The fits; each reads fitX and fitY (the transformed fits read the work columns)
-    // and writes the record under way (fitRecord()).
+    // The fits; each reads the paired rows of the last computation (the transformed
+    // fits through their transformation) and writes the record under way (fitRecord()).
     void fitLinear();
     void fitQuadratic();
     void fitPower();
@@ -95,6 +95,20 @@ public:
     void fitMedianMedian();
     void fitReciprocal();
     const TbnRegressionResult &fitRecord() const { return m_fit; }
+
+    // One paired row: its page row, the values and their frequencies (0 for a masked
+    // cell or a missing value). Paired rows carry the same frequency on both sides.
+    struct Pair
+    {
+        int row;
+        double x;
+        double y;
+        double fx;
+        double fy;
+    };
+    using Pairs = std::vector<Pair>;
+    // The paired rows of the last computation, in row order (the work data of the fits).
+    const Pairs &pairedRows() const { return m_pairs; }
 
     // ---- Whole-column fillers -------------------------------------------------------------
     // Each computes the regression of the two columns first and writes into target.
@@ -111,31 +125,14 @@ public:
                                double r, int count, TabulonColumn3 *xTarget,
                                TabulonColumn3 *yTarget);
 
-    // The work columns (paired copies of x and y), for tests and diagnostics.
-    const TabulonColumn3 &xWorkColumn() const { return m_xWork; }
-    const TabulonColumn3 &yWorkColumn() const { return m_yWork; }
-
     // The model's y at x with the given coefficients; the missing value where it is
     // undefined or not a finite number (also for a type outside 0..6).
     static double modelValue(int type, double a, double b, double c, double x);
 
 private:
-    // One row of two fitted columns: values (missing allowed) and frequencies, already
-    // zero for a masked cell or a missing value.
-    struct Row
-    {
-        double x;
-        double y;
-        double fx;
-        double fy;
-    };
-    using Rows = std::vector<Row>;
-
     void startFit(int type);
     void failFit(int status);
-    void rowsOfColumns(const TabulonColumn3 &x, const TabulonColumn3 &y, Rows &out) const;
-    void transformedRows(int type, Rows &out);
-    void linearOnRows(const Rows &rows);
+    void linearOnRows(const Pairs &rows);
     void transformedFit(int type);
     double predictedX(double y) const;
     void fillPredicted(int xColumn, int yColumn, int type, TabulonColumn3 *target, bool residual);
@@ -144,15 +141,11 @@ private:
     std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> m_columns{};
     TbnRegressionResult m_result;
     TbnRegressionResult m_fit;
-    TabulonColumn3 m_yWork;
-    TabulonColumn3 m_xWork;
-    TabulonColumn3 m_yTransformed;
-    TabulonColumn3 m_xTransformed;
-    TabulonColumn3 *m_fitY = &m_yWork;
-    TabulonColumn3 *m_fitX = &m_xWork;
     int m_yColumn = -1;
     int m_xColumn = -1;
-    Rows m_rows; // reused scratch of the fits
+    Pairs m_pairs;       // the paired copies of x and y
+    Pairs m_transformed; // the transformed pairs of the power, exponential, logarithmic
+                         // and reciprocal fits
 };
 
 #endif

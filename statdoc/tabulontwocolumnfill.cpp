@@ -171,30 +171,25 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         p = 10;
     auto rounded = [p](double v) { return std::floor(p * v + 0.5) / p; };
 
-    m_xWork.clear();
-    m_yWork.clear();
-    std::vector<double> xs(static_cast<std::size_t>(count));
+    m_pairs.clear();
+    m_pairs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         // Rounding to the grid may step past an end of the range: keep inside it.
         const double x = std::min(std::max(rounded(xMin + uniform15() * range), xMin), xMax);
-        xs[static_cast<std::size_t>(i)] = x;
         xTarget->setValue(i, x);
         xTarget->setFrequency(i, 1);
-        m_xWork.setCell(i, xTarget->cellForRow(i));
+        m_pairs.push_back(Pair{i, x, Tbn_MISSING_VALUE, 1, 0});
     }
 
     std::vector<double> exact(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const double y = modelValue(type, a, b, c, xs[static_cast<std::size_t>(i)]);
+        Pair &pair = m_pairs[static_cast<std::size_t>(i)];
+        const double y = modelValue(type, a, b, c, pair.x);
         exact[static_cast<std::size_t>(i)] = y;
         yTarget->setValue(i, y);
         yTarget->setFrequency(i, 1);
-        if (!isMissing(y)) {
-            TabulonCell cell;
-            cell.value = cell.upper = y;
-            cell.frequency = 1;
-            m_yWork.setCell(i, cell);
-        }
+        pair.y = y;
+        pair.fy = isMissing(y) ? 0 : 1; // no number weighs nothing
     }
 
     const double target = std::fabs(r);
@@ -205,8 +200,6 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         // A correlation near 0 asks for unbounded noise: keep it finite.
         g = (yTarget->maximum - yTarget->minimum) / 3 / std::max(target, 0.01);
     }
-    m_fitX = &m_xWork;
-    m_fitY = &m_yWork;
 
     if (std::fabs(target - 1) <= 0.01)
         return; // on the model exactly: yTarget already holds the values
@@ -218,10 +211,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
             const double noisy = rounded(y + (uniform15() - 0.5) * g);
             if (isMissing(y) || !std::isfinite(noisy))
                 continue; // no model value to scatter about
-            TabulonCell cell;
-            cell.value = cell.upper = noisy;
-            cell.frequency = 1;
-            m_yWork.setCell(j, cell);
+            m_pairs[static_cast<std::size_t>(j)].y = noisy;
         }
         double h;
         switch (type) {
@@ -261,11 +251,8 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
             break;
     }
 
-    for (int i = 0; i < count; ++i) {
-        TabulonCell cell = m_yWork.cellForRow(i);
-        if (isMissing(cell.value))
-            continue;
-        cell.rebuildText();
-        yTarget->setCell(i, cell);
+    for (const Pair &pair : m_pairs) {
+        if (pair.fy != 0)
+            yTarget->setValue(pair.row, pair.y);
     }
 }

@@ -152,8 +152,36 @@ private slots:
         // points (1,1),(1,1),(2,3),(3,3): x̄ = 7/4, ȳ = 2; Sxy = 3, Sxx = 2.75
         QVERIFY(std::fabs(r.b - 3.0 / 2.75) < 1e-12);
         QVERIFY(std::fabs(r.a - (2 - 3.0 / 2.75 * 1.75)) < 1e-12);
-        QCOMPARE(page.two.xWorkColumn().cellForRow(0).frequency, 2.0);
-        QCOMPARE(page.two.yWorkColumn().cellForRow(0).frequency, 2.0);
+        const TabulonTwoColumnData::Pair first = page.two.pairedRows().front();
+        QCOMPARE(first.fx, 2.0);
+        QCOMPARE(first.fy, 2.0);
+    }
+
+    // Frequencies in the median line: the thirds are taken by cell, the medians count
+    // the frequencies. x = 5 three times: n = 11, d = 3; thirds x {1,2,3} and {7,8,9}
+    // with y medians 3 and 9; x third medians by rank 2 and 8; residuals
+    // 1,1,2,0,1,1,1,2,0,1,1: a = 1, b = 1.
+    void medianLineWithFrequencies()
+    {
+        Page page;
+        page.fill(A, {5, 1, 9, 2, 8, 3, 7, 4, 6});
+        page.fill(B, {6, 2, 10, 3, 9, 5, 7, 4, 8});
+        page.cols[A].setFrequency(0, 3);
+        page.cols[B].setFrequency(0, 3);
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_MEDMED);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 11);
+        QCOMPARE(r.b, 1.0);
+        QCOMPARE(r.a, 1.0);
+        // Heavier weight on a high residual moves the intercept: (5, 8) three times
+        // gives residuals 1,1,2,0,3,3,3,2,0,1,1 and a median of 1; five times, of 2.
+        page.cols[B].setText(0, QStringLiteral("8"));
+        page.cols[A].setFrequency(0, 5);
+        page.cols[B].setFrequency(0, 5);
+        const TbnRegressionResult h = page.two.computeRegression(A, B, Tbn_REG_MEDMED);
+        QCOMPARE(h.pairCount, 13);
+        QCOMPARE(h.b, 1.0);
+        QCOMPARE(h.a, 2.0);
     }
 
     void statusCases_data()
@@ -244,8 +272,9 @@ private slots:
         QVERIFY(std::fabs(r.a - 1) < 1e-12); // y = 1 + 2x through the rest
         QVERIFY(std::fabs(r.b - 2) < 1e-12);
         QVERIFY(std::fabs(r.c - 1) < 1e-12);
-        QCOMPARE(page.two.xWorkColumn().cellForRow(3).frequency, 0.0);
-        QCOMPARE(page.two.xWorkColumn().cellForRow(3).value, Tbn_MISSING_VALUE);
+        QCOMPARE(int(page.two.pairedRows().size()), 4);
+        for (const TabulonTwoColumnData::Pair &p : page.two.pairedRows())
+            QVERIFY(p.row != 3);
     }
 
     void transformedFitsSkipNonPositiveRows()
@@ -273,7 +302,7 @@ private slots:
         QVERIFY(!r.unpairedFrequency);
         QVERIFY(std::fabs(r.a - 1) < 1e-12);
         QVERIFY(std::fabs(r.b - 2) < 1e-12);
-        QCOMPARE(page.two.xWorkColumn().rowCount(), 4);
+        QCOMPARE(page.two.pairedRows().back().row, 3);
     }
 
     void unsetColumnGivesNoData()
