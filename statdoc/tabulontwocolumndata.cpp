@@ -28,11 +28,19 @@ struct Weighted
     int index; // position in the paired rows
 };
 
+bool byOrder(const Weighted &a, const Weighted &b)
+{
+    return a.value < b.value || (a.value == b.value && a.row > b.row);
+}
+
 void sortWeighted(std::vector<Weighted> &v)
 {
-    std::sort(v.begin(), v.end(), [](const Weighted &a, const Weighted &b) {
-        return a.value < b.value || (a.value == b.value && a.row > b.row);
-    });
+    std::sort(v.begin(), v.end(), byOrder);
+}
+
+bool countsOnce(const std::vector<Weighted> &v)
+{
+    return std::all_of(v.cbegin(), v.cend(), [](const Weighted &w) { return w.frequency == 1; });
 }
 
 // Ranks counted through the values repeated by their frequencies, as the column
@@ -111,14 +119,7 @@ double unitMedian(std::vector<double> &v)
 
 double weightedMedian(std::vector<Weighted> &v)
 {
-    bool unit = true;
-    for (const Weighted &w : v) {
-        if (w.frequency != 1) {
-            unit = false;
-            break;
-        }
-    }
-    if (unit) {
+    if (countsOnce(v)) {
         std::vector<double> values;
         values.reserve(v.size());
         for (const Weighted &w : v)
@@ -277,6 +278,19 @@ void TabulonTwoColumnData::failFit(int status)
     m_fit.covariance = m_fit.sumOfProducts = 0;
 }
 
+bool TabulonTwoColumnData::countsAllowFit(double nx, double ny, int minimum, int tooFew)
+{
+    if (nx != ny) {
+        failFit(TbnRegDifferentCounts);
+        return false;
+    }
+    if (nx < minimum) {
+        failFit(nx >= 1 ? tooFew : TbnRegNoData);
+        return false;
+    }
+    return true;
+}
+
 void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
 {
     m_fit.status = TbnRegFitted;
@@ -294,14 +308,8 @@ void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
             sy += r.fy * r.y;
         }
     }
-    if (nx != ny) {
-        failFit(TbnRegDifferentCounts);
+    if (!countsAllowFit(nx, ny, 2, TbnRegOnePoint))
         return;
-    }
-    if (nx < 2) {
-        failFit(nx == 1 ? TbnRegOnePoint : TbnRegNoData);
-        return;
-    }
     const double n = nx;
     const double mx = sx / n;
     const double my = sy / n;
@@ -357,14 +365,8 @@ void TabulonTwoColumnData::fitQuadratic()
             m_fit.status = TbnRegUnpaired;
         }
     }
-    if (nx != ny) {
-        failFit(TbnRegDifferentCounts);
+    if (!countsAllowFit(nx, ny, 3, TbnRegQuadTooFew))
         return;
-    }
-    if (nx < 3) {
-        failFit(nx >= 1 ? TbnRegQuadTooFew : TbnRegNoData);
-        return;
-    }
 
     // Least squares in the centred and scaled variable u = (x - m) / s, where the
     // normal equations are well conditioned; then back to powers of x.
@@ -488,30 +490,15 @@ void TabulonTwoColumnData::fitMedianMedian()
                 ++positive;
         }
     }
-    bool unit = true; // every pair counts once: selection instead of sorting
-    for (const Weighted &w : xs) {
-        if (w.frequency != 1) {
-            unit = false;
-            break;
-        }
-    }
-    const auto byOrder = [](const Weighted &a, const Weighted &b) {
-        return a.value < b.value || (a.value == b.value && a.row > b.row);
-    };
+    const bool unit = countsOnce(xs); // every pair counts once: selection instead of sorting
     int n = static_cast<int>(xs.size());
     if (!unit) {
-        std::sort(xs.begin(), xs.end(), byOrder);
+        sortWeighted(xs);
         n = WeightedRanks(xs).n;
     }
-    if (n != ny) {
-        failFit(TbnRegDifferentCounts);
+    // Two points give no thirds: no line rather than a meaningless one.
+    if (!countsAllowFit(n, ny, 3, TbnRegOnePoint))
         return;
-    }
-    if (n < 3) {
-        // Two points give no thirds: no line rather than a meaningless one.
-        failFit(n >= 1 ? TbnRegOnePoint : TbnRegNoData);
-        return;
-    }
 
     // The y values of the pairs that hold the first d and the last d entries of x's
     // sorted order (ties fall by their place in that order).

@@ -132,6 +132,9 @@ public:
 private:
     void startFit(int type);
     void failFit(int status);
+    // The count checks every fit starts with: false (and the fit failed) when the two
+    // counts differ (status 4) or are below minimum (tooFew; status 3 for none).
+    bool countsAllowFit(double nx, double ny, int minimum, int tooFew);
     void linearOnRows(const Pairs &rows);
     void transformedFit(int type);
     double predictedX(double y) const;

@@ -205,6 +205,21 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         return; // on the model exactly: yTarget already holds the values
 
     int n = count;
+    // Scales the noise by the excess of one side: the larger the excess, the more rows
+    // take new noise and the larger the step.
+    const auto adjust = [&](double excess, double small, double medium, double large) {
+        if (excess <= 0.01)
+            return false;
+        n = count / 3;
+        g *= small;
+        if (excess > 0.05) {
+            n = count;
+            g *= medium;
+            if (excess > 0.1)
+                g *= large;
+        }
+        return true;
+    };
     for (int pass = 0; pass < 100; ++pass) {
         for (int j = 0; j < n; ++j) {
             const double y = exact[static_cast<std::size_t>(j)];
@@ -228,25 +243,8 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         }
         const double over = h - target;  // too much correlation: more noise
         const double under = target - h; // too little: less noise
-        if (over > 0.01) {
-            n = count / 3;
-            g *= 1.01;
-            if (over > 0.05) {
-                n = count;
-                g *= 1.1;
-                if (over > 0.1)
-                    g *= 1.8;
-            }
-        } else if (under > 0.01) {
-            n = count / 3;
-            g *= 0.99;
-            if (under > 0.05) {
-                n = count;
-                g *= 0.9;
-                if (under > 0.1)
-                    g *= 0.6;
-            }
-        }
+        if (!adjust(over, 1.01, 1.1, 1.8))
+            adjust(under, 0.99, 0.9, 0.6);
         if (std::fabs(under) <= 0.01)
             break;
     }
