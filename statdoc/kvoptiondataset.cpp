@@ -1,0 +1,360 @@
+#include "kvoptiondataset.h"
+
+#include "kvdrawing.h"
+#include "kvoptiontabulon3.h"
+#include "kvpointmark1.h"
+#include "tbnnumeric.h"
+
+#include <QPainter>
+
+const QColor accentColors[5] = {
+    QColor(127, 154, 72), QColor(139, 0, 139), QColor(0, 140, 255), QColor(255, 144, 30), QColor(0, 215, 255)
+};
+
+namespace {
+
+struct GraphTypeInfo
+{
+    int columns;
+    int dataSets;
+    int editMode;
+};
+
+// Indexed by graph type 1..25.
+constexpr GraphTypeInfo kGraphTypes[] = {
+    { 1, 24, 1 }, // 1 bar
+    { 1, 24, 0 }, // 2 horizontal box and whisker
+    { 1, 1, 4 },  // 3 pie
+    { 1, 24, 2 }, // 4 line
+    { 2, 24, 5 }, // 5 scattergraph
+    { 1, 24, 0 }, // 6 dot plot
+    { 1, 2, 4 },  // 7 stem and leaf
+    { 1, 24, 0 }, // 8 histogram
+    { 1, 24, 0 }, // 9 cumulative frequency
+    { 1, 24, 3 }, // 10 column
+    { 1, 24, 0 }, // 11 frequency polygon
+    { 2, 24, 6 }, // 12 residuals
+    { 3, 24, 7 }, // 13 triangle
+    { 1, 2, 0 },  // 14 back-to-back histogram
+    { 1, 24, 0 }, // 15 not implemented
+    { 1, 24, 1 }, // 16 stacked bar
+    { 1, 24, 3 }, // 17 stacked column
+    { 1, 24, 2 }, // 18 vertical box and whisker
+    { 1, 24, 0 }, // 19 stacked frequency polygon
+    { 1, 24, 0 }, // 20 stacked histogram
+    { 1, 24, 0 }, // 21 cumulative histogram
+    { 1, 24, 0 }, // 22 stacked cumulative histogram
+    { 2, 24, 6 }, // 23 horizontal link
+    { 1, 1, 4 },  // 24 divided bar
+    { 2, 24, 6 }, // 25 vertical link
+};
+
+GraphTypeInfo graphTypeInfo(int graphType)
+{
+    if (graphType < barGraph || graphType > linkGraphV)
+        return { 1, 24, 0 };
+    return kGraphTypes[graphType - 1];
+}
+
+// r = index mod 6, never negative.
+int accentSlot(int index)
+{
+    const int r = index % 6;
+    return r < 0 ? r + 6 : r;
+}
+
+QColor withAlpha(QColor c, int alpha)
+{
+    c.setAlpha(tbnClampInt(alpha, 0, 255));
+    return c;
+}
+
+} // namespace
+
+int graphTypeColumnCount(int graphType)
+{
+    return graphTypeInfo(graphType).columns;
+}
+
+int graphTypeDataSetCount(int graphType)
+{
+    return graphTypeInfo(graphType).dataSets;
+}
+
+int graphTypeEditMode(int graphType)
+{
+    return graphTypeInfo(graphType).editMode;
+}
+
+KvOptionDataSet::KvOptionDataSet()
+    : dsBrush(Qt::black, Qt::SolidPattern)
+{
+    HighlightLineColor = QColor(0, 147, 0);
+    HighlightBrushColor = lightTint(HighlightLineColor, 0.5);
+    setDefaults();
+}
+
+KvOptionDataSet::KvOptionDataSet(const KvOptionDataSet &other)
+    : QObject()
+{
+    copyFields(other);
+}
+
+KvOptionDataSet &KvOptionDataSet::operator=(const KvOptionDataSet &other)
+{
+    if (this != &other)
+        copyFields(other);
+    return *this;
+}
+
+void KvOptionDataSet::copyFields(const KvOptionDataSet &o)
+{
+    graphType = o.graphType;
+    for (int i = 0; i < 3; ++i)
+        columns[i] = o.columns[i];
+    PointType = o.PointType;
+    PointSize = o.PointSize;
+    AutoBrush = o.AutoBrush;
+    highlightStyle = o.highlightStyle;
+    HighlightLineColor = o.HighlightLineColor;
+    HighlightBrushColor = o.HighlightBrushColor;
+    autoHighlightColors = o.autoHighlightColors;
+    HighlightSize = o.HighlightSize;
+    Transparency = o.Transparency;
+    ignoreData = o.ignoreData;
+    hideGraph = o.hideGraph;
+    RegressionModel = o.RegressionModel;
+    SmoothingType = o.SmoothingType;
+    ShowLine = o.ShowLine;
+    ShowPoints = o.ShowPoints;
+    FillGaps = o.FillGaps;
+    CycleLen = o.CycleLen;
+    ShowLines = o.ShowLines;
+    ShowResiduals = o.ShowResiduals;
+    boxPosition = o.boxPosition;
+    boxThickness = o.boxThickness;
+    autoBoxPosition = o.autoBoxPosition;
+    dsPen = o.dsPen;
+    dsBrush = o.dsBrush;
+    pointStyles.clear();
+    for (const KvPointStyle &s : o.pointStyles)
+        pointStyles.append(s);
+}
+
+void KvOptionDataSet::setDefaults()
+{
+    graphType = stackedHistogram;
+    columns[0] = columns[1] = columns[2] = -1;
+    PointType = 3;
+    PointSize = 5;
+    AutoBrush = true;
+    highlightStyle = 3;
+    HighlightLineColor = QColor(0, 147, 0);
+    HighlightBrushColor = lightTint(HighlightLineColor, 0.5);
+    autoHighlightColors = true;
+    HighlightSize = 7;
+    Transparency = 150;
+    ignoreData = false;
+    hideGraph = false;
+    RegressionModel = 0;
+    SmoothingType = 1;
+    ShowLine = true;
+    ShowPoints = true;
+    FillGaps = true;
+    CycleLen = 4;
+    ShowLines = true;
+    ShowResiduals = true;
+    boxPosition = 1.0;
+    boxThickness = 1.0;
+    autoBoxPosition = true;
+    dsPen.setWidthPoints(0.5);
+    dsBrush.setStyle(Qt::SolidPattern);
+}
+
+int KvOptionDataSet::columnCount() const
+{
+    return graphTypeColumnCount(graphType);
+}
+
+bool KvOptionDataSet::hasRequiredColumns() const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columns[i] == -1)
+            return false;
+    return true;
+}
+
+int KvOptionDataSet::editMode() const
+{
+    return graphTypeEditMode(graphType);
+}
+
+bool KvOptionDataSet::hasCategoryAxis(const KvOptionTabulon3 &options) const
+{
+    switch (graphType) {
+    case barGraph:
+    case columnGraph:
+    case stackedBarGraph:
+    case stackedColumnGraph:
+        return true;
+    case lineGraph:
+        return options.lineGraphUsesLabels;
+    default:
+        return false;
+    }
+}
+
+KvPen KvOptionDataSet::dottedPen() const
+{
+    KvPen p = dsPen;
+    p.setStyle(Qt::DotLine);
+    return p;
+}
+
+KvPen KvOptionDataSet::effectivePen() const
+{
+    KvPen p = dsPen;
+    if (highlightStyle == 2 || highlightStyle == 3)
+        p.setColor(HighlightLineColor);
+    return p;
+}
+
+QBrush KvOptionDataSet::effectiveBrush() const
+{
+    QBrush b = dsBrush;
+    if (highlightStyle == 2 || highlightStyle == 3)
+        b.setColor(AutoBrush ? HighlightLineColor : HighlightBrushColor);
+    return b;
+}
+
+QBrush KvOptionDataSet::fillBrush() const
+{
+    QBrush b = dsBrush;
+    b.setColor(withAlpha(AutoBrush ? dsPen.color() : dsBrush.color(), Transparency));
+    b.setStyle(Qt::SolidPattern);
+    return b;
+}
+
+QBrush KvOptionDataSet::shadedFillBrush(double factor) const
+{
+    QBrush b = dsBrush;
+    b.setColor(withAlpha(lightTint(AutoBrush ? dsPen.color() : dsBrush.color(), factor), Transparency));
+    b.setStyle(Qt::SolidPattern);
+    return b;
+}
+
+QColor KvOptionDataSet::displayColor() const
+{
+    if (ignoreData || hideGraph)
+        return QColor(200, 200, 200);
+    return dsPen.color();
+}
+
+KvPen KvOptionDataSet::accentPen(int index) const
+{
+    const int r = accentSlot(index);
+    KvPen p = dsPen;
+    if (r != 0)
+        p.setColor(accentColors[r - 1]);
+    return p;
+}
+
+QBrush KvOptionDataSet::accentBrush(int index) const
+{
+    const int r = accentSlot(index);
+    QBrush b = dsBrush;
+    if (r != 0)
+        b.setColor(withAlpha(accentColors[r - 1], Transparency));
+    return b;
+}
+
+int KvOptionDataSet::findPointStyle(int index) const
+{
+    for (int i = 0; i < pointStyles.size(); ++i)
+        if (pointStyles.at(i).pointIndex == index)
+            return i;
+    return -1;
+}
+
+KvPen KvOptionDataSet::pointPen(int index) const
+{
+    const int i = findPointStyle(index);
+    return i >= 0 ? pointStyles.at(i).pen : accentPen(index);
+}
+
+int KvOptionDataSet::pointAlpha(int index) const
+{
+    const int i = findPointStyle(index);
+    return i >= 0 ? pointStyles.at(i).alpha : Transparency;
+}
+
+QBrush KvOptionDataSet::pointBrush(int index) const
+{
+    const int i = findPointStyle(index);
+    QBrush b = i >= 0 ? pointStyles.at(i).brush : accentBrush(index);
+    if (AutoBrush && index == 0)
+        b.setColor(withAlpha(pointPen(0).color(), Transparency));
+    return b;
+}
+
+void KvOptionDataSet::setPointBrush(int index, const QBrush &brush)
+{
+    if (index == 0) {
+        dsBrush = brush;
+        AutoBrush = false;
+        return;
+    }
+    const int i = findPointStyle(index);
+    if (i >= 0) {
+        pointStyles[i].brush = brush;
+        return;
+    }
+    KvPointStyle s;
+    s.pen = pointPen(index);
+    s.brush = brush;
+    s.alpha = pointAlpha(index);
+    s.pointIndex = index;
+    pointStyles.append(s);
+}
+
+void KvOptionDataSet::drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale)
+{
+    // One marker drawer for the whole program, set up anew for every marker.
+    static KvPointMark1 *mark = new KvPointMark1;
+    double size;
+    if (!highlighted) {
+        mark->pen = pen();
+        mark->brush = fillBrush();
+        size = PointSize * scale;
+    } else {
+        if (highlightStyle == 1 || highlightStyle == 3)
+            size = HighlightSize * scale;
+        else if (highlightStyle == 2)
+            size = PointSize * scale;
+        else
+            return;
+        mark->pen = effectivePen();
+        QBrush b = effectiveBrush();
+        b.setColor(withAlpha(b.color(), Transparency));
+        mark->brush = b;
+    }
+    mark->draw(painter, KvPoint(point.x(), point.y()), PointType, size);
+}
+
+void KvOptionDataSet::drawHollowMarker(QPainter *painter, QPointF point, bool highlighted, double scale)
+{
+    const bool autoBrush = AutoBrush;
+    const bool autoHighlight = autoHighlightColors;
+    const QColor brushColor = dsBrush.color();
+    const QColor highlightBrush = HighlightBrushColor;
+    AutoBrush = false;
+    autoHighlightColors = false;
+    dsBrush.setColor(Qt::white);
+    HighlightBrushColor = Qt::white;
+    drawMarker(painter, point, highlighted, scale);
+    AutoBrush = autoBrush;
+    autoHighlightColors = autoHighlight;
+    dsBrush.setColor(brushColor);
+    HighlightBrushColor = highlightBrush;
+}

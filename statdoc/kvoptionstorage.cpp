@@ -1,0 +1,578 @@
+// Storage of the page options and their data series: the settings groups, the
+// document stream blocks and the raw blocks of older documents.
+#include "kvoptiontabulon3.h"
+
+#include "kvlegacystream.h"
+#include "kvsettings.h"
+#include "kvutilities.h"
+#include "tabuloncompatibility.h"
+#include "tbnnumeric.h"
+
+
+namespace {
+
+const QString kClassTag = QStringLiteral("KvOptionTabulon3");
+constexpr qint32 kBlockVersion = 7;
+constexpr qint32 kDataSetVersion = 3;
+// A data series has at most one override per point; points are rows.
+constexpr int kMaxPointStyles = Tbn_MAX_COUNT;
+
+// Column indexes outside -1..26 name no column.
+int checkedColumn(int c)
+{
+    return (c < -1 || c > Tbn_ROW_NUMBER_COLUMN) ? -1 : c;
+}
+
+double boundedWidthRatio(double v)
+{
+    return boundReal(v, 0.01, 0.5);
+}
+
+// Reads the key when it is present; a missing key leaves the field alone.
+template <typename T>
+void readIfPresent(const QSettings &s, const char *key, T &field)
+{
+    const QString k = QLatin1String(key);
+    if (s.contains(k))
+        field = s.value(k).value<T>();
+}
+
+int readInt(const QSettings &s, const char *key, int missing)
+{
+    return s.value(QLatin1String(key), missing).toInt();
+}
+
+bool readBool(const QSettings &s, const char *key, bool missing)
+{
+    return s.value(QLatin1String(key), missing).toBool();
+}
+
+double readDouble(const QSettings &s, const char *key, double missing)
+{
+    return s.value(QLatin1String(key), missing).toDouble();
+}
+
+QFont readFont(const QSettings &s, const char *key)
+{
+    return s.value(QLatin1String(key), defaultFont()).value<QFont>();
+}
+
+QColor readColor(const QSettings &s, const char *key)
+{
+    return s.value(QLatin1String(key), QColor(Qt::black)).value<QColor>();
+}
+
+QString readString(const QSettings &s, const char *key, const char *missing)
+{
+    return s.value(QLatin1String(key), QString::fromLatin1(missing)).toString();
+}
+
+// The raw little-endian fields of older documents.
+int legacyInt(QDataStream &in)
+{
+    qint32 v = 0;
+    readLegacyInt32(in, v);
+    return v;
+}
+
+int legacyInt16(QDataStream &in)
+{
+    quint16 v = 0;
+    readLegacyInt16(in, v);
+    return v;
+}
+
+bool legacyBool(QDataStream &in)
+{
+    bool v = false;
+    readLegacyBool8(in, v);
+    return v;
+}
+
+bool legacyBool32(QDataStream &in)
+{
+    bool v = false;
+    readLegacyBool32(in, v);
+    return v;
+}
+
+double legacyDouble(QDataStream &in)
+{
+    double v = 0;
+    readLegacyDouble(in, v);
+    return v;
+}
+
+QString legacyString(QDataStream &in)
+{
+    QString v;
+    readLegacyString(in, v);
+    return v;
+}
+
+QColor legacyArgb(QDataStream &in)
+{
+    QColor v;
+    readLegacyArgb(in, v);
+    return v;
+}
+
+} // namespace
+
+// ---- data series -----------------------------------------------------------
+
+void KvOptionDataSet::writeSettings(const QString &group) const
+{
+    KvSettings s;
+    s.beginGroup(group);
+    s.setValue(QStringLiteral("PointType"), PointType);
+    s.setValue(QStringLiteral("PointSize"), PointSize);
+    s.setValue(QStringLiteral("dsPen"), QVariant::fromValue(static_cast<const QPen &>(dsPen)));
+    s.setValue(QStringLiteral("dsBrush"), dsBrush);
+    s.setValue(QStringLiteral("AutoBrush"), AutoBrush);
+    s.setValue(QStringLiteral("HighlightLineColor"), HighlightLineColor);
+    s.setValue(QStringLiteral("HighlightBrushColor"), HighlightBrushColor);
+    s.setValue(QStringLiteral("HighlightSize"), HighlightSize);
+    s.setValue(QStringLiteral("Transparency"), Transparency);
+    s.setValue(QStringLiteral("RegressionModel"), RegressionModel);
+    s.setValue(QStringLiteral("SmoothingType"), SmoothingType);
+    s.setValue(QStringLiteral("ShowLine"), ShowLine);
+    s.setValue(QStringLiteral("ShowPoints"), ShowPoints);
+    s.setValue(QStringLiteral("FillGaps"), FillGaps);
+    s.setValue(QStringLiteral("CycleLen"), CycleLen);
+    s.setValue(QStringLiteral("ShowLines"), ShowLines);
+    s.setValue(QStringLiteral("ShowResiduals"), ShowResiduals);
+    s.endGroup();
+    s.sync();
+}
+
+void KvOptionDataSet::readSettings(const QString &group)
+{
+    KvSettings s;
+    s.beginGroup(group);
+    readIfPresent(s, "PointType", PointType);
+    readIfPresent(s, "PointSize", PointSize);
+    if (s.contains(QStringLiteral("dsPen")))
+        dsPen = s.value(QStringLiteral("dsPen")).value<QPen>();
+    readIfPresent(s, "dsBrush", dsBrush);
+    readIfPresent(s, "AutoBrush", AutoBrush);
+    readIfPresent(s, "HighlightLineColor", HighlightLineColor);
+    readIfPresent(s, "HighlightBrushColor", HighlightBrushColor);
+    readIfPresent(s, "HighlightSize", HighlightSize);
+    readIfPresent(s, "Transparency", Transparency);
+    readIfPresent(s, "RegressionModel", RegressionModel);
+    readIfPresent(s, "SmoothingType", SmoothingType);
+    readIfPresent(s, "ShowLine", ShowLine);
+    readIfPresent(s, "ShowPoints", ShowPoints);
+    readIfPresent(s, "FillGaps", FillGaps);
+    readIfPresent(s, "CycleLen", CycleLen);
+    readIfPresent(s, "ShowLines", ShowLines);
+    readIfPresent(s, "ShowResiduals", ShowResiduals);
+    s.endGroup();
+}
+
+void KvOptionDataSet::writeStream(QDataStream &out) const
+{
+    const bool complete = hasRequiredColumns();
+    out << kDataSetVersion << complete;
+    if (!complete)
+        return;
+    out << qint32(graphType) << qint32(columns[0]) << qint32(columns[1]) << qint32(columns[2])
+        << qint32(PointType) << qint32(PointSize) << dsPen << dsBrush << AutoBrush
+        << qint32(highlightStyle) << HighlightLineColor << HighlightBrushColor << autoHighlightColors
+        << qint32(HighlightSize) << qint32(Transparency) << ignoreData << qint32(RegressionModel)
+        << qint32(SmoothingType) << ShowLine << ShowPoints << FillGaps << qint32(CycleLen) << ShowLines
+        << ShowResiduals << boxPosition << boxThickness << autoBoxPosition
+        << qint32(pointStyles.size());
+    for (const KvPointStyle &p : pointStyles)
+        out << p.pen << p.brush << qint32(p.alpha) << qint32(p.pointIndex);
+}
+
+void KvOptionDataSet::sanitizeColumns()
+{
+    for (int &c : columns)
+        c = checkedColumn(c);
+}
+
+void KvOptionDataSet::readStream(QDataStream &in)
+{
+    qint32 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok || version < 3)
+        return;
+    bool complete = false;
+    in >> complete;
+    if (in.status() != QDataStream::Ok)
+        return;
+    if (!complete) {
+        columns[0] = columns[1] = columns[2] = -1;
+        return;
+    }
+    qint32 type, c0, c1, c2, pointType, pointSize, hlStyle, hlSize, transparency, regression,
+        smoothing, cycle, count;
+    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> dsPen >> dsBrush >> AutoBrush >> hlStyle
+        >> HighlightLineColor >> HighlightBrushColor >> autoHighlightColors >> hlSize >> transparency
+        >> ignoreData >> regression >> smoothing >> ShowLine >> ShowPoints >> FillGaps >> cycle
+        >> ShowLines >> ShowResiduals >> boxPosition >> boxThickness >> autoBoxPosition >> count;
+    graphType = type;
+    columns[0] = c0;
+    columns[1] = c1;
+    columns[2] = c2;
+    sanitizeColumns();
+    PointType = pointType;
+    PointSize = pointSize;
+    highlightStyle = hlStyle;
+    HighlightSize = hlSize;
+    Transparency = transparency;
+    RegressionModel = regression;
+    SmoothingType = smoothing;
+    CycleLen = cycle;
+    pointStyles.clear();
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        KvPointStyle p;
+        qint32 alpha = 255, index = 0;
+        in >> p.pen >> p.brush >> alpha >> index;
+        if (in.status() != QDataStream::Ok)
+            break;
+        p.alpha = alpha;
+        p.pointIndex = index;
+        if (pointStyles.size() < kMaxPointStyles)
+            pointStyles.append(p);
+    }
+}
+
+bool KvOptionDataSet::readLegacy(QDataStream &in)
+{
+    const int version = legacyInt(in);
+    if (version <= 0)
+        return true;
+    if (version >= 2 && !legacyBool(in)) {
+        columns[0] = columns[1] = columns[2] = -1;
+        return true;
+    }
+    graphType = legacyInt(in);
+    for (int &c : columns)
+        c = legacyInt(in);
+    sanitizeColumns();
+    PointType = legacyInt(in);
+    PointSize = legacyInt(in);
+    if (version == 2) {
+        readLegacyGdiPen(in, dsPen);
+        readLegacySolidBrush(in, dsBrush);
+    } else {
+        readLegacyGdiPlusPen(in, dsPen);
+        readLegacyBrush(in, dsBrush);
+    }
+    auto flag = [&in, version]() { return version == 2 ? legacyBool32(in) : legacyBool(in); };
+    AutoBrush = legacyBool(in);
+    highlightStyle = legacyInt(in);
+    HighlightLineColor = legacyArgb(in);
+    HighlightBrushColor = legacyArgb(in);
+    autoHighlightColors = legacyBool(in);
+    HighlightSize = legacyInt(in);
+    Transparency = legacyInt(in);
+    ignoreData = legacyBool(in);
+    RegressionModel = legacyInt(in);
+    SmoothingType = legacyInt(in);
+    ShowLine = flag();
+    ShowPoints = flag();
+    FillGaps = flag();
+    CycleLen = legacyInt(in);
+    ShowLines = flag();
+    ShowResiduals = flag();
+    boxPosition = legacyDouble(in);
+    boxThickness = legacyDouble(in);
+    autoBoxPosition = legacyBool(in);
+    int count;
+    if (version == 1) {
+        count = legacyInt16(in);
+        legacyInt16(in);
+    } else {
+        count = legacyInt(in);
+    }
+    pointStyles.clear();
+    for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        KvPointStyle p;
+        readLegacyGdiPen(in, p.pen);
+        if (version == 2)
+            readLegacyBrush(in, p.brush);
+        else
+            readLegacySolidBrush(in, p.brush);
+        p.alpha = legacyInt(in);
+        p.pointIndex = legacyInt(in);
+        if (in.status() != QDataStream::Ok)
+            break;
+        if (pointStyles.size() < kMaxPointStyles)
+            pointStyles.append(p);
+    }
+    return true;
+}
+
+// ---- page options ----------------------------------------------------------
+
+void KvOptionTabulon3::writeSettings(const QString &group)
+{
+    {
+        KvSettings s;
+        s.beginGroup(group);
+        s.setValue(QStringLiteral("General_TitleEqn"), General_TitleEqn);
+        s.setValue(QStringLiteral("General_TitleFont"), General_TitleFont);
+        s.setValue(QStringLiteral("General_TitleFont_Color"), General_TitleFont_Color);
+        s.setValue(QStringLiteral("General_AncillaryFont"), General_AncillaryFont);
+        s.setValue(QStringLiteral("General_AncillaryFont_Color"), General_AncillaryFont_Color);
+        s.setValue(QStringLiteral("General_ShowLegend"), General_ShowLegend);
+        s.setValue(QStringLiteral("General_LegendFont"), General_LegendFont);
+        s.setValue(QStringLiteral("General_LegendFont_Color"), General_LegendFont_Color);
+        s.setValue(QStringLiteral("General_StartGraphType"), General_StartGraphType);
+        s.setValue(QStringLiteral("BarCol_DeleteGap"), BarCol_DeleteGap);
+        s.setValue(QStringLiteral("BarCol_WidthRatio"), BarCol_WidthRatio);
+        s.setValue(QStringLiteral("PieGraph_SectorShow"), PieGraph_SectorShow);
+        s.setValue(QStringLiteral("PieGraph_DisplayType"), PieGraph_DisplayType);
+        s.setValue(QStringLiteral("PieGraph_AngledText"), PieGraph_AngledText);
+        s.setValue(QStringLiteral("BoxPlot_StatType"), BoxPlot_StatType);
+        s.setValue(QStringLiteral("BoxPlot_ShowOutliers"), BoxPlot_ShowOutliers);
+        s.setValue(QStringLiteral("BoxPlot_DifferentiateOutliers"), BoxPlot_DifferentiateOutliers);
+        s.setValue(QStringLiteral("BoxPlot_ShowConfidenceIntervalNZ"), BoxPlot_ShowConfidenceIntervalNZ);
+        s.setValue(QStringLiteral("CFPlot_ShowFreq"), CFPlot_ShowFreq);
+        s.setValue(QStringLiteral("CFPlot_ShowDots"), CFPlot_ShowDots);
+        s.setValue(QStringLiteral("CFPlot_ShowArrow"), CFPlot_ShowArrow);
+        s.setValue(QStringLiteral("ScatterGraph_JoinDots"), ScatterGraph_JoinDots);
+        s.setValue(QStringLiteral("ResidualsGraph_JoinDots"), ResidualsGraph_JoinDots);
+        s.setValue(QStringLiteral("Histogram_NumberGroups"), Histogram_NumberGroups);
+        s.setValue(QStringLiteral("Histogram_Width"), Histogram_Width);
+        s.setValue(QStringLiteral("Histogram_StartGroups"), Histogram_StartGroups);
+        s.setValue(QStringLiteral("Histogram_AutoStartGroups"), Histogram_AutoStartGroups);
+        s.setValue(QStringLiteral("Histogram_ShowFreq"), Histogram_ShowFreq);
+        s.setValue(QStringLiteral("UseLabelBasedAxes"), UseLabelBasedAxes);
+        s.setValue(QStringLiteral("StemLeaf_SortData"), StemLeaf_SortData);
+        s.setValue(QStringLiteral("StemLeaf_RoundLeaf"), StemLeaf_RoundLeaf);
+        s.setValue(QStringLiteral("StemLeaf_AllowSplit"), StemLeaf_AllowSplit);
+        s.setValue(QStringLiteral("StemLeaf_High"), StemLeaf_High);
+        s.setValue(QStringLiteral("StemLeaf_Low"), StemLeaf_Low);
+        s.setValue(QStringLiteral("StemLeaf_NumStems"), StemLeaf_NumStems);
+        s.setValue(QStringLiteral("StemLeaf_Reverse"), StemLeaf_Reverse);
+        s.setValue(QStringLiteral("StemLeaf_Spaces"), StemLeaf_Spaces);
+        s.setValue(QStringLiteral("StemLeaf_Font"), StemLeaf_Font);
+        s.setValue(QStringLiteral("StemLeaf_FontColor"), StemLeaf_FontColor);
+        s.setValue(QStringLiteral("LinkGraph_AddArrow"), LinkGraph_AddArrow);
+        s.setValue(QStringLiteral("FreqPoly_ShowEnds"), FreqPoly_ShowEnds);
+        s.setValue(QStringLiteral("Picto_Orientate"), Picto_Orientate);
+        const TabulonCompatibility &conventions = tabulonCompatibility();
+        s.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
+        s.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
+        s.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
+        s.setValue(QStringLiteral("ShowSampleSD"), conventions.ShowSampleSD);
+        s.setValue(QStringLiteral("Resolution_Clipboard"), Resolution_Clipboard);
+        s.setValue(QStringLiteral("Resolution_SaveAs"), Resolution_SaveAs);
+        s.setValue(QStringLiteral("Resolution_OLE"), Resolution_OLE);
+        s.endGroup();
+    }
+    plane.writeSettings(group);
+    for (int i = 0; i < DataSetCount; ++i)
+        dataSets[i].writeSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+}
+
+void KvOptionTabulon3::readSettings(const QString &group)
+{
+    {
+        KvSettings s;
+        s.beginGroup(group);
+        General_TitleEqn = readBool(s, "General_TitleEqn", false);
+        General_TitleFont = readFont(s, "General_TitleFont");
+        General_TitleFont_Color = readColor(s, "General_TitleFont_Color");
+        General_AncillaryFont = readFont(s, "General_AncillaryFont");
+        General_AncillaryFont_Color = readColor(s, "General_AncillaryFont_Color");
+        General_ShowLegend = readBool(s, "General_ShowLegend", false);
+        General_LegendFont = readFont(s, "General_LegendFont");
+        General_LegendFont_Color = readColor(s, "General_LegendFont_Color");
+        General_StartGraphType = boundInt(readInt(s, "General_StartGraphType", 20), 0, 26);
+        BarCol_DeleteGap = readBool(s, "BarCol_DeleteGap", false);
+        BarCol_WidthRatio = boundedWidthRatio(readDouble(s, "BarCol_WidthRatio", 0.4));
+        PieGraph_SectorShow = readInt(s, "PieGraph_SectorShow", 0);
+        PieGraph_DisplayType = readInt(s, "PieGraph_DisplayType", 0);
+        PieGraph_AngledText = readBool(s, "PieGraph_AngledText", true);
+        BoxPlot_StatType = readInt(s, "BoxPlot_StatType", 0);
+        BoxPlot_ShowOutliers = readBool(s, "BoxPlot_ShowOutliers", true);
+        BoxPlot_DifferentiateOutliers = readBool(s, "BoxPlot_DifferentiateOutliers", true);
+        BoxPlot_ShowConfidenceIntervalNZ = readBool(s, "BoxPlot_ShowConfidenceIntervalNZ", false);
+        CFPlot_ShowFreq = readInt(s, "CFPlot_ShowFreq", 0);
+        CFPlot_ShowDots = readBool(s, "CFPlot_ShowDots", false);
+        CFPlot_ShowArrow = readBool(s, "CFPlot_ShowArrow", false);
+        ScatterGraph_JoinDots = readBool(s, "ScatterGraph_JoinDots", false);
+        ResidualsGraph_JoinDots = readBool(s, "ResidualsGraph_JoinDots", true);
+        Histogram_NumberGroups = readInt(s, "Histogram_NumberGroups", 10);
+        Histogram_Width = readDouble(s, "Histogram_Width", 5);
+        Histogram_StartGroups = readDouble(s, "Histogram_StartGroups", 0);
+        Histogram_AutoStartGroups = readBool(s, "Histogram_AutoStartGroups", true);
+        Histogram_ShowFreq = readInt(s, "Histogram_ShowFreq", 0);
+        UseLabelBasedAxes = readBool(s, "UseLabelBasedAxes", false);
+        StemLeaf_SortData = readBool(s, "StemLeaf_SortData", true);
+        stemLeafSortLeft = StemLeaf_SortData;
+        StemLeaf_RoundLeaf = readBool(s, "StemLeaf_RoundLeaf", false);
+        StemLeaf_AllowSplit = readBool(s, "StemLeaf_AllowSplit", false);
+        StemLeaf_High = readString(s, "StemLeaf_High", "H");
+        StemLeaf_Low = readString(s, "StemLeaf_Low", "L");
+        StemLeaf_NumStems = readInt(s, "StemLeaf_NumStems", 15);
+        StemLeaf_Reverse = readBool(s, "StemLeaf_Reverse", false);
+        StemLeaf_Spaces = readBool(s, "StemLeaf_Spaces", false);
+        StemLeaf_Font = readFont(s, "StemLeaf_Font");
+        StemLeaf_FontColor = readColor(s, "StemLeaf_FontColor");
+        FreqPoly_ShowEnds = readBool(s, "FreqPoly_ShowEnds", true);
+        LinkGraph_AddArrow = readBool(s, "LinkGraph_AddArrow", false);
+        Picto_Orientate = readInt(s, "Picto_Orientate", 0);
+        TabulonCompatibility &conventions = tabulonCompatibility();
+        conventions.CalcQuartile = readInt(s, "CalcQuartile", 0);
+        conventions.CalcPercentile = readInt(s, "CalcPercentile", 0);
+        conventions.CalcSeasonalised = readInt(s, "CalcSeasonalised", 0);
+        conventions.ShowSampleSD = readBool(s, "ShowSampleSD", true);
+        Resolution_Clipboard = readInt(s, "Resolution_Clipboard", 300);
+        Resolution_SaveAs = readInt(s, "Resolution_SaveAs", 72);
+        Resolution_OLE = readInt(s, "Resolution_OLE", 300);
+        s.endGroup();
+    }
+    plane.readSettings(group);
+    for (int i = 0; i < DataSetCount; ++i) {
+        dataSets[i].readSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+        dataSets[i].graphType = General_StartGraphType;
+    }
+}
+
+void KvOptionTabulon3::writeStream(QDataStream &out)
+{
+    versionTag = QStringLiteral("Tbn3");
+    out << versionTag << kClassTag << kBlockVersion << title << General_TitleEqn << General_TitleFont
+        << General_AncillaryFont << General_ShowLegend << General_LegendFont << lineGraphUsesLabels
+        << BarCol_DeleteGap << BarCol_WidthRatio << qint32(PieGraph_SectorShow)
+        << qint32(PieGraph_DisplayType) << PieGraph_AngledText << qint32(BoxPlot_StatType)
+        << BoxPlot_ShowOutliers << BoxPlot_DifferentiateOutliers << BoxPlot_ShowConfidenceIntervalNZ
+        << qint32(CFPlot_ShowFreq) << CFPlot_ShowDots << ScatterGraph_JoinDots << ResidualsGraph_JoinDots
+        << qint32(Histogram_NumberGroups) << Histogram_Width << qint32(Histogram_ShowFreq)
+        << StemLeaf_SortData << stemLeafSortLeft << StemLeaf_RoundLeaf << StemLeaf_AllowSplit
+        << StemLeaf_High << StemLeaf_Low << qint32(StemLeaf_NumStems) << StemLeaf_Reverse
+        << FreqPoly_ShowEnds << qint32(Picto_Orientate) << qint32(reservedA) << qint32(reservedB) << plane;
+    for (const KvOptionDataSet &ds : dataSets)
+        ds.writeStream(out);
+    for (bool q : quickStats)
+        out << q;
+    out << StemLeaf_Spaces << CFPlot_ShowArrow << Histogram_AutoStartGroups << Histogram_StartGroups
+        << UseLabelBasedAxes << LinkGraph_AddArrow << (QLatin1Char('/') + kClassTag + QLatin1Char('/'));
+}
+
+void KvOptionTabulon3::readBlockFields(QDataStream &in)
+{
+    qint32 sectorShow, displayType, statType, showFreq, numberGroups, histShowFreq, numStems, picto, ra, rb;
+    in >> title >> General_TitleEqn >> General_TitleFont >> General_AncillaryFont >> General_ShowLegend
+        >> General_LegendFont >> lineGraphUsesLabels >> BarCol_DeleteGap >> BarCol_WidthRatio >> sectorShow
+        >> displayType >> PieGraph_AngledText >> statType >> BoxPlot_ShowOutliers
+        >> BoxPlot_DifferentiateOutliers >> BoxPlot_ShowConfidenceIntervalNZ >> showFreq >> CFPlot_ShowDots
+        >> ScatterGraph_JoinDots >> ResidualsGraph_JoinDots >> numberGroups >> Histogram_Width >> histShowFreq
+        >> StemLeaf_SortData >> stemLeafSortLeft >> StemLeaf_RoundLeaf >> StemLeaf_AllowSplit >> StemLeaf_High
+        >> StemLeaf_Low >> numStems >> StemLeaf_Reverse >> FreqPoly_ShowEnds >> picto >> ra >> rb;
+    PieGraph_SectorShow = sectorShow;
+    PieGraph_DisplayType = displayType;
+    BoxPlot_StatType = statType;
+    CFPlot_ShowFreq = showFreq;
+    Histogram_NumberGroups = numberGroups;
+    Histogram_ShowFreq = histShowFreq;
+    StemLeaf_NumStems = numStems;
+    Picto_Orientate = picto;
+    reservedA = ra;
+    reservedB = rb;
+}
+
+void KvOptionTabulon3::clampBoundedFields()
+{
+    BarCol_WidthRatio = boundedWidthRatio(BarCol_WidthRatio);
+}
+
+void KvOptionTabulon3::readStream(QDataStream &in)
+{
+    in >> versionTag;
+    if (in.status() != QDataStream::Ok || versionTag != QLatin1String("Tbn3"))
+        return;
+    QString tag;
+    in >> tag;
+    if (in.status() != QDataStream::Ok || tag != kClassTag)
+        return;
+    qint32 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok)
+        return;
+    if (version >= 1) {
+        readBlockFields(in);
+        in >> plane;
+        const int stored = version >= 3 ? DataSetCount : 6;
+        for (int i = 0; i < stored && in.status() == QDataStream::Ok; ++i)
+            dataSets[i].readStream(in);
+        for (bool &q : quickStats)
+            in >> q;
+    }
+    if (version >= 2)
+        in >> StemLeaf_Spaces;
+    if (version >= 4)
+        in >> CFPlot_ShowArrow;
+    if (version >= 6)
+        in >> Histogram_AutoStartGroups >> Histogram_StartGroups;
+    if (version >= 7)
+        in >> UseLabelBasedAxes >> LinkGraph_AddArrow;
+    QString endMarker;
+    in >> endMarker;
+    clampBoundedFields();
+}
+
+QString KvOptionTabulon3::readLegacyStream(QDataStream &in)
+{
+    const QString tag = legacyString(in);
+    if (tag != QLatin1String("Tbn2a") && tag != QLatin1String("Tbn2"))
+        return tag;
+    const int version = legacyInt(in);
+    if (version > 0) {
+        title = legacyString(in);
+        General_TitleEqn = legacyBool(in);
+        General_ShowLegend = legacyBool(in);
+        lineGraphUsesLabels = legacyBool(in);
+        BarCol_DeleteGap = legacyBool(in);
+        BarCol_WidthRatio = legacyDouble(in);
+        PieGraph_SectorShow = legacyInt(in);
+        PieGraph_DisplayType = legacyInt(in);
+        PieGraph_AngledText = legacyBool(in);
+        BoxPlot_StatType = legacyInt(in);
+        BoxPlot_ShowOutliers = legacyBool(in);
+        BoxPlot_DifferentiateOutliers = legacyBool(in);
+        BoxPlot_ShowConfidenceIntervalNZ = legacyBool(in);
+        CFPlot_ShowFreq = legacyInt(in);
+        CFPlot_ShowDots = legacyBool(in);
+        ScatterGraph_JoinDots = legacyBool(in);
+        ResidualsGraph_JoinDots = legacyBool(in);
+        Histogram_NumberGroups = legacyInt(in);
+        Histogram_Width = legacyDouble(in);
+        Histogram_ShowFreq = legacyInt(in);
+        StemLeaf_SortData = legacyBool(in);
+        stemLeafSortLeft = legacyBool(in);
+        StemLeaf_RoundLeaf = legacyBool(in);
+        StemLeaf_AllowSplit = legacyBool(in);
+        StemLeaf_High = legacyString(in);
+        StemLeaf_Low = legacyString(in);
+        StemLeaf_NumStems = legacyInt(in);
+        StemLeaf_Reverse = legacyBool(in);
+        FreqPoly_ShowEnds = legacyBool(in);
+        Picto_Orientate = legacyInt(in);
+        reservedA = legacyInt(in);
+        reservedB = legacyInt(in);
+        readLegacyFont(in, General_TitleFont, General_TitleFont_Color);
+        readLegacyFont(in, General_AncillaryFont, General_AncillaryFont_Color);
+        readLegacyFont(in, General_LegendFont, General_LegendFont_Color);
+        plane.readVersion4(in);
+        const int stored = version > 2 ? DataSetCount : 6;
+        for (int i = 0; i < stored && in.status() == QDataStream::Ok; ++i)
+            dataSets[i].readLegacy(in);
+        for (bool &q : quickStats)
+            q = legacyBool(in);
+        clampBoundedFields();
+    }
+    if (version > 1)
+        StemLeaf_Spaces = legacyBool(in);
+    if (version > 3)
+        CFPlot_ShowArrow = legacyBool(in);
+    return tag;
+}
