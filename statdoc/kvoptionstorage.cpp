@@ -208,26 +208,28 @@ void KvOptionDataSet::readStream(QDataStream &in)
         columns[0] = columns[1] = columns[2] = -1;
         return;
     }
-    qint32 type, c0, c1, c2, pointType, pointSize, hlStyle, hlSize, transparency, regression,
-        smoothing, cycle, count;
-    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> dsPen >> dsBrush >> AutoBrush >> hlStyle
-        >> HighlightLineColor >> HighlightBrushColor >> autoHighlightColors >> hlSize >> transparency
-        >> ignoreData >> regression >> smoothing >> ShowLine >> ShowPoints >> FillGaps >> cycle
-        >> ShowLines >> ShowResiduals >> boxPosition >> boxThickness >> autoBoxPosition >> count;
-    graphType = type;
-    columns[0] = c0;
-    columns[1] = c1;
-    columns[2] = c2;
-    sanitizeColumns();
-    PointType = pointType;
-    PointSize = pointSize;
-    highlightStyle = hlStyle;
-    HighlightSize = hlSize;
-    Transparency = transparency;
-    RegressionModel = regression;
-    SmoothingType = smoothing;
-    CycleLen = cycle;
-    pointStyles.clear();
+    // Read into a copy, so a record cut short leaves this one as it was.
+    KvOptionDataSet r(*this);
+    qint32 type = 0, c0 = -1, c1 = -1, c2 = -1, pointType = 0, pointSize = 0, hlStyle = 0, hlSize = 0,
+           transparency = 0, regression = 0, smoothing = 0, cycle = 0, count = 0;
+    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> r.dsPen >> r.dsBrush >> r.AutoBrush >> hlStyle
+        >> r.HighlightLineColor >> r.HighlightBrushColor >> r.autoHighlightColors >> hlSize >> transparency
+        >> r.ignoreData >> regression >> smoothing >> r.ShowLine >> r.ShowPoints >> r.FillGaps >> cycle
+        >> r.ShowLines >> r.ShowResiduals >> r.boxPosition >> r.boxThickness >> r.autoBoxPosition >> count;
+    r.graphType = type;
+    r.columns[0] = c0;
+    r.columns[1] = c1;
+    r.columns[2] = c2;
+    r.sanitizeColumns();
+    r.PointType = pointType;
+    r.PointSize = pointSize;
+    r.highlightStyle = hlStyle;
+    r.HighlightSize = hlSize;
+    r.Transparency = transparency;
+    r.RegressionModel = regression;
+    r.SmoothingType = smoothing;
+    r.CycleLen = cycle;
+    r.pointStyles.clear();
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         KvPointStyle p;
         qint32 alpha = 255, index = 0;
@@ -236,9 +238,11 @@ void KvOptionDataSet::readStream(QDataStream &in)
             break;
         p.alpha = alpha;
         p.pointIndex = index;
-        if (pointStyles.size() < kMaxPointStyles)
-            pointStyles.append(p);
+        if (r.pointStyles.size() < kMaxPointStyles)
+            r.pointStyles.append(p);
     }
+    if (in.status() == QDataStream::Ok)
+        *this = r;
 }
 
 bool KvOptionDataSet::readLegacy(QDataStream &in)

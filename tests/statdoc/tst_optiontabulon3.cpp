@@ -1,85 +1,14 @@
 #include <QtTest>
 #include <QBuffer>
-#include <cstring>
 
 #include "kvoptiontabulon3.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
 #include "tabuloncompatibility.h"
+#include "tbnlegacybytes.h"
 #include "tbntestsupport.h"
 
 namespace {
-
-// Raw little-endian bytes of the old document generations.
-struct Raw
-{
-    QByteArray b;
-    Raw &i32(qint32 v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.append(char((quint32(v) >> (8 * k)) & 0xff));
-        return *this;
-    }
-    Raw &i16(quint16 v)
-    {
-        b.append(char(v & 0xff));
-        b.append(char(v >> 8));
-        return *this;
-    }
-    Raw &b8(bool v)
-    {
-        b.append(char(v ? 1 : 0));
-        return *this;
-    }
-    Raw &f64(double v)
-    {
-        char buf[8];
-        std::memcpy(buf, &v, 8);
-        b.append(buf, 8);
-        return *this;
-    }
-    Raw &str(const QByteArray &s)
-    {
-        b.append(char(s.size()));
-        b.append(s);
-        return *this;
-    }
-    Raw &argb(int r, int g, int bl, int a)
-    {
-        b.append(char(bl));
-        b.append(char(g));
-        b.append(char(r));
-        b.append(char(a));
-        return *this;
-    }
-    Raw &colorRef(int r, int g, int bl)
-    {
-        b.append(char(r));
-        b.append(char(g));
-        b.append(char(bl));
-        b.append(char(0));
-        return *this;
-    }
-    // GDI+ pen: style, ARGB colour, width in 1/100 mm.
-    Raw &gdiPlusPen(int style, int r, int g, int bl, double width)
-    {
-        return i32(style).argb(r, g, bl, 255).f64(width);
-    }
-    // GDI pen: ignored, style, COLORREF, width (/47 gives pixels).
-    Raw &gdiPen(int style, int r, int g, int bl, double width)
-    {
-        return i32(0).i32(style).colorRef(r, g, bl).f64(width);
-    }
-    Raw &font(const QByteArray &face, int weight, int size, int r, int g, int bl)
-    {
-        i32(0).i32(weight);
-        b.append(char(0)).append(char(0)).append(char(0)).append(char(0));
-        QByteArray f = face;
-        f.resize(32);
-        b.append(f);
-        return colorRef(r, g, bl).i32(size);
-    }
-};
 
 QByteArray written(const std::function<void(QDataStream &)> &write)
 {
@@ -88,6 +17,20 @@ QByteArray written(const std::function<void(QDataStream &)> &write)
     out.setVersion(QDataStream::Qt_4_6);
     write(out);
     return bytes;
+}
+
+// A complete data-series record with the given columns and point-style count.
+QByteArray dataSetRecord(qint32 c0, qint32 c1, qint32 c2, qint32 count, int stylesPresent)
+{
+    return written([=](QDataStream &s) {
+        KvOptionDataSet ds;
+        s << qint32(3) << true << qint32(5) << c0 << c1 << c2 << qint32(3) << qint32(5) << ds.dsPen
+          << ds.dsBrush << true << qint32(3) << QColor(Qt::red) << QColor(Qt::red) << true << qint32(7)
+          << qint32(150) << false << qint32(0) << qint32(1) << true << true << true << qint32(4) << true
+          << true << 1.0 << 1.0 << true << count;
+        for (int i = 0; i < stylesPresent; ++i)
+            s << ds.dsPen << QBrush(Qt::green) << qint32(200) << qint32(i);
+    });
 }
 
 } // namespace
@@ -543,27 +486,43 @@ private slots:
         in2 >> next;
         QCOMPARE(next, 7);
     }
-    void hostileDataSetRecord()
+    void hostileDataSetRecords()
     {
-        const QByteArray bytes = written([](QDataStream &s) {
-            KvOptionDataSet ds;
-            s << qint32(3) << true << qint32(5) << qint32(99) << qint32(-5) << qint32(26) << qint32(3)
-              << qint32(5) << ds.dsPen << ds.dsBrush << true << qint32(3) << QColor(Qt::red) << QColor(Qt::red)
-              << true << qint32(7) << qint32(150) << false << qint32(0) << qint32(1) << true << true << true
-              << qint32(4) << true << true << 1.0 << 1.0 << true << qint32(0x7fffffff);
-            // Two styles follow, then the data end.
-            for (int i = 0; i < 2; ++i)
-                s << ds.dsPen << QBrush(Qt::green) << qint32(200) << qint32(i);
-        });
+        // Column indexes outside -1..26 name no column.
         KvOptionDataSet ds;
+        QByteArray bytes = dataSetRecord(99, -5, 26, 2, 2);
         QDataStream in(bytes);
         in.setVersion(QDataStream::Qt_4_6);
         ds.readStream(in);
+        QVERIFY(in.atEnd());
         QCOMPARE(ds.columns[0], -1);
         QCOMPARE(ds.columns[1], -1);
         QCOMPARE(ds.columns[2], 26);
         QCOMPARE(ds.pointStyles.size(), 2);
         QCOMPARE(ds.pointStyles.at(1).alpha, 200);
+
+        // A huge count over a record cut short: reading stops at the end and the
+        // record keeps what it had.
+        KvOptionDataSet kept;
+        kept.PointSize = 12;
+        bytes = dataSetRecord(1, 2, 3, 0x7fffffff, 2);
+        QDataStream in2(bytes);
+        in2.setVersion(QDataStream::Qt_4_6);
+        kept.readStream(in2);
+        QCOMPARE(in2.status(), QDataStream::ReadPastEnd);
+        QCOMPARE(kept.PointSize, 12);
+        QCOMPARE(kept.columns[0], -1);
+        QVERIFY(kept.pointStyles.isEmpty());
+
+        // More overrides than points can exist are read past but not kept.
+        bytes = dataSetRecord(1, 2, 3, 10003, 10003);
+        QDataStream in3(bytes);
+        in3.setVersion(QDataStream::Qt_4_6);
+        KvOptionDataSet many;
+        many.readStream(in3);
+        QVERIFY(in3.atEnd());
+        QCOMPARE(many.pointStyles.size(), 10000);
+        QCOMPARE(many.columns[2], 3);
     }
     void truncatedBlockDoesNotCrash()
     {
@@ -592,7 +551,7 @@ private slots:
     void legacyBlock()
     {
         QFETCH(int, version);
-        Raw r;
+        TbnLegacyBytes r;
         r.str("Tbn2a").i32(version);
         r.str("Old graph").b8(true).b8(true).b8(false).b8(true).f64(0.25).i32(2).i32(1).b8(true).i32(1)
             .b8(false).b8(true).b8(true).i32(1).b8(true).b8(true).b8(false).i32(7).f64(2.5).i32(3)
@@ -619,13 +578,13 @@ private slots:
             r.b8(true);
         if (version > 3)
             r.b8(false);
-        r.b.append("rest");
+        r.bytes.append("rest");
 
         KvOptionTabulon3 o;
         o.dataSets[1].columns[0] = 4;
         o.dataSets[1].PointSize = 23;
         o.CFPlot_ShowArrow = true;
-        QDataStream in(r.b);
+        QDataStream in(r.bytes);
         in.setVersion(QDataStream::Qt_4_6);
         QCOMPARE(o.readLegacyStream(in), QStringLiteral("Tbn2a"));
         QCOMPARE(o.title, QStringLiteral("Old graph"));
@@ -682,11 +641,11 @@ private slots:
     }
     void legacyOtherTag()
     {
-        Raw r;
+        TbnLegacyBytes r;
         r.str("Tbn1").i32(4);
         KvOptionTabulon3 o;
         o.title = QStringLiteral("kept");
-        QDataStream in(r.b);
+        QDataStream in(r.bytes);
         QCOMPARE(o.readLegacyStream(in), QStringLiteral("Tbn1"));
         QCOMPARE(o.title, QStringLiteral("kept"));
     }
@@ -694,13 +653,13 @@ private slots:
     // version 1 has no completeness flag and a 16-bit count followed by 16 unused bits.
     void legacyDataSetVersions()
     {
-        Raw v2;
+        TbnLegacyBytes v2;
         v2.i32(2).b8(true).i32(10).i32(3).i32(-1).i32(-1).i32(1).i32(5).gdiPen(0x10002, 0, 0, 255, 94.0)
             .i32(0).i32(0).argb(10, 20, 30, 255).i32(0).b8(true).i32(3).argb(0, 0, 0, 255).argb(0, 0, 0, 255)
             .b8(true).i32(7).i32(150).b8(false).i32(0).i32(1).i32(0x0100).i32(1).i32(1).i32(4).i32(1).i32(1)
             .f64(1.0).f64(1.0).b8(true).i32(1).gdiPen(0, 1, 1, 1, 47.0).i32(54).argb(0, 0, 0, 0).i32(255).i32(3);
         KvOptionDataSet a;
-        QDataStream in(v2.b);
+        QDataStream in(v2.bytes);
         QVERIFY(a.readLegacy(in));
         QCOMPARE(in.status(), QDataStream::Ok);
         QVERIFY(in.atEnd());
@@ -715,14 +674,14 @@ private slots:
         QCOMPARE(a.pointStyles.size(), 1);
         QCOMPARE(a.pointStyles.at(0).brush.style(), Qt::NoBrush);
 
-        Raw v1;
+        TbnLegacyBytes v1;
         v1.i32(1).i32(8).i32(0).i32(-1).i32(-1).i32(2).i32(5).gdiPlusPen(0, 0, 0, 0, 35.27777777777777)
             .i32(0).argb(0, 0, 0, 255).b8(true).i32(3).argb(0, 0, 0, 255).argb(0, 0, 0, 255).b8(true)
             .i32(7).i32(150).b8(false).i32(0).i32(1).b8(true).b8(true).b8(true).i32(4).b8(true).b8(true)
             .f64(1.0).f64(1.0).b8(true).i16(1).i16(0xffff).gdiPen(0, 1, 1, 1, 47.0).i32(0).i32(0)
             .argb(7, 7, 7, 255).i32(0).i32(255).i32(6);
         KvOptionDataSet b;
-        QDataStream in1(v1.b);
+        QDataStream in1(v1.bytes);
         QVERIFY(b.readLegacy(in1));
         QVERIFY(in1.atEnd());
         QCOMPARE(b.graphType, 8);
@@ -731,11 +690,11 @@ private slots:
         QCOMPARE(b.pointStyles.at(0).pointIndex, 6);
         QCOMPARE(b.pointStyles.at(0).brush.color(), QColor(7, 7, 7));
 
-        Raw v0;
+        TbnLegacyBytes v0;
         v0.i32(0).i32(1234);
         KvOptionDataSet c;
         c.PointSize = 3;
-        QDataStream in0(v0.b);
+        QDataStream in0(v0.bytes);
         QVERIFY(c.readLegacy(in0));
         QCOMPARE(c.PointSize, 3);
         qint32 rest = 0;
@@ -745,13 +704,13 @@ private slots:
     }
     void legacyHugeStyleCountStopsAtEnd()
     {
-        Raw r;
+        TbnLegacyBytes r;
         r.i32(3).b8(true).i32(1).i32(0).i32(-1).i32(-1).i32(3).i32(5).gdiPlusPen(0, 0, 0, 0, 35.0)
             .i32(0).argb(0, 0, 0, 255).b8(true).i32(3).argb(0, 0, 0, 255).argb(0, 0, 0, 255).b8(true)
             .i32(7).i32(150).b8(false).i32(0).i32(1).b8(true).b8(true).b8(true).i32(4).b8(true).b8(true)
             .f64(1.0).f64(1.0).b8(true).i32(0x7fffffff);
         KvOptionDataSet ds;
-        QDataStream in(r.b);
+        QDataStream in(r.bytes);
         QVERIFY(ds.readLegacy(in));
         QVERIFY(ds.pointStyles.isEmpty());
     }
