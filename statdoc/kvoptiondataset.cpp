@@ -51,7 +51,7 @@ constexpr GraphTypeInfo kGraphTypes[] = {
 
 GraphTypeInfo graphTypeInfo(int graphType)
 {
-    if (graphType < barGraph || graphType > linkGraphV)
+    if (graphType < TbnGraphType::barGraph || graphType > TbnGraphType::linkGraphV)
         return { 1, 24, 0 };
     return kGraphTypes[graphType - 1];
 }
@@ -143,7 +143,7 @@ void KvOptionDataSet::copyFields(const KvOptionDataSet &o)
 
 void KvOptionDataSet::setDefaults()
 {
-    graphType = stackedHistogram;
+    graphType = TbnGraphType::stackedHistogram;
     columns[0] = columns[1] = columns[2] = -1;
     PointType = 3;
     PointSize = 5;
@@ -193,12 +193,12 @@ int KvOptionDataSet::editMode() const
 bool KvOptionDataSet::hasCategoryAxis(const KvOptionTabulon3 &options) const
 {
     switch (graphType) {
-    case barGraph:
-    case columnGraph:
-    case stackedBarGraph:
-    case stackedColumnGraph:
+    case TbnGraphType::barGraph:
+    case TbnGraphType::columnGraph:
+    case TbnGraphType::stackedBarGraph:
+    case TbnGraphType::stackedColumnGraph:
         return true;
-    case lineGraph:
+    case TbnGraphType::lineGraph:
         return options.lineGraphUsesLabels;
     default:
         return false;

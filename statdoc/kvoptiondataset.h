@@ -14,7 +14,9 @@
 class QPainter;
 class KvOptionTabulon3;
 
-// The kinds of graph a data series can be drawn as.
+// The kinds of graph a data series can be drawn as. The names stay inside the type
+// (write TbnGraphType::pieGraph); values convert to int, as data series store them.
+namespace TbnGraphTypes {
 enum TbnGraphType {
     barGraph = 1,
     boxWhiskerH = 2,
@@ -42,6 +44,8 @@ enum TbnGraphType {
     dividedBarGraph = 24,
     linkGraphV = 25
 };
+} // namespace TbnGraphTypes
+using TbnGraphTypes::TbnGraphType;
 
 // Per graph type: columns a data series takes, data series a graph of that type
 // accepts, and the edit mode by which the data table maps graph points to cells.
@@ -114,7 +118,7 @@ public:
     // The raw record of older documents; always true.
     bool readLegacy(QDataStream &in);
 
-    int graphType = stackedHistogram;
+    int graphType = TbnGraphType::stackedHistogram;
     int columns[3] = { -1, -1, -1 };
     int PointType = 3;
     int PointSize = 5;

@@ -59,7 +59,7 @@ void KvOptionTabulon3::setFactoryFields()
             ds.dsBrush.setColor(lightTint(kPalette[i].pen, 0.5));
             ds.PointType = kPalette[i].pointType;
         }
-        ds.graphType = stackedHistogram;
+        ds.graphType = TbnGraphType::stackedHistogram;
         ds.RegressionModel = 0;
         ds.boxPosition = i + 0.5;
         ds.boxThickness = 0.8;

@@ -50,7 +50,7 @@ public:
     bool General_ShowLegend = false;
     QFont General_LegendFont;
     QColor General_LegendFont_Color;
-    int General_StartGraphType = stackedHistogram;
+    int General_StartGraphType = TbnGraphType::stackedHistogram;
     bool lineGraphUsesLabels = true;
     bool BarCol_DeleteGap = false;
     double BarCol_WidthRatio = 0.4;

@@ -48,13 +48,13 @@ private slots:
     void requiredColumns()
     {
         KvOptionDataSet ds;
-        ds.graphType = triangleGraph;
+        ds.graphType = TbnGraphType::triangleGraph;
         ds.columns[0] = 0;
         ds.columns[1] = 1;
         QVERIFY(!ds.hasRequiredColumns());
         ds.columns[2] = 26;
         QVERIFY(ds.hasRequiredColumns());
-        ds.graphType = barGraph;
+        ds.graphType = TbnGraphType::barGraph;
         ds.columns[1] = ds.columns[2] = -1;
         QVERIFY(ds.hasRequiredColumns());
         ds.columns[0] = -1;
@@ -68,12 +68,12 @@ private slots:
             ds.graphType = t;
             QVERIFY(ds.hasCategoryAxis(options));
         }
-        ds.graphType = lineGraph;
+        ds.graphType = TbnGraphType::lineGraph;
         options.lineGraphUsesLabels = true;
         QVERIFY(ds.hasCategoryAxis(options));
         options.lineGraphUsesLabels = false;
         QVERIFY(!ds.hasCategoryAxis(options));
-        ds.graphType = scattergraph;
+        ds.graphType = TbnGraphType::scattergraph;
         QVERIFY(!ds.hasCategoryAxis(options));
     }
     void factoryValues()

@@ -265,17 +265,17 @@ private slots:
         KvOptionTabulon3 o;
         QCOMPARE(o.availableDataSetCount(), 24);
         QCOMPARE(o.currentDataSet(), &o.dataSets[0]);
-        o.dataSets[0].graphType = pieGraph;
-        o.dataSets[1].graphType = stemLeafPlot;
+        o.dataSets[0].graphType = TbnGraphType::pieGraph;
+        o.dataSets[1].graphType = TbnGraphType::stemLeafPlot;
         QCOMPARE(o.availableDataSetCount(), 1);
-        o.dataSets[0].graphType = dividedBarGraph;
+        o.dataSets[0].graphType = TbnGraphType::dividedBarGraph;
         QCOMPARE(o.availableDataSetCount(), 1);
-        o.dataSets[0].graphType = backToBackHistogram;
+        o.dataSets[0].graphType = TbnGraphType::backToBackHistogram;
         QCOMPARE(o.availableDataSetCount(), 2);
-        o.dataSets[0].graphType = stemLeafPlot;
+        o.dataSets[0].graphType = TbnGraphType::stemLeafPlot;
         QCOMPARE(o.availableDataSetCount(), 2);
 
-        o.dataSets[0].graphType = scattergraph;
+        o.dataSets[0].graphType = TbnGraphType::scattergraph;
         QVERIFY(!o.assignColumnToFreeSlot(26));
         QVERIFY(!o.assignColumnToFreeSlot(-1));
         QCOMPARE(o.dataSets[0].columns[0], -1);
@@ -297,7 +297,7 @@ private slots:
     void currentDataSetIsFirstComplete()
     {
         KvOptionTabulon3 o;
-        o.dataSets[0].graphType = scattergraph;
+        o.dataSets[0].graphType = TbnGraphType::scattergraph;
         o.dataSets[0].columns[0] = 1;
         o.dataSets[5].columns[0] = 2;
         QCOMPARE(o.currentDataSet(), &o.dataSets[5]);
@@ -324,7 +324,7 @@ private slots:
     void completeDataSetHead()
     {
         KvOptionDataSet ds;
-        ds.graphType = scattergraph;
+        ds.graphType = TbnGraphType::scattergraph;
         ds.columns[0] = 2;
         ds.columns[1] = 26;
         const QByteArray bytes = written([&ds](QDataStream &s) { ds.writeStream(s); });
@@ -367,7 +367,7 @@ private slots:
         a.reservedB = 77;
         a.quickStats[25] = true;
         KvOptionDataSet &ds = a.dataSets[11];
-        ds.graphType = triangleGraph;
+        ds.graphType = TbnGraphType::triangleGraph;
         ds.columns[0] = 0;
         ds.columns[1] = 1;
         ds.columns[2] = 2;
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(b.reservedB, 77);
         QVERIFY(b.quickStats[25]);
         const KvOptionDataSet &r = b.dataSets[11];
-        QCOMPARE(r.graphType, int(triangleGraph));
+        QCOMPARE(r.graphType, int(TbnGraphType::triangleGraph));
         QCOMPARE(r.columns[2], 2);
         QCOMPARE(r.Transparency, 33);
         QCOMPARE(r.boxPosition, 4.25);
