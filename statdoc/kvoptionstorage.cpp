@@ -314,7 +314,7 @@ bool KvOptionDataSet::readLegacy(QDataStream &in)
 
 // ---- page options ----------------------------------------------------------
 
-void KvOptionTabulon3::writeSettings(const QString &group)
+void KvOptionTabulon3::writeSettings(const QString &group) const
 {
     {
         KvSettings s;

@@ -34,7 +34,7 @@ public:
     bool isColumnUsed(int column) const;
     KvOptionDataSet *currentDataSet();
 
-    void writeSettings(const QString &group);
+    void writeSettings(const QString &group) const;
     void readSettings(const QString &group);
     void writeStream(QDataStream &out);
     void readStream(QDataStream &in);
