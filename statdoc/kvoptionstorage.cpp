@@ -67,53 +67,12 @@ QString readString(const QSettings &s, const char *key, const char *missing)
     return s.value(QLatin1String(key), QString::fromLatin1(missing)).toString();
 }
 
-// The raw little-endian fields of older documents.
-int legacyInt(QDataStream &in)
+// One raw little-endian field of older documents.
+template <typename T>
+T raw(QDataStream &in, void (*reader)(QDataStream &, T &))
 {
-    qint32 v = 0;
-    readLegacyInt32(in, v);
-    return v;
-}
-
-int legacyInt16(QDataStream &in)
-{
-    quint16 v = 0;
-    readLegacyInt16(in, v);
-    return v;
-}
-
-bool legacyBool(QDataStream &in)
-{
-    bool v = false;
-    readLegacyBool8(in, v);
-    return v;
-}
-
-bool legacyBool32(QDataStream &in)
-{
-    bool v = false;
-    readLegacyBool32(in, v);
-    return v;
-}
-
-double legacyDouble(QDataStream &in)
-{
-    double v = 0;
-    readLegacyDouble(in, v);
-    return v;
-}
-
-QString legacyString(QDataStream &in)
-{
-    QString v;
-    readLegacyString(in, v);
-    return v;
-}
-
-QColor legacyArgb(QDataStream &in)
-{
-    QColor v;
-    readLegacyArgb(in, v);
+    T v{};
+    reader(in, v);
     return v;
 }
 
@@ -247,19 +206,19 @@ void KvOptionDataSet::readStream(QDataStream &in)
 
 bool KvOptionDataSet::readLegacy(QDataStream &in)
 {
-    const int version = legacyInt(in);
+    const int version = raw(in, readLegacyInt32);
     if (version <= 0)
         return true;
-    if (version >= 2 && !legacyBool(in)) {
+    if (version >= 2 && !raw(in, readLegacyBool8)) {
         columns[0] = columns[1] = columns[2] = -1;
         return true;
     }
-    graphType = legacyInt(in);
+    graphType = raw(in, readLegacyInt32);
     for (int &c : columns)
-        c = legacyInt(in);
+        c = raw(in, readLegacyInt32);
     sanitizeColumns();
-    PointType = legacyInt(in);
-    PointSize = legacyInt(in);
+    PointType = raw(in, readLegacyInt32);
+    PointSize = raw(in, readLegacyInt32);
     if (version == 2) {
         readLegacyGdiPen(in, dsPen);
         readLegacySolidBrush(in, dsBrush);
@@ -267,32 +226,32 @@ bool KvOptionDataSet::readLegacy(QDataStream &in)
         readLegacyGdiPlusPen(in, dsPen);
         readLegacyBrush(in, dsBrush);
     }
-    auto flag = [&in, version]() { return version == 2 ? legacyBool32(in) : legacyBool(in); };
-    AutoBrush = legacyBool(in);
-    highlightStyle = legacyInt(in);
-    HighlightLineColor = legacyArgb(in);
-    HighlightBrushColor = legacyArgb(in);
-    autoHighlightColors = legacyBool(in);
-    HighlightSize = legacyInt(in);
-    Transparency = legacyInt(in);
-    ignoreData = legacyBool(in);
-    RegressionModel = legacyInt(in);
-    SmoothingType = legacyInt(in);
+    auto flag = [&in, version]() { return version == 2 ? raw(in, readLegacyBool32) : raw(in, readLegacyBool8); };
+    AutoBrush = raw(in, readLegacyBool8);
+    highlightStyle = raw(in, readLegacyInt32);
+    HighlightLineColor = raw(in, readLegacyArgb);
+    HighlightBrushColor = raw(in, readLegacyArgb);
+    autoHighlightColors = raw(in, readLegacyBool8);
+    HighlightSize = raw(in, readLegacyInt32);
+    Transparency = raw(in, readLegacyInt32);
+    ignoreData = raw(in, readLegacyBool8);
+    RegressionModel = raw(in, readLegacyInt32);
+    SmoothingType = raw(in, readLegacyInt32);
     ShowLine = flag();
     ShowPoints = flag();
     FillGaps = flag();
-    CycleLen = legacyInt(in);
+    CycleLen = raw(in, readLegacyInt32);
     ShowLines = flag();
     ShowResiduals = flag();
-    boxPosition = legacyDouble(in);
-    boxThickness = legacyDouble(in);
-    autoBoxPosition = legacyBool(in);
+    boxPosition = raw(in, readLegacyDouble);
+    boxThickness = raw(in, readLegacyDouble);
+    autoBoxPosition = raw(in, readLegacyBool8);
     int count;
     if (version == 1) {
-        count = legacyInt16(in);
-        legacyInt16(in);
+        count = raw(in, readLegacyInt16);
+        raw(in, readLegacyInt16);
     } else {
-        count = legacyInt(in);
+        count = raw(in, readLegacyInt32);
     }
     pointStyles.clear();
     for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
@@ -302,8 +261,8 @@ bool KvOptionDataSet::readLegacy(QDataStream &in)
             readLegacyBrush(in, p.brush);
         else
             readLegacySolidBrush(in, p.brush);
-        p.alpha = legacyInt(in);
-        p.pointIndex = legacyInt(in);
+        p.alpha = raw(in, readLegacyInt32);
+        p.pointIndex = raw(in, readLegacyInt32);
         if (in.status() != QDataStream::Ok)
             break;
         if (pointStyles.size() < kMaxPointStyles)
@@ -526,43 +485,43 @@ void KvOptionTabulon3::readStream(QDataStream &in)
 
 QString KvOptionTabulon3::readLegacyStream(QDataStream &in)
 {
-    const QString tag = legacyString(in);
+    const QString tag = raw(in, readLegacyString);
     if (tag != QLatin1String("Tbn2a") && tag != QLatin1String("Tbn2"))
         return tag;
-    const int version = legacyInt(in);
+    const int version = raw(in, readLegacyInt32);
     if (version > 0) {
-        title = legacyString(in);
-        General_TitleEqn = legacyBool(in);
-        General_ShowLegend = legacyBool(in);
-        lineGraphUsesLabels = legacyBool(in);
-        BarCol_DeleteGap = legacyBool(in);
-        BarCol_WidthRatio = legacyDouble(in);
-        PieGraph_SectorShow = legacyInt(in);
-        PieGraph_DisplayType = legacyInt(in);
-        PieGraph_AngledText = legacyBool(in);
-        BoxPlot_StatType = legacyInt(in);
-        BoxPlot_ShowOutliers = legacyBool(in);
-        BoxPlot_DifferentiateOutliers = legacyBool(in);
-        BoxPlot_ShowConfidenceIntervalNZ = legacyBool(in);
-        CFPlot_ShowFreq = legacyInt(in);
-        CFPlot_ShowDots = legacyBool(in);
-        ScatterGraph_JoinDots = legacyBool(in);
-        ResidualsGraph_JoinDots = legacyBool(in);
-        Histogram_NumberGroups = legacyInt(in);
-        Histogram_Width = legacyDouble(in);
-        Histogram_ShowFreq = legacyInt(in);
-        StemLeaf_SortData = legacyBool(in);
-        stemLeafSortLeft = legacyBool(in);
-        StemLeaf_RoundLeaf = legacyBool(in);
-        StemLeaf_AllowSplit = legacyBool(in);
-        StemLeaf_High = legacyString(in);
-        StemLeaf_Low = legacyString(in);
-        StemLeaf_NumStems = legacyInt(in);
-        StemLeaf_Reverse = legacyBool(in);
-        FreqPoly_ShowEnds = legacyBool(in);
-        Picto_Orientate = legacyInt(in);
-        reservedA = legacyInt(in);
-        reservedB = legacyInt(in);
+        title = raw(in, readLegacyString);
+        General_TitleEqn = raw(in, readLegacyBool8);
+        General_ShowLegend = raw(in, readLegacyBool8);
+        lineGraphUsesLabels = raw(in, readLegacyBool8);
+        BarCol_DeleteGap = raw(in, readLegacyBool8);
+        BarCol_WidthRatio = raw(in, readLegacyDouble);
+        PieGraph_SectorShow = raw(in, readLegacyInt32);
+        PieGraph_DisplayType = raw(in, readLegacyInt32);
+        PieGraph_AngledText = raw(in, readLegacyBool8);
+        BoxPlot_StatType = raw(in, readLegacyInt32);
+        BoxPlot_ShowOutliers = raw(in, readLegacyBool8);
+        BoxPlot_DifferentiateOutliers = raw(in, readLegacyBool8);
+        BoxPlot_ShowConfidenceIntervalNZ = raw(in, readLegacyBool8);
+        CFPlot_ShowFreq = raw(in, readLegacyInt32);
+        CFPlot_ShowDots = raw(in, readLegacyBool8);
+        ScatterGraph_JoinDots = raw(in, readLegacyBool8);
+        ResidualsGraph_JoinDots = raw(in, readLegacyBool8);
+        Histogram_NumberGroups = raw(in, readLegacyInt32);
+        Histogram_Width = raw(in, readLegacyDouble);
+        Histogram_ShowFreq = raw(in, readLegacyInt32);
+        StemLeaf_SortData = raw(in, readLegacyBool8);
+        stemLeafSortLeft = raw(in, readLegacyBool8);
+        StemLeaf_RoundLeaf = raw(in, readLegacyBool8);
+        StemLeaf_AllowSplit = raw(in, readLegacyBool8);
+        StemLeaf_High = raw(in, readLegacyString);
+        StemLeaf_Low = raw(in, readLegacyString);
+        StemLeaf_NumStems = raw(in, readLegacyInt32);
+        StemLeaf_Reverse = raw(in, readLegacyBool8);
+        FreqPoly_ShowEnds = raw(in, readLegacyBool8);
+        Picto_Orientate = raw(in, readLegacyInt32);
+        reservedA = raw(in, readLegacyInt32);
+        reservedB = raw(in, readLegacyInt32);
         readLegacyFont(in, General_TitleFont, General_TitleFont_Color);
         readLegacyFont(in, General_AncillaryFont, General_AncillaryFont_Color);
         readLegacyFont(in, General_LegendFont, General_LegendFont_Color);
@@ -571,12 +530,12 @@ QString KvOptionTabulon3::readLegacyStream(QDataStream &in)
         for (int i = 0; i < stored && in.status() == QDataStream::Ok; ++i)
             dataSets[i].readLegacy(in);
         for (bool &q : quickStats)
-            q = legacyBool(in);
+            q = raw(in, readLegacyBool8);
         clampBoundedFields();
     }
     if (version > 1)
-        StemLeaf_Spaces = legacyBool(in);
+        StemLeaf_Spaces = raw(in, readLegacyBool8);
     if (version > 3)
-        CFPlot_ShowArrow = legacyBool(in);
+        CFPlot_ShowArrow = raw(in, readLegacyBool8);
     return tag;
 }
