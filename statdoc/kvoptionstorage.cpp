@@ -3,11 +3,11 @@
 #include "kvoptiontabulon3.h"
 
 #include "kvlegacystream.h"
+#include "kvoptionio.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
 #include "tabuloncompatibility.h"
 #include "tbnnumeric.h"
-
 
 namespace {
 
@@ -26,45 +26,6 @@ int checkedColumn(int c)
 double boundedWidthRatio(double v)
 {
     return boundReal(v, 0.01, 0.5);
-}
-
-// Reads the key when it is present; a missing key leaves the field alone.
-template <typename T>
-void readIfPresent(const QSettings &s, const char *key, T &field)
-{
-    const QString k = QLatin1String(key);
-    if (s.contains(k))
-        field = s.value(k).value<T>();
-}
-
-int readInt(const QSettings &s, const char *key, int missing)
-{
-    return s.value(QLatin1String(key), missing).toInt();
-}
-
-bool readBool(const QSettings &s, const char *key, bool missing)
-{
-    return s.value(QLatin1String(key), missing).toBool();
-}
-
-double readDouble(const QSettings &s, const char *key, double missing)
-{
-    return s.value(QLatin1String(key), missing).toDouble();
-}
-
-QFont readFont(const QSettings &s, const char *key)
-{
-    return s.value(QLatin1String(key), defaultFont()).value<QFont>();
-}
-
-QColor readColor(const QSettings &s, const char *key)
-{
-    return s.value(QLatin1String(key), QColor(Qt::black)).value<QColor>();
-}
-
-QString readString(const QSettings &s, const char *key, const char *missing)
-{
-    return s.value(QLatin1String(key), QString::fromLatin1(missing)).toString();
 }
 
 // One raw little-endian field of older documents.
@@ -86,7 +47,7 @@ void KvOptionDataSet::writeSettings(const QString &group) const
     s.beginGroup(group);
     s.setValue(QStringLiteral("PointType"), PointType);
     s.setValue(QStringLiteral("PointSize"), PointSize);
-    s.setValue(QStringLiteral("dsPen"), QVariant::fromValue(static_cast<const QPen &>(dsPen)));
+    KvOptionIO::writePen(s, QStringLiteral("dsPen"), dsPen);
     s.setValue(QStringLiteral("dsBrush"), dsBrush);
     s.setValue(QStringLiteral("AutoBrush"), AutoBrush);
     s.setValue(QStringLiteral("HighlightLineColor"), HighlightLineColor);
@@ -109,24 +70,26 @@ void KvOptionDataSet::readSettings(const QString &group)
 {
     KvSettings s;
     s.beginGroup(group);
-    readIfPresent(s, "PointType", PointType);
-    readIfPresent(s, "PointSize", PointSize);
+    using namespace KvOptionIO;
+    PointType = readNumber(s, "PointType", PointType);
+    PointSize = readNumber(s, "PointSize", PointSize);
     if (s.contains(QStringLiteral("dsPen")))
-        dsPen = s.value(QStringLiteral("dsPen")).value<QPen>();
-    readIfPresent(s, "dsBrush", dsBrush);
-    readIfPresent(s, "AutoBrush", AutoBrush);
-    readIfPresent(s, "HighlightLineColor", HighlightLineColor);
-    readIfPresent(s, "HighlightBrushColor", HighlightBrushColor);
-    readIfPresent(s, "HighlightSize", HighlightSize);
-    readIfPresent(s, "Transparency", Transparency);
-    readIfPresent(s, "RegressionModel", RegressionModel);
-    readIfPresent(s, "SmoothingType", SmoothingType);
-    readIfPresent(s, "ShowLine", ShowLine);
-    readIfPresent(s, "ShowPoints", ShowPoints);
-    readIfPresent(s, "FillGaps", FillGaps);
-    readIfPresent(s, "CycleLen", CycleLen);
-    readIfPresent(s, "ShowLines", ShowLines);
-    readIfPresent(s, "ShowResiduals", ShowResiduals);
+        readPen(s, QStringLiteral("dsPen"), dsPen, dsPen);
+    if (s.contains(QStringLiteral("dsBrush")))
+        dsBrush = s.value(QStringLiteral("dsBrush")).value<QBrush>();
+    AutoBrush = readFlag(s, "AutoBrush", AutoBrush);
+    HighlightLineColor = readColour(s, "HighlightLineColor", HighlightLineColor);
+    HighlightBrushColor = readColour(s, "HighlightBrushColor", HighlightBrushColor);
+    HighlightSize = readNumber(s, "HighlightSize", HighlightSize);
+    Transparency = readNumber(s, "Transparency", Transparency);
+    RegressionModel = readNumber(s, "RegressionModel", RegressionModel);
+    SmoothingType = readNumber(s, "SmoothingType", SmoothingType);
+    ShowLine = readFlag(s, "ShowLine", ShowLine);
+    ShowPoints = readFlag(s, "ShowPoints", ShowPoints);
+    FillGaps = readFlag(s, "FillGaps", FillGaps);
+    CycleLen = readNumber(s, "CycleLen", CycleLen);
+    ShowLines = readFlag(s, "ShowLines", ShowLines);
+    ShowResiduals = readFlag(s, "ShowResiduals", ShowResiduals);
     s.endGroup();
 }
 
@@ -338,59 +301,62 @@ void KvOptionTabulon3::writeSettings(const QString &group) const
 void KvOptionTabulon3::readSettings(const QString &group)
 {
     {
+        using namespace KvOptionIO;
         KvSettings s;
         s.beginGroup(group);
-        General_TitleEqn = readBool(s, "General_TitleEqn", false);
-        General_TitleFont = readFont(s, "General_TitleFont");
-        General_TitleFont_Color = readColor(s, "General_TitleFont_Color");
-        General_AncillaryFont = readFont(s, "General_AncillaryFont");
-        General_AncillaryFont_Color = readColor(s, "General_AncillaryFont_Color");
-        General_ShowLegend = readBool(s, "General_ShowLegend", false);
-        General_LegendFont = readFont(s, "General_LegendFont");
-        General_LegendFont_Color = readColor(s, "General_LegendFont_Color");
-        General_StartGraphType = boundInt(readInt(s, "General_StartGraphType", 20), 0, 26);
-        BarCol_DeleteGap = readBool(s, "BarCol_DeleteGap", false);
-        BarCol_WidthRatio = boundedWidthRatio(readDouble(s, "BarCol_WidthRatio", 0.4));
-        PieGraph_SectorShow = readInt(s, "PieGraph_SectorShow", 0);
-        PieGraph_DisplayType = readInt(s, "PieGraph_DisplayType", 0);
-        PieGraph_AngledText = readBool(s, "PieGraph_AngledText", true);
-        BoxPlot_StatType = readInt(s, "BoxPlot_StatType", 0);
-        BoxPlot_ShowOutliers = readBool(s, "BoxPlot_ShowOutliers", true);
-        BoxPlot_DifferentiateOutliers = readBool(s, "BoxPlot_DifferentiateOutliers", true);
-        BoxPlot_ShowConfidenceIntervalNZ = readBool(s, "BoxPlot_ShowConfidenceIntervalNZ", false);
-        CFPlot_ShowFreq = readInt(s, "CFPlot_ShowFreq", 0);
-        CFPlot_ShowDots = readBool(s, "CFPlot_ShowDots", false);
-        CFPlot_ShowArrow = readBool(s, "CFPlot_ShowArrow", false);
-        ScatterGraph_JoinDots = readBool(s, "ScatterGraph_JoinDots", false);
-        ResidualsGraph_JoinDots = readBool(s, "ResidualsGraph_JoinDots", true);
-        Histogram_NumberGroups = readInt(s, "Histogram_NumberGroups", 10);
-        Histogram_Width = readDouble(s, "Histogram_Width", 5);
-        Histogram_StartGroups = readDouble(s, "Histogram_StartGroups", 0);
-        Histogram_AutoStartGroups = readBool(s, "Histogram_AutoStartGroups", true);
-        Histogram_ShowFreq = readInt(s, "Histogram_ShowFreq", 0);
-        UseLabelBasedAxes = readBool(s, "UseLabelBasedAxes", false);
-        StemLeaf_SortData = readBool(s, "StemLeaf_SortData", true);
+        const QFont font = defaultFont();
+        const QColor black(Qt::black);
+        General_TitleEqn = readFlag(s, "General_TitleEqn", false);
+        General_TitleFont = readFont(s, "General_TitleFont", font);
+        General_TitleFont_Color = readColour(s, "General_TitleFont_Color", black);
+        General_AncillaryFont = readFont(s, "General_AncillaryFont", font);
+        General_AncillaryFont_Color = readColour(s, "General_AncillaryFont_Color", black);
+        General_ShowLegend = readFlag(s, "General_ShowLegend", false);
+        General_LegendFont = readFont(s, "General_LegendFont", font);
+        General_LegendFont_Color = readColour(s, "General_LegendFont_Color", black);
+        General_StartGraphType = boundInt(readNumber(s, "General_StartGraphType", 20), 0, 26);
+        BarCol_DeleteGap = readFlag(s, "BarCol_DeleteGap", false);
+        BarCol_WidthRatio = boundedWidthRatio(readReal(s, "BarCol_WidthRatio", 0.4));
+        PieGraph_SectorShow = readNumber(s, "PieGraph_SectorShow", 0);
+        PieGraph_DisplayType = readNumber(s, "PieGraph_DisplayType", 0);
+        PieGraph_AngledText = readFlag(s, "PieGraph_AngledText", true);
+        BoxPlot_StatType = readNumber(s, "BoxPlot_StatType", 0);
+        BoxPlot_ShowOutliers = readFlag(s, "BoxPlot_ShowOutliers", true);
+        BoxPlot_DifferentiateOutliers = readFlag(s, "BoxPlot_DifferentiateOutliers", true);
+        BoxPlot_ShowConfidenceIntervalNZ = readFlag(s, "BoxPlot_ShowConfidenceIntervalNZ", false);
+        CFPlot_ShowFreq = readNumber(s, "CFPlot_ShowFreq", 0);
+        CFPlot_ShowDots = readFlag(s, "CFPlot_ShowDots", false);
+        CFPlot_ShowArrow = readFlag(s, "CFPlot_ShowArrow", false);
+        ScatterGraph_JoinDots = readFlag(s, "ScatterGraph_JoinDots", false);
+        ResidualsGraph_JoinDots = readFlag(s, "ResidualsGraph_JoinDots", true);
+        Histogram_NumberGroups = readNumber(s, "Histogram_NumberGroups", 10);
+        Histogram_Width = readReal(s, "Histogram_Width", 5);
+        Histogram_StartGroups = readReal(s, "Histogram_StartGroups", 0);
+        Histogram_AutoStartGroups = readFlag(s, "Histogram_AutoStartGroups", true);
+        Histogram_ShowFreq = readNumber(s, "Histogram_ShowFreq", 0);
+        UseLabelBasedAxes = readFlag(s, "UseLabelBasedAxes", false);
+        StemLeaf_SortData = readFlag(s, "StemLeaf_SortData", true);
         stemLeafSortLeft = StemLeaf_SortData;
-        StemLeaf_RoundLeaf = readBool(s, "StemLeaf_RoundLeaf", false);
-        StemLeaf_AllowSplit = readBool(s, "StemLeaf_AllowSplit", false);
-        StemLeaf_High = readString(s, "StemLeaf_High", "H");
-        StemLeaf_Low = readString(s, "StemLeaf_Low", "L");
-        StemLeaf_NumStems = readInt(s, "StemLeaf_NumStems", 15);
-        StemLeaf_Reverse = readBool(s, "StemLeaf_Reverse", false);
-        StemLeaf_Spaces = readBool(s, "StemLeaf_Spaces", false);
-        StemLeaf_Font = readFont(s, "StemLeaf_Font");
-        StemLeaf_FontColor = readColor(s, "StemLeaf_FontColor");
-        FreqPoly_ShowEnds = readBool(s, "FreqPoly_ShowEnds", true);
-        LinkGraph_AddArrow = readBool(s, "LinkGraph_AddArrow", false);
-        Picto_Orientate = readInt(s, "Picto_Orientate", 0);
+        StemLeaf_RoundLeaf = readFlag(s, "StemLeaf_RoundLeaf", false);
+        StemLeaf_AllowSplit = readFlag(s, "StemLeaf_AllowSplit", false);
+        StemLeaf_High = readText(s, "StemLeaf_High", QStringLiteral("H"));
+        StemLeaf_Low = readText(s, "StemLeaf_Low", QStringLiteral("L"));
+        StemLeaf_NumStems = readNumber(s, "StemLeaf_NumStems", 15);
+        StemLeaf_Reverse = readFlag(s, "StemLeaf_Reverse", false);
+        StemLeaf_Spaces = readFlag(s, "StemLeaf_Spaces", false);
+        StemLeaf_Font = readFont(s, "StemLeaf_Font", font);
+        StemLeaf_FontColor = readColour(s, "StemLeaf_FontColor", black);
+        FreqPoly_ShowEnds = readFlag(s, "FreqPoly_ShowEnds", true);
+        LinkGraph_AddArrow = readFlag(s, "LinkGraph_AddArrow", false);
+        Picto_Orientate = readNumber(s, "Picto_Orientate", 0);
         TabulonCompatibility &conventions = tabulonCompatibility();
-        conventions.CalcQuartile = readInt(s, "CalcQuartile", 0);
-        conventions.CalcPercentile = readInt(s, "CalcPercentile", 0);
-        conventions.CalcSeasonalised = readInt(s, "CalcSeasonalised", 0);
-        conventions.ShowSampleSD = readBool(s, "ShowSampleSD", true);
-        Resolution_Clipboard = readInt(s, "Resolution_Clipboard", 300);
-        Resolution_SaveAs = readInt(s, "Resolution_SaveAs", 72);
-        Resolution_OLE = readInt(s, "Resolution_OLE", 300);
+        conventions.CalcQuartile = readNumber(s, "CalcQuartile", 0);
+        conventions.CalcPercentile = readNumber(s, "CalcPercentile", 0);
+        conventions.CalcSeasonalised = readNumber(s, "CalcSeasonalised", 0);
+        conventions.ShowSampleSD = readFlag(s, "ShowSampleSD", true);
+        Resolution_Clipboard = readNumber(s, "Resolution_Clipboard", 300);
+        Resolution_SaveAs = readNumber(s, "Resolution_SaveAs", 72);
+        Resolution_OLE = readNumber(s, "Resolution_OLE", 300);
         s.endGroup();
     }
     plane.readSettings(group);
