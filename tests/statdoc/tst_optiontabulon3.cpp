@@ -187,6 +187,9 @@ private slots:
             QVERIFY(groups.contains(QStringLiteral("Tbn - DataSet 0")));
             QVERIFY(groups.contains(QStringLiteral("Tbn - DataSet 23")));
             QVERIFY(!groups.contains(QStringLiteral("Tbn - DataSet 24")));
+            // The plane's axes and grid have groups of their own beside "Tbn".
+            QVERIFY(groups.contains(QStringLiteral("Tbn-x")));
+            QVERIFY(groups.contains(QStringLiteral("Tbn-Grid")));
             s.beginGroup(QStringLiteral("Tbn - DataSet 3"));
             QCOMPARE(s.childKeys().size(), 17);
             s.endGroup();
