@@ -1,6 +1,7 @@
 #include "kvoptionio.h"
 
 #include "kvlegacystream.h"
+#include "kvstreamcheck.h"
 
 #include <QVariant>
 
@@ -64,8 +65,7 @@ void readPen(QDataStream &in, KvPen &pen, bool plainQPen)
 {
     if (plainQPen) {
         QPen p;
-        in >> p;
-        if (in.status() == QDataStream::Ok)
+        if (readPenChecked(in, p))
             pen = p;
     } else {
         in >> pen;

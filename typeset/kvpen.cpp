@@ -1,6 +1,7 @@
 #include "kvpen.h"
 
 #include "kvlength.h"
+#include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
 
@@ -103,7 +104,9 @@ QDataStream &operator>>(QDataStream &in, KvPen &pen)
     QPen qpen;
     double points = 0;
     QString text;
-    in >> qpen >> points >> text;
+    if (!readPenChecked(in, qpen))
+        return in;
+    in >> points >> text;
     if (in.status() != QDataStream::Ok)
         return in;
     KvPen read(qpen);

@@ -1,0 +1,166 @@
+// Pens and brushes read from documents: ordinary records read as Qt reads them, and
+// records that claim more dashes or gradient stops than the bytes hold are refused
+// without asking for the memory.
+#include <QtTest>
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include "kvpen.h"
+#include "kvstreamcheck.h"
+
+static QByteArray written(const std::function<void(QDataStream &)> &write, int version = QDataStream::Qt_4_6)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(version);
+    write(out);
+    return bytes;
+}
+
+static QPen dashedPen()
+{
+    QPen pen(QBrush(Qt::red), 2.5, Qt::CustomDashLine, Qt::RoundCap, Qt::MiterJoin);
+    pen.setDashPattern({1, 2, 3, 4, 5, 6});
+    pen.setDashOffset(1.5);
+    return pen;
+}
+
+static QBrush gradientBrush(bool radial)
+{
+    if (radial) {
+        QRadialGradient g(QPointF(1, 2), 30, QPointF(3, 4));
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(0.5, Qt::yellow);
+        g.setColorAt(1, Qt::black);
+        return QBrush(g);
+    }
+    QLinearGradient g(0, 0, 100, 50);
+    g.setColorAt(0, Qt::blue);
+    g.setColorAt(1, Qt::green);
+    return QBrush(g);
+}
+
+// Offset of the dash count in a Qt_4_6 pen with a solid brush: style word 2, cosmetic 1,
+// width 8, brush (style 1, colour 11, transform 72), miter limit 8.
+static const int DashCountOffset = 2 + 1 + 8 + 1 + 11 + 72 + 8;
+
+class TestStreamCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ordinaryPens_data()
+    {
+        QTest::addColumn<QPen>("pen");
+        QTest::addColumn<int>("version");
+        QTest::newRow("default") << QPen() << int(QDataStream::Qt_4_6);
+        QTest::newRow("dashed") << dashedPen() << int(QDataStream::Qt_4_6);
+        QTest::newRow("gradient brush") << QPen(gradientBrush(false), 3) << int(QDataStream::Qt_4_6);
+        QTest::newRow("radial brush") << QPen(gradientBrush(true), 3) << int(QDataStream::Qt_4_6);
+        QTest::newRow("Qt 5.15 stream") << dashedPen() << int(QDataStream::Qt_5_15);
+        QTest::newRow("Qt 4.0 stream") << dashedPen() << int(QDataStream::Qt_4_0);
+        QTest::newRow("Qt 3.3 stream") << QPen(Qt::blue) << int(QDataStream::Qt_3_3);
+    }
+    void ordinaryPens()
+    {
+        QFETCH(QPen, pen);
+        QFETCH(int, version);
+        // The pen as the very last record: a walk that overshoots would refuse it.
+        const QByteArray bytes = written([&](QDataStream &o) { o << pen; }, version);
+        QDataStream in(bytes);
+        in.setVersion(version);
+        QPen read;
+        QVERIFY(readPenChecked(in, read));
+        QVERIFY(in.atEnd());
+        QDataStream plain(bytes);
+        plain.setVersion(version);
+        QPen expected;
+        plain >> expected;
+        QCOMPARE(read, expected);
+    }
+
+    void ordinaryBrushes()
+    {
+        for (const QBrush &brush : {QBrush(), QBrush(Qt::red), QBrush(Qt::blue, Qt::Dense3Pattern),
+                                    gradientBrush(false), gradientBrush(true)}) {
+            const QByteArray bytes = written([&](QDataStream &o) { o << brush; });
+            QDataStream in(bytes);
+            in.setVersion(QDataStream::Qt_4_6);
+            QBrush read;
+            QVERIFY(readBrushChecked(in, read));
+            QVERIFY(in.atEnd());
+            QCOMPARE(read, brush);
+        }
+    }
+
+    void hostileDashCount()
+    {
+        QByteArray bytes = written([](QDataStream &o) { o << QPen(Qt::red) << 1.0 << QStringLiteral("1pt"); });
+        QCOMPARE(bytes.mid(DashCountOffset, 4), QByteArray(4, '\0'));
+        bytes.replace(DashCountOffset, 4, QByteArray(4, '\xff'));
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        QPen pen(Qt::green);
+        QVERIFY(!readPenChecked(in, pen));
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QCOMPARE(pen.color(), QColor(Qt::green));
+
+        // The pen value's own reader goes through the same check.
+        QDataStream again(bytes);
+        again.setVersion(QDataStream::Qt_4_6);
+        KvPen kv;
+        kv.setWidthText(QStringLiteral("3pt"));
+        again >> kv;
+        QVERIFY(again.status() != QDataStream::Ok);
+        QCOMPARE(kv.widthText(), QStringLiteral("3pt"));
+    }
+
+    void failedStreamReadsNothing()
+    {
+        // Qt's readers would go on reading after a failure; these stop.
+        const QByteArray bytes = written([](QDataStream &o) { o << dashedPen() << gradientBrush(true); });
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        in.setStatus(QDataStream::ReadPastEnd);
+        QPen pen(Qt::green);
+        QBrush brush(Qt::green);
+        QVERIFY(!readPenChecked(in, pen));
+        QVERIFY(!readBrushChecked(in, brush));
+        QCOMPARE(in.device()->pos(), qint64(0));
+        QCOMPARE(pen.color(), QColor(Qt::green));
+    }
+
+    void hostileGradientStops()
+    {
+        QByteArray bytes = written([](QDataStream &o) { o << gradientBrush(false); });
+        // style 1, colour 11, type 4, spread 4, mode 4, interpolation 4, then the count.
+        const int countAt = 1 + 11 + 16;
+        QCOMPARE(bytes.mid(countAt, 4), QByteArray::fromHex("00000002"));
+        bytes.replace(countAt, 4, QByteArray::fromHex("7fffffff"));
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        QBrush brush(Qt::red);
+        QVERIFY(!readBrushChecked(in, brush));
+        QCOMPARE(brush.color(), QColor(Qt::red));
+    }
+
+    void truncatedAndTexture()
+    {
+        const QByteArray bytes = written([](QDataStream &o) { o << dashedPen(); });
+        for (int n = 0; n < bytes.size(); ++n) {
+            QDataStream in(bytes.left(n));
+            in.setVersion(QDataStream::Qt_4_6);
+            QPen pen;
+            QVERIFY(!readPenChecked(in, pen));
+        }
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        const QByteArray textured = written([&](QDataStream &o) { o << QBrush(image); });
+        QDataStream in(textured);
+        in.setVersion(QDataStream::Qt_4_6);
+        QBrush brush;
+        QVERIFY(!readBrushChecked(in, brush));
+    }
+};
+
+QTEST_MAIN(TestStreamCheck)
+#include "tst_streamcheck.moc"
