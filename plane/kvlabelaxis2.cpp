@@ -1,0 +1,281 @@
+#include "kvlabelaxis2.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+#include "tbnregionmap.h"
+
+namespace {
+
+int px(double v)
+{
+    return tbnTruncToInt(v);
+}
+
+KvPoint scaledTo(KvPoint v, double length)
+{
+    v.setLength(length);
+    return v;
+}
+
+bool usable(const KvPoint &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != Tbn_MISSING_VALUE && p.y != Tbn_MISSING_VALUE;
+}
+
+void drawSegment(QPainter *painter, const KvPoint &a, const KvPoint &b)
+{
+    if (usable(a) && usable(b))
+        painter->drawLine(a.toPointF(), b.toPointF());
+}
+
+QRect cornerRect(double x1, double y1, double x2, double y2)
+{
+    return QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized();
+}
+
+} // namespace
+
+KvLabelAxis2::KvLabelAxis2() = default;
+
+KvLabelAxis2::~KvLabelAxis2()
+{
+    labels.clear();
+}
+
+QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const
+{
+    QSize size(0, 0);
+    if (!painter)
+        return size;
+    const QFontMetrics fm = painter->fontMetrics();
+    for (const QString &label : labels)
+        size = size.expandedTo(fm.size(0, label));
+    return size;
+}
+
+int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainter *painter,
+                               const KvOptionAxis &record, QRect *regions)
+{
+    QRect scratch[TbnRegionMap::PlaneRegionCount];
+    if (!regions)
+        regions = scratch;
+
+    options = record;
+    startPoint = scaleStart = start;
+    endPoint = scaleEnd = end;
+    scalePlacement();
+    options.placementFlipped = false;
+
+    const double sf = options.sizeFactor;
+    breakType = options.BreakType;
+    pipPx = px(options.AxisPipSize * sf);
+    arrowPx = px(options.ArrowSize * sf);
+    standardGapPx = px(options.StandardGap * sf);
+    scaleGapPx = px(options.ScaleGap * sf);
+    arrowRatio = px(options.ArrowRatio);
+    showZeroLabel = options.ShowZero;
+
+    labels = options.categoryLabels;
+    const int n = labels.size();
+    rangeMin = enteredMin = 0;
+    rangeMax = enteredMax = n > 0 ? double(n) : 1.1;
+    lowestValue = 0;
+    logScale = false; // categories are counted, never logarithmic
+    direction = endPoint - startPoint;
+    direction.normalize();
+    normal = KvPoint(-direction.y, direction.x);
+    tickVector = normal;
+
+    broken = false;
+    measureNotations(painter);
+    gridMin = rangeMin;
+    gridMax = rangeMax;
+
+    if (painter)
+        painter->setFont(options.ScaleFont);
+    labelSize = maxLabelSize(painter);
+    labelMode = Upright;
+    const double u = unitLength();
+
+    int band;
+    const int pip = options.AxisPipSize;
+    if (options.placementVertical) {
+        band = midNotationSize.height() + labelSize.width() + standardGapPx + pip;
+        band = std::max(band, endNotationSize.width() / 2);
+        regions[10] = cornerRect(startPoint.x - pip, scaleStart.y, startPoint.x + pip, scaleEnd.y);
+        regions[12] = cornerRect(startPoint.x - pip - labelSize.width(), scaleStart.y, startPoint.x - pip, scaleEnd.y);
+    } else {
+        const int w = labelSize.width();
+        int depth;
+        if (u > w) {
+            labelMode = Upright;
+            band = midNotationSize.height() + labelSize.height() + standardGapPx + pip;
+            depth = labelSize.height();
+        } else if (3 * u > w) {
+            labelMode = TurnedSixty;
+            band = px(midNotationSize.height() + (w * 0.94 + pip) + standardGapPx);
+            depth = px(w * 0.94);
+        } else {
+            labelMode = Vertical;
+            band = midNotationSize.height() + w + standardGapPx + pip;
+            depth = w;
+        }
+        regions[5] = cornerRect(startPoint.x, startPoint.y - pip, endPoint.x, startPoint.y + pip);
+        // The labels hang below the line, so their band does too.
+        regions[7] = cornerRect(startPoint.x, startPoint.y + pip, endPoint.x, startPoint.y + pip + depth);
+    }
+
+    labelExtents(regions);
+    midNotationRect = regions[options.placementVertical ? 13 : 8];
+
+    gridLowFraction = valueToFraction(gridMin);
+    gridHighFraction = valueToFraction(gridMax);
+    const KvPoint zero = valueToPoint(0);
+    gridLowVector = valueToPoint(rangeMin) - zero;
+    gridHighVector = valueToPoint(rangeMax) - zero;
+    gridLowValue = rangeMin;
+    gridHighValue = rangeMax;
+    drawZeroTick = false;
+    labelBand = band;
+    return band;
+}
+
+int KvLabelAxis2::verticalExtent(QPainter *painter, const KvOptionAxis &record, int length)
+{
+    KvLabelAxis2 probe;
+    TbnRegionMap map;
+    const KvPoint start(10, length < 1 ? 100 : 10.0 + length);
+    return probe.computeRange(start, KvPoint(10, 10), painter, record, map.planeRegions);
+}
+
+int KvLabelAxis2::horizontalExtent(QPainter *painter, const KvOptionAxis &record, int length)
+{
+    KvLabelAxis2 probe;
+    TbnRegionMap map;
+    const KvPoint end(length < 1 ? 100 : 10.0 + length, 10);
+    return probe.computeRange(KvPoint(10, 10), end, painter, record, map.planeRegions);
+}
+
+void KvLabelAxis2::drawGridLines(QPainter *painter, const KvPen &, const KvPen &majorPen, const KvPoint &low,
+                                 const KvPoint &high)
+{
+    if (!painter || logScale)
+        return;
+    if (parseNumber(options.Major, true) == 0)
+        return;
+    const double shift = options.LabelTickLocation ? -0.5 : 0.0;
+    painter->setPen(majorPen);
+    for (int j = 1; j <= gridMax && j <= MaxSteps; ++j) {
+        const double v = j + shift;
+        if (outsideGrid(valueToFraction(v), 1e-6))
+            continue;
+        const KvPoint p = valueToPoint(v);
+        drawSegment(painter, p + low, p + high);
+    }
+}
+
+void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
+{
+    if (!painter)
+        return;
+    const int pip = px(options.AxisPipSize * options.sizeFactor);
+    const int gap = px(options.ScaleGap * options.sizeFactor);
+    KvPoint outer = scaledTo(tickVector, pip);
+    KvPoint inner = scaledTo(tickVector * -1.0, pip);
+    if (options.TickStyle == 1)
+        inner = KvPoint();
+    else if (options.TickStyle == 2)
+        outer = KvPoint();
+
+    painter->setPen(options.AxisPen);
+    if (options.ShowAxis) {
+        drawBreakSymbol(painter, options.AxisPen);
+        drawSegment(painter, scaleStart, scaleEnd);
+    }
+
+    painter->setFont(options.ScaleFont);
+    scaleOptions.textColor = options.scaleColor;
+    scaleOptions.opaqueBackground = options.BlankUnderScale;
+    const QSize maxSize = maxLabelSize(painter);
+
+    const KvPoint off = scaledTo(tickVector, gap + pip);
+    const KvPoint side = scaledTo(KvPoint(tickVector.y, -tickVector.x), maxSize.height() / 2.0);
+    const double w = labelSize.width(), h = labelSize.height();
+    int align;
+    double angle = 0;
+    KvPoint o;
+    if (options.placementSideB) {
+        if (options.placementVertical) {
+            align = Qt::AlignLeft | Qt::AlignTop;
+            o = side - off;
+        } else if (labelMode == Upright) {
+            align = Qt::AlignHCenter | Qt::AlignTop;
+            o = off * -1.0;
+            o.x -= w / 2;
+        } else {
+            align = Qt::AlignRight | Qt::AlignTop;
+            angle = labelMode == TurnedSixty ? -60 : 270;
+            o = off * -1.0;
+            o.x -= w / 2;
+            o = o - side;
+        }
+    } else if (options.placementVertical) {
+        align = Qt::AlignRight | Qt::AlignTop;
+        o = off - side;
+    } else {
+        align = Qt::AlignHCenter | Qt::AlignTop;
+        o = off;
+        o.x += w / 2;
+    }
+    const bool turnedHorizontal = !options.placementVertical && options.placementSideB && labelMode != Upright;
+
+    if (options.ShowTicks) {
+        const double s = options.LabelTickLocation ? 0.5 : 1.0;
+        for (int k = 0; k < MaxSteps && s + k <= gridMax; ++k) {
+            const KvPoint p = valueToPoint(s + k);
+            const KvPoint m = valueToPoint(k + 0.5);
+            if (!faint && s + k < gridMax) {
+                painter->setPen(options.MinorTickPen);
+                drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
+            }
+            if (!faint && options.ShowScale && k < labels.size() && usable(m)) {
+                QPen pen = painter->pen();
+                pen.setColor(options.scaleColor);
+                painter->setPen(pen);
+                QRectF box(m.x - o.x - w, m.y - o.y, w, h);
+                painter->save();
+                painter->translate(box.center());
+                painter->rotate(angle);
+                box.moveCenter(QPointF(0, 0));
+                if (turnedHorizontal) {
+                    if (labelMode == TurnedSixty)
+                        box.translate(-0.5 * (w + o.y), -0.86666 * (h + o.y));
+                    else
+                        box.translate(-w / 2 - o.y, -h / 2);
+                }
+                painter->drawText(box, align, labels.at(k));
+                painter->restore();
+            }
+        }
+    }
+
+    if (!faint) {
+        painter->setPen(options.MajorTickPen);
+        if (rangeMax > 0 && options.ShowPositiveArrow && options.ShowAxis) {
+            const KvPoint p = valueToPoint(rangeMax);
+            drawSegment(painter, p + outer, p + inner);
+        }
+        if (options.ShowNegativeArrow && options.ShowAxis && options.ExpandScaleForArrows && options.ShowTickAtZero) {
+            const KvPoint p = valueToPoint(0);
+            drawSegment(painter, p + outer, p + inner);
+        }
+    }
+
+    drawNotations(painter);
+}

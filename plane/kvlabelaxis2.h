@@ -1,0 +1,36 @@
+#ifndef KVLABELAXIS2_H
+#define KVLABELAXIS2_H
+
+#include <QSize>
+#include <QStringList>
+
+#include "kvaxis5.h"
+
+// The category axis: its scale runs from 0 to the number of labels, category k
+// taking the unit from k to k + 1 with its label centred at k + 0.5. A category axis is
+// never broken, never reversed and has no arrowheads.
+class KvLabelAxis2 : public KvAxis5
+{
+public:
+    KvLabelAxis2();
+    ~KvLabelAxis2() override;
+
+    int computeRange(const KvPoint &start, const KvPoint &end, QPainter *painter, const KvOptionAxis &record,
+                     QRect *regions) override;
+    int verticalExtent(QPainter *painter, const KvOptionAxis &record, int length) override;
+    int horizontalExtent(QPainter *painter, const KvOptionAxis &record, int length) override;
+    void drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPen &majorPen, const KvPoint &low,
+                       const KvPoint &high) override;
+    // noLabels plays no part here.
+    void draw(QPainter *painter, bool noLabels, bool faint) override;
+
+    // The widest and the tallest label, taken separately, in the painter's font.
+    QSize maxLabelSize(QPainter *painter) const;
+
+    enum LabelMode { Upright = 0, TurnedSixty = 1, Vertical = 2 };
+
+    QStringList labels;
+    int labelMode = Upright;
+};
+
+#endif
