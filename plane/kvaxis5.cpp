@@ -12,26 +12,18 @@
 #include "kvarrowmark1.h"
 #include "kvdrawing.h"
 #include "kvexactvalue.h"
+#include "kvplanegeometry.h"
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
+using namespace KvPlaneGeometry;
+
 namespace {
 
 const QChar graveAccent(0x60);
 const QChar degreeSign(0xB0);
-
-int px(double v)
-{
-    return tbnTruncToInt(v);
-}
-
-KvPoint scaledTo(KvPoint v, double length)
-{
-    v.setLength(length);
-    return v;
-}
 
 // 10^(k-7), the value of decade index k (18 stands for the end mark 10^19).
 double decadePower(int k)
@@ -54,22 +46,6 @@ QString powerText(int k)
     if (k < 0 || k > powersOfTenCount)
         return QString();
     return QString::fromLatin1(powersOfTen[k]);
-}
-
-QPointF toF(const KvPoint &p)
-{
-    return QPointF(p.x, p.y);
-}
-
-bool finitePoint(const KvPoint &p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != Tbn_MISSING_VALUE && p.y != Tbn_MISSING_VALUE;
-}
-
-void drawSegment(QPainter *painter, const KvPoint &a, const KvPoint &b)
-{
-    if (finitePoint(a) && finitePoint(b))
-        painter->drawLine(toF(a), toF(b));
 }
 
 // One step table: its texts and the values they stand for.
@@ -168,18 +144,8 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
     KvPoint a = start, b = end;
     if (options.reversed)
         std::swap(a, b);
-    startPoint = scaleStart = a;
-    endPoint = scaleEnd = b;
-    scalePlacement();
-
+    placeEnds(a, b);
     const double sf = options.sizeFactor;
-    breakType = options.BreakType;
-    pipPx = px(options.AxisPipSize * sf);
-    arrowPx = px(options.ArrowSize * sf);
-    standardGapPx = px(options.StandardGap * sf);
-    scaleGapPx = px(options.ScaleGap * sf);
-    arrowRatio = px(options.ArrowRatio);
-    showZeroLabel = options.ShowZero;
 
     // 4-5: range texts; a grave accent in the maximum asks for degrees
     maxText = options.Max;
@@ -315,6 +281,22 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
     // 19
     drawZeroTick = !options.fixedAxisType && std::fabs(gridMax) > 1e-8 && std::fabs(gridMin) > 1e-8;
     return labelBand;
+}
+
+void KvAxis5::placeEnds(const KvPoint &start, const KvPoint &end)
+{
+    startPoint = scaleStart = start;
+    endPoint = scaleEnd = end;
+    scalePlacement();
+
+    const double sf = options.sizeFactor;
+    breakType = options.BreakType;
+    pipPx = px(options.AxisPipSize * sf);
+    arrowPx = px(options.ArrowSize * sf);
+    standardGapPx = px(options.StandardGap * sf);
+    scaleGapPx = px(options.ScaleGap * sf);
+    arrowRatio = px(options.ArrowRatio);
+    showZeroLabel = options.ShowZero;
 }
 
 void KvAxis5::computeDecades()
@@ -897,7 +879,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 if (outsideGrid(valueToFraction(d)))
                     continue;
                 const KvPoint p = valueToPoint(d);
-                if (!finitePoint(p))
+                if (!isPlaced(p))
                     continue;
                 if (options.ShowTicks && (I != 0 || drawZeroTick)) {
                     painter->setPen(tickPen);
@@ -956,7 +938,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             if (outsideGrid(f))
                 return;
             const KvPoint p = valueToPoint(value);
-            if (!finitePoint(p))
+            if (!isPlaced(p))
                 return;
             if (options.ShowTicks) {
                 painter->setPen(tickPen);
@@ -1033,7 +1015,7 @@ void KvAxis5::drawNotations(QPainter *painter)
                 const KvPoint along = scaledTo(direction, gap);
                 anchor = KvPoint(scaleStart.x - along.x - side.x - w, scaleStart.y - along.y + side.y);
             }
-            if (finitePoint(anchor)) {
+            if (isPlaced(anchor)) {
                 if (options.NotateEndEqn)
                     eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
                 else
@@ -1041,7 +1023,7 @@ void KvAxis5::drawNotations(QPainter *painter)
             }
         } else {
             const KvPoint anchor = scaleEnd + scaledTo(direction, 2 * gap);
-            if (finitePoint(anchor)) {
+            if (isPlaced(anchor)) {
                 if (options.NotateEndEqn)
                     eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
                 else

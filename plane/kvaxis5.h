@@ -141,6 +141,8 @@ protected:
     // Fills the five plane regions of this axis and calls labelExtents.
     void fillLabelRegions(QPainter *painter, QRect *regions);
     void computeDecades();
+    // Segment, scale ends, placement and the pixel sizes of the options.
+    void placeEnds(const KvPoint &start, const KvPoint &end);
 };
 
 #endif

@@ -6,33 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kvplanegeometry.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
+using namespace KvPlaneGeometry;
+
 namespace {
-
-int px(double v)
-{
-    return tbnTruncToInt(v);
-}
-
-KvPoint scaledTo(KvPoint v, double length)
-{
-    v.setLength(length);
-    return v;
-}
-
-bool usable(const KvPoint &p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != Tbn_MISSING_VALUE && p.y != Tbn_MISSING_VALUE;
-}
-
-void drawSegment(QPainter *painter, const KvPoint &a, const KvPoint &b)
-{
-    if (usable(a) && usable(b))
-        painter->drawLine(a.toPointF(), b.toPointF());
-}
 
 QRect cornerRect(double x1, double y1, double x2, double y2)
 {
@@ -67,19 +48,8 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
         regions = scratch;
 
     options = record;
-    startPoint = scaleStart = start;
-    endPoint = scaleEnd = end;
-    scalePlacement();
+    placeEnds(start, end);
     options.placementFlipped = false;
-
-    const double sf = options.sizeFactor;
-    breakType = options.BreakType;
-    pipPx = px(options.AxisPipSize * sf);
-    arrowPx = px(options.ArrowSize * sf);
-    standardGapPx = px(options.StandardGap * sf);
-    scaleGapPx = px(options.ScaleGap * sf);
-    arrowRatio = px(options.ArrowRatio);
-    showZeroLabel = options.ShowZero;
 
     labels = options.categoryLabels;
     const int n = labels.size();
@@ -244,7 +214,7 @@ void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
                 painter->setPen(options.MinorTickPen);
                 drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
             }
-            if (!faint && options.ShowScale && k < labels.size() && usable(m)) {
+            if (!faint && options.ShowScale && k < labels.size() && isPlaced(m)) {
                 QPen pen = painter->pen();
                 pen.setColor(options.scaleColor);
                 painter->setPen(pen);

@@ -9,18 +9,16 @@
 #include "kvdrawing.h"
 #include "kvexactvalue.h"
 #include "kvlabelaxis2.h"
+#include "kvplanegeometry.h"
 #include "kvpointmark1.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
-namespace {
+using namespace KvPlaneGeometry;
 
-int px(double v)
-{
-    return tbnTruncToInt(v);
-}
+namespace {
 
 const KvPoint missingPoint(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
 
@@ -31,7 +29,7 @@ bool isMissing(double v)
 
 bool isMissing(const KvPoint &p)
 {
-    return isMissing(p.x) || isMissing(p.y);
+    return !isPlaced(p);
 }
 
 // The lower bound of an axis record: 0 for categories, else Min read as a number.
