@@ -20,6 +20,7 @@ public:
     }
 
     bool ok() const { return m_ok; }
+    bool corrupt() const { return m_corrupt; }
 
     void skip(quint64 n)
     {
@@ -51,6 +52,7 @@ public:
         skip(colorSize());
         if (style == Qt::TexturePattern) {
             m_ok = false; // a picture inside a pen or brush is not ours to decode
+            m_corrupt = true;
             return;
         }
         const bool gradient = style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern
@@ -126,6 +128,7 @@ private:
     int m_version;
     int m_double = 8;
     bool m_ok = true;
+    bool m_corrupt = false;
 };
 
 enum class Record { Pen, Brush };
@@ -145,7 +148,8 @@ bool recordFits(QDataStream &in, Record record)
         walker.brush();
     if (walker.ok())
         return true;
-    in.setStatus(QDataStream::ReadCorruptData);
+    // A count that claims more than is left reads as a record cut short.
+    in.setStatus(walker.corrupt() ? QDataStream::ReadCorruptData : QDataStream::ReadPastEnd);
     return false;
 }
 

@@ -101,7 +101,7 @@ private slots:
         in.setVersion(QDataStream::Qt_4_6);
         QPen pen(Qt::green);
         QVERIFY(!readPenChecked(in, pen));
-        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
         QCOMPARE(pen.color(), QColor(Qt::green));
 
         // The pen value's own reader goes through the same check.
@@ -159,6 +159,7 @@ private slots:
         in.setVersion(QDataStream::Qt_4_6);
         QBrush brush;
         QVERIFY(!readBrushChecked(in, brush));
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
     }
 };
 
