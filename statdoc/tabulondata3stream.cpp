@@ -1,0 +1,291 @@
+// The page document's block of the document file and the readers of its older layouts.
+//
+// Every reader here is total: it stops at the first stream error, keeps only cells
+// whose rows lie in 0..9999 and ascend strictly, clamps letter indexes and user types,
+// caps every count before reading, and never takes the row-number column from the
+// stream (it is the same in every page and is kept as constructed).
+
+#include "tabulondata3.h"
+
+#include "kvlegacystream.h"
+#include "tbnnumbertext.h"
+
+namespace {
+
+const QString tagCurrent = QStringLiteral("Tbn3");
+const QString tagTwoA = QStringLiteral("Tbn2a");
+const QString tagTwo = QStringLiteral("Tbn2");
+
+bool streamOk(const QDataStream &in)
+{
+    return in.status() == QDataStream::Ok;
+}
+
+// The items every column layout begins with.
+struct ColumnHead
+{
+    QString title;
+    QString formula;
+    qint32 userType = 0;
+    qint32 letterIndex = 0;
+    QString shortName;
+};
+
+void applyHead(TabulonColumn3 &column, const ColumnHead &head)
+{
+    column.title = head.title;
+    column.formula = head.formula;
+    column.setUserType(TbnColumnType(qBound(0, int(head.userType), int(TbnColumnFrequency))));
+    column.setLetterIndex(qBound(0, int(head.letterIndex), 25));
+    column.shortName = head.shortName;
+}
+
+void readLegacyHead(QDataStream &in, ColumnHead &head)
+{
+    readLegacyString(in, head.title);
+    readLegacyString(in, head.formula);
+    readLegacyInt32(in, head.userType);
+    readLegacyInt32(in, head.letterIndex);
+    readLegacyString(in, head.shortName);
+}
+
+bool rowInRange(qint32 row)
+{
+    return row >= 0 && row < Tbn_MAX_ROWS;
+}
+
+// A column of the page to read into; the row-number column's record goes into a
+// scratch column that is thrown away.
+template <typename Reader>
+void readColumns(QDataStream &in, TabulonData3 &doc, int count, Reader read)
+{
+    for (int i = 0; i < count && streamOk(in); ++i) {
+        if (i == TabulonData3::RowNumberColumn) {
+            TabulonColumn3 discarded;
+            read(in, discarded);
+        } else {
+            read(in, doc.columns[i]);
+        }
+    }
+}
+
+// The oldest files kept a group column's intervals with the frequencies beside them in
+// the same data set; today the frequencies' column is the data set's column, holding
+// the intervals as values and its own texts as frequencies.
+void convertLegacyIntervals(TabulonData3 &doc)
+{
+    for (int d = 0; d < 6; ++d) {
+        KvOptionDataSet &ds = doc.options.dataSets[d];
+        const int g = ds.columns[0];
+        // Z has no right-hand neighbour, and the row-number column is never converted.
+        if (g < 0 || g + 1 >= TabulonData3::LetterColumns)
+            continue;
+        TabulonColumn3 &group = doc.columns[g];
+        if (group.type() != TbnColumnGroup)
+            continue;
+        ds.columns[0] = g + 1;
+        TabulonColumn3 &freq = doc.columns[g + 1];
+        freq.setUserType(TbnColumnFrequency);
+        freq.detectColumnType();
+        freq.partnerType = TbnColumnGroup;
+        for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
+            const QString ownText = freq.cellForRow(row).text;
+            freq.setValueFromText(row, group.cellForRow(row).text);
+            freq.setFrequencyFromText(row, ownText);
+        }
+        freq.invalidateStatistics();
+    }
+}
+
+} // namespace
+
+// ---- Current column layout ----------------------------------------------------------
+
+void writeCellList(QDataStream &out, const TabulonColumn3 &column)
+{
+    const QList<TabulonCell> &cells = column.cells();
+    out << quint32(cells.size());
+    for (const TabulonCell &cell : cells)
+        out << cell.text << quint8(cell.kind) << qint32(cell.row);
+}
+
+void readCellList(QDataStream &in, TabulonColumn3 &column)
+{
+    // Start from an empty list; the user's type choice stays.
+    const TbnColumnType userType = column.userType();
+    column.clear();
+    column.setUserType(userType);
+
+    quint32 count = 0;
+    in >> count;
+    if (!streamOk(in))
+        return;
+    if (count > quint32(Tbn_MAX_ROWS)) {
+        // No column holds more cells than rows: the block is corrupt.
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        TabulonCell cell;
+        qint32 row = -1;
+        in >> cell.text >> cell.kind >> row;
+        if (!streamOk(in))
+            break;
+        cell.row = row;
+        cell.parseText(cell.text);
+        column.appendCell(cell); // refuses rows out of range or out of order
+        if (in.atEnd())
+            break;
+    }
+    column.invalidateStatistics();
+}
+
+QDataStream &operator<<(QDataStream &out, const TabulonColumn3 &column)
+{
+    out << column.title << column.formula << qint32(column.userType())
+        << qint32(column.letterIndex()) << column.shortName;
+    writeCellList(out, column);
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, TabulonColumn3 &column)
+{
+    column.clear();
+    ColumnHead head;
+    in >> head.title >> head.formula >> head.userType >> head.letterIndex >> head.shortName;
+    if (!streamOk(in))
+        return in;
+    applyHead(column, head);
+    readCellList(in, column);
+    return in;
+}
+
+// ---- Old column layouts -------------------------------------------------------------
+
+namespace {
+// Reads an old column: clears it, reads the raw header and the first row, then calls
+// readEntry(row) for each row while the row lies in 0..9999 (-1 or any other row ends
+// the column). readEntry reads that row's items and returns false on a stream error.
+template <typename EntryReader>
+void readLegacyRows(QDataStream &in, TabulonColumn3 &column, EntryReader readEntry)
+{
+    column.clear();
+    ColumnHead head;
+    readLegacyHead(in, head);
+    qint32 row = -1;
+    readLegacyInt32(in, row);
+    if (!streamOk(in))
+        return;
+    applyHead(column, head);
+    int entries = 0;
+    while (streamOk(in) && rowInRange(row)) {
+        if (++entries > Tbn_MAX_ROWS) {
+            // No column has more cells than rows: the block is corrupt.
+            in.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        if (!readEntry(row))
+            break;
+        readLegacyInt32(in, row);
+    }
+    column.invalidateStatistics();
+}
+} // namespace
+
+bool readLegacyColumn(QDataStream &in, TabulonColumn3 &column, const QString &versionText)
+{
+    static const QStringList accepted = {
+        QStringLiteral("Tbn"),     QStringLiteral("1.0.0.1"), QStringLiteral("1.0.0.2"),
+        QStringLiteral("1.0.0.3"), QStringLiteral("1.0.0.7"), QStringLiteral("1.0.0.8"),
+        QStringLiteral("1.0.0.9")};
+    if (!accepted.contains(versionText))
+        return false;
+    readLegacyRows(in, column, [&](qint32 row) {
+        double number = 0;
+        qint32 frequency = 0;
+        QString text;
+        readLegacyDouble(in, number);
+        readLegacyInt32(in, frequency);
+        readLegacyString(in, text);
+        if (!streamOk(in))
+            return false;
+        // A group cell kept its lower bound as the number and its upper bound as text.
+        if (column.userType() == TbnColumnGroup)
+            text = formatNumber(number, -1) + QStringLiteral("-") + text;
+        TabulonCell cell;
+        cell.text = text;
+        cell.parseText(text);
+        if (text.isEmpty() && number != 0) {
+            cell.text = formatNumber(number, -1);
+            cell.parseText(cell.text);
+        }
+        cell.row = row;
+        cell.frequency = frequency;
+        column.appendCell(cell);
+        return true;
+    });
+    return true;
+}
+
+void readLegacyColumn2(QDataStream &in, TabulonColumn3 &column)
+{
+    int lastRow = -1;
+    readLegacyRows(in, column, [&](qint32 row) {
+        QString text;
+        qint32 kind = 0;
+        readLegacyString(in, text);
+        readLegacyInt32(in, kind);
+        if (!streamOk(in))
+            return false;
+        if (row > lastRow) { // rows must ascend; a repeated or lower row is dropped
+            column.setText(row, text);
+            column.setKind(row, kind & 0xFF);
+            lastRow = row;
+        }
+        return true;
+    });
+}
+
+// ---- The page block -------------------------------------------------------------------
+
+QDataStream &operator<<(QDataStream &out, const TabulonData3 &doc)
+{
+    KvOptionTabulon3 options(doc.options); // the writer stamps its version tag
+    options.writeStream(out);
+    for (const TabulonColumn3 &column : doc.columns)
+        out << column;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, TabulonData3 &doc)
+{
+    doc.options.readStream(in);
+    if (!streamOk(in))
+        return in;
+    const QString tag = doc.options.versionTag;
+    if (tag == tagCurrent || tag == tagTwoA || tag == tagTwo) {
+        const int count = tag == tagTwo ? TabulonData3::LetterColumns : TabulonData3::ColumnCount;
+        readColumns(in, doc, count, [](QDataStream &s, TabulonColumn3 &c) { s >> c; });
+        doc.fixColumnTypes();
+        return in;
+    }
+    // The oldest layout: every column carries the block's tag as its own version text.
+    bool accepted = false;
+    readColumns(in, doc, TabulonData3::ColumnCount, [&](QDataStream &s, TabulonColumn3 &c) {
+        accepted = readLegacyColumn(s, c, tag);
+    });
+    if (accepted)
+        convertLegacyIntervals(doc);
+    return in;
+}
+
+bool TabulonData3::readLegacy(QDataStream &in)
+{
+    const QString tag = options.readLegacyStream(in);
+    if (tag != tagTwoA && tag != tagTwo)
+        return true;
+    const int count = tag == tagTwo ? LetterColumns : ColumnCount;
+    readColumns(in, *this, count, [](QDataStream &s, TabulonColumn3 &c) { readLegacyColumn2(s, c); });
+    fixColumnTypes();
+    return true;
+}

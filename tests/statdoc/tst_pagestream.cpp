@@ -1,0 +1,459 @@
+#include <QtTest>
+
+#include <random>
+
+#include "tabulondata3.h"
+#include "tbnlegacybytes.h"
+#include "tbntestsupport.h"
+
+namespace {
+
+QDataStream &prepare(QDataStream &s)
+{
+    s.setVersion(QDataStream::Qt_4_6);
+    s.setByteOrder(QDataStream::BigEndian);
+    return s;
+}
+
+// The bytes of one value as the document file writes it.
+template <typename T>
+QByteArray streamed(const T &value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out) << value;
+    return bytes;
+}
+
+QByteArray block(const TabulonData3 &doc) { return streamed(doc); }
+
+QDataStream::Status readBlock(const QByteArray &bytes, TabulonData3 &doc)
+{
+    QDataStream in(bytes);
+    prepare(in) >> doc;
+    return in.status();
+}
+
+// Bytes of one column record in the current layout, written field by field.
+QByteArray currentColumn(const QString &title, qint32 userType, qint32 letter, const QString &shortName,
+                         const QList<QPair<QString, int>> &cells, quint8 kind = 1)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out) << title << QString(QLatin1String("")) << userType << letter << shortName
+                 << quint32(cells.size());
+    for (const auto &c : cells)
+        out << c.first << kind << qint32(c.second);
+    return bytes;
+}
+
+QByteArray tagBytes(const QString &tag) { return streamed(tag); }
+
+// An old layout-1 column: raw header, then (row, number, frequency, text) entries and -1.
+struct OldCell { qint32 row; double number; qint32 frequency; QByteArray text; };
+TbnLegacyBytes &oldColumn1(TbnLegacyBytes &b, qint32 userType, qint32 letter, const QList<OldCell> &cells,
+                           qint32 endRow = -1)
+{
+    b.str("").str("").i32(userType).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
+    for (const OldCell &c : cells)
+        b.i32(c.row).f64(c.number).i32(c.frequency).str(c.text);
+    return b.i32(endRow);
+}
+
+// Whatever the bytes, a page document keeps these.
+void checkInvariants(const TabulonData3 &doc)
+{
+    for (int i = 0; i < 27; ++i) {
+        const TabulonColumn3 &c = doc.columns[i];
+        int last = -1;
+        for (const TabulonCell &cell : c.cells()) {
+            QVERIFY(cell.row > last);
+            QVERIFY(cell.row <= 9999);
+            last = cell.row;
+        }
+        QVERIFY(c.letterIndex() >= 0 && c.letterIndex() <= 25);
+        QVERIFY(c.userType() >= 0 && c.userType() <= 5);
+    }
+    QCOMPARE(doc.columns[26].cells().size(), 10000);
+    QCOMPARE(doc.columns[26].cellForRow(41).text, QStringLiteral("42"));
+}
+
+void populate(TabulonData3 &doc)
+{
+    doc.options.title = QStringLiteral("Heights");
+    doc.options.dataSets[0].graphType = 5;
+    doc.options.dataSets[0].columns[0] = 0;
+    doc.options.dataSets[0].columns[1] = 1;
+    TabulonColumn3 &a = doc.columns[0];
+    a.title = QStringLiteral("Height");
+    a.formula = QStringLiteral("=B*2");
+    a.setUserType(TbnColumnFormula);
+    a.setLetterIndex(0);
+    a.setText(0, QStringLiteral("1.5"));
+    a.setText(2, QStringLiteral("10-20"));
+    a.setText(9999, QStringLiteral("Dog"));
+    a.setFrequency(0, 5);
+    TabulonCell flagged;
+    flagged.text = QStringLiteral("7");
+    flagged.parseText(flagged.text);
+    flagged.kind = 0x82;
+    a.setCell(4, flagged);
+    a.setKind(6, TbnCellMasked); // an empty masked cell
+    TabulonColumn3 &c = doc.columns[2];
+    c.setLetterIndex(2);
+    c.setUserType(TbnColumnLabel);
+    c.setText(1, QStringLiteral("Red"));
+    doc.columns[25].setText(3, QStringLiteral("-4"));
+    doc.columns[25].setLetterIndex(25);
+}
+
+} // namespace
+
+class TstPageStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TbnTest::clearSettings(); }
+    void roundTrip();
+    void columnLayout();
+    void rowNumberColumnWritten();
+    void tbn2KeepsRowNumberColumn();
+    void tbn2aRebuildsRowNumberColumn();
+    void legacyLayout1Cells_data();
+    void legacyLayout1Cells();
+    void legacyLayout1UnknownVersion();
+    void legacyIntervalConversion();
+    void legacyLayout2();
+    void clampsAndDrops();
+    void corruptCount();
+    void truncatedStreams();
+    void corruptedStreams();
+};
+
+void TstPageStream::roundTrip()
+{
+    TabulonData3 doc;
+    populate(doc);
+    const QByteArray bytes = block(doc);
+    TabulonData3 back;
+    QDataStream in(bytes);
+    prepare(in) >> back;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(back.options.title, QStringLiteral("Heights"));
+    QCOMPARE(back.options.dataSets[0].columns[1], 1);
+    for (int i = 0; i < 26; ++i) {
+        const TabulonColumn3 &x = doc.columns[i];
+        const TabulonColumn3 &y = back.columns[i];
+        QCOMPARE(y.title, x.title);
+        QCOMPARE(y.formula, x.formula);
+        QCOMPARE(y.userType(), x.userType());
+        QCOMPARE(y.letterIndex(), x.letterIndex());
+        QCOMPARE(y.shortName, x.shortName);
+        QCOMPARE(y.cells().size(), x.cells().size());
+        for (int k = 0; k < x.cells().size(); ++k) {
+            QCOMPARE(y.cells().at(k).text, x.cells().at(k).text);
+            QCOMPARE(int(y.cells().at(k).kind), int(x.cells().at(k).kind));
+            QCOMPARE(y.cells().at(k).row, x.cells().at(k).row);
+            QCOMPARE(y.cells().at(k).frequency, 1.0); // only the text is stored
+        }
+    }
+    QCOMPARE(int(back.columns[0].kindByte(4)), 0x82);
+    QCOMPARE(back.columns[0].cellForRow(2).upper, 20.0);
+    QCOMPARE(block(back), bytes);
+}
+
+void TstPageStream::columnLayout()
+{
+    TabulonColumn3 c;
+    c.title = QStringLiteral("T");
+    c.formula = QStringLiteral("");
+    c.setUserType(TbnColumnData);
+    c.setLetterIndex(2);
+    c.shortName = QStringLiteral("C");
+    c.setText(3, QStringLiteral("5"));
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out) << c;
+    QCOMPARE(TbnTest::toHex(bytes), TbnTest::toHex(currentColumn("T", 1, 2, "C", {{"5", 3}})));
+    QCOMPARE(TbnTest::toHex(bytes),
+             TbnTest::toHex(TbnTest::hexBytes("00000002 0054  00000000  00000001 00000002 00000002 0043"
+                                              "00000001  00000002 0035 01 00000003")));
+
+    TabulonColumn3 empty;
+    empty.title = empty.formula = empty.shortName = QStringLiteral("");
+    QByteArray none;
+    QDataStream out2(&none, QIODevice::WriteOnly);
+    prepare(out2) << empty;
+    QVERIFY(none.endsWith(TbnTest::hexBytes("00000000 00000000")));
+    QCOMPARE(none.size(), 4 * 3 + 4 + 4 + 4);
+}
+
+void TstPageStream::rowNumberColumnWritten()
+{
+    TabulonData3 doc;
+    const QByteArray bytes = block(doc);
+    QDataStream in(bytes);
+    prepare(in);
+    KvOptionTabulon3 options;
+    options.readStream(in);
+    TabulonColumn3 scratch;
+    for (int i = 0; i < 27; ++i)
+        in >> scratch;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(scratch.title, QStringLiteral("Row Number"));
+    QCOMPARE(scratch.cells().size(), 10000);
+    QCOMPARE(scratch.cellForRow(9999).text, QStringLiteral("10000"));
+}
+
+void TstPageStream::tbn2KeepsRowNumberColumn()
+{
+    QByteArray bytes = tagBytes("Tbn2");
+    for (int i = 0; i < 26; ++i)
+        bytes += currentColumn("", 0, i, QString(QChar('A' + i)),
+                               i == 25 ? QList<QPair<QString, int>>{{"8", 0}} : QList<QPair<QString, int>>{});
+    TabulonData3 doc;
+    QDataStream in(bytes);
+    prepare(in) >> doc;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd()); // 26 columns, nothing more is read
+    QCOMPARE(doc.options.versionTag, QStringLiteral("Tbn2"));
+    QCOMPARE(doc.columns[25].cellForRow(0).value, 8.0);
+    QCOMPARE(doc.columns[25].letterIndex(), 25);
+    checkInvariants(doc);
+}
+
+void TstPageStream::tbn2aRebuildsRowNumberColumn()
+{
+    QByteArray bytes = tagBytes("Tbn2a");
+    for (int i = 0; i < 26; ++i) {
+        QList<QPair<QString, int>> cells;
+        if (i == 0)
+            cells = {{"1-2", 0}, {"2-3", 1}};
+        if (i == 1)
+            cells = {{"4", 0}, {"6", 1}};
+        bytes += currentColumn("", 0, i, QString(QChar('A' + i)), cells);
+    }
+    bytes += currentColumn("Bogus", 0, 0, "Row", {{"x", 0}, {"y", 5}});
+    TabulonData3 doc;
+    QCOMPARE(readBlock(bytes, doc), QDataStream::Ok);
+    checkInvariants(doc);
+    QCOMPARE(doc.columns[26].title, QStringLiteral("Row Number"));
+    QCOMPARE(doc.columns[1].type(), TbnColumnFrequency); // types fixed after loading
+    QCOMPARE(doc.columns[1].partnerType, TbnColumnGroup);
+}
+
+void TstPageStream::legacyLayout1Cells_data()
+{
+    QTest::addColumn<int>("userType");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("readText");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("upper");
+    QTest::newRow("group cell") << 3 << 10.0 << QByteArray("20") << "10-20" << 10.0 << 20.0;
+    QTest::newRow("number without text") << 1 << 3.5 << QByteArray() << "3.5" << 3.5 << 3.5;
+    QTest::newRow("zero without text") << 1 << 0.0 << QByteArray() << "" << Tbn_MISSING_VALUE
+                                       << Tbn_MISSING_VALUE;
+    QTest::newRow("text wins") << 0 << 9.0 << QByteArray("12") << "12" << 12.0 << 12.0;
+    QTest::newRow("label") << 2 << 0.0 << QByteArray("Dog") << "Dog" << Tbn_MISSING_VALUE
+                           << Tbn_MISSING_VALUE;
+}
+
+void TstPageStream::legacyLayout1Cells()
+{
+    QFETCH(int, userType);
+    QFETCH(double, number);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, readText);
+    QFETCH(double, value);
+    QFETCH(double, upper);
+    TbnLegacyBytes raw;
+    // Row 2 comes after row 5 and is dropped; a row past 9999 ends the column as -1 does.
+    oldColumn1(raw, userType, 0, {{5, number, 4, text}, {2, 1.0, 1, "1"}}, 10000);
+    for (int i = 1; i < 27; ++i)
+        oldColumn1(raw, 0, i, {});
+    TabulonData3 doc;
+    QCOMPARE(readBlock(tagBytes("1.0.0.7") + raw.bytes, doc), QDataStream::Ok);
+    const TabulonColumn3 &a = doc.columns[0];
+    TabulonCell cell;
+    QVERIFY(a.findCell(5, cell));
+    QCOMPARE(cell.text, readText);
+    QCOMPARE(cell.value, value);
+    QCOMPARE(cell.upper, upper);
+    QCOMPARE(cell.frequency, 4.0); // the stored frequency
+    QCOMPARE(a.cells().size(), 1);
+    QCOMPARE(a.userType(), TbnColumnType(userType));
+    QCOMPARE(doc.columns[26].cells().size(), 10000);
+}
+
+void TstPageStream::legacyLayout1UnknownVersion()
+{
+    TabulonData3 doc;
+    doc.columns[0].setText(0, QStringLiteral("keep"));
+    doc.options.dataSets[0].columns[0] = 0;
+    TbnLegacyBytes raw;
+    oldColumn1(raw, 3, 0, {{0, 10, 1, "20"}});
+    QDataStream in(tagBytes("1.0.0.4") + raw.bytes);
+    prepare(in) >> doc;
+    QCOMPARE(doc.columns[0].cellForRow(0).text, QStringLiteral("keep"));
+    QCOMPARE(doc.options.dataSets[0].columns[0], 0);
+    QVERIFY(!in.atEnd()); // nothing was read after the tag
+}
+
+void TstPageStream::legacyIntervalConversion()
+{
+    TbnLegacyBytes raw;
+    oldColumn1(raw, 3, 0, {{0, 10, 1, "20"}, {1, 20, 1, "30"}}); // A: classes
+    oldColumn1(raw, 0, 1, {{0, 0, 1, "5"}, {1, 0, 1, "7"}});     // B: their frequencies
+    for (int i = 2; i < 25; ++i)
+        oldColumn1(raw, 0, i, {});
+    oldColumn1(raw, 3, 25, {{0, 1, 1, "2"}}); // Z: a group column with no right-hand neighbour
+    oldColumn1(raw, 0, 0, {});                // the row-number column's record
+    TabulonData3 doc;
+    doc.options.dataSets[0].columns[0] = 0;
+    doc.options.dataSets[1].columns[0] = 25;
+    QCOMPARE(readBlock(tagBytes("Tbn") + raw.bytes, doc), QDataStream::Ok);
+    QCOMPARE(doc.options.dataSets[0].columns[0], 1);
+    QCOMPARE(doc.options.dataSets[1].columns[0], 25);
+    TabulonColumn3 &b = doc.columns[1];
+    QCOMPARE(b.userType(), TbnColumnFrequency);
+    QCOMPARE(b.type(), TbnColumnFrequency);
+    QCOMPARE(b.partnerType, TbnColumnGroup);
+    const TabulonCell c0 = b.cellForRow(0);
+    QCOMPARE(c0.text, QStringLiteral("5"));
+    QCOMPARE(c0.value, 10.0);
+    QCOMPARE(c0.upper, 20.0);
+    QCOMPARE(c0.frequency, 5.0);
+    QCOMPARE(b.cellForRow(1).frequency, 7.0);
+    QCOMPARE(b.cellForRow(1).upper, 30.0);
+    checkInvariants(doc);
+}
+
+void TstPageStream::legacyLayout2()
+{
+    auto column2 = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
+        b.str("Old").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
+        int row = 0;
+        for (const auto &c : cells)
+            b.i32(row++).str(c.first).i32(c.second);
+        b.i32(-1);
+    };
+    TbnLegacyBytes raw;
+    raw.str("Tbn2a").i32(0);
+    column2(raw, 0, {{"10-20", 1}, {"20-30", 0x102}});
+    column2(raw, 1, {{"3", 1}, {"4", 3}});
+    for (int i = 2; i < 26; ++i)
+        column2(raw, i, {});
+    column2(raw, 0, {{"bogus", 1}});
+    TabulonData3 doc;
+    QDataStream in(raw.bytes);
+    prepare(in);
+    QVERIFY(doc.readLegacy(in));
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(doc.columns[0].title, QStringLiteral("Old"));
+    QCOMPARE(doc.columns[0].cellForRow(1).upper, 30.0);
+    QCOMPARE(int(doc.columns[0].kindByte(1)), 2); // the low byte's kind
+    QCOMPARE(int(doc.columns[1].kindByte(1)), 3);
+    QCOMPARE(doc.columns[1].type(), TbnColumnFrequency);
+    checkInvariants(doc);
+
+    TabulonData3 other;
+    TbnLegacyBytes unknown;
+    unknown.str("Tbn9").i32(0);
+    QDataStream in2(unknown.bytes);
+    prepare(in2);
+    QVERIFY(other.readLegacy(in2));
+    QVERIFY(other.columns[0].cells().isEmpty());
+}
+
+void TstPageStream::clampsAndDrops()
+{
+    QByteArray bytes = tagBytes("Tbn2a");
+    bytes += currentColumn("", 9, 99, "A", {{"1", 5}, {"2", 3}, {"3", 5}, {"4", 10000}, {"5", -1}, {"6", 7}});
+    bytes += currentColumn("", -3, -4, "B", {});
+    for (int i = 2; i < 27; ++i)
+        bytes += currentColumn("", 0, i, "", {});
+    TabulonData3 doc;
+    QCOMPARE(readBlock(bytes, doc), QDataStream::Ok);
+    checkInvariants(doc);
+    const TabulonColumn3 &a = doc.columns[0];
+    QCOMPARE(a.userType(), TbnColumnFrequency);
+    QCOMPARE(a.letterIndex(), 25);
+    QCOMPARE(doc.columns[1].userType(), TbnColumnAuto);
+    QCOMPARE(doc.columns[1].letterIndex(), 0);
+    QCOMPARE(a.cells().size(), 2); // rows 5 and 7; the others are out of order or range
+    QCOMPARE(a.cellForRow(5).text, QStringLiteral("1"));
+    QCOMPARE(a.cellForRow(7).text, QStringLiteral("6"));
+}
+
+void TstPageStream::corruptCount()
+{
+    QByteArray bytes = tagBytes("Tbn2a");
+    QByteArray col = currentColumn("", 0, 0, "A", {});
+    col.chop(4);
+    col += TbnTest::hexBytes("FFFFFFFF");
+    bytes += col + QByteArray(64, '\0');
+    TabulonData3 doc;
+    QCOMPARE(readBlock(bytes, doc), QDataStream::ReadCorruptData);
+    checkInvariants(doc);
+}
+
+void TstPageStream::truncatedStreams()
+{
+    TabulonData3 source;
+    populate(source);
+    const QByteArray bytes = block(source);
+    TabulonData3 doc;
+    // Every cut inside the options block and the lettered columns, then a few further on.
+    const int dense = bytes.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+    QVERIFY(dense > 0);
+    for (int n = 0; n < bytes.size(); n += (n < dense ? 1 : 997)) {
+        readBlock(bytes.left(n), doc);
+        checkInvariants(doc);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("cut at %1").arg(n)));
+    }
+
+    TbnLegacyBytes raw;
+    oldColumn1(raw, 3, 0, {{0, 10, 1, "20"}, {1, 20, 1, "30"}});
+    const QByteArray old = tagBytes("1.0.0.9") + raw.bytes;
+    for (int n = 0; n < old.size(); ++n) {
+        readBlock(old.left(n), doc);
+        checkInvariants(doc);
+    }
+}
+
+void TstPageStream::corruptedStreams()
+{
+    TabulonData3 source;
+    populate(source);
+    const QByteArray bytes = block(source);
+    const int dense = bytes.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+    // The column records start where the options block ends.
+    QByteArray optionBytes;
+    {
+        QDataStream out(&optionBytes, QIODevice::WriteOnly);
+        KvOptionTabulon3 options(source.options);
+        options.writeStream(prepare(out));
+    }
+    const int first = optionBytes.size();
+    QVERIFY(bytes.startsWith(optionBytes));
+    std::mt19937 rng(20261214);
+    TabulonData3 doc;
+    for (int trial = 0; trial < 400; ++trial) {
+        QByteArray bad = bytes.left(dense + 64);
+        const int flips = 1 + int(rng() % 4);
+        for (int f = 0; f < flips; ++f)
+            bad[first + int(rng() % quint32(bad.size() - first))] = char(rng() & 0xff);
+        readBlock(bad, doc);
+        checkInvariants(doc);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("trial %1").arg(trial)));
+    }
+}
+
+QTEST_MAIN(TstPageStream)
+#include "tst_pagestream.moc"
