@@ -150,6 +150,33 @@ public:
     TabulonValue sortedValueAt(int position) const;
     TabulonCell sortedCellAt(int position) const;
 
+    // ---- Grouping, frequency tables and generated series --------------------------------
+    // Class lists hold one cell per class (row -1): value = lower bound, upper = upper
+    // bound, text "lower-upper", frequency = the summed frequency of its values. Every
+    // routine computes the statistics first (with out as the scratch list) and makes
+    // at most 10000 classes; the last class then collects every value above it.
+
+    // Classes [lower, lower + width): from half a width below a multiple of the width
+    // at or below the minimum, or from start when not automatic and start <= minimum.
+    // Highlighted values highlight their class. A width that is not a positive number
+    // gives no classes.
+    void groupByWidth(double width, QList<TabulonCell> &out, bool automatic, double start);
+    // About the given number of classes of a 1-2-5 width.
+    void groupIntoClasses(int classes, QList<TabulonCell> &out);
+    // The frequencies of the values in the given classes. Values outside every class
+    // go to the first class without bounds, or to an "Other" class appended at the end
+    // (left out when it gets nothing).
+    void frequencyTableByClasses(QList<TabulonCell> classes, QList<TabulonCell> &out);
+    // The frequency table (see frequencyTable) with running totals as frequencies.
+    void cumulativeFrequencies(double tolerance, QList<TabulonCell> &out);
+    // Fills rows 0..rows-1 with a trend (type as the regression models: 1 quadratic,
+    // 2 power, 3 exponential, 4 logarithmic, 6 reciprocal, other types up to 6 linear,
+    // above 6 none) plus seasonal offsets of the given season length and noise, drawn
+    // from the program's 15-bit generator. A season length outside 1..10000 makes
+    // every row missing; so does a trend that is not a finite number at a row.
+    void generateTimeSeries(int seasonLength, double base, double p, double q, int trendType,
+                            double noise, double seasonal, int unused, int rows);
+
     // ---- Statistic texts -------------------------------------------------------------
     // Variant 1: short numeric summary; 2: median summary; anything else: the full
     // list of the statistics table. Labels are typesetter texts; the first label is

@@ -164,6 +164,10 @@ public:
 private:
     // Applies the function with the given code: pops its arguments, pushes its result.
     void evaluateFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
+    // The functions whose value at a row depends on that row alone (elementary maths,
+    // the normal distribution, a cell against its column, generators, sequences).
+    // Returns false for any other code, leaving the stack untouched.
+    bool evaluateRowFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
     // The value of a column at the context's row; sets the missing flag for an empty cell.
     double readColumn(TbnEvalContext &context, int column);
 

@@ -4,7 +4,8 @@
 
 void TabulonEvaluate::evaluateFunction(int code, TbnValueStack &stack, TbnEvalContext &context)
 {
-    Q_UNUSED(context);
+    if (evaluateRowFunction(code, stack, context))
+        return;
     // A function that has no computation yet takes its arguments and gives no number.
     for (int k = tbnTokenArgumentCount(code); k > 0; --k)
         stack.popValue();

@@ -125,6 +125,12 @@ public:
                                double r, int count, TabulonColumn3 *xTarget,
                                TabulonColumn3 *yTarget);
 
+    // Writes the seasonally adjusted values of a source column (A..Z) into target: each
+    // value less the mean deviation from the moving average of period seasonLength at
+    // its position in the season. A season length outside 1..10000, a source outside
+    // A..Z, and a season position that never has a moving average give missing rows.
+    void seasonalise(int seasonLength, int sourceColumn, TabulonColumn3 *target);
+
     // The model's y at x with the given coefficients; the missing value where it is
     // undefined or not a finite number (also for a type outside 0..6).
     static double modelValue(int type, double a, double b, double c, double x);

@@ -1,0 +1,276 @@
+// Grouping a column into classes, frequency tables by classes, cumulative
+// frequencies, and the generated time series.
+
+#include "tabuloncolumn3.h"
+#include "tbnnicestep.h"
+#include "tbnrand.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxClasses = 10000;
+
+const double kSteps[Tbn_NICE_STEP_COUNT] = {
+    0,      0.0001, 0.0002, 0.0005, 0.001,  0.002,  0.005,  0.01,   0.02,
+    0.05,   0.1,    0.2,    0.5,    1,      2,      5,      10,     20,
+    50,     100,    200,    500,    1000,   2000,   5000,   10000,  20000,
+    50000,  100000, 200000, 500000, 1000000, 2000000, 5000000, 1e7, 9e99};
+
+// The first step from 0.0001 on that is not below d (0.0001 for anything smaller).
+double stepNotBelow(double d)
+{
+    for (int i = 1; i < Tbn_NICE_STEP_COUNT; ++i) {
+        if (kSteps[i] >= d)
+            return kSteps[i];
+    }
+    return kSteps[Tbn_NICE_STEP_COUNT - 1]; // NaN lands here too
+}
+
+bool isMissing(double x)
+{
+    return x == Tbn_MISSING_VALUE;
+}
+
+bool isMasked(const TabulonValue &v)
+{
+    return (v.kind & TbnCellKindMask) == TbnCellMasked;
+}
+
+TabulonCell classCell(double lower, double width)
+{
+    TabulonCell c;
+    c.value = lower;
+    c.upper = lower + width;
+    c.rebuildText();
+    c.frequency = 0;
+    c.kind = TbnCellNormal;
+    return c;
+}
+
+// Appends classes [lower, lower + width) while keepGoing(lower) holds, at most 10000.
+template<typename Condition>
+void appendClasses(QList<TabulonCell> &out, double lower, double width, Condition keepGoing)
+{
+    while (keepGoing(lower) && out.size() < kMaxClasses) {
+        out.append(classCell(lower, width));
+        lower += width;
+    }
+}
+
+// The class that a value falls into: the last whose lower bound is not above it, or
+// -1 below the first class. The lower bounds increase, so a binary search finds it.
+int classOf(const QList<TabulonCell> &classes, double x)
+{
+    const auto it = std::upper_bound(classes.cbegin(), classes.cend(), x,
+                                     [](double v, const TabulonCell &c) { return v < c.value; });
+    return static_cast<int>(it - classes.cbegin()) - 1;
+}
+
+} // namespace
+
+double niceStep(double a, double b, int n)
+{
+    const double d = (b - a) / n;
+    const double step = d > 0 ? stepNotBelow(d) : kSteps[0];
+    return step == 0 ? 1 : step;
+}
+
+const double *niceStepTable()
+{
+    return kSteps;
+}
+
+void TabulonColumn3::groupByWidth(double width, QList<TabulonCell> &out, bool automatic, double start)
+{
+    computeStatistics(out);
+    out.clear();
+    if (!(width > 0) || !std::isfinite(width))
+        return; // no width, no classes (and no endless loop)
+
+    double lower = std::floor(minimum / width) * width - width / 2;
+    if (!automatic && start <= minimum)
+        lower = start;
+    appendClasses(out, lower, width, [this](double l) { return maximum > l; });
+    if (out.isEmpty())
+        return;
+
+    for (const TabulonCell &cell : qAsConst(m_cells)) {
+        if (cell.frequency == 0 || isMasked(cell) || isMissing(cell.value))
+            continue;
+        const int k = classOf(out, cell.value);
+        if (k < 0)
+            continue; // below the first class
+        TabulonCell &c = out[k];
+        c.frequency += cell.frequency;
+        if ((cell.kind & TbnCellKindMask) == TbnCellHighlighted)
+            c.kind = tbnMergeKind(c.kind, TbnCellHighlighted);
+    }
+}
+
+void TabulonColumn3::groupIntoClasses(int classes, QList<TabulonCell> &out)
+{
+    computeStatistics(out);
+    out.clear();
+    const double d = (range != 0 && classes >= 2) ? range / (classes - 1) : 1;
+    const double width = stepNotBelow(d);
+    if (classes < 1)
+        return;
+
+    double lower = std::floor((width / 2 + minimum) / width) * width - width / 2;
+    if (lower < 0 && minimum > 0)
+        lower = 0;
+    // A class whose lower bound equals the maximum is still made.
+    appendClasses(out, lower, width, [this](double l) { return l <= maximum; });
+
+    for (const TabulonCell &cell : qAsConst(m_cells)) {
+        if (cell.frequency == 0 || isMasked(cell) || isMissing(cell.value))
+            continue;
+        const int k = classOf(out, cell.value);
+        if (k >= 0)
+            out[k].frequency += cell.frequency;
+    }
+}
+
+void TabulonColumn3::frequencyTableByClasses(QList<TabulonCell> classes, QList<TabulonCell> &out)
+{
+    computeStatistics(out);
+    out.clear();
+
+    // The catch-all takes the values outside every class: the first class without
+    // bounds, else an "Other" class of our own at the end.
+    int catchAll = -1;
+    for (const TabulonCell &given : qAsConst(classes)) {
+        TabulonCell c = given;
+        c.frequency = 0;
+        if (catchAll < 0 && isMissing(c.value) && isMissing(c.upper))
+            catchAll = out.size();
+        out.append(c);
+        if (out.size() >= kMaxClasses)
+            break;
+    }
+    const bool ownCatchAll = catchAll < 0;
+    if (ownCatchAll) {
+        TabulonCell other;
+        other.text = QCoreApplication::translate("TabulonColumn3", "Other");
+        other.frequency = 0;
+        catchAll = out.size();
+        out.append(other);
+    }
+
+    for (const TabulonCell &cell : qAsConst(m_cells)) {
+        if (isMasked(cell))
+            continue;
+        const double x = cell.value;
+        int m = 0;
+        while (m < out.size() && m < kMaxClasses && out.at(m).value <= x)
+            ++m;
+        if (m > 0 && out.at(m - 1).upper > x)
+            out[m - 1].frequency += cell.frequency;
+        else
+            out[catchAll].frequency += cell.frequency;
+    }
+
+    if (out.at(catchAll).frequency == 0) {
+        if (ownCatchAll) {
+            out.removeAt(catchAll);
+        } else {
+            TabulonCell &c = out[catchAll];
+            c.text.clear(); // an empty class that counted nothing
+        }
+    }
+}
+
+void TabulonColumn3::cumulativeFrequencies(double tolerance, QList<TabulonCell> &out)
+{
+    frequencyTable(tolerance, out);
+    int total = 0;
+    for (TabulonCell &c : out) {
+        if (isMissing(c.value))
+            continue;
+        total = tbnTruncToInt(static_cast<double>(total) + c.frequency);
+        c.frequency = total;
+    }
+}
+
+void TabulonColumn3::generateTimeSeries(int seasonLength, double base, double p, double q, int trendType,
+                                        double noise, double seasonal, int unused, int rows)
+{
+    Q_UNUSED(unused);
+    rows = tbnClampCount(rows);
+    if (seasonLength < 1 || seasonLength > Tbn_MAX_COUNT) {
+        // No seasons to offset: nothing but missing rows.
+        for (int i = 0; i < rows; ++i) {
+            setValue(i, Tbn_MISSING_VALUE);
+            setFrequency(i, 0);
+        }
+        return;
+    }
+
+    // The trend; rows without a finite trend are missing and stay out of the range.
+    std::vector<char> valid(static_cast<std::size_t>(rows), 0);
+    double largest = -1e14, smallest = 1e15;
+    for (int i = 0; i < rows; ++i) {
+        const double x = i;
+        double trend;
+        switch (trendType) {
+        case 1: trend = base + p * x + q * x * x; break;
+        case 2: trend = base * std::pow(x, p); break;
+        case 3: trend = base * std::exp(p * x); break;
+        case 4: trend = base + p * std::log(x); break;
+        case 6: trend = std::fabs(x) > 1e-7 ? base + p / x : Tbn_MISSING_VALUE; break;
+        default:
+            // Linear for the other types up to 6; above, the row keeps what it holds.
+            trend = trendType > 6 ? valueForRow(i).value : base + p * x;
+            break;
+        }
+        if (isMissing(trend) || !std::isfinite(trend)) {
+            setValue(i, Tbn_MISSING_VALUE);
+            setFrequency(i, 0);
+            continue;
+        }
+        setValue(i, trend);
+        setFrequency(i, 1);
+        valid[static_cast<std::size_t>(i)] = 1;
+        largest = std::max(largest, trend);
+        smallest = std::min(smallest, trend);
+    }
+    const double range = largest >= smallest ? largest - smallest : 0;
+    double factor = 100;
+    if (range > 1)
+        factor = 10;
+    if (range > 100)
+        factor = 1;
+    if (range > 1000)
+        factor = 0.1;
+
+    // Seasonal offsets that sum to 0.
+    std::vector<double> offsets(static_cast<std::size_t>(seasonLength), 0.0);
+    double sum = 0;
+    for (int j = 0; j < seasonLength - 1; ++j) {
+        const double r = tbnRand();
+        offsets[static_cast<std::size_t>(j)] = (2 * r / Tbn_RAND_MAX - 1) * range * 2 * seasonal;
+        sum += offsets[static_cast<std::size_t>(j)];
+    }
+    offsets[static_cast<std::size_t>(seasonLength - 1)] = -sum;
+
+    const double e = std::max(seasonal, 0.4);
+    for (int j = 0; j < rows; ++j) {
+        const double r = tbnRand(); // drawn for every row, so each row's noise is its own
+        if (!valid[static_cast<std::size_t>(j)])
+            continue;
+        const double v = valueForRow(j).value + offsets[static_cast<std::size_t>(j % seasonLength)]
+            + range * (2 * r / Tbn_RAND_MAX - 1) * e * noise;
+        const double rounded = std::floor(factor * v + 0.5) / factor;
+        if (std::isfinite(rounded)) {
+            setValue(j, rounded);
+        } else {
+            setValue(j, Tbn_MISSING_VALUE);
+            setFrequency(j, 0);
+        }
+    }
+}

@@ -1,0 +1,318 @@
+#include <QtTest>
+
+#include <cmath>
+
+#include "tabuloncolumn3.h"
+#include "tabulontwocolumndata.h"
+#include "tbnnicestep.h"
+#include "tbnrand.h"
+
+namespace {
+
+void fill(TabulonColumn3 &column, const QVector<double> &values)
+{
+    for (int r = 0; r < values.size(); ++r)
+        column.setText(r, QString::number(values.at(r), 'f', 10));
+}
+
+// "lower-upper:frequency" of each class, for readable comparisons.
+QStringList classes(const QList<TabulonCell> &list)
+{
+    QStringList out;
+    for (const TabulonCell &c : list)
+        out << c.text + QLatin1Char(':') + QString::number(c.frequency);
+    return out;
+}
+
+} // namespace
+
+class TestGrouping : public QObject
+{
+    Q_OBJECT
+private slots:
+    void niceSteps_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("step");
+        QTest::newRow("0..10 in 4") << 0.0 << 10.0 << 4 << 5.0;
+        QTest::newRow("0..0.03 in 10") << 0.0 << 0.03 << 10 << 0.005;
+        QTest::newRow("0..0.007 in 2") << 0.0 << 0.007 << 2 << 0.005;
+        QTest::newRow("empty range") << 5.0 << 5.0 << 3 << 1.0;
+        QTest::newRow("reversed range") << 10.0 << 0.0 << 4 << 1.0;
+        QTest::newRow("1e9 in 10") << 0.0 << 1e9 << 10 << 9e99;
+        QTest::newRow("exact step") << 0.0 << 20.0 << 10 << 2.0;
+        QTest::newRow("below the smallest") << 0.0 << 1e-9 << 10 << 0.0001;
+        QTest::newRow("no parts") << 0.0 << 1.0 << 0 << 9e99;
+    }
+
+    void niceSteps()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(int, n);
+        QFETCH(double, step);
+        QCOMPARE(niceStep(a, b, n), step);
+    }
+
+    void groupByWidth()
+    {
+        TabulonColumn3 col;
+        fill(col, {3, 12, 27});
+        QList<TabulonCell> out;
+        col.groupByWidth(10, out, true, 0);
+        QCOMPARE(classes(out), (QStringList{"-5-5:1", "5-15:1", "15-25:0", "25-35:1"}));
+        QCOMPARE(out.first().value, -5.0);
+        QCOMPARE(out.first().upper, 5.0);
+        QCOMPARE(out.first().row, -1);
+
+        // A start at or below the minimum is taken; one above it is not.
+        col.groupByWidth(10, out, false, 0);
+        QCOMPARE(classes(out), (QStringList{"0-10:1", "10-20:1", "20-30:1"}));
+        col.groupByWidth(10, out, false, 5);
+        QCOMPARE(classes(out).first(), QStringLiteral("-5-5:1"));
+
+        // Frequencies weigh, masked values stay out, a highlighted value marks its class.
+        col.setFrequency(1, 4);
+        col.setText(3, QStringLiteral("14"));
+        col.setKind(3, TbnCellHighlighted);
+        col.setText(4, QStringLiteral("26"));
+        col.setKind(4, TbnCellMasked);
+        col.groupByWidth(10, out, true, 0);
+        QCOMPARE(classes(out), (QStringList{"-5-5:1", "5-15:5", "15-25:0", "25-35:1"}));
+        QCOMPARE(out.at(1).kind & TbnCellKindMask, int(TbnCellHighlighted));
+        QCOMPARE(out.at(0).kind & TbnCellKindMask, int(TbnCellNormal));
+
+        col.groupByWidth(0, out, true, 0);
+        QVERIFY(out.isEmpty());
+        col.groupByWidth(-3, out, true, 0);
+        QVERIFY(out.isEmpty());
+    }
+
+    void groupByWidthStopsAtTenThousandClasses()
+    {
+        TabulonColumn3 col;
+        fill(col, {0, 1e6});
+        QList<TabulonCell> out;
+        col.groupByWidth(1, out, true, 0);
+        QCOMPARE(out.size(), 10000);
+        QCOMPARE(out.last().frequency, 1.0); // the value above them all lands in the last
+    }
+
+    void groupIntoClasses_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+        // d = 100 / 4 = 25: width 50, lower = 0·50 - 25
+        QTest::newRow("0, 50, 100 in 5") << QVector<double>{0, 50, 100} << 5
+                                         << QStringList{"-25-25:1", "25-75:1", "75-125:1"};
+        // d = 1: width 1, lower = floor(1.5) - 0.5; a class starting at the maximum is made
+        QTest::newRow("1, 2, 3 in 3") << QVector<double>{1, 2, 3} << 3
+                                      << QStringList{"0.5-1.5:1", "1.5-2.5:1", "2.5-3.5:1"};
+        // lower -0.5 with a positive minimum starts at 0
+        QTest::newRow("start at 0") << QVector<double>{0.2, 0.9} << 2 << QStringList{"0-1:2"};
+        QTest::newRow("no classes") << QVector<double>{1, 2} << 0 << QStringList{};
+        // one class asked for: d = 1
+        QTest::newRow("one class") << QVector<double>{4, 5} << 1 << QStringList{"3.5-4.5:1", "4.5-5.5:1"};
+    }
+
+    void groupIntoClasses()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        TabulonColumn3 col;
+        fill(col, values);
+        QList<TabulonCell> out;
+        col.groupIntoClasses(count, out);
+        QCOMPARE(classes(out), expected);
+    }
+
+    void frequencyTableByClasses()
+    {
+        TabulonColumn3 col;
+        fill(col, {5, 15, 12, 25});
+        QList<TabulonCell> given;
+        for (double lower : {0.0, 10.0}) {
+            TabulonCell c;
+            c.value = lower;
+            c.upper = lower + 10;
+            c.rebuildText();
+            c.frequency = 7; // not carried over
+            given << c;
+        }
+        QList<TabulonCell> out;
+        col.frequencyTableByClasses(given, out);
+        // 25 lies outside every class: an "Other" class takes it
+        QCOMPARE(classes(out), (QStringList{"0-10:1", "10-20:2", "Other:1"}));
+        QCOMPARE(out.last().value, Tbn_MISSING_VALUE);
+
+        // Nothing outside: no "Other" class.
+        col.setText(3, QStringLiteral("19"));
+        col.frequencyTableByClasses(given, out);
+        QCOMPARE(classes(out), (QStringList{"0-10:1", "10-20:3"}));
+
+        // A class without bounds is the catch-all; emptied when it gets nothing.
+        TabulonCell open;
+        open.text = QStringLiteral("else");
+        given << open;
+        col.frequencyTableByClasses(given, out);
+        QCOMPARE(classes(out), (QStringList{"0-10:1", "10-20:3", ":0"}));
+        col.setText(3, QStringLiteral("50"));
+        col.frequencyTableByClasses(given, out);
+        QCOMPARE(classes(out), (QStringList{"0-10:1", "10-20:2", "else:1"}));
+    }
+
+    void cumulativeFrequencies()
+    {
+        TabulonColumn3 col;
+        fill(col, {3, 1, 3, 2, 1, 3});
+        QList<TabulonCell> out;
+        col.cumulativeFrequencies(0, out);
+        QCOMPARE(out.size(), 3);
+        QCOMPARE(out.at(0).value, 1.0);
+        QCOMPARE(out.at(0).frequency, 2.0);
+        QCOMPARE(out.at(1).frequency, 3.0);
+        QCOMPARE(out.at(2).value, 3.0);
+        QCOMPARE(out.at(2).frequency, 6.0);
+    }
+
+    // ---- Time series ------------------------------------------------------------------------
+
+    void timeSeriesWithoutNoise_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<double>>("expected"); // trend rounded to the range's grid
+        // linear 10 + 2x over 8 rows: range 14, one decimal
+        QTest::newRow("linear") << 0 << QVector<double>{10, 12, 14, 16, 18, 20, 22, 24};
+        // 1 + 0.5x + 0.25x²: range 1.75 + ... = 15.75 over 8 rows
+        QTest::newRow("quadratic") << 1 << QVector<double>{1, 1.8, 3, 4.8, 7, 9.8, 13, 16.8};
+        // 10·x^0.5: range 26.46 -> one decimal
+        QTest::newRow("power") << 2 << QVector<double>{0, 10, 14.1, 17.3, 20, 22.4, 24.5, 26.5};
+        // 10 + 0.5 ln x: row 0 has no trend and stays out of the range (0.97: two decimals)
+        QTest::newRow("logarithmic") << 4
+            << QVector<double>{Tbn_MISSING_VALUE, 10, 10.35, 10.55, 10.69, 10.8, 10.9, 10.97};
+        // 10 + 0.5 / x: range 0.43 keeps two decimals
+        QTest::newRow("reciprocal") << 6
+            << QVector<double>{Tbn_MISSING_VALUE, 10.5, 10.25, 10.17, 10.13, 10.1, 10.08, 10.07};
+    }
+
+    void timeSeriesWithoutNoise()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<double>, expected);
+        TabulonColumn3 col;
+        const double base = 10;
+        double p = 2, q = 0;
+        if (type == 1) {
+            col.generateTimeSeries(4, 1, 0.5, 0.25, type, 0, 0, 0, 8);
+        } else {
+            if (type != 0)
+                p = 0.5;
+            col.generateTimeSeries(4, base, p, q, type, 0, 0, 0, 8);
+        }
+        for (int r = 0; r < expected.size(); ++r) {
+            const TabulonCell c = col.cellForRow(r);
+            if (expected.at(r) == Tbn_MISSING_VALUE) {
+                QCOMPARE(c.value, Tbn_MISSING_VALUE);
+                QCOMPARE(c.frequency, 0.0);
+            } else {
+                QVERIFY2(std::fabs(c.value - expected.at(r)) < 1e-9,
+                         qPrintable(QString::number(r) + QStringLiteral(": ") + QString::number(c.value, 'g', 17)));
+                QCOMPARE(c.frequency, 1.0);
+            }
+        }
+    }
+
+    void seasonalOffsetsSumToZero()
+    {
+        tbnSrand(321);
+        TabulonColumn3 col;
+        // a flat trend of 100 with a range of 0 would give no offsets: use a slope
+        col.generateTimeSeries(4, 100, 1, 0, 0, 0, 0.5, 0, 400);
+        // offsets repeat every 4 rows and sum to 0 (each row is rounded to 0.1)
+        double offsets[4] = {0, 0, 0, 0};
+        for (int r = 0; r < 4; ++r)
+            offsets[r] = col.valueForRow(r).value - (100 + r);
+        double sum = 0;
+        for (double o : offsets) {
+            sum += o;
+            QVERIFY(std::fabs(o) <= 399 * 2 * 0.5 + 0.05);
+        }
+        QVERIFY(std::fabs(sum) <= 0.2);
+        QVERIFY(std::fabs(offsets[0]) > 0.1 || std::fabs(offsets[1]) > 0.1);
+        for (int r = 4; r < 400; ++r)
+            QVERIFY(std::fabs(col.valueForRow(r).value - (100 + r) - offsets[r % 4]) <= 0.1);
+    }
+
+    void noiseStaysWithinItsAmplitude()
+    {
+        tbnSrand(5);
+        TabulonColumn3 col;
+        // range 99, seasonal factor 0 raised to 0.4 for the noise: |noise| <= 99·0.4·0.5
+        col.generateTimeSeries(1, 0, 1, 0, 0, 0.5, 0, 0, 100);
+        double spread = 0;
+        for (int r = 0; r < 100; ++r) {
+            const double d = col.valueForRow(r).value - r;
+            QVERIFY(std::fabs(d) <= 99 * 0.4 * 0.5 + 0.5);
+            spread = std::max(spread, std::fabs(d));
+        }
+        QVERIFY(spread > 1);
+    }
+
+    void seasonLengthAndRowBounds_data()
+    {
+        QTest::addColumn<int>("season");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("season 0") << 0 << 5 << 5 << true;
+        QTest::newRow("season 10001") << 10001 << 5 << 5 << true;
+        QTest::newRow("season 10000") << 10000 << 5 << 5 << false;
+        QTest::newRow("season 1") << 1 << 5 << 5 << false;
+        QTest::newRow("rows clamped") << 3 << 20000 << 10000 << false;
+        QTest::newRow("no rows") << 3 << -4 << 0 << false;
+    }
+
+    void seasonLengthAndRowBounds()
+    {
+        QFETCH(int, season);
+        QFETCH(int, rows);
+        QFETCH(int, filled);
+        QFETCH(bool, missing);
+        TabulonColumn3 col;
+        col.generateTimeSeries(season, 1, 1, 0, 0, 0.1, 0.1, 0, rows);
+        QCOMPARE(col.rowCount(), filled);
+        if (filled > 0) {
+            QCOMPARE(col.valueForRow(filled - 1).value == Tbn_MISSING_VALUE, missing);
+            QCOMPARE(col.valueForRow(filled - 1).frequency, missing ? 0.0 : 1.0);
+        }
+    }
+
+    // ---- Seasonal adjustment ---------------------------------------------------------------
+
+    void seasonaliseRefusesBadSeasons()
+    {
+        TabulonColumn3 cols[Tbn_COLUMN_COUNT];
+        cols[Tbn_ROW_NUMBER_COLUMN].makeRowNumberColumn();
+        fill(cols[0], {1, 2, 3, 4});
+        TabulonTwoColumnData two;
+        two.setColumnArray(cols);
+        TabulonColumn3 target;
+        fill(target, {9, 9});
+        for (int season : {0, -1, 10001}) {
+            two.seasonalise(season, 0, &target);
+            QCOMPARE(target.valueForRow(0).value, Tbn_MISSING_VALUE);
+            QCOMPARE(target.valueForRow(1).frequency, 0.0);
+            QCOMPARE(target.rowCount(), 2); // rows without cells stay without
+        }
+        fill(target, {9, 9});
+        two.seasonalise(4, Tbn_ROW_NUMBER_COLUMN, &target); // not a lettered column
+        QCOMPARE(target.valueForRow(0).value, Tbn_MISSING_VALUE);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGrouping)
+#include "tst_grouping.moc"
