@@ -74,6 +74,7 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     const double u = unitLength();
 
     int band;
+    int depth = 0;
     const int pip = options.AxisPipSize;
     if (options.placementVertical) {
         band = midNotationSize.height() + labelSize.width() + standardGapPx + pip;
@@ -82,7 +83,6 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
         regions[12] = cornerRect(startPoint.x - pip - labelSize.width(), scaleStart.y, startPoint.x - pip, scaleEnd.y);
     } else {
         const int w = labelSize.width();
-        int depth;
         if (u > w) {
             labelMode = Upright;
             band = midNotationSize.height() + labelSize.height() + standardGapPx + pip;
@@ -102,6 +102,10 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     }
 
     labelExtents(regions);
+    // Turned labels reach deeper than one line of text: the middle notation goes
+    // below them rather than across them.
+    if (!options.placementVertical && labelMode != Upright)
+        regions[8].moveTop(px(startPoint.y + depth + std::max(options.BreakHeight, pipPx)));
     midNotationRect = regions[options.placementVertical ? 13 : 8];
 
     gridLowFraction = valueToFraction(gridMin);

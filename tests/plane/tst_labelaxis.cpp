@@ -92,6 +92,15 @@ private slots:
                 QVERIFY(box.top() > 300);
             }
         }
+        // the middle notation sits below the labels, turned or not
+        KvOptionAxis titled = r;
+        titled.NotateMid = "Fruit";
+        Laid withTitle(titled, KvPoint(10, 300), KvPoint(10 + length, 300));
+        const QRect mid = withTitle.map.planeRegions[8];
+        QVERIFY(!mid.isEmpty());
+        const int depth = mode == 0 ? laid.axis.labelSize.height() : mode == 1 ? int(w * 0.94) : w;
+        QVERIFY2(mid.top() >= 300 + depth, qPrintable(QString("%1 %2").arg(mid.top()).arg(depth)));
+        QCOMPARE(withTitle.axis.midNotationRect, mid);
         // a turned label needs a deeper band than an upright one
         const int uprightBand = Laid(r, KvPoint(10, 300), KvPoint(10 + 10 * w + 5, 300)).band;
         if (mode != 0)
