@@ -2,6 +2,7 @@
 
 #include "tabulontwocolumndata.h"
 
+#include "tabulondata3.h"
 #include "tbnnumbertext.h"
 
 #include <algorithm>
@@ -175,6 +176,12 @@ void TabulonTwoColumnData::setColumnArray(TabulonColumn3 *columns)
 void TabulonTwoColumnData::setColumnArray(const std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> &columns)
 {
     m_columns = columns;
+}
+
+void TabulonTwoColumnData::setColumnArray(TabulonData3 &document)
+{
+    for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+        m_columns[static_cast<std::size_t>(i)] = document.column(i);
 }
 
 TabulonColumn3 *TabulonTwoColumnData::column(int index) const

@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class TabulonData3;
+
 // The models an x and a y column can be fitted to (the data-set option
 // "RegressionModel" holds one of them).
 enum TbnRegressionType : int {
@@ -66,6 +68,8 @@ public:
     // The page's 27 columns (A..Z and the row-number column, in that order), not owned.
     void setColumnArray(TabulonColumn3 *columns);
     void setColumnArray(const std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> &columns);
+    // The 27 columns of a page document.
+    void setColumnArray(TabulonData3 &document);
     TabulonColumn3 *column(int index) const;
 
     // Pairs the two columns, fits the model and returns the record (also kept in

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "tabulondata3.h"
 #include "tabulontwocolumndata.h"
 #include "tbnrand.h"
 #include "tbntestsupport.h"
@@ -303,6 +304,19 @@ private slots:
         QVERIFY(std::fabs(r.a - 1) < 1e-12);
         QVERIFY(std::fabs(r.b - 2) < 1e-12);
         QCOMPARE(page.two.pairedRows().back().row, 3);
+    }
+
+    void columnsOfAPageDocument()
+    {
+        TabulonData3 document;
+        for (int r = 0; r < 4; ++r)
+            document.column(C)->setText(r, QString::number(5 + 3 * r));
+        TabulonTwoColumnData two;
+        two.setColumnArray(document);
+        const TbnRegressionResult r = two.computeRegression(Tbn_ROW_NUMBER_COLUMN, C, Tbn_REG_LINEAR);
+        QCOMPARE(r.pairCount, 4);
+        QVERIFY(std::fabs(r.a - 2) < 1e-12); // y = 2 + 3·(row number)
+        QVERIFY(std::fabs(r.b - 3) < 1e-12);
     }
 
     void unsetColumnGivesNoData()
