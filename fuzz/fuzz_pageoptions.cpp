@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QGuiApplication>
 
 #include "kvoptiontabulon3.h"
 
@@ -35,6 +36,15 @@ void checkRanges(const KvOptionTabulon3 &o)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Pens and brushes may carry texture pictures, which need a GUI application.
+    static QGuiApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_pageoptions";
+        static char *argv[] = { name, nullptr };
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
 
     // The current block, with the head that a real block carries, and as it comes.

@@ -5,6 +5,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tabuloncompatibility.h"
 #include "tbnnumeric.h"
@@ -134,7 +135,9 @@ void KvOptionDataSet::readStream(QDataStream &in)
     KvOptionDataSet r(*this);
     qint32 type = 0, c0 = -1, c1 = -1, c2 = -1, pointType = 0, pointSize = 0, hlStyle = 0, hlSize = 0,
            transparency = 0, regression = 0, smoothing = 0, cycle = 0, count = 0;
-    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> r.dsPen >> r.dsBrush >> r.AutoBrush >> hlStyle
+    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> r.dsPen;
+    readBrushChecked(in, r.dsBrush);
+    in >> r.AutoBrush >> hlStyle
         >> r.HighlightLineColor >> r.HighlightBrushColor >> r.autoHighlightColors >> hlSize >> transparency
         >> r.ignoreData >> regression >> smoothing >> r.ShowLine >> r.ShowPoints >> r.FillGaps >> cycle
         >> r.ShowLines >> r.ShowResiduals >> r.boxPosition >> r.boxThickness >> r.autoBoxPosition >> count;
@@ -155,7 +158,9 @@ void KvOptionDataSet::readStream(QDataStream &in)
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         KvPointStyle p;
         qint32 alpha = 255, index = 0;
-        in >> p.pen >> p.brush >> alpha >> index;
+        in >> p.pen;
+        readBrushChecked(in, p.brush);
+        in >> alpha >> index;
         if (in.status() != QDataStream::Ok)
             break;
         p.alpha = alpha;

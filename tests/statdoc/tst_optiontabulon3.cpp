@@ -526,6 +526,22 @@ private slots:
         QVERIFY(in3.atEnd());
         QCOMPARE(many.pointStyles.size(), 10000);
         QCOMPARE(many.columns[2], 3);
+
+        // A gradient brush that claims two billion stops reads as cut short.
+        bytes = written([](QDataStream &s) {
+            KvOptionDataSet d;
+            s << qint32(3) << true << qint32(5) << qint32(1) << qint32(2) << qint32(-1) << qint32(3)
+              << qint32(5) << d.dsPen << quint8(Qt::LinearGradientPattern) << QColor(Qt::red) << qint32(0)
+              << qint32(0) << qint32(0) << qint32(0) << quint32(0x7fffffff) << 0.5;
+        });
+        QDataStream in4(bytes);
+        in4.setVersion(QDataStream::Qt_4_6);
+        KvOptionDataSet gradient;
+        gradient.PointSize = 14;
+        gradient.readStream(in4);
+        QVERIFY(in4.status() != QDataStream::Ok);
+        QCOMPARE(gradient.PointSize, 14);
+        QCOMPARE(gradient.columns[0], -1);
     }
     void truncatedBlockDoesNotCrash()
     {
