@@ -108,7 +108,7 @@ void KvTriAxes2::draw(QPainter *painter)
     const double k = fm.size(0, labelC).height();
     const double t = 1.5 * h - 0.1 * k;
     KvArrowMark1 arrow;
-    KvPen arrowPen(QColor(Qt::black));
+    KvPen arrowPen{QColor(Qt::black)};
     arrowPen.setWidthPoints(0.25);
     arrow.setPen(arrowPen);
     arrow.setFillColor(Qt::black, 255);
