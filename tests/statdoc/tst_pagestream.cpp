@@ -127,6 +127,7 @@ private slots:
     void clampsAndDrops();
     void corruptCount();
     void truncatedStreams();
+    void corruptedStreams_data();
     void corruptedStreams();
 };
 
@@ -426,8 +427,16 @@ void TstPageStream::truncatedStreams()
     }
 }
 
+void TstPageStream::corruptedStreams_data()
+{
+    QTest::addColumn<bool>("inOptions");
+    QTest::newRow("options block") << true;
+    QTest::newRow("column records") << false;
+}
+
 void TstPageStream::corruptedStreams()
 {
+    QFETCH(bool, inOptions);
     TabulonData3 source;
     populate(source);
     const QByteArray bytes = block(source);
@@ -439,15 +448,16 @@ void TstPageStream::corruptedStreams()
         KvOptionTabulon3 options(source.options);
         options.writeStream(prepare(out));
     }
-    const int first = optionBytes.size();
     QVERIFY(bytes.startsWith(optionBytes));
-    std::mt19937 rng(20261214);
+    const int first = inOptions ? 0 : optionBytes.size();
+    const int end = inOptions ? optionBytes.size() : dense + 64;
+    std::mt19937 rng(inOptions ? 20261214 : 1412);
     TabulonData3 doc;
     for (int trial = 0; trial < 400; ++trial) {
         QByteArray bad = bytes.left(dense + 64);
         const int flips = 1 + int(rng() % 4);
         for (int f = 0; f < flips; ++f)
-            bad[first + int(rng() % quint32(bad.size() - first))] = char(rng() & 0xff);
+            bad[first + int(rng() % quint32(end - first))] = char(rng() & 0xff);
         readBlock(bad, doc);
         checkInvariants(doc);
         if (QTest::currentTestFailed())
