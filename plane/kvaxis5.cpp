@@ -291,11 +291,12 @@ void KvAxis5::placeEnds(const KvPoint &start, const KvPoint &end)
 
     const double sf = options.sizeFactor;
     breakType = options.BreakType;
-    pipPx = px(options.AxisPipSize * sf);
-    arrowPx = px(options.ArrowSize * sf);
-    standardGapPx = px(options.StandardGap * sf);
-    scaleGapPx = px(options.ScaleGap * sf);
-    arrowRatio = px(options.ArrowRatio);
+    // Sizes are bounded so that the sums of the layout stay far inside the int range.
+    pipPx = boundedPx(options.AxisPipSize * sf);
+    arrowPx = boundedPx(options.ArrowSize * sf);
+    standardGapPx = boundedPx(options.StandardGap * sf);
+    scaleGapPx = boundedPx(options.ScaleGap * sf);
+    arrowRatio = tbnTruncClamp(options.ArrowRatio, -1000, 1000);
     showZeroLabel = options.ShowZero;
 }
 
@@ -625,7 +626,7 @@ void KvAxis5::measureNotations(QPainter *painter)
                                           options.NotateMidFont);
 
     if (!options.fixedAxisType) {
-        const int room = px(options.StandardGap * options.sizeFactor)
+        const int room = boundedPx(options.StandardGap * options.sizeFactor)
             + (options.placementVertical ? endNotationSize.height() : endNotationSize.width());
         const KvPoint v = scaledTo(direction, room);
         if (rangeMax > 0)
@@ -653,19 +654,20 @@ void KvAxis5::fillLabelRegions(QPainter *painter, QRect *regions)
     }
     labelSize = labelSize.expandedTo(measureScaleText(painter, majorStepText));
 
-    const int A = arrowRatio * arrowPx;
-    const int sx = px(startPoint.x);
-    const int sy = px(startPoint.y);
+    const double A = double(arrowRatio) * arrowPx;
+    const double sx = px(startPoint.x);
+    const double sy = px(startPoint.y);
+    const double pip = pipPx, arrow = arrowPx;
     if (!options.placementVertical) {
-        const int ex = px(endPoint.x - endNotationSize.width() - arrowRatio * arrowPx);
-        regions[5] = QRect(sx, sy - pipPx, ex - sx, 2 * pipPx).normalized();
-        regions[7] = QRect(sx, sy + pipPx, ex - sx, labelSize.height() + pipPx).normalized();
-        regions[6] = QRect(ex, sy - arrowPx, A, 2 * arrowPx).normalized();
+        const double ex = px(endPoint.x - endNotationSize.width() - A);
+        regions[5] = regionRect(sx, sy - pip, ex - sx, 2 * pip);
+        regions[7] = regionRect(sx, sy + pip, ex - sx, labelSize.height() + pip);
+        regions[6] = regionRect(ex, sy - arrow, A, 2 * arrow);
     } else {
-        const int top = px(endNotationSize.height() + endPoint.y + A);
-        regions[10] = QRect(sx - pipPx, sy, 2 * pipPx, top - sy).normalized();
-        regions[12] = QRect(sx - 2 * pipPx - labelSize.width(), sy, labelSize.width() + pipPx, top - sy).normalized();
-        regions[11] = QRect(sx - arrowPx, top - A, 2 * arrowPx, A).normalized();
+        const double top = px(endNotationSize.height() + endPoint.y + A);
+        regions[10] = regionRect(sx - pip, sy, 2 * pip, top - sy);
+        regions[12] = regionRect(sx - 2 * pip - labelSize.width(), sy, labelSize.width() + pip, top - sy);
+        regions[11] = regionRect(sx - arrow, top - A, 2 * arrow, A);
     }
     labelExtents(regions);
     midNotationRect = regions[options.placementVertical ? 13 : 8];
@@ -676,42 +678,33 @@ int KvAxis5::labelExtents(QRect *regions)
     QRect scratch[TbnRegionMap::PlaneRegionCount];
     if (!regions)
         regions = scratch;
-    const int A = arrowRatio * arrowPx;
+    const double A = double(arrowRatio) * arrowPx;
+    const double pip = pipPx;
+    const QSize end = endNotationSize, mid = midNotationSize;
     if (!options.placementVertical) {
-        const int m = std::max(options.BreakHeight, pipPx);
-        labelBand = px(labelSize.height() * 1.3 + std::max(options.BreakHeight, options.AxisPipSize)
-                          + midNotationSize.height());
-        regions[9] = QRect(A + px(endPoint.x - endNotationSize.width() - A),
-                           px(startPoint.y - endNotationSize.height() * 0.5), endNotationSize.width(),
-                           endNotationSize.height())
-                         .normalized();
-        const int mid = px(scaleStart.x + (scaleEnd.x - scaleStart.x) * 0.5);
-        regions[8] = QRect(px(mid - midNotationSize.width() * 0.5),
-                           px(labelSize.height() + m + startPoint.y), midNotationSize.width(),
-                           midNotationSize.height())
-                         .normalized();
+        const double m = std::max<double>(options.BreakHeight, pip);
+        labelBand = px(labelSize.height() * 1.3 + std::max(options.BreakHeight, options.AxisPipSize) + mid.height());
+        regions[9] = regionRect(A + px(endPoint.x - end.width() - A), px(startPoint.y - end.height() * 0.5),
+                                end.width(), end.height());
+        const double centre = px(scaleStart.x + (scaleEnd.x - scaleStart.x) * 0.5);
+        regions[8] = regionRect(px(centre - mid.width() * 0.5), px(labelSize.height() + m + startPoint.y), mid.width(),
+                                mid.height());
         axisOffset = px(std::fabs(startPoint.y - (labelSize.height() + m) - scaleStart.y));
     } else {
-        labelBand = std::max({ maxLabelWidth, minLabelWidth, labelSize.width() })
-            + std::max(pipPx, options.BreakHeight)
-            + (options.NotateMidEqn ? midNotationSize.width() : midNotationSize.height()) + pipPx;
-        labelBand = std::max(labelBand, endNotationSize.width() / 2);
-        regions[14] = QRect(px(startPoint.x - endNotationSize.width() / 2),
-                            px(endNotationSize.height() + endPoint.y + A) - A - endNotationSize.height(),
-                            endNotationSize.width(), endNotationSize.height())
-                          .normalized();
-        const double F = startPoint.x - 2 * pipPx - labelSize.width();
-        const int mid = px(scaleStart.y + (scaleEnd.y - scaleStart.y) * 0.5);
+        const double band = double(std::max({ maxLabelWidth, minLabelWidth, labelSize.width() }))
+            + std::max<double>(pip, options.BreakHeight) + (options.NotateMidEqn ? mid.width() : mid.height()) + pip;
+        labelBand = std::max(px(band), end.width() / 2);
+        regions[14] = regionRect(px(startPoint.x - end.width() / 2),
+                                 double(px(end.height() + endPoint.y + A)) - A - end.height(), end.width(),
+                                 end.height());
+        const double F = startPoint.x - 2 * pip - labelSize.width();
+        const double centre = px(scaleStart.y + (scaleEnd.y - scaleStart.y) * 0.5);
         if (options.NotateMidEqn)
-            regions[13] = QRect(px(F - midNotationSize.width()), px(mid - midNotationSize.height() * 0.5),
-                                midNotationSize.width(), midNotationSize.height())
-                              .normalized();
+            regions[13] = regionRect(px(F - mid.width()), px(centre - mid.height() * 0.5), mid.width(), mid.height());
         else
-            regions[13] = QRect(px(F - midNotationSize.height()), px(mid - midNotationSize.width() * 0.5),
-                                midNotationSize.height(), midNotationSize.width())
-                              .normalized();
-        const int L = options.NotateMidEqn ? labelSize.height() : labelSize.width();
-        axisOffset = px(std::fabs(startPoint.x - 2 * pipPx - L - scaleStart.x));
+            regions[13] = regionRect(px(F - mid.height()), px(centre - mid.width() * 0.5), mid.height(), mid.width());
+        const double L = options.NotateMidEqn ? labelSize.height() : labelSize.width();
+        axisOffset = px(std::fabs(startPoint.x - 2 * pip - L - scaleStart.x));
     }
     return axisOffset;
 }
@@ -731,11 +724,11 @@ void KvAxis5::drawBreakSymbol(QPainter *painter, const KvPen &pen)
     if (!broken)
         return;
     const KvPoint B = breakPoint;
-    const KvPoint n = scaledTo(tickVector, px(options.AxisPipSize * options.sizeFactor));
+    const KvPoint n = scaledTo(tickVector, boundedPx(options.AxisPipSize * options.sizeFactor));
     KvPoint d = scaledTo(direction, options.BreakWidth);
     if (rangeMax < 0)
         d = d * -1.0;
-    const KvPoint h = scaledTo(normal * -1.0, px(options.BreakHeight * options.sizeFactor));
+    const KvPoint h = scaledTo(normal * -1.0, boundedPx(options.BreakHeight * options.sizeFactor));
     auto line = [&](const KvPoint &a, const KvPoint &b) { drawSegment(painter, a, b); };
     switch (breakType) {
     case 0:
@@ -773,8 +766,8 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
     if (!painter)
         return;
     breakType = options.BreakType;
-    const int pip = px(options.AxisPipSize * options.sizeFactor);
-    const int gap = px(options.ScaleGap * options.sizeFactor);
+    const int pip = boundedPx(options.AxisPipSize * options.sizeFactor);
+    const int gap = boundedPx(options.ScaleGap * options.sizeFactor);
     KvPoint outer = scaledTo(tickVector, pip);
     KvPoint inner = scaledTo(tickVector * -1.0, pip);
     if (options.TickStyle == 1)
@@ -962,7 +955,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         KvArrowMark1 arrow;
         arrow.setPen(options.AxisPen);
         arrow.setFillColor(options.AxisPen.color(), 255);
-        const int size = px(options.ArrowSize * options.sizeFactor);
+        const int size = boundedPx(options.ArrowSize * options.sizeFactor);
         if (options.ShowPositiveArrow && (rangeMax > 0 || !restricted))
             arrow.draw(painter, scaleEnd, scaleStart, options.ArrowType, size, false);
         if (options.ShowNegativeArrow && (rangeMin < 0 || !restricted))
@@ -975,7 +968,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
 
 void KvAxis5::drawNotations(QPainter *painter)
 {
-    const int gap = px(options.StandardGap * options.sizeFactor);
+    const int gap = boundedPx(options.StandardGap * options.sizeFactor);
     VmrEquation &eq = notationEquation.equation;
 
     // End notation: the axis's name beyond its far end

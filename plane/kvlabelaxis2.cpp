@@ -13,14 +13,6 @@
 
 using namespace KvPlaneGeometry;
 
-namespace {
-
-QRect cornerRect(double x1, double y1, double x2, double y2)
-{
-    return QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized();
-}
-
-} // namespace
 
 KvLabelAxis2::KvLabelAxis2() = default;
 
@@ -73,27 +65,28 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     labelMode = Upright;
     const double u = unitLength();
 
-    int band;
-    int depth = 0;
-    const int pip = options.AxisPipSize;
+    double band;
+    double depth = 0;
+    const double pip = options.AxisPipSize;
+    const QSize mid = midNotationSize;
     if (options.placementVertical) {
-        band = midNotationSize.height() + labelSize.width() + standardGapPx + pip;
-        band = std::max(band, endNotationSize.width() / 2);
+        band = std::max(double(mid.height()) + labelSize.width() + standardGapPx + pip,
+                        double(endNotationSize.width() / 2));
         regions[10] = cornerRect(startPoint.x - pip, scaleStart.y, startPoint.x + pip, scaleEnd.y);
         regions[12] = cornerRect(startPoint.x - pip - labelSize.width(), scaleStart.y, startPoint.x - pip, scaleEnd.y);
     } else {
-        const int w = labelSize.width();
+        const double w = labelSize.width();
         if (u > w) {
             labelMode = Upright;
-            band = midNotationSize.height() + labelSize.height() + standardGapPx + pip;
+            band = double(mid.height()) + labelSize.height() + standardGapPx + pip;
             depth = labelSize.height();
         } else if (3 * u > w) {
             labelMode = TurnedSixty;
-            band = px(midNotationSize.height() + (w * 0.94 + pip) + standardGapPx);
+            band = px(mid.height() + (w * 0.94 + pip) + standardGapPx);
             depth = px(w * 0.94);
         } else {
             labelMode = Vertical;
-            band = midNotationSize.height() + w + standardGapPx + pip;
+            band = double(mid.height()) + w + standardGapPx + pip;
             depth = w;
         }
         regions[5] = cornerRect(startPoint.x, startPoint.y - pip, endPoint.x, startPoint.y + pip);
@@ -105,7 +98,7 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     // Turned labels reach deeper than one line of text: the middle notation goes
     // below them rather than across them.
     if (!options.placementVertical && labelMode != Upright)
-        regions[8].moveTop(px(startPoint.y + depth + std::max(options.BreakHeight, pipPx)));
+        regions[8].moveTop(boundedPx(startPoint.y + depth + std::max(options.BreakHeight, pipPx)));
     midNotationRect = regions[options.placementVertical ? 13 : 8];
 
     gridLowFraction = valueToFraction(gridMin);
@@ -116,8 +109,8 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     gridLowValue = rangeMin;
     gridHighValue = rangeMax;
     drawZeroTick = false;
-    labelBand = band;
-    return band;
+    labelBand = px(band);
+    return labelBand;
 }
 
 int KvLabelAxis2::verticalExtent(QPainter *painter, const KvOptionAxis &record, int length)
@@ -158,8 +151,8 @@ void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
 {
     if (!painter)
         return;
-    const int pip = px(options.AxisPipSize * options.sizeFactor);
-    const int gap = px(options.ScaleGap * options.sizeFactor);
+    const int pip = boundedPx(options.AxisPipSize * options.sizeFactor);
+    const int gap = boundedPx(options.ScaleGap * options.sizeFactor);
     KvPoint outer = scaledTo(tickVector, pip);
     KvPoint inner = scaledTo(tickVector * -1.0, pip);
     if (options.TickStyle == 1)

@@ -102,10 +102,10 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     const KvOptionAxis &xr = options.xAxis;
     const KvOptionAxis &yr = options.yAxis;
     const KvOptionAxis &sr = options.sAxis;
-    const int gap = options.StandardGap;
+    const double gap = options.StandardGap;
 
-    const int yW = axisY->verticalExtent(painter, yr, 0);
-    int sW = 0;
+    const double yW = axisY->verticalExtent(painter, yr, 0);
+    double sW = 0;
     const bool useS = options.UseSupplementaryAxis;
     if (useS) {
         axisS.reset();
@@ -114,7 +114,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
             hasCategoryAxis = true;
         sW = axisS->verticalExtent(painter, sr, 0);
     }
-    const int xLen = rect.width() - yW - sW;
+    const int xLen = boundedPx(rect.width() - yW - sW);
     if (hasCategoryAxis)
         options.ScaleRestriction = 0;
 
@@ -130,19 +130,18 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     screenRect = rect;
 
     // The y axis, first where it would stand without knowing the x axis
-    const double bottomY = yMin >= 0 ? rect.bottom() - axisX->horizontalExtent(painter, xr, xLen)
-                                     : double(rect.bottom() - gap);
-    const double topY = yMax > 0 ? double(rect.top() + gap)
-                                 : rect.top() - axisX->horizontalExtent(painter, yr, xLen);
+    const double bottomY = yMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen)
+                                     : rect.bottom() - gap;
+    const double topY = yMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
     const double yX = rect.left() + gap + axisY->verticalExtent(painter, yr, rect.height());
     axisY->computeRange(KvPoint(yX, bottomY), KvPoint(yX, topY), painter, yr, regions);
 
     // The supplementary axis stands at the right, its ends level with the y axis's.
     double sBottom = 0, sTop = 0;
     if (useS) {
-        sBottom = sMin >= 0 ? rect.bottom() - axisX->horizontalExtent(painter, xr, xLen) : double(rect.bottom() - gap);
-        sTop = sMax > 0 ? double(rect.top() + gap) : rect.top() - axisX->horizontalExtent(painter, yr, xLen);
-        const double sX = rect.right() - gap - axisS->verticalExtent(painter, sr, rect.height());
+        sBottom = sMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen) : rect.bottom() - gap;
+        sTop = sMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+        const double sX = rect.right() - gap - double(axisS->verticalExtent(painter, sr, rect.height()));
         axisS->computeRange(KvPoint(sX, sBottom), KvPoint(sX, sTop), painter, sr, regions);
     }
 
@@ -154,10 +153,10 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     if (xMin >= 0) {
         startX = rect.left() + gap + axisY->verticalExtent(painter, yr, rect.height());
         if (useS)
-            endX = rect.right() - gap - axisS->verticalExtent(painter, sr, rect.height());
+            endX = rect.right() - gap - double(axisS->verticalExtent(painter, sr, rect.height()));
     }
     if (xMax <= 0)
-        endX = rect.right() - std::max(xr.BreakHeight, xr.AxisPipSize) - gap;
+        endX = rect.right() - double(std::max(xr.BreakHeight, xr.AxisPipSize)) - gap;
     axisX->computeRange(KvPoint(startX, screenOrigin.y), KvPoint(endX, screenOrigin.y), painter, xr, regions);
     const double sx = axisX->lengthPerUnit(painter);
 
@@ -202,13 +201,13 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     const KvPoint c1 = dataToScreen(axisX->rangeMin, axisY->rangeMax);
     const KvPoint c2 = dataToScreen(axisX->rangeMax, axisY->rangeMin);
     if (!isMissing(c1) && !isMissing(c2)) {
-        const int x1 = px(c1.x), y1 = px(c1.y);
-        regions[15] = QRect(x1, y1, px(double(px(c2.x)) - x1), px(double(px(c2.y)) - y1)).normalized();
+        const double x1 = px(c1.x), y1 = px(c1.y);
+        regions[15] = regionRect(x1, y1, px(c2.x) - x1, px(c2.y) - y1);
     }
     const KvPoint o = dataToScreen(0, 0);
     if (!isMissing(o)) {
-        const int r = options.ShowOriginRadius;
-        regions[2] = QRect(px(o.x - r), px(o.y - r), 2 * r, 2 * r).normalized();
+        const double r = options.ShowOriginRadius;
+        regions[2] = regionRect(o.x - r, o.y - r, 2 * r, 2 * r);
     }
 }
 

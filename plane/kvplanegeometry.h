@@ -4,6 +4,7 @@
 // Small helpers shared by the axes, the plane and the triangle: pixel truncation,
 // scaled vectors and lines that skip points the mappings could not place.
 #include <QPainter>
+#include <QRect>
 
 #include <cmath>
 
@@ -16,6 +17,25 @@ namespace KvPlaneGeometry {
 inline int px(double v)
 {
     return tbnTruncToInt(v);
+}
+
+// A pixel size or coordinate bounded far inside the int range, so that sums of a
+// few of them cannot overflow.
+inline int boundedPx(double v)
+{
+    return tbnTruncClamp(v, -(1 << 28), 1 << 28);
+}
+
+// The normalised rectangle at (x, y) of size (w, h), each truncated and bounded.
+inline QRect regionRect(double x, double y, double w, double h)
+{
+    return QRect(boundedPx(x), boundedPx(y), boundedPx(w), boundedPx(h)).normalized();
+}
+
+// The normalised rectangle with these two corners, each coordinate truncated and bounded.
+inline QRect cornerRect(double x1, double y1, double x2, double y2)
+{
+    return QRect(QPoint(boundedPx(x1), boundedPx(y1)), QPoint(boundedPx(x2), boundedPx(y2))).normalized();
 }
 
 inline KvPoint scaledTo(KvPoint v, double length)
