@@ -476,6 +476,7 @@ bool VmrEquation::setText(const QString &t, const VmrOptions &o)
     }
     reparsePending = false;
     sizeStale = true;
+    m_measuredDpi = 0;
     rootList.markAllDirty();
     return true;
 }
@@ -489,8 +490,22 @@ bool isActive(QPainter *painter)
 }
 } // namespace
 
+void VmrEquation::forgetSizesOnNewResolution(QPainter *painter)
+{
+    // A tree measured for the screen and then drawn on a printer or a large export
+    // picture is measured again rather than drawn with screen pixel sizes.
+    const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+    if (m_measuredDpi != 0 && dpi != m_measuredDpi) {
+        rootList.markAllDirty();
+        sizeStale = true;
+    }
+    m_measuredDpi = dpi;
+}
+
 VmrMetrics VmrEquation::size(QPainter *painter, const VmrOptions &o)
 {
+    if (isActive(painter))
+        forgetSizesOnNewResolution(painter);
     if (sizeStale && isActive(painter)) {
         cachedSize = rootList.measure(painter, o, pool);
         sizeStale = false;
@@ -502,6 +517,7 @@ void VmrEquation::draw(QPainter *painter, int x, int y, VmrOptions &o)
 {
     if (!isActive(painter))
         return;
+    forgetSizesOnNewResolution(painter);
     painter->setRenderHint(QPainter::Antialiasing, true);
     const VmrMetrics m = rootList.measure(painter, o, pool);
     const int w = m.width;

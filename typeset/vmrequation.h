@@ -111,8 +111,12 @@ private:
     void insertBracket(VmrTokenList &list, int i, int type);
     void takeOperand(VmrTokenList &list, int i, VmrTokenList &target, bool hideBrackets);
 
+    // The tree's cached sizes belong to the resolution they were measured at.
+    void forgetSizesOnNewResolution(QPainter *painter);
+
     QChar m_decimalPoint;
     QChar m_listSeparator;
+    int m_measuredDpi = 0;
 };
 
 #endif

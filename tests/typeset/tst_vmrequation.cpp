@@ -218,6 +218,25 @@ private slots:
         QCOMPARE(t.at(0).font.pointSize(), 14);
         QCOMPARE(t.at(0).pen.color(), QColor(Qt::darkGreen));
     }
+
+    void measuresAgainForAnotherResolution()
+    {
+        VmrOptions o(VmrProfilePlain);
+        VmrEquation e;
+        e.setText(QStringLiteral("1.25"), o);
+        TbnRecordingDevice screen(QSize(400, 300), 96);
+        TbnRecordingDevice printer(QSize(1600, 1200), 384);
+        QPainter s(&screen);
+        const VmrMetrics small = e.size(&s, o);
+        s.end();
+        QPainter p(&printer);
+        const VmrMetrics large = e.size(&p, o);
+        QVERIFY(large.width > 3 * small.width);
+        QVERIFY(large.height > 3 * small.height);
+        p.end();
+        QPainter again(&screen);
+        QCOMPARE(e.size(&again, o), small);
+    }
 };
 
 QTEST_MAIN(TestVmrEquation)
