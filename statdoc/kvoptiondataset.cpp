@@ -134,6 +134,8 @@ void KvOptionDataSet::copyFields(const KvOptionDataSet &o)
     boxPosition = o.boxPosition;
     boxThickness = o.boxThickness;
     autoBoxPosition = o.autoBoxPosition;
+    boxPlacedCentre = o.boxPlacedCentre;
+    boxPlacedThickness = o.boxPlacedThickness;
     dsPen = o.dsPen;
     dsBrush = o.dsBrush;
     pointStyles.clear();

@@ -139,9 +139,15 @@ public:
     int CycleLen = 4;
     bool ShowLines = true;
     bool ShowResiduals = true;
+    // Box plots: centre and thickness across the value axis (the box's own centre
+    // and thickness), used when autoBoxPosition is off; when it is on, the plane
+    // graph places the box and writes boxPlacedCentre and boxPlacedThickness, which
+    // are copied but never stored.
     double boxPosition = 1.0;
     double boxThickness = 1.0;
     bool autoBoxPosition = true;
+    double boxPlacedCentre = 1.0;
+    double boxPlacedThickness = 1.0;
     KvPen dsPen;
     QBrush dsBrush;
     QVector<KvPointStyle> pointStyles;

@@ -228,6 +228,7 @@ private slots:
         a.columns[1] = 7;
         a.hideGraph = true;
         a.boxPosition = 3.5;
+        a.boxPlacedCentre = 2.5;
         b.setPointBrush(9, QBrush(Qt::blue));
         b = a;
         QCOMPARE(b.pointStyles.size(), 2);
@@ -236,6 +237,7 @@ private slots:
         QCOMPARE(b.columns[1], 7);
         QVERIFY(b.hideGraph);
         QCOMPARE(b.boxPosition, 3.5);
+        QCOMPARE(b.boxPlacedCentre, 2.5);
         KvOptionDataSet c(a);
         QCOMPARE(c.pointStyles.size(), 2);
         QCOMPARE(c.columns[1], 7);
