@@ -809,6 +809,8 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         QPen pen = painter->pen();
         pen.setColor(options.scaleColor);
         painter->setPen(pen);
+        if (!isOnCanvas(KvPoint(x, y)))
+            return;
         eq.setText(label, scaleOptions);
         eq.draw(painter, x, y, scaleOptions);
     };
@@ -1008,7 +1010,7 @@ void KvAxis5::drawNotations(QPainter *painter)
                 const KvPoint along = scaledTo(direction, gap);
                 anchor = KvPoint(scaleStart.x - along.x - side.x - w, scaleStart.y - along.y + side.y);
             }
-            if (isPlaced(anchor)) {
+            if (isOnCanvas(anchor)) {
                 if (options.NotateEndEqn)
                     eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
                 else
@@ -1016,7 +1018,7 @@ void KvAxis5::drawNotations(QPainter *painter)
             }
         } else {
             const KvPoint anchor = scaleEnd + scaledTo(direction, 2 * gap);
-            if (isPlaced(anchor)) {
+            if (isOnCanvas(anchor)) {
                 if (options.NotateEndEqn)
                     eq.draw(painter, px(anchor.x), px(anchor.y), endNotationOptions);
                 else
@@ -1035,6 +1037,9 @@ void KvAxis5::drawNotations(QPainter *painter)
     pen.setColor(options.notateMidColor);
     painter->setPen(pen);
     if (midNotationSize.height() == 0 || midText.isEmpty())
+        return;
+    const QRectF midRect(midNotationRect);
+    if (!isOnCanvas(KvPoint(midRect.left(), midRect.top())) || !isOnCanvas(KvPoint(midRect.right(), midRect.bottom())))
         return;
     if (!options.NotateMidEqn) {
         if (options.placementVertical) {

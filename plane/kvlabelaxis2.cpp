@@ -211,7 +211,7 @@ void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
                 painter->setPen(options.MinorTickPen);
                 drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
             }
-            if (!faint && options.ShowScale && k < labels.size() && isPlaced(m)) {
+            if (!faint && options.ShowScale && k < labels.size() && isOnCanvas(m)) {
                 QPen pen = painter->pen();
                 pen.setColor(options.scaleColor);
                 painter->setPen(pen);

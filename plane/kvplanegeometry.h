@@ -51,6 +51,13 @@ inline bool isPlaced(const KvPoint &p)
         && std::fabs(p.y) != Tbn_MISSING_VALUE;
 }
 
+// A point near enough to any page to write a text there: texts are placed with int
+// arithmetic, which must not run out of range.
+inline bool isOnCanvas(const KvPoint &p)
+{
+    return isPlaced(p) && std::fabs(p.x) <= 1e6 && std::fabs(p.y) <= 1e6;
+}
+
 inline void drawSegment(QPainter *painter, const KvPoint &a, const KvPoint &b)
 {
     if (isPlaced(a) && isPlaced(b))

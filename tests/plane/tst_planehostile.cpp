@@ -2,6 +2,7 @@
 // the plane must neither crash, overflow nor hang (the sanitizers watch the arithmetic).
 #include <QtTest>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -99,6 +100,74 @@ private slots:
             plane.dataToScreen(1, 1);
             plane.screenToData(QPointF(100, 100), true);
             plane.snapToGrid(3.3, 4.4, 3);
+            QVERIFY(device.items().size() < 200000);
+        }
+    }
+
+    // Many mixed option sets, from a fixed seed: every switch of the axes and the grid
+    // together with awkward range and step texts.
+    void mixedOptions()
+    {
+        QRandomGenerator rng(20261214);
+        const QStringList numbers = { "0", "-0", "1", "-1", "2pi", "-pi/2", "90`", "360", "1E-9", "1E12", "-1E12",
+                                      "0.001", "abc", "", "5/0", "1000000000001.2", "-7.5", "3", "1/3", "e" };
+        auto pick = [&](const QStringList &l) { return l.at(int(rng.bounded(l.size()))); };
+        auto flip = [&]() { return rng.bounded(2) == 1; };
+        for (int run = 0; run < 150; ++run) {
+            KvOptionPlane5 o;
+            o.setDefaults(int(rng.bounded(6)), QStringLiteral("Plane"));
+            for (KvOptionAxis *a : { &o.xAxis, &o.yAxis, &o.sAxis }) {
+                a->Min = pick(numbers);
+                a->Max = pick(numbers);
+                a->Major = pick(numbers);
+                a->Minor = pick(numbers);
+                a->AutoMin = flip();
+                a->AutoMax = flip();
+                a->AutoMajor = flip();
+                a->AutoMinor = flip();
+                a->LogScale = rng.bounded(4) == 0;
+                a->reversed = flip();
+                a->AllowBreakScale = flip();
+                a->ExpandScaleForArrows = flip();
+                a->expandAwayFromZeroOnly = flip();
+                a->LargeGrid = flip();
+                a->restrictGraphToGrid = flip();
+                a->DetectAngleCues = flip();
+                a->ShowAsTime = rng.bounded(5) == 0;
+                a->unsignedNegativeScale = flip();
+                a->fixedAxisType = rng.bounded(4) == 0;
+                a->AxisType = int(rng.bounded(9));
+                a->TickStyle = int(rng.bounded(5));
+                a->BreakType = int(rng.bounded(5));
+                a->NotateEndEqn = flip();
+                a->NotateMidEqn = flip();
+                a->NotateMid = flip() ? QStringLiteral("t^2`") : QString();
+                a->LabelTickLocation = flip();
+                a->ShowTickAtZero = flip();
+                if (rng.bounded(4) == 0)
+                    a->setCategoryLabels({ "a", "bb", "ccc" }, {});
+            }
+            o.UseSupplementaryAxis = rng.bounded(3) == 0;
+            o.ScaleRestriction = int(rng.bounded(3));
+            o.RectBias = flip();
+            o.AngleSystem = int(rng.bounded(3));
+            o.ShowOriginStyle = int(rng.bounded(5));
+            o.grid.UsePolarGrid = flip();
+            o.grid.ShowGridDots = flip();
+            o.grid.PolarRays = int(rng.bounded(73));
+            TbnRecordingDevice device;
+            QPainter painter(&device);
+            TbnRegionMap map;
+            KvPlane5 plane;
+            plane.setOptionsAndLayout(QRect(0, 0, 400 + int(rng.bounded(400)), 300 + int(rng.bounded(300))), o,
+                                      &painter, &map);
+            plane.drawBackgroundAndGrid(&painter);
+            plane.drawAxes(&painter, flip(), flip());
+            plane.faintAxes = true;
+            plane.drawAxes(&painter);
+            const KvPoint s = plane.dataToScreen(1.5, -2.5);
+            plane.screenToData(s.toPointF(), true);
+            plane.snapToGrid(1.26, 2.51, int(rng.bounded(4)));
             QVERIFY(device.items().size() < 200000);
         }
     }
