@@ -1,8 +1,14 @@
 #include "tabulonundorecords.h"
 
 #include "tabuloncolumn3.h"
+#include "tabulondata3.h"
 
 namespace {
+TabulonColumn3 *columnOf(TabulonData3 *doc, int column)
+{
+    return doc ? doc->column(column) : nullptr;
+}
+
 QString cellName(const TabulonColumn3 *column, int row)
 {
     return QStringLiteral("%1 %2").arg(column ? column->shortName : QString()).arg(row);
@@ -13,6 +19,11 @@ KvUndoCellText::KvUndoCellText(TabulonColumn3 *column, int row)
     : col(column)
     , cellRow(row)
     , saved(column ? column->cellForRow(row).text : QString())
+{
+}
+
+KvUndoCellText::KvUndoCellText(TabulonData3 *doc, int column, int row)
+    : KvUndoCellText(columnOf(doc, column), row)
 {
 }
 
@@ -35,6 +46,11 @@ KvUndoCellKind::KvUndoCellKind(TabulonColumn3 *column, int row)
     : col(column)
     , cellRow(row)
     , saved(column ? column->kindByte(row) : quint8(TbnCellNormal))
+{
+}
+
+KvUndoCellKind::KvUndoCellKind(TabulonData3 *doc, int column, int row)
+    : KvUndoCellKind(columnOf(doc, column), row)
 {
 }
 

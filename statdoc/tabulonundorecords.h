@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class TabulonColumn3;
+class TabulonData3;
 
 // Undo records of the cells of a page. They address what they restore by column and
 // row, never by a pointer into the column's cell list or into the data table: the
@@ -21,6 +22,9 @@ class KvUndoCellText : public KvUndoRec
 {
 public:
     KvUndoCellText(TabulonColumn3 *column, int row);
+    // The cell of a page document by column index (0..26); any other index gives a
+    // record that does nothing.
+    KvUndoCellText(TabulonData3 *doc, int column, int row);
 
     void undo() override { swap(); }
     void redo() override { swap(); }
@@ -45,6 +49,7 @@ class KvUndoCellKind : public KvUndoRec
 {
 public:
     KvUndoCellKind(TabulonColumn3 *column, int row);
+    KvUndoCellKind(TabulonData3 *doc, int column, int row);
 
     void undo() override { swap(); }
     void redo() override { swap(); }

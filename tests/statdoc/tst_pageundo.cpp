@@ -75,8 +75,9 @@ void TstPageUndo::cellsClearedByReading()
         doc.columns[3].setText(r, QString::number(r));
     KvUndoStack stack;
     stack.beginGroup();
-    stack.addRecord(new KvUndoCellText(&doc.columns[3], 10));
-    stack.addRecord(new KvUndoCellKind(&doc.columns[3], 10));
+    stack.addRecord(new KvUndoCellText(&doc, 3, 10));
+    stack.addRecord(new KvUndoCellKind(&doc, 3, 10));
+    stack.addRecord(new KvUndoCellText(&doc, 27, 10)); // no such column: does nothing
     doc.columns[3].setText(10, QStringLiteral("x"));
     doc.columns[3].setKind(10, TbnCellMasked);
     stack.endGroup();
