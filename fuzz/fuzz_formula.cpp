@@ -5,41 +5,41 @@
 
 #include <QString>
 
-#include "tabuloncolumn3.h"
+#include "tabulondata3.h"
 #include "tabulonevaluate.h"
 
 namespace {
 
-struct FuzzPage
+// A page with small numbers in A, a sparse B, extremes and sentinels in C, an
+// interval and a label in D.
+void fillPage(TabulonData3 &page)
 {
-    FuzzPage()
-    {
-        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
-            array[static_cast<std::size_t>(i)] = &columns[i];
-        columns[Tbn_ROW_NUMBER_COLUMN].makeRowNumberColumn();
-        // A: small numbers, B: sparse, C: extremes and sentinels, D: intervals.
-        for (int row = 0; row < 8; ++row) {
-            columns[0].setValue(row, row - 3.5);
-            if (row % 2 == 0)
-                columns[1].setValue(row, row * 1e-10);
-        }
-        const double extremes[] = {0.0, -0.0, 1e308, -1e308, 1e-308, Tbn_CALC_ERROR,
-                                   -Tbn_CALC_ERROR, Tbn_ARG_OMITTED};
-        for (int row = 0; row < 8; ++row)
-            columns[2].setValue(row, extremes[row]);
-        columns[3].setText(0, QStringLiteral("10-20"));
-        columns[3].setText(1, QStringLiteral("label"));
+    for (int row = 0; row < 8; ++row) {
+        page.column(0)->setValue(row, row - 3.5);
+        if (row % 2 == 0)
+            page.column(1)->setValue(row, row * 1e-10);
     }
-    TabulonColumn3 columns[Tbn_COLUMN_COUNT];
-    TbnColumnArray array{};
-};
+    const double extremes[] = {0.0, -0.0, 1e308, -1e308, 1e-308, Tbn_CALC_ERROR,
+                               -Tbn_CALC_ERROR, Tbn_ARG_OMITTED};
+    for (int row = 0; row < 8; ++row)
+        page.column(2)->setValue(row, extremes[row]);
+    page.column(3)->setText(0, QStringLiteral("10-20"));
+    page.column(3)->setText(1, QStringLiteral("label"));
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static FuzzPage *page = new FuzzPage;
+    static TabulonData3 *original = [] {
+        auto *p = new TabulonData3;
+        fillPage(*p);
+        return p;
+    }();
+    static TabulonData3 *page = new TabulonData3;
     static TabulonEvaluate *evaluator = new TabulonEvaluate;
+    // Functions may change the page: every input starts from the same one.
+    page->assign(*original);
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data),
                                            static_cast<int>(size));
     evaluator->setFormula(text);
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TabulonEvaluate::classifyToken(text);
     TabulonValue out;
     for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9999})
-        evaluator->evaluateColumns(out, page->array, row, 25);
+        evaluator->evaluateFormula(out, page, row, 25);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tabulondata3.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -250,12 +252,30 @@ double TabulonEvaluate::readColumn(TbnEvalContext &context, int column)
     return value;
 }
 
+TabulonValue TabulonEvaluate::evaluateFormula(TabulonValue &out, TabulonData3 *document,
+                                              int row, int target)
+{
+    TbnColumnArray columns{};
+    if (document) {
+        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+            columns[static_cast<std::size_t>(i)] = document->column(i);
+    }
+    return evaluate(out, columns, document, row, target);
+}
+
 TabulonValue TabulonEvaluate::evaluateColumns(TabulonValue &out, const TbnColumnArray &columns,
                                               int row, int target)
+{
+    return evaluate(out, columns, nullptr, row, target);
+}
+
+TabulonValue TabulonEvaluate::evaluate(TabulonValue &out, const TbnColumnArray &columns,
+                                       TabulonData3 *document, int row, int target)
 {
     out = TabulonValue();
     TbnEvalContext context;
     context.columns = &columns;
+    context.document = document;
     context.row = row;
     context.target = target;
     TbnValueStack &stack = valueStack;

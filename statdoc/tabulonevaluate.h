@@ -129,6 +129,10 @@ public:
     // Always returns 0.
     int toPostfix();
 
+    // The value of the formula at one row of a page document, for the target column
+    // 0..25. A null document reads as a page without cells.
+    TabulonValue evaluateFormula(TabulonValue &out, TabulonData3 *document, int row, int target);
+
     // The value of the formula at one row of a page's columns. out starts as a missing
     // value and receives the result: the top of the stack (0 when nothing was pushed)
     // with frequency 1, or a missing value when a column reference read an empty cell.
@@ -168,6 +172,8 @@ private:
     // the normal distribution, a cell against its column, generators, sequences).
     // Returns false for any other code, leaving the stack untouched.
     bool evaluateRowFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
+    TabulonValue evaluate(TabulonValue &out, const TbnColumnArray &columns,
+                          TabulonData3 *document, int row, int target);
     // The value of a column at the context's row; sets the missing flag for an empty cell.
     double readColumn(TbnEvalContext &context, int column);
 

@@ -4,6 +4,7 @@
 
 #include "formulatesthelpers.h"
 #include "tabuloncolumn3.h"
+#include "tabulondata3.h"
 
 namespace {
 
@@ -225,6 +226,42 @@ private slots:
         QCOMPARE(at(3), 18.0);
         QCOMPARE(at(5), 18.0);
         QCOMPARE(at(2), 9.0);
+    }
+
+    void pageDocument()
+    {
+        // A formula column filled the way the data table does it: rows 0 .. rowLimit - 1,
+        // each result stored unless it is the no-result value.
+        TabulonData3 page;
+        for (int row = 0; row < 5; ++row)
+            page.column(0)->setValue(row, row * 1.5);
+        page.column(1)->setValue(1, 10.0);
+        TabulonEvaluate ev;
+        ev.setFormula(QStringLiteral("2A+@-B^2"));
+        ev.toPostfix();
+        TabulonValue out;
+        ev.evaluateFormula(out, &page, 0, 2);
+        QCOMPARE(ev.rowLimit, 10000);
+        for (int row = 0; row < 6; ++row) {
+            ev.evaluateFormula(out, &page, row, 2);
+            if (out.value != Tbn_NO_RESULT)
+                page.column(2)->setCellValue(row, out);
+        }
+        QCOMPARE(page.column(2)->valueForRow(0).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.column(2)->valueForRow(1).value, 2 * 1.5 + 2 - 100.0);
+        QCOMPARE(page.column(2)->valueForRow(1).text, QStringLiteral("-95"));
+        QCOMPARE(page.column(2)->valueForRow(1).frequency, 1.0);
+        QCOMPARE(page.column(2)->valueForRow(2).value, Tbn_MISSING_VALUE);
+
+        ev.setFormula(QStringLiteral("A*@"));
+        ev.toPostfix();
+        QCOMPARE(ev.evaluateFormula(out, &page, 4, 3).value, 30.0);
+        QCOMPARE(ev.evaluateFormula(out, &page, 5, 3).value, Tbn_MISSING_VALUE);
+        // Without a page every column reads as empty.
+        QCOMPARE(ev.evaluateFormula(out, nullptr, 4, 3).value, Tbn_MISSING_VALUE);
+        ev.setFormula(QStringLiteral("7"));
+        ev.toPostfix();
+        QCOMPARE(ev.evaluateFormula(out, nullptr, 4, 3).value, 7.0);
     }
 
     void nullColumnsReadMissing()
