@@ -12,6 +12,7 @@
 #include "tbnformulatokens.h"
 
 #include "tabuloncolumn3.h"
+#include "tabulontwocolumndata.h"
 
 class TabulonData3;
 
@@ -163,6 +164,7 @@ public:
     QList<TabulonCell> tableRows; // result table of the frequency and grouping functions
     TabulonColumn3 scratchColumn1; // work columns that whole-column functions fill at row 0
     TabulonColumn3 scratchColumn2;
+    TabulonTwoColumnData twoColumnData; // the bivariate generator's calculator
     KvRandomStreams randomStreams;
 
 private:
