@@ -110,6 +110,7 @@ void KvOptionTabulon3::setFactoryFields()
 void KvOptionTabulon3::resetToDefaults()
 {
     setFactoryFields();
+    drawScale = 1.0;
     General_TitleFont = defaultFont();
     General_TitleFont.setPointSize(15);
     General_AncillaryFont = defaultFont();
@@ -177,6 +178,7 @@ void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)
     for (int i = 0; i < DataSetCount; ++i)
         dataSets[i] = o.dataSets[i];
     categoryLabelsApplied = o.categoryLabelsApplied;
+    drawScale = o.drawScale;
 }
 
 int KvOptionTabulon3::availableDataSetCount() const

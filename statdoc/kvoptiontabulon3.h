@@ -93,6 +93,8 @@ public:
     KvOptionDataSet dataSets[DataSetCount];
     QString versionTag;
     bool categoryLabelsApplied = false;
+    // Size factor of markers and of the title and legend fonts; not stored.
+    double drawScale = 1.0;
     int Resolution_Clipboard = 300;
     int Resolution_OLE = 300;
     int Resolution_SaveAs = 72;
