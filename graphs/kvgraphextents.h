@@ -1,0 +1,53 @@
+#ifndef KVGRAPHEXTENTS_H
+#define KVGRAPHEXTENTS_H
+
+#include <QVector>
+
+#include "tabulonvalue.h"
+
+// What the components of a plane graph pool while a graph is drawn: the data range in
+// x and y, the smallest gap between neighbouring values, and the shared bins (classes
+// or categories with a running count) through which stacked series find where their
+// piece starts. The plane graph resets it at every drawing.
+struct KvGraphExtents
+{
+    static constexpr double StartGap = 100000000.0;
+
+    double xMin = Tbn_MISSING_VALUE;
+    double xMax = -Tbn_MISSING_VALUE;
+    double yMin = Tbn_MISSING_VALUE;
+    double yMax = -Tbn_MISSING_VALUE;
+    bool valid = false;
+    double minGap = StartGap;
+    // value = lower value, upper = upper value, text = label, frequency = running count.
+    QVector<TabulonValue> bins;
+    double binMin = Tbn_MISSING_VALUE;
+    double binMax = -Tbn_MISSING_VALUE;
+
+    // Back to the start values of a drawing: unset bounds, no bins.
+    void reset();
+
+    // Widens this record to the union with other when other is valid (bins are not
+    // merged); nothing happens otherwise.
+    void include(const KvGraphExtents &other);
+    // Adds v's frequency to the first bin with v's lower and upper values, or appends v
+    // as a new bin; a v without a value (missing or not a number) is dropped, so the
+    // bins always sort.
+    void addBin(const TabulonValue &v);
+    // The count of the first bin whose lower value is value, truncated; -1 when none.
+    int binCountAt(double value) const;
+    // Widens the ranges to the bins (x over the bin bounds, y from 0 to the highest
+    // count) and sets every count to 0 on the way. Nothing else without bins.
+    void fitToBins();
+    // Stable sorts by lower value.
+    void sortBinsAscending();
+    void sortBinsDescending();
+    void resetBinCounts();
+    void clearBins() { bins.clear(); }
+    // Bounds still at their start values become 0.
+    void clearUnsetBounds();
+    // The index of the first bin with v's lower and upper values, -1 when none.
+    int findBin(const TabulonValue &v) const;
+};
+
+#endif

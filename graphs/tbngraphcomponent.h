@@ -1,0 +1,53 @@
+#ifndef TBNGRAPHCOMPONENT_H
+#define TBNGRAPHCOMPONENT_H
+
+#include <QList>
+#include <QWidget>
+
+#include "tabulonvalue.h"
+
+struct KvGraphExtents;
+class KvPlane5;
+class QPainter;
+class TabulonData3;
+class TbnRegionMap;
+
+// The part of a plane graph that draws one data series. The plane graph makes a fresh
+// component for every series at every drawing, asks it for its extents, hands it the
+// merged category values, and calls it twice: under the axes (fills) and over them
+// (outlines, markers, texts and the hit regions). Never shown.
+class TbnGraphComponent : public QWidget
+{
+    Q_OBJECT
+public:
+    TbnGraphComponent();
+    ~TbnGraphComponent() override;
+
+    virtual void drawUnderAxes(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
+                               KvGraphExtents *extents, TbnRegionMap *regionMap);
+    virtual void drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
+                              KvGraphExtents *extents, TbnRegionMap *regionMap);
+    // Called for every series at every drawing, whatever its flags and columns: the
+    // component decides itself what an incomplete or ignored series contributes.
+    virtual void computeExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents);
+
+    // Where a bin's lower edge, middle and upper edge lie on the value axis.
+    virtual double binLow(TabulonValue v);
+    virtual double binMid(TabulonValue v);
+    virtual double binHigh(TabulonValue v);
+    virtual double valueLow(TabulonValue v);
+    virtual double valueMid(TabulonValue v);
+    virtual double valueHigh(TabulonValue v);
+
+    // Stacking through the shared bins of the extents.
+    void findBin(const TabulonValue &v, KvGraphExtents *extents);
+    double currentBinCount(KvGraphExtents *extents) const;
+    void addToCurrentBin(double amount, KvGraphExtents *extents);
+
+    QList<double> categoryValues;
+    int currentBin = -1;
+    // The component's own classes or categories; owned.
+    QList<TabulonValue *> componentBins;
+};
+
+#endif

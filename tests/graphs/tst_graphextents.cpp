@@ -1,0 +1,232 @@
+#include <QtTest>
+
+#include "kvgraphextents.h"
+#include "tbngraphcomponent.h"
+
+#include <cmath>
+
+namespace {
+TabulonValue bin(double lower, double upper, double count)
+{
+    TabulonValue v;
+    v.value = lower;
+    v.upper = upper;
+    v.frequency = count;
+    return v;
+}
+} // namespace
+
+class TestGraphExtents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startValues();
+    void includeWidensOnlyWithValidOther();
+    void addBinSumsEqualBins();
+    void addBinDropsMissingValues();
+    void binCountAt();
+    void fitToBins();
+    void fitToBinsKeepsWiderRanges();
+    void fitToBinsWithoutBinsChangesNothing();
+    void sortsAreStable();
+    void clearUnsetBounds();
+    void componentBinOperations();
+    void componentStacking();
+};
+
+void TestGraphExtents::startValues()
+{
+    KvGraphExtents e;
+    e.xMin = 3;
+    e.valid = true;
+    e.addBin(bin(1, 2, 3));
+    e.reset();
+    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.yMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.xMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.yMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.binMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.binMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.minGap, 100000000.0);
+    QVERIFY(!e.valid);
+    QVERIFY(e.bins.isEmpty());
+}
+
+void TestGraphExtents::includeWidensOnlyWithValidOther()
+{
+    KvGraphExtents e;
+    KvGraphExtents a;
+    a.xMin = -2; a.xMax = 5; a.yMin = 1; a.yMax = 4; a.minGap = 0.5;
+    e.include(a); // not valid: ignored
+    QVERIFY(!e.valid);
+    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+
+    a.valid = true;
+    a.addBin(bin(0, 1, 1));
+    e.include(a);
+    QVERIFY(e.valid);
+    QCOMPARE(e.xMin, -2.0);
+    QCOMPARE(e.xMax, 5.0);
+    QCOMPARE(e.yMin, 1.0);
+    QCOMPARE(e.yMax, 4.0);
+    QCOMPARE(e.minGap, 0.5);
+    QVERIFY(e.bins.isEmpty()); // bins are not merged
+
+    KvGraphExtents b;
+    b.valid = true;
+    b.xMin = 1; b.xMax = 9; b.yMin = -3; b.yMax = 2; b.minGap = 2;
+    e.include(b);
+    QCOMPARE(e.xMin, -2.0);
+    QCOMPARE(e.xMax, 9.0);
+    QCOMPARE(e.yMin, -3.0);
+    QCOMPARE(e.yMax, 4.0);
+    QCOMPARE(e.minGap, 0.5);
+}
+
+void TestGraphExtents::addBinSumsEqualBins()
+{
+    KvGraphExtents e;
+    e.addBin(bin(2, 3, 4));
+    e.addBin(bin(2, 3, 5));
+    QCOMPARE(e.bins.size(), 1);
+    QCOMPARE(e.bins[0].frequency, 9.0);
+    // Same lower value, another upper value: a bin of its own.
+    e.addBin(bin(2, 4, 1));
+    e.addBin(bin(-1, 0, 1));
+    QCOMPARE(e.bins.size(), 3);
+    QCOMPARE(e.binMin, -1.0);
+    QCOMPARE(e.binMax, 4.0);
+}
+
+void TestGraphExtents::addBinDropsMissingValues()
+{
+    KvGraphExtents e;
+    e.addBin(bin(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE, 3));
+    e.addBin(bin(std::nan(""), 1, 3));
+    QVERIFY(e.bins.isEmpty());
+    QCOMPARE(e.binMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.binMax, -Tbn_MISSING_VALUE);
+}
+
+void TestGraphExtents::binCountAt()
+{
+    KvGraphExtents e;
+    QCOMPARE(e.binCountAt(5), -1);
+    e.addBin(bin(5, 5, 2.7));
+    QCOMPARE(e.binCountAt(5), 2);
+    QCOMPARE(e.binCountAt(6), -1);
+    e.bins[0].frequency = 1e30; // saturates instead of overflowing
+    QCOMPARE(e.binCountAt(5), INT_MAX);
+}
+
+void TestGraphExtents::fitToBins()
+{
+    KvGraphExtents e;
+    e.addBin(bin(0, 10, 3));
+    e.addBin(bin(10, 20, 7));
+    e.fitToBins();
+    QVERIFY(e.valid);
+    QCOMPARE(e.xMin, 0.0);
+    QCOMPARE(e.xMax, 20.0);
+    QCOMPARE(e.yMin, 0.0);
+    QCOMPARE(e.yMax, 7.0);
+    QCOMPARE(e.bins[0].frequency, 0.0);
+    QCOMPARE(e.bins[1].frequency, 0.0);
+}
+
+void TestGraphExtents::fitToBinsKeepsWiderRanges()
+{
+    KvGraphExtents e;
+    e.valid = true;
+    e.xMin = -5; e.xMax = 50; e.yMin = -2; e.yMax = 30;
+    e.addBin(bin(0, 10, 3));
+    e.fitToBins();
+    QCOMPARE(e.xMin, -5.0);
+    QCOMPARE(e.xMax, 50.0);
+    QCOMPARE(e.yMin, -2.0);
+    QCOMPARE(e.yMax, 30.0);
+}
+
+void TestGraphExtents::fitToBinsWithoutBinsChangesNothing()
+{
+    KvGraphExtents e;
+    e.fitToBins();
+    QVERIFY(!e.valid);
+    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.yMax, -Tbn_MISSING_VALUE);
+}
+
+void TestGraphExtents::sortsAreStable()
+{
+    KvGraphExtents e;
+    e.addBin(bin(3, 3, 1));
+    e.addBin(bin(1, 2, 1));
+    e.addBin(bin(3, 4, 1));
+    e.addBin(bin(1, 1, 1));
+    e.sortBinsAscending();
+    QCOMPARE(e.bins[0].upper, 2.0);
+    QCOMPARE(e.bins[1].upper, 1.0);
+    QCOMPARE(e.bins[2].upper, 3.0);
+    QCOMPARE(e.bins[3].upper, 4.0);
+    e.sortBinsDescending();
+    QCOMPARE(e.bins[0].upper, 3.0);
+    QCOMPARE(e.bins[1].upper, 4.0);
+    QCOMPARE(e.bins[2].upper, 2.0);
+    QCOMPARE(e.bins[3].upper, 1.0);
+    e.bins[0].frequency = 5;
+    e.resetBinCounts();
+    QCOMPARE(e.bins[0].frequency, 0.0);
+    e.clearBins();
+    QVERIFY(e.bins.isEmpty());
+}
+
+void TestGraphExtents::clearUnsetBounds()
+{
+    KvGraphExtents e;
+    e.xMax = 4;
+    e.clearUnsetBounds();
+    QCOMPARE(e.xMin, 0.0);
+    QCOMPARE(e.xMax, 4.0);
+    QCOMPARE(e.yMin, 0.0);
+    QCOMPARE(e.yMax, 0.0);
+}
+
+void TestGraphExtents::componentBinOperations()
+{
+    TbnGraphComponent c;
+    const TabulonValue v = bin(10, 20, 0);
+    QCOMPARE(c.binLow(v), 10.0);
+    QCOMPARE(c.binMid(v), 15.0);
+    QCOMPARE(c.binHigh(v), 20.0);
+    QCOMPARE(c.valueMid(v), 15.0);
+    c.componentBins.append(new TabulonValue(v)); // freed by the component
+}
+
+void TestGraphExtents::componentStacking()
+{
+    KvGraphExtents e;
+    e.addBin(bin(1, 1, 2));
+    e.addBin(bin(2, 2, 3));
+    TbnGraphComponent c;
+    c.findBin(bin(5, 5, 0), &e);
+    QCOMPARE(c.currentBin, -1);
+    QCOMPARE(c.currentBinCount(&e), 0.0);
+    c.addToCurrentBin(4, &e);
+    QCOMPARE(e.bins[0].frequency, 2.0);
+    QCOMPARE(e.bins[1].frequency, 3.0);
+
+    // Two series stacking on category 2: the second starts where the first ends.
+    e.resetBinCounts();
+    TbnGraphComponent first, second;
+    first.findBin(bin(2, 2, 0), &e);
+    QCOMPARE(first.currentBin, 1);
+    QCOMPARE(first.currentBinCount(&e), 0.0);
+    first.addToCurrentBin(3, &e);
+    second.findBin(bin(2, 2, 0), &e);
+    QCOMPARE(second.currentBinCount(&e), 3.0);
+    second.addToCurrentBin(1.5, &e);
+    QCOMPARE(e.bins[1].frequency, 4.5);
+}
+
+QTEST_MAIN(TestGraphExtents)
+#include "tst_graphextents.moc"
