@@ -1,0 +1,261 @@
+#include "tabulongraphplane.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tabulondata3.h"
+#include "tbngraphcomponent.h"
+#include "tbnnumbertext.h"
+#include "tbnregionmap.h"
+
+TabulonGraphPlane::TabulonGraphPlane() = default;
+
+TabulonGraphPlane::~TabulonGraphPlane()
+{
+    deleteComponents();
+}
+
+void TabulonGraphPlane::deleteComponents()
+{
+    for (TbnGraphComponent *&c : components) {
+        delete c;
+        c = nullptr;
+    }
+}
+
+TbnGraphComponent *TabulonGraphPlane::component(int dataSet) const
+{
+    return dataSet >= 0 && dataSet < KvOptionTabulon3::DataSetCount ? components[dataSet] : nullptr;
+}
+
+TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
+{
+    // The components of the graph families register here as they are built.
+    Q_UNUSED(graphType)
+    return nullptr;
+}
+
+bool TabulonGraphPlane::isDrawable(const KvOptionDataSet &ds)
+{
+    return !ds.hideGraph && !ds.ignoreData && ds.hasRequiredColumns();
+}
+
+QStringList TabulonGraphPlane::categoryLabelList(QList<double> &values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
+                 values.end());
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    QStringList labels;
+    labels.reserve(values.size());
+    for (double v : values)
+        labels.append(formatNumber(v, -1));
+    return labels;
+}
+
+void TabulonGraphPlane::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMap, bool layoutOnly)
+{
+    TbnRegionMap scratch;
+    TbnRegionMap *regions = regionMap ? regionMap : &scratch;
+    regions->clear();
+    if (!document || !painter)
+        return;
+    KvOptionTabulon3 &docOptions = document->options;
+
+    regions->planeRegions[0] = drawTitle(painter, &rect).normalized();
+    regions->planeRegions[1] = drawLegend(painter, &rect).normalized();
+
+    extents.reset();
+    prepareExtents(&extents);
+
+    QList<double> categoryValues;
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        delete components[i];
+        components[i] = makeComponent(docOptions.dataSets[i].graphType);
+        if (!components[i])
+            continue;
+        components[i]->computeExtents(i, document, &extents);
+        categoryValues.append(components[i]->categoryValues);
+    }
+
+    finishExtents(&extents);
+
+    const KvOptionAxis &xa = docOptions.plane.xAxis;
+    const KvOptionAxis &ya = docOptions.plane.yAxis;
+    const QString xMaxText = xa.AutoMax ? formatNumber(extents.xMax, -1) : xa.Max;
+    const QString yMaxText = ya.AutoMax ? formatNumber(extents.yMax, -1) : ya.Max;
+    const QString xMinText = xa.AutoMin ? formatNumber(extents.xMin, -1) : xa.Min;
+    const QString yMinText = ya.AutoMin ? formatNumber(extents.yMin, -1) : ya.Min;
+
+    options = docOptions;
+    adjustBoxPlotOptions(&options);
+    options.plane.setRangeTexts(xMinText, xMaxText, yMinText, yMaxText);
+
+    // The merged category list is kept sorted and without repeats whether or not an
+    // axis shows it, so every component sees the same positions.
+    const QStringList labels = categoryLabelList(categoryValues);
+    options.categoryLabelsApplied = false;
+    docOptions.categoryLabelsApplied = false;
+    if (usesCategoryAxis()) {
+        QStringList axisLabels = labels;
+        applyCategoryLabels(&extents, &options, &axisLabels, &categoryValues);
+        docOptions.categoryLabelsApplied = options.categoryLabelsApplied;
+    }
+
+    for (TbnGraphComponent *c : components)
+        if (c && c->categoryValues != categoryValues)
+            c->categoryValues = categoryValues;
+
+    plane.setOptionsAndLayout(rect, options.plane, painter, regions);
+    if (!layoutOnly)
+        plane.drawBackgroundAndGrid(painter);
+
+    if (!layoutOnly) {
+        for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i)
+            if (components[i] && isDrawable(docOptions.dataSets[i]))
+                components[i]->drawUnderAxes(painter, i, &plane, document, &extents, regions);
+    }
+
+    plane.drawAxes(painter, false, false);
+
+    extents.resetBinCounts();
+
+    if (!layoutOnly) {
+        for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i)
+            if (components[i] && isDrawable(docOptions.dataSets[i]))
+                components[i]->drawOverAxes(painter, i, &plane, document, &extents, regions);
+    }
+}
+
+bool TabulonGraphPlane::containsPoint(KvPoint p)
+{
+    return plane.containsPoint(p.x, p.y);
+}
+
+KvPoint TabulonGraphPlane::snapToGrid(KvPoint p, int divisions)
+{
+    return plane.snapToGrid(p.x, p.y, divisions);
+}
+
+KvPoint TabulonGraphPlane::dataToScreen(KvPoint p)
+{
+    return plane.dataToScreen(p);
+}
+
+KvPoint TabulonGraphPlane::screenToData(QPointF p)
+{
+    return plane.screenToData(p, false);
+}
+
+bool TabulonGraphPlane::usesCategoryAxis()
+{
+    if (!document)
+        return false;
+    KvOptionTabulon3 &o = document->options;
+    if (o.UseLabelBasedAxes)
+        return true;
+    for (const KvOptionDataSet &ds : o.dataSets)
+        if (ds.hasRequiredColumns() && !ds.hasCategoryAxis(o))
+            return false;
+    return document->labelColumnCount() > 0;
+}
+
+void TabulonGraphPlane::prepareExtents(KvGraphExtents *)
+{
+}
+
+void TabulonGraphPlane::finishExtents(KvGraphExtents *e)
+{
+    e->fitToBins();
+    placeBoxPlots(e);
+    e->clearUnsetBounds();
+}
+
+namespace {
+
+// Step and first position for boxes placed beyond a data maximum: boxes one step apart
+// starting clear of the data. An unset, negative or non-finite maximum counts as 0.
+void boxSteps(double maximum, double &step, double &next)
+{
+    if (!std::isfinite(maximum) || maximum == -Tbn_MISSING_VALUE || maximum < 0)
+        maximum = 0;
+    if (maximum == 0) {
+        step = 1;
+        next = 1;
+        return;
+    }
+    step = std::floor(maximum / 10) + 1;
+    next = (std::floor(maximum / step) + 2) * step;
+}
+
+} // namespace
+
+void TabulonGraphPlane::placeBoxPlots(KvGraphExtents *e)
+{
+    if (!document)
+        return;
+    double a = 1, m = 1, step = 1, l = 1;
+    boxSteps(e->yMax, a, m);
+    boxSteps(e->xMax, step, l);
+    for (KvOptionDataSet &ds : document->options.dataSets) {
+        if (!ds.hasRequiredColumns() || ds.ignoreData || !ds.autoBoxPosition)
+            continue;
+        if (ds.graphType == TbnGraphType::boxWhiskerH) {
+            e->yMax = m;
+            ds.boxPlacedCentre = m - a * 0.5;
+            ds.boxPlacedThickness = a * 0.8;
+            m += a;
+        } else if (ds.graphType == TbnGraphType::boxWhiskerV) {
+            e->xMax = l;
+            ds.boxPlacedCentre = l - step * 0.5;
+            ds.boxPlacedThickness = step * 0.8;
+            l += step;
+        }
+    }
+}
+
+void TabulonGraphPlane::adjustBoxPlotOptions(KvOptionTabulon3 *o)
+{
+    for (const KvOptionDataSet &ds : o->dataSets) {
+        const int t = ds.graphType;
+        if (t != TbnGraphType::boxWhiskerH && t != TbnGraphType::boxWhiskerV && t != TbnGraphType::linkGraphH
+            && t != TbnGraphType::linkGraphV)
+            return;
+    }
+    const int t = o->currentDataSet()->graphType;
+    KvOptionAxis *axis = nullptr;
+    int originStyle = 0;
+    if (t == TbnGraphType::boxWhiskerH || t == TbnGraphType::linkGraphH) {
+        axis = &o->plane.yAxis;
+        originStyle = 2;
+    } else if (t == TbnGraphType::boxWhiskerV || t == TbnGraphType::linkGraphV) {
+        axis = &o->plane.xAxis;
+        originStyle = 3;
+    }
+    if (!axis)
+        return;
+    axis->NotateEnd.clear();
+    axis->ShowAxis = false;
+    axis->ShowTicks = false;
+    axis->ShowScale = false;
+    o->plane.ShowOriginStyle = originStyle;
+}
+
+void TabulonGraphPlane::applyCategoryLabels(KvGraphExtents *e, KvOptionTabulon3 *o, QStringList *labels,
+                                            QList<double> *values)
+{
+    if (o->UseLabelBasedAxes) {
+        o->plane.xAxis.setCategoryLabels(*labels, *values);
+    } else {
+        QStringList texts;
+        if (document)
+            document->labelColumnTexts(texts, tbnClampCount(categoriesOnX ? e->xMax : e->yMax), 1);
+        if (texts.isEmpty())
+            texts.append(QString());
+        KvOptionAxis &axis = categoriesOnX ? o->plane.xAxis : o->plane.yAxis;
+        axis.setCategoryLabels(texts, QList<double>());
+    }
+    o->categoryLabelsApplied = true;
+}

@@ -1,0 +1,661 @@
+#include <QtTest>
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "kvgraphextents.h"
+#include "tabulondata3.h"
+#include "tabulongraphplane.h"
+#include "tbngraphcomponent.h"
+#include "tbnrecordingpainter.h"
+#include "tbnregionmap.h"
+#include "tbntestsupport.h"
+
+namespace {
+
+// A component that records how the plane graph drives it and contributes what the
+// test tells it to.
+struct CallLog
+{
+    QStringList calls;
+};
+
+class ProbeComponent : public TbnGraphComponent
+{
+public:
+    ProbeComponent(CallLog *log, int type) : log(log), type(type) {}
+
+    void computeExtents(int dataSet, TabulonData3 *doc, KvGraphExtents *e) override
+    {
+        log->calls << QStringLiteral("extents %1").arg(dataSet);
+        const KvOptionDataSet &ds = doc->options.dataSets[dataSet];
+        if (ds.ignoreData || !ds.hasRequiredColumns())
+            return;
+        if (contribute.valid)
+            e->include(contribute);
+        for (const TabulonValue &v : bins)
+            e->addBin(v);
+        categoryValues = myCategories;
+    }
+    void drawUnderAxes(QPainter *, int dataSet, KvPlane5 *, TabulonData3 *, KvGraphExtents *e,
+                       TbnRegionMap *) override
+    {
+        log->calls << QStringLiteral("under %1").arg(dataSet);
+        stack(e, &underBase);
+    }
+    void drawOverAxes(QPainter *, int dataSet, KvPlane5 *, TabulonData3 *, KvGraphExtents *e,
+                      TbnRegionMap *map) override
+    {
+        log->calls << QStringLiteral("over %1").arg(dataSet);
+        seenCategories = categoryValues;
+        stack(e, &overBase);
+        map->append(TbnRegionRec(QRectF(10, 10, 5, 5), dataSet, 0));
+    }
+    void stack(KvGraphExtents *e, QList<double> *base)
+    {
+        for (const TabulonValue &v : bins) {
+            findBin(v, e);
+            base->append(currentBinCount(e));
+            addToCurrentBin(v.frequency, e);
+        }
+    }
+
+    CallLog *log;
+    int type;
+    KvGraphExtents contribute;
+    QVector<TabulonValue> bins;
+    QList<double> myCategories;
+    QList<double> seenCategories;
+    QList<double> underBase;
+    QList<double> overBase;
+};
+
+class ProbePlane : public TabulonGraphPlane
+{
+public:
+    TbnGraphComponent *makeComponent(int graphType) override
+    {
+        if (graphType == TbnGraphType::pieGraph) // draws nothing on a plane
+            return nullptr;
+        auto *c = new ProbeComponent(&log, graphType);
+        if (setUp)
+            setUp(c, made++);
+        return c;
+    }
+    ProbeComponent *probe(int i) const { return static_cast<ProbeComponent *>(component(i)); }
+
+    CallLog log;
+    std::function<void(ProbeComponent *, int)> setUp;
+    int made = 0;
+};
+
+TabulonValue binValue(double lower, double upper, double count)
+{
+    TabulonValue v;
+    v.value = lower;
+    v.upper = upper;
+    v.frequency = count;
+    return v;
+}
+
+// Every series off (pie type, no columns) so that only the series a test sets take part.
+void clearSeries(TabulonData3 &doc)
+{
+    for (KvOptionDataSet &ds : doc.options.dataSets) {
+        ds.graphType = TbnGraphType::pieGraph;
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    }
+}
+
+void setSeries(TabulonData3 &doc, int i, int type, int column)
+{
+    KvOptionDataSet &ds = doc.options.dataSets[i];
+    ds.graphType = type;
+    ds.columns[0] = column;
+    ds.columns[1] = ds.columns[2] = -1;
+    for (int k = 1; k < ds.columnCount(); ++k)
+        ds.columns[k] = column + k;
+}
+
+void drawOnce(TabulonGraphPlane &g, TabulonData3 &doc, TbnRegionMap &map, bool layoutOnly = false,
+              TbnRecordingDevice *device = nullptr)
+{
+    TbnRecordingDevice local(QSize(600, 400));
+    TbnRecordingDevice *dev = device ? device : &local;
+    QPainter p(dev);
+    g.setData(&doc);
+    g.draw(&p, QRect(0, 0, 600, 400), &map, layoutOnly);
+}
+
+} // namespace
+
+class TestGraphPlane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { TbnTest::clearSettings(); }
+
+    void emptyTitleIsOnePixelHigh();
+    void plainTitleIsMeasuredAndCentred();
+    void equationTitleGoesThroughTheTypesetter();
+    void hiddenLegendKeepsTheArea();
+    void legendRowsFollowTheSeriesIndex();
+    void longNameWidensTheLegend();
+
+    void noSeriesStillLaysOutThePlane();
+    void sequenceOrderAndDrawableSeries();
+    void binsRestartInEachPass();
+    void layoutOnlySkipsComponentPasses();
+    void limitTexts();
+    void categoryValuesMergedSortedUnique();
+    void categoryAxisFromLabelColumn();
+    void categoryFlagClearedWithoutCategoryAxis();
+    void boxPlotsOnEmptyRange();
+    void boxPlotsAboveData();
+    void boxPlotPlacementSkipsIgnoredSeries();
+    void verticalBoxPlots();
+    void allBoxPlotsHideTheFreeAxis();
+    void regionsOfTitleAndLegend();
+};
+
+void TestGraphPlane::emptyTitleIsOnePixelHigh()
+{
+    TabulonData3 doc;
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(400, 300));
+    QPainter p(&dev);
+    QRect area(10, 20, 300, 200);
+    const QRect r = g.drawTitle(&p, &area);
+    QCOMPARE(r, QRect(10, 20, 300, 1));
+    QCOMPARE(area, QRect(10, 21, 300, 199));
+    QCOMPARE(dev.count(TbnRecordedItem::Text), 0);
+}
+
+void TestGraphPlane::plainTitleIsMeasuredAndCentred()
+{
+    TabulonData3 doc;
+    doc.options.title = QStringLiteral("Heights of pupils");
+    doc.options.General_TitleFont = QFont(QStringLiteral("Arial"), 14);
+    doc.options.General_TitleFont_Color = Qt::red;
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(400, 300));
+    QPainter p(&dev);
+    const int h = QFontMetrics(doc.options.General_TitleFont, &dev).size(0, doc.options.title).height();
+    QRect area(0, 10, 400, 280);
+    const QRect r = g.drawTitle(&p, &area);
+    QCOMPARE(r.top(), 10);
+    QCOMPARE(r.height(), h + 1);
+    QCOMPARE(area.top(), 10 + h + 1);
+    const auto texts = dev.items(TbnRecordedItem::Text);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts[0].text, doc.options.title);
+    QCOMPARE(texts[0].pen.color(), QColor(Qt::red));
+    QVERIFY(qAbs(texts[0].mappedRect().center().x() - 200) <= 2);
+
+    // The drawing scale enlarges the font.
+    doc.options.drawScale = 2.0;
+    QRect area2(0, 10, 400, 280);
+    const QRect r2 = g.drawTitle(&p, &area2);
+    QVERIFY(r2.height() > r.height() + h / 2);
+}
+
+void TestGraphPlane::equationTitleGoesThroughTheTypesetter()
+{
+    TabulonData3 doc;
+    doc.options.title = QStringLiteral("y = x^2 + 1");
+    doc.options.General_TitleEqn = true;
+    doc.options.General_TitleFont = QFont(QStringLiteral("Times New Roman"), 16);
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(400, 300));
+    QPainter p(&dev);
+    QRect area(0, 0, 400, 300);
+    const QRect r = g.drawTitle(&p, &area);
+    QVERIFY(r.height() > 1);
+    QCOMPARE(area.top(), r.height());
+    const auto texts = dev.items(TbnRecordedItem::Text);
+    QVERIFY(!texts.isEmpty());
+    double left = 1e9, right = -1e9;
+    for (const auto &t : texts) {
+        QVERIFY2(t.text != doc.options.title, "typeset titles are never drawn as one text");
+        left = qMin(left, t.mappedRect().left());
+        right = qMax(right, t.mappedRect().right());
+        QVERIFY(t.mappedRect().top() >= r.top() - 1);
+    }
+    QVERIFY(qAbs((left + right) / 2 - 200) < 6);
+}
+
+void TestGraphPlane::hiddenLegendKeepsTheArea()
+{
+    TabulonData3 doc;
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.General_ShowLegend = false;
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(400, 300));
+    QPainter p(&dev);
+    QRect area(0, 0, 400, 300);
+    const QRect r = g.drawLegend(&p, &area);
+    QVERIFY(r.isEmpty());
+    QCOMPARE(area, QRect(0, 0, 400, 300));
+    QCOMPARE(dev.items().size(), 0);
+}
+
+void TestGraphPlane::legendRowsFollowTheSeriesIndex()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    setSeries(doc, 2, TbnGraphType::histogram, 1);
+    doc.columns[1].title = QStringLiteral("Mass");
+    doc.options.General_ShowLegend = true;
+    doc.options.General_LegendFont = QFont(QStringLiteral("Arial"), 10);
+    doc.options.General_LegendFont_Color = Qt::blue;
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(400, 300));
+    QPainter p(&dev);
+    QRect area(0, 5, 400, 295);
+    const QRect r = g.drawLegend(&p, &area);
+    QCOMPARE(r.right(), 399);
+    QCOMPARE(r.left(), area.right());
+    QCOMPARE(r.top(), 5);
+    QVERIFY(area.right() < 399);
+
+    const auto rects = dev.items(TbnRecordedItem::Rect);
+    QCOMPARE(rects.size(), 2);
+    const int h = qRound(rects[0].rect.height());
+    QCOMPARE(rects[0].rect.width(), rects[0].rect.height());
+    QCOMPARE(rects[0].rect.left(), double(area.right() + h));
+    QCOMPARE(rects[0].rect.top(), double(5 + 3));
+    QCOMPARE(rects[1].rect.top(), double(5 + 2 * (h + 6) + 3)); // row 1 stays empty
+    QCOMPARE(rects[0].pen.color(), doc.options.dataSets[0].pen().color());
+    QCOMPARE(rects[1].brush.color(), doc.options.dataSets[2].fillBrush().color());
+
+    const auto texts = dev.items(TbnRecordedItem::Text);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[0].text, QStringLiteral("A"));
+    QCOMPARE(texts[1].text, QStringLiteral("Mass"));
+    QCOMPARE(texts[0].position, QPointF(area.right() + int(h * 2.3), 5 + (h + 6) - 6));
+    QCOMPARE(texts[1].position, QPointF(area.right() + int(h * 2.3), 5 + 3 * (h + 6) - 6));
+    QCOMPARE(texts[1].pen.color(), QColor(Qt::blue));
+}
+
+void TestGraphPlane::longNameWidensTheLegend()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.General_ShowLegend = true;
+    doc.options.General_LegendFont = QFont(QStringLiteral("Arial"), 10);
+    ProbePlane g;
+    g.setData(&doc);
+    TbnRecordingDevice dev(QSize(800, 300));
+    QPainter p(&dev);
+    QRect shortArea(0, 0, 800, 300);
+    const QRect shortLegend = g.drawLegend(&p, &shortArea);
+    const auto firstRects = dev.items(TbnRecordedItem::Rect);
+    doc.columns[0].title = QStringLiteral("Reaction time in milliseconds");
+    dev.clear();
+    QRect longArea(0, 0, 800, 300);
+    const QRect longLegend = g.drawLegend(&p, &longArea);
+    QVERIFY(longLegend.width() > shortLegend.width() + 50);
+    QVERIFY(longArea.right() < shortArea.right() - 50);
+    // The row height follows the text height, never its width.
+    QCOMPARE(dev.items(TbnRecordedItem::Rect)[0].rect.height(), firstRects[0].rect.height());
+}
+
+void TestGraphPlane::noSeriesStillLaysOutThePlane()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    ProbePlane g;
+    TbnRegionMap map;
+    map.append(TbnRegionRec(QRectF(0, 0, 1, 1), 0, 0));
+    TbnRecordingDevice dev(QSize(600, 400));
+    drawOnce(g, doc, map, false, &dev);
+    QCOMPARE(g.extents.xMin, 0.0);
+    QCOMPARE(g.extents.xMax, 0.0);
+    QCOMPARE(g.extents.yMin, 0.0);
+    QCOMPARE(g.extents.yMax, 0.0);
+    QVERIFY(map.regions.isEmpty()); // cleared at the start of the drawing
+    QVERIFY(g.plane.axisX && g.plane.axisY);
+    QVERIFY(!map.planeRegions[15].isEmpty()); // the data area was laid out
+    QVERIFY(dev.count(TbnRecordedItem::Line) + dev.count(TbnRecordedItem::Polyline) > 0);
+}
+
+void TestGraphPlane::sequenceOrderAndDrawableSeries()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    setSeries(doc, 1, TbnGraphType::histogram, 1);
+    doc.options.dataSets[1].hideGraph = true;
+    setSeries(doc, 2, TbnGraphType::histogram, 2);
+    doc.options.dataSets[2].ignoreData = true;
+    setSeries(doc, 3, TbnGraphType::scattergraph, 3);
+    doc.options.dataSets[3].columns[1] = -1; // incomplete
+    setSeries(doc, 4, TbnGraphType::columnGraph, 4);
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+
+    // Every series with a component is asked for its extents (pie types have none).
+    QStringList expected;
+    for (int i = 0; i < 5; ++i)
+        expected << QStringLiteral("extents %1").arg(i);
+    expected << "under 0" << "under 4" << "over 0" << "over 4";
+    QCOMPARE(g.log.calls, expected);
+    QCOMPARE(map.regions.size(), 2);
+
+    // A second drawing re-creates the components.
+    ProbeComponent *before = g.probe(0);
+    g.log.calls.clear();
+    drawOnce(g, doc, map);
+    QVERIFY(g.probe(0) != nullptr);
+    QCOMPARE(g.log.calls.size(), expected.size());
+    Q_UNUSED(before)
+}
+
+void TestGraphPlane::binsRestartInEachPass()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::stackedHistogram, 0);
+    setSeries(doc, 1, TbnGraphType::stackedHistogram, 1);
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int) {
+        c->bins = { binValue(0, 10, 3), binValue(10, 20, 7) };
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    // Totals 6 and 14 set the y range; the counts were cleared by fitToBins.
+    QCOMPARE(g.extents.xMin, 0.0);
+    QCOMPARE(g.extents.xMax, 20.0);
+    QCOMPARE(g.extents.yMax, 14.0);
+    QCOMPARE(g.probe(0)->underBase, QList<double>({ 0, 0 }));
+    QCOMPARE(g.probe(1)->underBase, QList<double>({ 3, 7 }));
+    QCOMPARE(g.probe(0)->overBase, QList<double>({ 0, 0 }));
+    QCOMPARE(g.probe(1)->overBase, QList<double>({ 3, 7 }));
+}
+
+void TestGraphPlane::layoutOnlySkipsComponentPasses()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.plane.FillBackground = true;
+    doc.options.plane.BackgroundColor = QColor(1, 2, 3);
+    doc.options.title = QStringLiteral("T");
+    ProbePlane g;
+    TbnRegionMap map;
+    TbnRecordingDevice dev(QSize(600, 400));
+    drawOnce(g, doc, map, true, &dev);
+    QCOMPARE(g.log.calls, QStringList({ "extents 0" }));
+    QVERIFY(!map.planeRegions[0].isEmpty());
+    QVERIFY(!map.planeRegions[15].isEmpty());
+    for (const auto &item : dev.items())
+        QVERIFY2(item.brush.color() != QColor(1, 2, 3) || item.brush.style() == Qt::NoBrush,
+                 "no background in layout-only drawing");
+
+    TbnRecordingDevice full(QSize(600, 400));
+    drawOnce(g, doc, map, false, &full);
+    bool filled = false;
+    for (const auto &item : full.items())
+        filled = filled || (item.brush.style() != Qt::NoBrush && item.brush.color() == QColor(1, 2, 3));
+    QVERIFY(filled);
+}
+
+void TestGraphPlane::limitTexts()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0);
+    KvOptionAxis &x = doc.options.plane.xAxis;
+    KvOptionAxis &y = doc.options.plane.yAxis;
+    x.AutoMin = true;
+    x.AutoMax = true;
+    y.AutoMin = false;
+    y.AutoMax = false;
+    y.Min = QStringLiteral("-3");
+    y.Max = QStringLiteral("pi");
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int) {
+        c->contribute.valid = true;
+        c->contribute.xMin = -1.25;
+        c->contribute.xMax = 7.5;
+        c->contribute.yMin = 2;
+        c->contribute.yMax = 9;
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(g.options.plane.xAxis.Min, QStringLiteral("-1.25"));
+    QCOMPARE(g.options.plane.xAxis.Max, QStringLiteral("7.5"));
+    QCOMPARE(g.options.plane.yAxis.Min, QStringLiteral("-3"));
+    QCOMPARE(g.options.plane.yAxis.Max, QStringLiteral("pi"));
+    // The document's own options keep what the user typed.
+    QCOMPARE(doc.options.plane.xAxis.Max, x.Max);
+}
+
+void TestGraphPlane::categoryValuesMergedSortedUnique()
+{
+    QList<double> v = { 3, 1, 2, 3, std::nan(""), 1, -0.5 };
+    const QStringList labels = TabulonGraphPlane::categoryLabelList(v);
+    QCOMPARE(v, QList<double>({ -0.5, 1, 2, 3 }));
+    QCOMPARE(labels, QStringList({ "-0.5", "1", "2", "3" }));
+
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    setSeries(doc, 1, TbnGraphType::histogram, 1);
+    doc.options.UseLabelBasedAxes = true;
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int n) {
+        c->myCategories = n == 0 ? QList<double>({ 5, 2 }) : QList<double>({ 2, 4 });
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(g.probe(0)->seenCategories, QList<double>({ 2, 4, 5 }));
+    QCOMPARE(g.probe(1)->seenCategories, QList<double>({ 2, 4, 5 }));
+    QCOMPARE(g.options.plane.xAxis.categoryLabels, QStringList({ "2", "4", "5" }));
+    QCOMPARE(g.options.plane.xAxis.categoryData, QList<double>({ 2, 4, 5 }));
+    QVERIFY(doc.options.categoryLabelsApplied);
+}
+
+void TestGraphPlane::categoryAxisFromLabelColumn()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    doc.columns[0].setText(0, QStringLiteral("red"));
+    doc.columns[0].setText(1, QStringLiteral("green"));
+    doc.columns[0].setText(2, QStringLiteral("blue"));
+    doc.columns[1].setValue(0, 4);
+    doc.columns[1].setValue(1, 6);
+    doc.columns[1].setValue(2, 1);
+    setSeries(doc, 0, TbnGraphType::columnGraph, 1);
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int) {
+        c->contribute.valid = true;
+        c->contribute.xMin = 0;
+        c->contribute.xMax = 3;
+        c->contribute.yMin = 0;
+        c->contribute.yMax = 6;
+    };
+    g.setData(&doc);
+    QVERIFY(g.usesCategoryAxis());
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(g.options.plane.xAxis.categoryLabels.mid(0, 3), QStringList({ "red", "green", "blue" }));
+    QVERIFY(g.options.plane.yAxis.categoryLabels.isEmpty());
+    QVERIFY(doc.options.categoryLabelsApplied);
+
+    // A scatter series has no category axis: the whole graph then has none.
+    setSeries(doc, 1, TbnGraphType::scattergraph, 2);
+    QVERIFY(!g.usesCategoryAxis());
+}
+
+void TestGraphPlane::categoryFlagClearedWithoutCategoryAxis()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.categoryLabelsApplied = true;
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QVERIFY(!doc.options.categoryLabelsApplied);
+    QVERIFY(!g.options.categoryLabelsApplied);
+}
+
+void TestGraphPlane::boxPlotsOnEmptyRange()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::boxWhiskerH, 0);
+    setSeries(doc, 1, TbnGraphType::boxWhiskerH, 1);
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(doc.options.dataSets[0].boxPlacedCentre, 0.5);
+    QCOMPARE(doc.options.dataSets[1].boxPlacedCentre, 1.5);
+    QCOMPARE(doc.options.dataSets[0].boxPlacedThickness, 0.8);
+    QCOMPARE(doc.options.dataSets[1].boxPlacedThickness, 0.8);
+    QCOMPARE(g.extents.yMax, 2.0);
+    QCOMPARE(g.extents.yMin, 0.0);
+}
+
+void TestGraphPlane::boxPlotsAboveData()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::boxWhiskerH, 0);
+    setSeries(doc, 1, TbnGraphType::boxWhiskerH, 1);
+    doc.options.dataSets[1].hideGraph = true; // hidden boxes keep their place
+    setSeries(doc, 2, TbnGraphType::boxWhiskerH, 2);
+    setSeries(doc, 3, TbnGraphType::boxWhiskerH, 3);
+    doc.options.dataSets[3].autoBoxPosition = false;
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int n) {
+        if (n == 0) {
+            c->contribute.valid = true;
+            c->contribute.xMin = 0;
+            c->contribute.xMax = 40;
+            c->contribute.yMin = 0;
+            c->contribute.yMax = 25;
+        }
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    // Step floor(25 / 10) + 1 = 3; first position (floor(25 / 3) + 2) x 3 = 30.
+    QCOMPARE(doc.options.dataSets[0].boxPlacedCentre, 28.5);
+    QCOMPARE(doc.options.dataSets[1].boxPlacedCentre, 31.5);
+    QCOMPARE(doc.options.dataSets[2].boxPlacedCentre, 34.5);
+    QCOMPARE(doc.options.dataSets[0].boxPlacedThickness, 2.4);
+    QCOMPARE(doc.options.dataSets[3].boxPlacedCentre, 1.0); // placed by hand: untouched
+    QCOMPARE(g.extents.yMax, 36.0);
+    QCOMPARE(g.extents.xMax, 40.0);
+}
+
+void TestGraphPlane::boxPlotPlacementSkipsIgnoredSeries()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::boxWhiskerH, 0);
+    doc.options.dataSets[0].ignoreData = true;
+    doc.options.dataSets[0].boxPlacedCentre = -7;
+    setSeries(doc, 1, TbnGraphType::boxWhiskerH, 1);
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int) { // a negative range counts as 0
+        c->contribute.valid = true;
+        c->contribute.xMin = -5;
+        c->contribute.xMax = -1;
+        c->contribute.yMin = -9;
+        c->contribute.yMax = -2;
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(doc.options.dataSets[0].boxPlacedCentre, -7.0);
+    QCOMPARE(doc.options.dataSets[1].boxPlacedCentre, 0.5);
+    QCOMPARE(g.extents.yMax, 1.0);
+    QVERIFY(std::isfinite(g.extents.yMin));
+}
+
+void TestGraphPlane::verticalBoxPlots()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::boxWhiskerV, 0);
+    setSeries(doc, 1, TbnGraphType::boxWhiskerV, 1);
+    ProbePlane g;
+    g.setUp = [](ProbeComponent *c, int n) {
+        if (n == 0) {
+            c->contribute.valid = true;
+            c->contribute.xMin = 0;
+            c->contribute.xMax = 4;
+            c->contribute.yMin = 0;
+            c->contribute.yMax = 100;
+        }
+    };
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    // Step floor(4 / 10) + 1 = 1; first position (4 + 2) x 1 = 6.
+    QCOMPARE(doc.options.dataSets[0].boxPlacedCentre, 5.5);
+    QCOMPARE(doc.options.dataSets[1].boxPlacedCentre, 6.5);
+    QCOMPARE(g.extents.xMax, 7.0);
+    QCOMPARE(g.extents.yMax, 100.0);
+}
+
+void TestGraphPlane::allBoxPlotsHideTheFreeAxis()
+{
+    TabulonData3 doc;
+    for (int i = 0; i < 24; ++i) {
+        doc.options.dataSets[i].graphType = TbnGraphType::boxWhiskerH;
+        doc.options.dataSets[i].columns[0] = -1;
+    }
+    doc.options.dataSets[0].columns[0] = 0;
+    doc.options.plane.yAxis.NotateEnd = QStringLiteral("y");
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QVERIFY(g.options.plane.yAxis.NotateEnd.isEmpty());
+    QVERIFY(!g.options.plane.yAxis.ShowAxis);
+    QVERIFY(!g.options.plane.yAxis.ShowTicks);
+    QVERIFY(!g.options.plane.yAxis.ShowScale);
+    QCOMPARE(g.options.plane.ShowOriginStyle, 2);
+    QVERIFY(g.options.plane.xAxis.ShowAxis);
+    QCOMPARE(doc.options.plane.yAxis.NotateEnd, QStringLiteral("y")); // only the copy changes
+
+    // Vertical plots hide the x axis instead; one other type keeps both axes.
+    for (int i = 0; i < 24; ++i)
+        doc.options.dataSets[i].graphType = TbnGraphType::linkGraphV;
+    drawOnce(g, doc, map);
+    QVERIFY(!g.options.plane.xAxis.ShowAxis);
+    QCOMPARE(g.options.plane.ShowOriginStyle, 3);
+    doc.options.dataSets[23].graphType = TbnGraphType::histogram;
+    drawOnce(g, doc, map);
+    QVERIFY(g.options.plane.xAxis.ShowAxis);
+    QVERIFY(g.options.plane.yAxis.ShowAxis);
+}
+
+void TestGraphPlane::regionsOfTitleAndLegend()
+{
+    TabulonData3 doc;
+    clearSeries(doc);
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.title = QStringLiteral("Title");
+    doc.options.General_ShowLegend = true;
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QCOMPARE(map.planeRegionAt(map.planeRegions[0].center()), 0);
+    QCOMPARE(map.planeRegionAt(map.planeRegions[1].center()), 1);
+    QVERIFY(map.planeRegions[1].left() > 300);
+    QVERIFY(map.planeRegions[0].bottom() < map.planeRegions[15].top());
+    QVERIFY(map.planeRegions[15].right() < map.planeRegions[1].left());
+}
+
+QTEST_MAIN(TestGraphPlane)
+#include "tst_graphplane.moc"
