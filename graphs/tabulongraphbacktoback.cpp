@@ -1,0 +1,5 @@
+#include "tabulongraphbacktoback.h"
+
+TabulonGraphBackToBack::TabulonGraphBackToBack() = default;
+
+TabulonGraphBackToBack::~TabulonGraphBackToBack() = default;

@@ -1,0 +1,234 @@
+#include "tabulonwidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "kvundo.h"
+#include "tabulondata3.h"
+#include "tabulongraphbacktoback.h"
+#include "tabulongraphplane.h"
+#include "tbnuimanager.h"
+
+const QString TabulonWidget::Tag = QStringLiteral("TabulonWidget");
+
+TabulonWidget::TabulonWidget(bool createUndoStack, bool createDocument, double zoom)
+    : KvGraphicBase(nullptr)
+{
+    // A new page keeps the page base's zoom until the collection sets one.
+    Q_UNUSED(zoom)
+    regionMap.regions.reserve(ReservedRegions);
+    if (createUndoStack)
+        KvGraphicBase::createUndoStack();
+    if (createDocument)
+        doc = new TabulonData3;
+    ownsDocument = createDocument;
+    manager = new TbnUiManager;
+    setAutoSize(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setMouseTracking(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+TabulonWidget::~TabulonWidget()
+{
+    delete graph;
+    graph = nullptr;
+    delete manager;
+    manager = nullptr;
+    if (ownsDocument)
+        delete doc;
+    doc = nullptr;
+    regionMap.regions.clear();
+    regionMap.regions.squeeze();
+}
+
+TabulonGraphBase *TabulonWidget::createRenderer(int type)
+{
+    switch (type) {
+    case TbnGraphType::backToBackHistogram:
+        return new TabulonGraphBackToBack;
+    case TbnGraphType::boxWhiskerH:
+    case TbnGraphType::lineGraph:
+    case TbnGraphType::scattergraph:
+    case TbnGraphType::dotPlot:
+    case TbnGraphType::histogram:
+    case TbnGraphType::cumFrequency:
+    case TbnGraphType::freqPolygon:
+    case TbnGraphType::residualsGraph:
+    case TbnGraphType::boxWhiskerV:
+    case TbnGraphType::stackedFreqPolygon:
+    case TbnGraphType::stackedHistogram:
+    case TbnGraphType::cumHistogram:
+    case TbnGraphType::stackedCumHistogram:
+    case TbnGraphType::linkGraphH:
+    case TbnGraphType::linkGraphV:
+    // The bar and column graphs draw on the plane until their own renderers exist.
+    case TbnGraphType::barGraph:
+    case TbnGraphType::columnGraph:
+    case TbnGraphType::stackedBarGraph:
+    case TbnGraphType::stackedColumnGraph:
+        return new TabulonGraphPlane;
+    default:
+        // Pie, divided bar, stem-and-leaf and triangle have renderers of their own;
+        // 15 and unknown types have none.
+        return nullptr;
+    }
+}
+
+void TabulonWidget::render(QPainter *painter, QRect rect)
+{
+    renderGraph(painter, rect);
+}
+
+void TabulonWidget::renderGraph(QPainter *painter, QRect rect)
+{
+    if (!doc || !painter)
+        return;
+    const QRect r = rect.normalized();
+    setLogicalRect(r);
+
+    const int type = doc->options.currentDataSet()->graphType;
+    if (type != graphType) {
+        delete graph;
+        graph = nullptr;
+        graphType = type;
+    }
+    if (!graph) {
+        graph = createRenderer(type);
+        if (!graph) {
+            regionMap.clear();
+            painter->drawText(10, 50, QStringLiteral("Graph Type Not Implemented"));
+            return;
+        }
+    }
+    graph->setData(doc);
+    graph->draw(painter, r, &regionMap, layoutOnly);
+
+    manager->setContext(doc, this, doc->dataTable(), undoStack());
+    manager->paintSelection(painter);
+}
+
+void TabulonWidget::paintThumbnail(QPainter *painter, QColor background, int x, int y, int w, int h)
+{
+    if (!painter)
+        return;
+    const QRect saved = storedLogicalRect();
+    painter->resetTransform();
+    painter->setBrush(background);
+    painter->setPen(background);
+    painter->drawRect(x, y, w, h);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    if (QImage *image = thumbnail(w, h))
+        painter->drawImage(QRect(x, y, w, h), *image);
+    setLogicalRect(saved);
+}
+
+KvPoint TabulonWidget::screenToData(QPointF p)
+{
+    return graph ? graph->screenToData(p) : KvPoint(0, 0);
+}
+
+void TabulonWidget::copyDocumentFrom(TabulonWidget *other)
+{
+    if (!other || !other->doc || !doc || other == this)
+        return;
+    doc->assign(*other->doc);
+    if (graph)
+        graph->setData(doc);
+}
+
+void TabulonWidget::handled(bool done)
+{
+    if (!done)
+        return;
+    setModified(true);
+    updateAll();
+}
+
+void TabulonWidget::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (undoStack() && event->button() == Qt::LeftButton && manager->mousePress(event, this)) {
+        event->accept();
+        handled(true);
+    }
+}
+
+void TabulonWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!undoStack())
+        return;
+    if (event->button() == Qt::RightButton)
+        handled(manager->mouseDoubleClick(event, this, undoStack()));
+    else if (event->button() == Qt::LeftButton)
+        handled(manager->mouseRelease(event, this, undoStack()));
+}
+
+void TabulonWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (undoStack() && event->button() == Qt::LeftButton)
+        handled(manager->mouseDoubleClick(event, this, undoStack()));
+}
+
+void TabulonWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (manager->mouseMove(event, this, undoStack())) {
+        update();
+        emit needUpdate();
+    }
+}
+
+void TabulonWidget::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+}
+
+void TabulonWidget::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+}
+
+QDataStream &operator<<(QDataStream &out, const TabulonWidget &page)
+{
+    out << TabulonWidget::Tag << TabulonWidget::Version;
+    if (page.document()) {
+        out << *page.document();
+    } else {
+        TabulonData3 empty;
+        out << empty;
+    }
+    out << page.windowRect() << (QLatin1Char('/') + TabulonWidget::Tag + QLatin1Char('/'));
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, TabulonWidget &page)
+{
+    QString tag;
+    in >> tag;
+    if (in.status() == QDataStream::Ok && tag == TabulonWidget::Tag) {
+        quint8 version = 0;
+        in >> version;
+        if (in.status() == QDataStream::Ok && version >= 3) {
+            if (page.document()) {
+                in >> *page.document();
+            } else {
+                TabulonData3 skipped;
+                in >> skipped;
+            }
+            QRect geometry;
+            in >> geometry;
+            if (in.status() == QDataStream::Ok)
+                page.setWindowRect(geometry);
+        }
+        QString closing;
+        in >> closing;
+    }
+    page.updateAll();
+    return in;
+}

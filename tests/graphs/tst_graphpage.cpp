@@ -1,0 +1,555 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include "kvundo.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulongraphbacktoback.h"
+#include "tabulongraphplane.h"
+#include "tabulonwidget.h"
+#include "tbnlegacybytes.h"
+#include "tbnrecordingpainter.h"
+#include "tbntestsupport.h"
+#include "tbnuimanager.h"
+
+namespace {
+
+QDataStream &prepare(QDataStream &s)
+{
+    s.setVersion(QDataStream::Qt_4_6);
+    return s;
+}
+
+QByteArray write(const TabulonCollection &c)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out) << c;
+    return bytes;
+}
+
+QDataStream::Status read(const QByteArray &bytes, TabulonCollection &c)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    prepare(in) >> c;
+    return in.status();
+}
+
+// A string as the document file holds it: a four-byte big-endian length in bytes,
+// then UTF-16 big-endian characters.
+QByteArray utf16Block(const QString &s)
+{
+    QByteArray b;
+    const quint32 n = quint32(s.size() * 2);
+    for (int k = 3; k >= 0; --k)
+        b.append(char((n >> (8 * k)) & 0xff));
+    for (QChar ch : s) {
+        b.append(char(ch.unicode() >> 8));
+        b.append(char(ch.unicode() & 0xff));
+    }
+    return b;
+}
+
+void renderPage(TabulonWidget &page, TbnRecordingDevice *device = nullptr)
+{
+    TbnRecordingDevice local(QSize(600, 400));
+    QPainter p(device ? device : &local);
+    page.render(&p, QRect(0, 0, 600, 400));
+}
+
+void setFirstSeries(TabulonData3 *doc, int type, int column)
+{
+    for (KvOptionDataSet &ds : doc->options.dataSets)
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    doc->options.dataSets[0].graphType = type;
+    doc->options.dataSets[0].columns[0] = column;
+}
+
+// Deletes the pages of a collection, which never deletes them itself.
+struct PageOwner
+{
+    explicit PageOwner(TabulonCollection &c) : c(c) {}
+    ~PageOwner() { c.deleteAllGraphics(); }
+    TabulonCollection &c;
+};
+
+QMouseEvent mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button)
+{
+    return QMouseEvent(type, pos, pos, pos, button, button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button),
+                       Qt::NoModifier);
+}
+
+} // namespace
+
+class TestGraphPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { TbnTest::clearSettings(); }
+
+    void construction();
+    void rendererFollowsTheFirstCompleteSeries();
+    void unimplementedTypeShowsNotice_data();
+    void unimplementedTypeShowsNotice();
+    void backToBackPageDrawsTitleLegendAndEmptyPlane();
+    void copyDocument();
+
+    void emptyCollectionBytes();
+    void threePageRoundTrip();
+    void versionZeroChangesNothing();
+    void pageBlockWithOtherTagIsSkipped();
+    void legacySingleGraphFile();
+    void corruptCollections_data();
+    void corruptCollections();
+    void truncatedCollections();
+    void storedIndexIsClamped();
+
+    void pressPositionUsesZoom();
+    void rubberBandSelectsRegionsInside();
+    void pointDragWithoutMove();
+    void doubleClickRegions_data();
+    void doubleClickRegions();
+    void rightReleaseActsAsDoubleClick();
+};
+
+void TestGraphPage::construction()
+{
+    TabulonWidget page(true, true, 3.0);
+    QVERIFY(page.document());
+    QVERIFY(page.undoStack());
+    QVERIFY(page.uiManager());
+    QVERIFY(!page.renderer());
+    QCOMPARE(page.zoom(), 1.5); // the zoom argument is not used
+    QVERIFY(page.regionMap.regions.capacity() >= 3000);
+    QCOMPARE(page.contextMenuPolicy(), Qt::PreventContextMenu);
+    QVERIFY(page.hasMouseTracking());
+    QVERIFY(page.isAutoSize());
+
+    TabulonWidget bare(false, false, 1.0);
+    QVERIFY(!bare.document());
+    QVERIFY(!bare.undoStack());
+    TbnRecordingDevice dev(QSize(200, 200));
+    renderPage(bare, &dev); // nothing to draw
+    QCOMPARE(dev.items().size(), 0);
+    QCOMPARE(bare.screenToData(QPointF(5, 5)), KvPoint(0, 0));
+}
+
+void TestGraphPage::rendererFollowsTheFirstCompleteSeries()
+{
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 *doc = page.document();
+    setFirstSeries(doc, TbnGraphType::histogram, 0);
+    doc->options.dataSets[1].graphType = TbnGraphType::backToBackHistogram;
+    doc->options.dataSets[1].columns[0] = 1;
+    renderPage(page);
+    QCOMPARE(page.rendererType(), int(TbnGraphType::histogram));
+    TabulonGraphBase *first = page.renderer();
+    QVERIFY(qobject_cast<TabulonGraphPlane *>(first));
+    QVERIFY(!qobject_cast<TabulonGraphBackToBack *>(first));
+    QCOMPARE(first->document, doc);
+
+    renderPage(page); // same type: the renderer survives
+    QCOMPARE(page.renderer(), first);
+
+    doc->options.dataSets[0].columns[0] = -1; // series 1 becomes the first complete one
+    renderPage(page);
+    QCOMPARE(page.rendererType(), int(TbnGraphType::backToBackHistogram));
+    QVERIFY(qobject_cast<TabulonGraphBackToBack *>(page.renderer()));
+}
+
+void TestGraphPage::unimplementedTypeShowsNotice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("15") << 15;
+    QTest::newRow("0") << 0;
+    QTest::newRow("26") << 26;
+    QTest::newRow("negative") << -4;
+}
+
+void TestGraphPage::unimplementedTypeShowsNotice()
+{
+    QFETCH(int, type);
+    TabulonWidget page(true, true, 1.0);
+    setFirstSeries(page.document(), TbnGraphType::histogram, 0);
+    renderPage(page);
+    QVERIFY(page.renderer());
+    page.regionMap.append(TbnRegionRec(QRectF(0, 0, 10, 10), 0, 0));
+    page.document()->options.dataSets[0].graphType = type;
+    TbnRecordingDevice dev(QSize(600, 400));
+    renderPage(page, &dev);
+    QVERIFY(!page.renderer());
+    QVERIFY(page.regionMap.regions.isEmpty());
+    const auto texts = dev.items(TbnRecordedItem::Text);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts[0].text, QStringLiteral("Graph Type Not Implemented"));
+    QCOMPARE(texts[0].position, QPointF(10, 50));
+}
+
+void TestGraphPage::backToBackPageDrawsTitleLegendAndEmptyPlane()
+{
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 *doc = page.document();
+    setFirstSeries(doc, TbnGraphType::backToBackHistogram, 0);
+    doc->columns[0].setValue(0, 4);
+    doc->columns[0].setValue(1, 9);
+    doc->options.title = QStringLiteral("Back to back");
+    doc->options.General_ShowLegend = true;
+    TbnRecordingDevice dev(QSize(600, 400));
+    renderPage(page, &dev);
+    auto *graph = qobject_cast<TabulonGraphBackToBack *>(page.renderer());
+    QVERIFY(graph);
+    QCOMPARE(graph->extents.xMin, 0.0);
+    QCOMPARE(graph->extents.xMax, 0.0);
+    QCOMPARE(graph->extents.yMin, 0.0);
+    QCOMPARE(graph->extents.yMax, 0.0);
+    QVERIFY(dev.texts().contains(QStringLiteral("Back to back")));
+    QVERIFY(dev.texts().contains(QStringLiteral("A")));
+    QVERIFY(!page.regionMap.planeRegions[0].isEmpty());
+    QVERIFY(!page.regionMap.planeRegions[1].isEmpty());
+    QVERIFY(page.regionMap.regions.isEmpty()); // no bars
+}
+
+void TestGraphPage::copyDocument()
+{
+    TabulonWidget a(true, true, 1.0), b(true, true, 1.0);
+    a.document()->columns[2].setValue(3, 7.5);
+    a.document()->options.title = QStringLiteral("Copied");
+    renderPage(b);
+    b.copyDocumentFrom(&a);
+    QCOMPARE(b.document()->columns[2].cellForRow(3).value, 7.5);
+    QCOMPARE(b.document()->options.title, QStringLiteral("Copied"));
+    QCOMPARE(b.renderer()->document, b.document());
+}
+
+void TestGraphPage::emptyCollectionBytes()
+{
+    TabulonCollection c;
+    QByteArray expected = utf16Block(QStringLiteral("TabulonCollection"));
+    expected += TbnTest::hexBytes("01 00000000 FFFFFFFF");
+    expected += utf16Block(QStringLiteral("/TabulonCollection/"));
+    QCOMPARE(TbnTest::toHex(write(c)), TbnTest::toHex(expected));
+    QCOMPARE(expected.left(6), TbnTest::hexBytes("00 00 00 22 00 54")); // 34 bytes, "T"
+}
+
+void TestGraphPage::threePageRoundTrip()
+{
+    TabulonCollection source;
+    PageOwner ownSource(source);
+    for (int i = 0; i < 3; ++i) {
+        auto *page = new TabulonWidget(true, true, 1.0);
+        page->document()->columns[i].setValue(i, 10.0 + i);
+        page->document()->columns[i].title = QStringLiteral("Page %1").arg(i);
+        page->document()->options.title = QStringLiteral("Graph %1").arg(i);
+        page->setWindowRect(QRect(i, 2 * i, 100 + i, 50 + i));
+        source.addGraphic(page);
+    }
+    source.setCurrentIndex(1);
+    const QByteArray bytes = write(source);
+
+    // The page block: tag, version 3, document, geometry, closing tag.
+    QByteArray pageStart = utf16Block(QStringLiteral("TabulonWidget"));
+    pageStart += char(3);
+    QCOMPARE(bytes.mid(utf16Block(QStringLiteral("TabulonCollection")).size() + 5, pageStart.size()), pageStart);
+
+    TabulonCollection target;
+    PageOwner ownTarget(target);
+    QCOMPARE(read(bytes, target), QDataStream::Ok);
+    QCOMPARE(target.count(), 3);
+    QCOMPARE(target.currentIndex(), 1);
+    for (int i = 0; i < 3; ++i) {
+        TabulonWidget *page = target.pageAt(i);
+        QVERIFY(page);
+        QCOMPARE(page->document()->columns[i].cellForRow(i).value, 10.0 + i);
+        QCOMPARE(page->document()->columns[i].title, QStringLiteral("Page %1").arg(i));
+        QCOMPARE(page->document()->options.title, QStringLiteral("Graph %1").arg(i));
+        QCOMPARE(page->windowRect(), QRect(i, 2 * i, 100 + i, 50 + i));
+        QVERIFY(page->undoStack());
+    }
+    QCOMPARE(write(target), bytes);
+}
+
+void TestGraphPage::versionZeroChangesNothing()
+{
+    TabulonCollection c;
+    PageOwner own(c);
+    auto *page = new TabulonWidget(true, true, 1.0);
+    c.addGraphic(page);
+    QByteArray bytes = utf16Block(QStringLiteral("TabulonCollection"));
+    bytes += TbnTest::hexBytes("00 00000000");
+    QCOMPARE(read(bytes, c), QDataStream::Ok);
+    QCOMPARE(c.count(), 1);
+    QCOMPARE(c.pageAt(0), page);
+    QCOMPARE(c.currentIndex(), 0);
+}
+
+void TestGraphPage::pageBlockWithOtherTagIsSkipped()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.document()->columns[0].setValue(0, 3);
+    QByteArray bytes = utf16Block(QStringLiteral("SomethingElse")) + TbnTest::hexBytes("03 00");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    prepare(in) >> page;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(buffer.pos(), qint64(utf16Block(QStringLiteral("SomethingElse")).size()));
+    QCOMPARE(page.document()->columns[0].cellForRow(0).value, 3.0);
+
+    // Versions below 3 carry nothing but the closing tag.
+    QByteArray old = utf16Block(QStringLiteral("TabulonWidget")) + TbnTest::hexBytes("02")
+        + utf16Block(QStringLiteral("/TabulonWidget/"));
+    QDataStream in2(old);
+    prepare(in2) >> page;
+    QCOMPARE(in2.status(), QDataStream::Ok);
+    QVERIFY(in2.atEnd());
+    QCOMPARE(page.document()->columns[0].cellForRow(0).value, 3.0);
+}
+
+void TestGraphPage::legacySingleGraphFile()
+{
+    auto column2 = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
+        b.str("").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
+        int row = 0;
+        for (const auto &cell : cells)
+            b.i32(row++).str(cell.first).i32(cell.second);
+        b.i32(-1);
+    };
+    TbnLegacyBytes raw;
+    raw.str("Tbn2a").i32(0);
+    column2(raw, 0, { { "12", 1 }, { "15", 1 } });
+    for (int i = 1; i < 27; ++i)
+        column2(raw, i, {});
+
+    TabulonCollection c;
+    PageOwner own(c);
+    QCOMPARE(read(raw.bytes, c), QDataStream::Ok);
+    QCOMPARE(c.count(), 1);
+    QCOMPARE(c.currentIndex(), 0);
+    QCOMPARE(c.pageAt(0)->document()->columns[0].cellForRow(1).value, 15.0);
+
+    // Neither a collection nor an old document: nothing changes and the read fails.
+    TabulonCollection d;
+    PageOwner ownD(d);
+    auto *kept = new TabulonWidget(true, true, 1.0);
+    d.addGraphic(kept);
+    const QByteArray junk = utf16Block(QStringLiteral("Nothing here")) + QByteArray(40, 'x');
+    QVERIFY(read(junk, d) != QDataStream::Ok);
+    QCOMPARE(d.count(), 1);
+    QCOMPARE(d.pageAt(0), kept);
+}
+
+void TestGraphPage::corruptCollections_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray head = utf16Block(QStringLiteral("TabulonCollection")) + TbnTest::hexBytes("01");
+    QTest::newRow("negative count") << head + TbnTest::hexBytes("FFFFFFFE FFFFFFFF");
+    QTest::newRow("huge count") << head + TbnTest::hexBytes("7FFFFFFF");
+    QTest::newRow("count past the data") << head + TbnTest::hexBytes("00000003");
+    QTest::newRow("no count") << head;
+    QTest::newRow("no index") << head + TbnTest::hexBytes("00000000");
+    QTest::newRow("string too long") << TbnTest::hexBytes("7FFFFFF0 0054");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("page of junk") << head + TbnTest::hexBytes("00000001")
+                                           + utf16Block(QStringLiteral("TabulonWidget"))
+                                           + TbnTest::hexBytes("03") + QByteArray(30, char(0xEE));
+}
+
+void TestGraphPage::corruptCollections()
+{
+    QFETCH(QByteArray, bytes);
+    TabulonCollection c;
+    PageOwner own(c);
+    auto *kept = new TabulonWidget(true, true, 1.0);
+    c.addGraphic(kept);
+    read(bytes, c);
+    QCOMPARE(c.count(), 1);
+    QCOMPARE(c.pageAt(0), kept);
+    QCOMPARE(c.currentIndex(), 0);
+}
+
+void TestGraphPage::truncatedCollections()
+{
+    TabulonCollection source;
+    PageOwner ownSource(source);
+    for (int i = 0; i < 2; ++i) {
+        auto *page = new TabulonWidget(true, true, 1.0);
+        page->document()->columns[0].setValue(i, i);
+        source.addGraphic(page);
+    }
+    const QByteArray bytes = write(source);
+    const int step = qMax(1, bytes.size() / 120);
+    for (int n = 0; n < bytes.size(); n += step) {
+        TabulonCollection c;
+        PageOwner own(c);
+        const QDataStream::Status status = read(bytes.left(n), c);
+        QVERIFY2(c.count() == 0 || status == QDataStream::Ok, qPrintable(QStringLiteral("cut at %1").arg(n)));
+        QVERIFY(c.count() == 0 || c.count() == 2);
+    }
+}
+
+void TestGraphPage::storedIndexIsClamped()
+{
+    TabulonCollection source;
+    PageOwner ownSource(source);
+    source.addGraphic(new TabulonWidget(true, true, 1.0));
+    source.addGraphic(new TabulonWidget(true, true, 1.0));
+    QByteArray bytes = write(source);
+    const int indexAt = bytes.size() - utf16Block(QStringLiteral("/TabulonCollection/")).size() - 4;
+    QCOMPARE(bytes.mid(indexAt, 4), TbnTest::hexBytes("00000001"));
+
+    bytes.replace(indexAt, 4, TbnTest::hexBytes("00000009"));
+    TabulonCollection high;
+    PageOwner ownHigh(high);
+    QCOMPARE(read(bytes, high), QDataStream::Ok);
+    QCOMPARE(high.currentIndex(), 1);
+
+    bytes.replace(indexAt, 4, TbnTest::hexBytes("80000000"));
+    TabulonCollection low;
+    PageOwner ownLow(low);
+    QCOMPARE(read(bytes, low), QDataStream::Ok);
+    QCOMPARE(low.currentIndex(), 0);
+}
+
+void TestGraphPage::pressPositionUsesZoom()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.5);
+    QCOMPARE(page.zoom(), 1.5);
+    renderPage(page);
+    page.regionMap.append(TbnRegionRec(QRectF(95, 45, 10, 10), 4, 7));
+    QSignalSpy grab(page.uiManager(), &TbnUiManager::grabData);
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPointF(150, 75), Qt::LeftButton);
+    QVERIFY(page.uiManager()->mousePress(&press, &page));
+    QCOMPARE(page.uiManager()->pressPos, QPoint(100, 50));
+    QCOMPARE(grab.count(), 1);
+    QCOMPARE(grab.at(0).at(0).value<TbnRegionRec>().point, 7);
+}
+
+void TestGraphPage::rubberBandSelectsRegionsInside()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    renderPage(page);
+    page.regionMap.append(TbnRegionRec(QRectF(20, 20, 10, 10), 0, 1));
+    page.regionMap.append(TbnRegionRec(QRectF(195, 100, 10, 10), 0, 2)); // crosses the edge
+    page.regionMap.append(TbnRegionRec(QRectF(100, 50, 5, 5), 1, 3));
+    TbnUiManager *ui = page.uiManager();
+    QSignalSpy release(ui, &TbnUiManager::releaseData);
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    ui->mousePress(&press, &page);
+    QVERIFY(ui->selecting);
+    QMouseEvent move = mouse(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton);
+    ui->mouseMove(&move, &page, page.undoStack());
+    QCOMPARE(ui->rubberBand.normalized(), QRect(QPoint(10, 10), QPoint(200, 120)));
+
+    TbnRecordingDevice dev(QSize(600, 400));
+    {
+        QPainter p(&dev);
+        ui->paintSelection(&p);
+    }
+    QCOMPARE(dev.count(TbnRecordedItem::Rect), 1);
+    QCOMPARE(dev.items()[0].brush.color(), QColor(100, 255, 100, 50));
+
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, QPointF(200, 120), Qt::LeftButton);
+    ui->mouseRelease(&up, &page, page.undoStack());
+    QCOMPARE(release.count(), 1);
+    QCOMPARE(ui->selectedRegions.size(), 2);
+    QCOMPARE(ui->selectedRegions[0].point, 1);
+    QCOMPARE(ui->selectedRegions[1].point, 3);
+    QVERIFY(!ui->selecting);
+}
+
+void TestGraphPage::pointDragWithoutMove()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    renderPage(page);
+    page.regionMap.append(TbnRegionRec(QRectF(40, 40, 10, 10), 2, 5));
+    TbnUiManager *ui = page.uiManager();
+    QSignalSpy grab(ui, &TbnUiManager::grabData);
+    QSignalSpy moveSpy(ui, &TbnUiManager::moveData);
+    QSignalSpy release(ui, &TbnUiManager::releaseData);
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPointF(45, 45), Qt::LeftButton);
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, QPointF(45, 45), Qt::LeftButton);
+    QApplication::sendEvent(&page, &press);
+    QApplication::sendEvent(&page, &up);
+    QCOMPARE(grab.count(), 1);
+    QCOMPARE(moveSpy.count(), 0);
+    QCOMPARE(release.count(), 1);
+    QVERIFY(page.isModified());
+}
+
+void TestGraphPage::doubleClickRegions_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("title") << 0 << "title";
+    QTest::newRow("legend") << 1 << "plane";
+    QTest::newRow("x middle title") << 8 << "title";
+    QTest::newRow("y end title") << 14 << "title";
+    QTest::newRow("data area") << 15 << "plane";
+    QTest::newRow("sixteen") << 16 << "";
+    QTest::newRow("outside") << 17 << "plane";
+}
+
+void TestGraphPage::doubleClickRegions()
+{
+    QFETCH(int, region);
+    QFETCH(QString, signal);
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    renderPage(page);
+    for (QRect &r : page.regionMap.planeRegions)
+        r = QRect();
+    if (region < 17)
+        page.regionMap.planeRegions[region] = QRect(300, 300, 20, 20);
+    TbnUiManager *ui = page.uiManager();
+    QSignalSpy title(ui, &TbnUiManager::editTitle);
+    QSignalSpy plane(ui, &TbnUiManager::editPlane);
+    QMouseEvent dbl = mouse(QEvent::MouseButtonDblClick, QPointF(310, 310), Qt::LeftButton);
+    QApplication::sendEvent(&page, &dbl);
+    QCOMPARE(title.count(), signal == "title" ? 1 : 0);
+    QCOMPARE(plane.count(), signal == "plane" ? 1 : 0);
+    if (signal == "title")
+        QCOMPARE(title.at(0).at(0).toInt(), region);
+    if (signal == "plane")
+        QCOMPARE(plane.at(0).at(0).toInt(), region);
+}
+
+void TestGraphPage::rightReleaseActsAsDoubleClick()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    renderPage(page);
+    page.regionMap.append(TbnRegionRec(QRectF(40, 40, 10, 10), 3, 5));
+    QSignalSpy dataset(page.uiManager(), &TbnUiManager::editDataset);
+    QSignalSpy point(page.uiManager(), &TbnUiManager::editPoint);
+    QVERIFY(!page.isModified());
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, QPointF(45, 45), Qt::RightButton);
+    QApplication::sendEvent(&page, &up);
+    QCOMPARE(dataset.count(), 1);
+    QCOMPARE(dataset.at(0).at(0).toInt(), 3);
+    QVERIFY(page.isModified());
+
+    // On a pie the same click edits the point.
+    page.document()->setAllGraphTypes(TbnGraphType::pieGraph);
+    QApplication::sendEvent(&page, &up);
+    QCOMPARE(point.count(), 1);
+    QCOMPARE(point.at(0).at(0).toInt(), 5);
+
+    // A page without an undo stack ignores the mouse.
+    TabulonWidget bare(false, true, 1.0);
+    QSignalSpy none(bare.uiManager(), &TbnUiManager::editPlane);
+    QApplication::sendEvent(&bare, &up);
+    QCOMPARE(none.count(), 0);
+    QVERIFY(!bare.isModified());
+}
+
+QTEST_MAIN(TestGraphPage)
+#include "tst_graphpage.moc"
