@@ -1,0 +1,46 @@
+// Any bytes as the collection block of a document file (with its page blocks, or an
+// old single-graph document): the reader never crashes, and either leaves the
+// collection as it was or fills it with pages whose current index lies in the list.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+
+#include "tabuloncollection.h"
+#include "tabulonwidget.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv); // pages are widgets
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_4_6);
+
+    TabulonCollection collection;
+    auto *kept = new TabulonWidget(false, true, 1.0);
+    collection.addGraphic(kept);
+    in >> collection;
+    const int n = collection.count();
+    const int current = collection.currentIndex();
+    if (n > 0 && (current < 0 || current >= n))
+        std::abort();
+    if (in.status() != QDataStream::Ok && (n != 1 || collection.graphicAt(0) != kept))
+        std::abort();
+    const bool replaced = n == 0 || collection.graphicAt(0) != kept;
+    collection.deleteAllGraphics();
+    if (replaced)
+        delete kept;
+    return 0;
+}
