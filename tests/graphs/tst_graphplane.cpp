@@ -90,6 +90,16 @@ public:
     int made = 0;
 };
 
+// The probe contributes these bounds as its extents.
+void contribute(ProbeComponent *c, double xMin, double xMax, double yMin, double yMax)
+{
+    c->contribute.valid = true;
+    c->contribute.xMin = xMin;
+    c->contribute.xMax = xMax;
+    c->contribute.yMin = yMin;
+    c->contribute.yMax = yMax;
+}
+
 TabulonValue binValue(double lower, double upper, double count)
 {
     TabulonValue v;
@@ -424,11 +434,7 @@ void TestGraphPlane::limitTexts()
     y.Max = QStringLiteral("pi");
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int) {
-        c->contribute.valid = true;
-        c->contribute.xMin = -1.25;
-        c->contribute.xMax = 7.5;
-        c->contribute.yMin = 2;
-        c->contribute.yMax = 9;
+        contribute(c, -1.25, 7.5, 2, 9);
     };
     TbnRegionMap map;
     drawOnce(g, doc, map);
@@ -478,11 +484,7 @@ void TestGraphPlane::categoryAxisFromLabelColumn()
     setSeries(doc, 0, TbnGraphType::columnGraph, 1);
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int) {
-        c->contribute.valid = true;
-        c->contribute.xMin = 0;
-        c->contribute.xMax = 3;
-        c->contribute.yMin = 0;
-        c->contribute.yMax = 6;
+        contribute(c, 0, 3, 0, 6);
     };
     g.setData(&doc);
     QVERIFY(g.usesCategoryAxis());
@@ -540,11 +542,7 @@ void TestGraphPlane::boxPlotsAboveData()
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int n) {
         if (n == 0) {
-            c->contribute.valid = true;
-            c->contribute.xMin = 0;
-            c->contribute.xMax = 40;
-            c->contribute.yMin = 0;
-            c->contribute.yMax = 25;
+            contribute(c, 0, 40, 0, 25);
         }
     };
     TbnRegionMap map;
@@ -569,11 +567,7 @@ void TestGraphPlane::boxPlotPlacementSkipsIgnoredSeries()
     setSeries(doc, 1, TbnGraphType::boxWhiskerH, 1);
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int) { // a negative range counts as 0
-        c->contribute.valid = true;
-        c->contribute.xMin = -5;
-        c->contribute.xMax = -1;
-        c->contribute.yMin = -9;
-        c->contribute.yMax = -2;
+        contribute(c, -5, -1, -9, -2);
     };
     TbnRegionMap map;
     drawOnce(g, doc, map);
@@ -592,11 +586,7 @@ void TestGraphPlane::verticalBoxPlots()
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int n) {
         if (n == 0) {
-            c->contribute.valid = true;
-            c->contribute.xMin = 0;
-            c->contribute.xMax = 4;
-            c->contribute.yMin = 0;
-            c->contribute.yMax = 100;
+            contribute(c, 0, 4, 0, 100);
         }
     };
     TbnRegionMap map;
