@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "kvdialogseam.h"
+#include "tbndialogresponder.h"
 
 class TstDialogSeam : public QObject
 {
@@ -9,48 +10,52 @@ class TstDialogSeam : public QObject
 private slots:
     void cleanup() { KvDialogSeam::reset(); }
     void hooksAnswer();
-    void resetRemovesHooks();
+    void responderAnswersAndRestores();
 };
 
 void TstDialogSeam::hooksAnswer()
 {
-    int beeps = 0;
     QString askedText;
-    QDialog *seenDialog = nullptr;
-    QString seenFilter;
-    KvDialogSeam::setBeepHook([&] { ++beeps; });
     KvDialogSeam::setMessageHook([&](QMessageBox::Icon, const QString &, const QString &text,
                                      QMessageBox::StandardButtons, QMessageBox::StandardButton) {
         askedText = text;
         return QMessageBox::No;
     });
-    KvDialogSeam::setExecHook([&](QDialog *d) { seenDialog = d; return int(QDialog::Accepted); });
-    KvDialogSeam::setSaveFileHook([&](const QString &, const QString &, const QString &filter) {
-        seenFilter = filter;
-        return QStringLiteral("/tmp/x.tnd");
-    });
-
-    KvDialogSeam::beep();
-    QCOMPARE(beeps, 1);
     QCOMPARE(KvDialogSeam::message(nullptr, QMessageBox::Question, "t", "Save?",
                                    QMessageBox::Yes | QMessageBox::No),
              QMessageBox::No);
     QCOMPARE(askedText, QStringLiteral("Save?"));
-    QDialog dlg;
-    QCOMPARE(KvDialogSeam::exec(&dlg), int(QDialog::Accepted));
-    QCOMPARE(seenDialog, &dlg);
     QCOMPARE(KvDialogSeam::exec(nullptr), int(QDialog::Rejected));
-    QCOMPARE(KvDialogSeam::saveFileName(nullptr, "c", "", "*.tnd"), QStringLiteral("/tmp/x.tnd"));
-    QCOMPARE(seenFilter, QStringLiteral("*.tnd"));
 }
 
-void TstDialogSeam::resetRemovesHooks()
+void TstDialogSeam::responderAnswersAndRestores()
 {
-    int beeps = 0;
-    KvDialogSeam::setBeepHook([&] { ++beeps; });
-    KvDialogSeam::reset();
-    KvDialogSeam::beep(); // the real beep: a no-op on the offscreen platform
-    QCOMPARE(beeps, 0);
+    QDialog dlg;
+    {
+        TbnTest::DialogResponder answers;
+        answers.queueMessage(QMessageBox::No);
+        answers.setSaveFileAnswer(QStringLiteral("/tmp/x.tnd"));
+        QDialog *seen = nullptr;
+        answers.setExecHandler([&](QDialog *d) { seen = d; return int(QDialog::Accepted); });
+
+        KvDialogSeam::beep();
+        KvDialogSeam::beep();
+        QCOMPARE(answers.beeps(), 2);
+        QCOMPARE(KvDialogSeam::message(nullptr, QMessageBox::Question, "t", "first",
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+                 QMessageBox::No);
+        // Queue used up: the box's own default button answers.
+        QCOMPARE(KvDialogSeam::message(nullptr, QMessageBox::Question, "t", "second",
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+                 QMessageBox::Yes);
+        QCOMPARE(KvDialogSeam::message(nullptr, QMessageBox::Warning, "t", "third"), QMessageBox::Ok);
+        QCOMPARE(answers.messages(), QStringList({"first", "second", "third"}));
+        QCOMPARE(KvDialogSeam::exec(&dlg), int(QDialog::Accepted));
+        QCOMPARE(seen, &dlg);
+        QCOMPARE(answers.dialogsRun(), 1);
+        QCOMPARE(KvDialogSeam::saveFileName(nullptr, "c", "", "*.tnd"), QStringLiteral("/tmp/x.tnd"));
+        QCOMPARE(KvDialogSeam::openFileName(nullptr, "c", "", "*.tnd"), QString());
+    }
 }
 
 QTEST_MAIN(TstDialogSeam)
