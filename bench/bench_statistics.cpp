@@ -82,10 +82,22 @@ int main(int argc, char **argv)
     }
     const double numbersOnly = millis(timer) / repeats;
 
+    // A column of 10000 class intervals keeps the row-by-row insertion order of its
+    // sorted copy (no plain sort applies): the slow case.
+    TabulonColumn3 intervals;
+    for (int row = 0; row < 10000; ++row) {
+        const int low = int(std::round(normal(gen)));
+        intervals.setText(row, QString("%1-%2").arg(low).arg(low + 5));
+    }
+    timer.restart();
+    intervals.computeStatistics(scratch);
+    const double intervalColumn = millis(timer);
+
     out << "26 columns x 10000 rows, every statistic and its text: " << all << " ms\n";
     out << "26 columns again, cells unchanged:                    " << unchanged << " ms\n";
     out << "one column after a single-cell change (mean of " << repeats << "): " << perColumn
         << " ms (worst " << worst << " ms; target < 1 ms)\n";
     out << "one column after a single-cell change, numbers only:  " << numbersOnly << " ms\n";
+    out << "one column of 10000 class intervals (insertion order): " << intervalColumn << " ms\n";
     return 0;
 }

@@ -652,6 +652,42 @@ private slots:
         QCOMPARE(col.cellForRow(0).frequency, 0.0); // no number, no weight
     }
 
+    // Odd numbers and weights from formulas or files: no crash, no undefined behaviour
+    // (the sanitizer build checks), and the sorted copy keeps every cell.
+    void oddValuesAndWeights()
+    {
+        const double odd[] = { std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308, -1e308, 0.0, -0.0,
+                               Tbn_MISSING_VALUE, 2e12, 1e-320, -3.5 };
+        const double weights[] = { std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -2, 0.5, 0, 1, 3 };
+        std::mt19937 gen(99);
+        for (int round = 0; round < 60; ++round) {
+            TabulonColumn3 col;
+            if (round % 3 == 1) {
+                col.setUserType(TbnColumnFrequency);
+                col.partnerType = TbnColumnGroup;
+            }
+            for (int i = 0; i < 25; ++i) {
+                TabulonCell c;
+                c.value = odd[gen() % std::size(odd)];
+                c.upper = (gen() % 3) ? c.value : odd[gen() % std::size(odd)];
+                c.text = (gen() % 4) ? QString("t") : QString();
+                c.frequency = weights[gen() % std::size(weights)];
+                c.kind = quint8(gen() % 4);
+                col.setCell(int(gen() % 40), c);
+            }
+            for (int q = 0; q < 3; ++q) {
+                Conventions conventions(q, round % 2);
+                QList<TabulonCell> scratch;
+                const QStringList values = col.statisticValues(0);
+                QCOMPARE(values.size(), 141);
+                QCOMPARE(col.sortedCells().size(), col.count > 0 ? col.cells().size() : 0);
+                for (int k = -1; k <= 3; ++k)
+                    col.valueAtRank(k);
+                col.frequencyTable(0.5, scratch);
+            }
+        }
+    }
+
     void momentsOfACopyLeaveTheOriginal()
     {
         TabulonColumn3 a;
