@@ -96,7 +96,7 @@ struct TbnEvalContext
     // The column at an index 0..26, or nullptr.
     TabulonColumn3 *column(int index) const
     {
-        return index >= 0 && index < Tbn_COLUMN_COUNT
+        return columns && index >= 0 && index < Tbn_COLUMN_COUNT
             ? (*columns)[static_cast<std::size_t>(index)] : nullptr;
     }
 

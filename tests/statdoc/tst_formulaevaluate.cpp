@@ -190,8 +190,13 @@ private slots:
             QCOMPARE(v.frequency, 0.0);
             QVERIFY(v.text.isEmpty());
         }
-        // A failed calculation stored in a cell is an ordinary number.
+        // A failed calculation stored in a cell is an ordinary number, and so are the
+        // other sentinels.
         QCOMPARE(evaluate(QStringLiteral("B+1"), page).value, 1000000000002.5);
+        page.columns[3].setValue(0, Tbn_NO_RESULT);
+        page.columns[4].setValue(0, Tbn_ARG_OMITTED);
+        QCOMPARE(evaluate(QStringLiteral("D"), page).value, Tbn_NO_RESULT);
+        QCOMPARE(evaluate(QStringLiteral("E-D"), page).value, Tbn_ARG_OMITTED - Tbn_NO_RESULT);
         QCOMPARE(evaluate(QStringLiteral("A+1"), page, 1).value, 3.0);
     }
 

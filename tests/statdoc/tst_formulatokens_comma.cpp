@@ -52,6 +52,12 @@ private slots:
         ev.evaluateColumns(out, none, 0, 0);
         QCOMPARE(out.value, 4.25);
         QCOMPARE(out.text, QStringLiteral("4,25"));
+
+        // Arguments separated by ";" reach the function.
+        ev.setFormula(QStringLiteral("ROUND(2,346;2)*10"));
+        ev.toPostfix();
+        ev.evaluateColumns(out, none, 0, 0);
+        QCOMPARE(out.text, QStringLiteral("23,5"));
     }
 };
 
