@@ -141,12 +141,17 @@ TabulonValue TbnValueStack::popCell()
         zero.rebuildText();
         return zero;
     }
-    TbnStackItem &item = items[count--];
-    if (item.textStale) {
-        item.cell.rebuildText();
-        item.textStale = false;
-    }
-    return item.cell;
+    const TbnStackItem &item = items[count--];
+    if (!item.textStale)
+        return item.cell;
+    // The text of a pushed number is written only now, when someone takes it.
+    TabulonValue cell;
+    cell.value = item.cell.value;
+    cell.upper = item.cell.upper;
+    cell.frequency = item.cell.frequency;
+    cell.kind = item.cell.kind;
+    cell.rebuildText();
+    return cell;
 }
 
 // ---- Arithmetic --------------------------------------------------------------------
@@ -339,11 +344,7 @@ TabulonValue TabulonEvaluate::evaluate(TabulonValue &out, const TbnColumnArray &
         out.kind = top ? top->cell.kind : quint8(TbnCellNormal);
         return out;
     }
-    const TabulonValue result = stack.popCell();
-    out.value = result.value;
-    out.upper = result.upper;
-    out.text = result.text;
-    out.kind = result.kind;
-    out.frequency = result.value == Tbn_MISSING_VALUE ? 0.0 : 1.0;
+    out = stack.popCell();
+    out.frequency = out.value == Tbn_MISSING_VALUE ? 0.0 : 1.0;
     return out;
 }
