@@ -1,6 +1,9 @@
 #include "tbngraphcomponent.h"
 
 #include "kvgraphextents.h"
+#include "kvplane5.h"
+
+#include <cmath>
 
 TbnGraphComponent::TbnGraphComponent() = default;
 
@@ -70,4 +73,15 @@ void TbnGraphComponent::addToCurrentBin(double amount, KvGraphExtents *extents)
     if (!extents || currentBin < 0 || currentBin >= extents->bins.size())
         return;
     extents->bins[currentBin].frequency += amount;
+}
+
+bool TbnGraphComponent::screenPoint(const KvPlane5 *plane, double x, double y, KvPoint &out)
+{
+    if (!plane)
+        return false;
+    const KvPoint p = plane->dataToScreen(x, y);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x == Tbn_MISSING_VALUE || p.y == Tbn_MISSING_VALUE)
+        return false;
+    out = p;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "kvpoint.h"
 #include "tabulonvalue.h"
 
 struct KvGraphExtents;
@@ -38,6 +39,11 @@ public:
     virtual double valueLow(TabulonValue v);
     virtual double valueMid(TabulonValue v);
     virtual double valueHigh(TabulonValue v);
+
+    // The screen point of a data point through the plane. False, and nothing to draw
+    // or to register, when a coordinate is missing or not a finite number or the plane
+    // has not been laid out: such points are skipped, never converted to pixels.
+    static bool screenPoint(const KvPlane5 *plane, double x, double y, KvPoint &out);
 
     // Stacking through the shared bins of the extents.
     void findBin(const TabulonValue &v, KvGraphExtents *extents);

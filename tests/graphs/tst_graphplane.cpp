@@ -167,6 +167,7 @@ private slots:
     void verticalBoxPlots();
     void allBoxPlotsHideTheFreeAxis();
     void regionsOfTitleAndLegend();
+    void screenPointsSkipMissingData();
 };
 
 void TestGraphPlane::emptyTitleIsOnePixelHigh()
@@ -645,6 +646,35 @@ void TestGraphPlane::regionsOfTitleAndLegend()
     QVERIFY(map.planeRegions[1].left() > 300);
     QVERIFY(map.planeRegions[0].bottom() < map.planeRegions[15].top());
     QVERIFY(map.planeRegions[15].right() < map.planeRegions[1].left());
+}
+
+void TestGraphPlane::screenPointsSkipMissingData()
+{
+    KvPoint p(-1, -1);
+    TabulonGraphPlane idle;
+    QVERIFY(!TbnGraphComponent::screenPoint(&idle.plane, 1, 1, p)); // not laid out
+    QVERIFY(!TbnGraphComponent::screenPoint(nullptr, 1, 1, p));
+
+    TabulonData3 doc;
+    clearSeries(doc);
+    doc.options.plane.xAxis.AutoMin = doc.options.plane.xAxis.AutoMax = false;
+    doc.options.plane.xAxis.Min = QStringLiteral("0");
+    doc.options.plane.xAxis.Max = QStringLiteral("10");
+    ProbePlane g;
+    TbnRegionMap map;
+    drawOnce(g, doc, map);
+    QVERIFY(TbnGraphComponent::screenPoint(&g.plane, 5, 0, p));
+    KvPoint q;
+    QVERIFY(TbnGraphComponent::screenPoint(&g.plane, 10, 0, q));
+    QVERIFY(q.x > p.x);
+    QVERIFY(p != KvPoint(-1, -1)); // out was written
+    const double bad[] = { Tbn_MISSING_VALUE, std::nan(""), INFINITY, -INFINITY };
+    for (double v : bad) {
+        KvPoint untouched(7, 7);
+        QVERIFY(!TbnGraphComponent::screenPoint(&g.plane, v, 1, untouched));
+        QVERIFY(!TbnGraphComponent::screenPoint(&g.plane, 1, v, untouched));
+        QCOMPARE(untouched, KvPoint(7, 7));
+    }
 }
 
 QTEST_MAIN(TestGraphPlane)
