@@ -99,6 +99,9 @@ private slots:
     void unimplementedTypeShowsNotice();
     void backToBackPageDrawsTitleLegendAndEmptyPlane();
     void copyDocument();
+    void thumbnailAndScreenPaint();
+    void oddRectanglesDrawWithoutHarm_data();
+    void oddRectanglesDrawWithoutHarm();
 
     void emptyCollectionBytes();
     void threePageRoundTrip();
@@ -225,6 +228,64 @@ void TestGraphPage::copyDocument()
     QCOMPARE(b.document()->columns[2].cellForRow(3).value, 7.5);
     QCOMPARE(b.document()->options.title, QStringLiteral("Copied"));
     QCOMPARE(b.renderer()->document, b.document());
+}
+
+void TestGraphPage::thumbnailAndScreenPaint()
+{
+    TabulonWidget page(true, true, 1.0);
+    setFirstSeries(page.document(), TbnGraphType::histogram, 0);
+    page.document()->options.title = QStringLiteral("Shown");
+    page.setLogicalRect(QRect(1, 2, 3, 4));
+    TbnRecordingDevice dev(QSize(300, 200));
+    {
+        QPainter p(&dev);
+        p.translate(40, 40); // reset before the thumbnail is drawn
+        page.paintThumbnail(&p, QColor(9, 8, 7), 10, 20, 90, 60);
+    }
+    QCOMPARE(page.storedLogicalRect(), QRect(1, 2, 3, 4)); // restored
+    const auto rects = dev.items(TbnRecordedItem::Rect);
+    QVERIFY(!rects.isEmpty());
+    QCOMPARE(rects[0].mappedRect(), QRectF(10, 20, 90, 60));
+    QCOMPARE(rects[0].brush.color(), QColor(9, 8, 7));
+    const auto images = dev.items(TbnRecordedItem::Image);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].mappedRect(), QRectF(10, 20, 90, 60));
+    QVERIFY(page.renderer()); // the thumbnail drew the page
+
+    // Painting on screen goes through the same drawing.
+    page.resize(400, 300);
+    const QImage shot = page.grab().toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(page.regionMap.planeRegions[0].height() > 1);
+}
+
+void TestGraphPage::oddRectanglesDrawWithoutHarm_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("empty") << QRect(0, 0, 0, 0);
+    QTest::newRow("tiny") << QRect(5, 5, 3, 2);
+    QTest::newRow("reversed") << QRect(QPoint(300, 200), QPoint(10, 10));
+    QTest::newRow("far away") << QRect(-100000, 50000, 600, 400);
+}
+
+void TestGraphPage::oddRectanglesDrawWithoutHarm()
+{
+    QFETCH(QRect, rect);
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 *doc = page.document();
+    for (int i = 0; i < 24; ++i) {
+        doc->options.dataSets[i].graphType = TbnGraphType::histogram;
+        doc->options.dataSets[i].columns[0] = i % 26;
+    }
+    doc->columns[3].title = QString(300, QLatin1Char('W'));
+    doc->options.title = QStringLiteral("A title\nwith two lines");
+    doc->options.General_ShowLegend = true;
+    TbnRecordingDevice dev(QSize(600, 400));
+    QPainter p(&dev);
+    page.render(&p, rect);
+    QCOMPARE(page.storedLogicalRect(), rect.normalized());
+    for (int i = 0; i < TbnRegionMap::PlaneRegionCount; ++i)
+        QVERIFY(page.regionMap.planeRegions[i].width() >= 0 && page.regionMap.planeRegions[i].height() >= 0);
 }
 
 void TestGraphPage::emptyCollectionBytes()
