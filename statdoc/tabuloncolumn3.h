@@ -87,6 +87,10 @@ public:
     // cells to the top this way, position by position from 0). It only acts while the
     // order of rows stays strict, that is when the cell before it lies above that row.
     void setRowToPosition(int position);
+    // Reorders rows 0..sourceRows.size()-1: row d receives the whole cell that row
+    // sourceRows[d] held (no cell when that row had none or lies outside 0..9999).
+    // Rows from sourceRows.size() on keep their cells. Not on the row-number column.
+    void moveRows(const QVector<int> &sourceRows);
     // The row of the last cell + 1; 0 without cells.
     int rowCount() const;
     // Appends label texts by position (only for a user type of automatic or label);

@@ -176,6 +176,10 @@ private:
     bool evaluateRowFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
     TabulonValue evaluate(TabulonValue &out, const TbnColumnArray &columns,
                           TabulonData3 *document, int row, int target);
+    // The functions that work on whole columns (sorting, ranks, frequency and grouped
+    // tables, moving averages, predictions and residuals, seasonal adjustment, the
+    // bivariate and time-series generators). Returns false for any other code.
+    bool evaluateColumnFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
     // The value of a column at the context's row; sets the missing flag for an empty cell.
     double readColumn(TbnEvalContext &context, int column);
 

@@ -6,6 +6,8 @@ void TabulonEvaluate::evaluateFunction(int code, TbnValueStack &stack, TbnEvalCo
 {
     if (evaluateRowFunction(code, stack, context))
         return;
+    if (evaluateColumnFunction(code, stack, context))
+        return;
     // A function that has no computation yet takes its arguments and gives no number.
     for (int k = tbnTokenArgumentCount(code); k > 0; --k)
         stack.popValue();

@@ -1,0 +1,616 @@
+// Formula functions that work on whole columns: sorting the page, sorted copies and
+// ranks, frequency and grouped tables, moving averages, predictions and residuals,
+// seasonal adjustment and the bivariate and time-series generators.
+//
+// They do their column-wide work when row 0 is evaluated, keep the result in the
+// evaluator (tableRows, the scratch columns) and hand out one row of it per evaluated
+// row. The result at a row comes from that work, not from the cells the column
+// arguments hold at that row, so every one of them except the moving average clears
+// the missing flag that an empty cell read on the way has set.
+
+#include "tabulondata3.h"
+#include "tabulonevaluate.h"
+#include "tbnnicestep.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kLastLetter = 25; // column Z
+
+bool isMissing(double x)
+{
+    return x == Tbn_MISSING_VALUE;
+}
+
+bool isMasked(const TabulonValue &v)
+{
+    return (v.kind & TbnCellKindMask) == TbnCellMasked;
+}
+
+bool isLetterColumn(int index)
+{
+    return index >= 0 && index <= kLastLetter;
+}
+
+// Entry r of a table; a missing cell past its end.
+TabulonCell tableEntry(const QList<TabulonCell> &table, int r)
+{
+    return (r >= 0 && r < table.size()) ? table.at(r) : TabulonCell();
+}
+
+// A number with frequency 1 into a row of a neighbouring column; the missing value
+// (frequency 0) where a cell stands and nothing where none does.
+void writeNumber(TabulonColumn3 *column, int row, double value)
+{
+    if (!column)
+        return;
+    if (isMissing(value)) {
+        if (column->positionOfRow(row) >= 0) {
+            column->setValue(row, Tbn_MISSING_VALUE);
+            column->setFrequency(row, 0);
+        }
+        return;
+    }
+    column->setValue(row, value);
+    column->setFrequency(row, 1);
+}
+
+void makeType(TabulonColumn3 *column, TbnColumnType type)
+{
+    if (column && !column->isRowNumberColumn())
+        column->setEffectiveType(type);
+}
+
+// Rebuilds the sorted copy of a column when its cells changed since the last one.
+void refreshSortedCopy(TabulonColumn3 *column)
+{
+    column->computeMoments();
+    column->buildSortedList();
+}
+
+// Replaces a scratch column's cells by the given ones at rows 0, 1, 2, ...
+void fillByPosition(TabulonColumn3 &scratch, const QVector<TabulonCell> &cells)
+{
+    scratch.clear();
+    for (int r = 0; r < cells.size() && r < Tbn_MAX_ROWS; ++r) {
+        TabulonCell cell = cells.at(r);
+        cell.row = r;
+        scratch.appendCell(cell);
+    }
+}
+
+// ---- Sorting the page -----------------------------------------------------------------
+
+// The new order of rows 0..rowCount-1 of a page sorted by one column: numbers by value
+// (then upper bound), ascending or descending, then cells without a number, then masked
+// cells, then rows without a cell; equal keys keep their row order.
+QVector<int> sortPermutation(const TabulonColumn3 &key, bool descending)
+{
+    struct Entry
+    {
+        int row;
+        int group; // 0 number, 1 no number, 2 masked
+        double value;
+        double upper;
+    };
+    const int rows = key.rowCount();
+    std::vector<Entry> entries;
+    std::vector<char> hasCell(static_cast<std::size_t>(rows), 0);
+    for (const TabulonCell &c : key.cells()) {
+        if (c.row < 0 || c.row >= rows)
+            continue;
+        hasCell[static_cast<std::size_t>(c.row)] = 1;
+        const int group = isMasked(c) ? 2 : (isMissing(c.value) ? 1 : 0);
+        entries.push_back({c.row, group, c.value, c.upper});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [descending](const Entry &a, const Entry &b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.group != 0)
+            return false; // row order (the cells come in row order)
+        if (a.value != b.value)
+            return descending ? a.value > b.value : a.value < b.value;
+        if (a.upper != b.upper)
+            return descending ? a.upper > b.upper : a.upper < b.upper;
+        return false;
+    });
+    QVector<int> order;
+    order.reserve(rows);
+    for (const Entry &e : entries)
+        order.append(e.row);
+    for (int r = 0; r < rows; ++r) {
+        if (!hasCell[static_cast<std::size_t>(r)])
+            order.append(r);
+    }
+    return order;
+}
+
+// Whether column c takes part when the page is reordered by the sort column: every
+// column but the group columns, and a frequency column only together with the column
+// it belongs to (the nearest column on its left that is not a frequency column).
+bool movesWithSort(const TbnEvalContext &context, int c, int sortColumn)
+{
+    TabulonColumn3 *column = context.column(c);
+    if (!column)
+        return false;
+    if (c == sortColumn)
+        return true;
+    const TbnColumnType type = column->type();
+    if (type == TbnColumnGroup)
+        return false;
+    if (type != TbnColumnFrequency)
+        return true;
+    int owner = c - 1;
+    while (owner >= 0) {
+        TabulonColumn3 *left = context.column(owner);
+        if (!left || left->type() != TbnColumnFrequency)
+            break;
+        --owner;
+    }
+    if (owner < 0)
+        return false;
+    TabulonColumn3 *left = context.column(owner);
+    return left && (owner == sortColumn || left->type() != TbnColumnGroup);
+}
+
+// ---- The grouping mode of GROUPE, shared by every evaluator --------------------------
+
+struct GroupEMode
+{
+    bool found = false;
+    bool self = false;         // the target is the group column
+    int groupColumn = -1;
+    int receivingColumn = -1;  // -1: no column receives the frequencies
+};
+
+GroupEMode &groupEMode()
+{
+    static GroupEMode mode;
+    return mode;
+}
+
+} // namespace
+
+void TabulonColumn3::moveRows(const QVector<int> &sourceRows)
+{
+    if (m_rowNumberColumn)
+        return;
+    const int limit = std::min(sourceRows.size(), Tbn_MAX_ROWS);
+    QList<TabulonCell> moved;
+    moved.reserve(m_cells.size());
+    for (int d = 0; d < limit; ++d) {
+        const int p = positionOfRow(sourceRows.at(d));
+        if (p < 0)
+            continue;
+        TabulonCell cell = m_cells.at(p);
+        cell.row = d;
+        moved.append(cell);
+    }
+    for (const TabulonCell &c : qAsConst(m_cells)) {
+        if (c.row >= limit)
+            moved.append(c);
+    }
+    m_cells = moved;
+    cellsChanged();
+}
+
+bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, TbnEvalContext &context)
+{
+    const int row = context.row;
+    const int target = context.target;
+    TabulonData3 *document = context.document;
+    const KvOptionDataSet *firstSet = document ? &document->options.dataSets[0] : nullptr;
+    TabulonColumn3 *targetColumn = context.column(target);
+    auto pushMissing = [&stack] { stack.pushValue(Tbn_MISSING_VALUE); };
+
+    switch (code) {
+    // ---- Sorting the page --------------------------------------------------------------
+    case TbnTokSort: case TbnTokSortD: {
+        const int tag = stack.popColumn();
+        TabulonColumn3 *key = isLetterColumn(tag) ? context.column(tag) : nullptr;
+        if (!key) {
+            pushMissing();
+            return true;
+        }
+        if (row == 0) {
+            rowLimit = key->rowCount();
+            clearTarget = false;
+            // One stable reordering of all rows: sorting row by row over a re-sorted
+            // copy leaves repeated keys out of order.
+            const QVector<int> order = sortPermutation(*key, code == TbnTokSortD);
+            for (int c = 0; c <= kLastLetter; ++c) {
+                if (movesWithSort(context, c, tag))
+                    context.column(c)->moveRows(order);
+            }
+        }
+        context.missing = false;
+        if (targetColumn)
+            stack.pushCell(targetColumn->cellForRow(row));
+        else
+            pushMissing();
+        return true;
+    }
+
+    // ---- Sorted copies and ranks ----------------------------------------------------------
+    case TbnTokSortCol: case TbnTokSortColD: {
+        const int tag = stack.popColumn();
+        const int last = code == TbnTokSortColD ? kLastLetter - 1 : kLastLetter;
+        TabulonColumn3 *source = (tag >= 0 && tag <= last) ? context.column(tag) : nullptr;
+        if (!source) {
+            pushMissing();
+            return true;
+        }
+        if (row == 0) {
+            // The sorted cells are kept as they were at row 0, so that writing the
+            // results into the sorted column itself (or beside it) loses nothing.
+            refreshSortedCopy(source);
+            const QVector<TabulonCell> &sorted = source->sortedCells();
+            if (code == TbnTokSortCol) {
+                fillByPosition(scratchColumn1, sorted);
+            } else {
+                QVector<TabulonCell> numbers;
+                for (const TabulonCell &c : sorted) {
+                    if (!isMissing(c.value) && !isMasked(c))
+                        numbers.append(c);
+                }
+                std::reverse(numbers.begin(), numbers.end());
+                fillByPosition(scratchColumn1, numbers);
+            }
+        }
+        const TabulonCell entry = scratchColumn1.cellForRow(row);
+        TabulonColumn3 *sourceFrequency = context.column(tag + 1);
+        if (target < kLastLetter && tag < kLastLetter && sourceFrequency
+            && sourceFrequency->type() == TbnColumnFrequency) {
+            TabulonColumn3 *neighbour = context.column(target + 1);
+            makeType(neighbour, TbnColumnFrequency);
+            writeNumber(neighbour, row, isMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
+        }
+        context.missing = false;
+        stack.pushCell(entry);
+        return true;
+    }
+
+    case TbnTokRankA: case TbnTokRank: {
+        const int tag = stack.popColumn();
+        TabulonColumn3 *source = (tag >= 0 && tag < Tbn_COLUMN_COUNT) ? context.column(tag) : nullptr;
+        if (!source) {
+            pushMissing();
+            return true;
+        }
+        if (row == 0) {
+            source->computeStatistics(tableRows);
+            refreshSortedCopy(source);
+            // The ranked entries: unmasked numbers that carry weight, in sorted order.
+            QVector<TabulonCell> ranked;
+            for (const TabulonCell &c : source->sortedCells()) {
+                if (!isMasked(c) && c.frequency > 0 && !isMissing(c.value))
+                    ranked.append(c);
+            }
+            if (code == TbnTokRank)
+                std::reverse(ranked.begin(), ranked.end());
+            // Equal values share the lowest rank: 1, 2, 2, 4.
+            std::vector<std::pair<int, int>> rankOfRow;
+            int rank = 0;
+            for (int j = 0; j < ranked.size(); ++j) {
+                if (j == 0 || ranked.at(j).value != ranked.at(j - 1).value)
+                    rank = j + 1;
+                rankOfRow.emplace_back(ranked.at(j).row, rank);
+            }
+            std::sort(rankOfRow.begin(), rankOfRow.end());
+            scratchColumn1.clear();
+            for (const auto &rr : rankOfRow) {
+                if (rr.first >= 0)
+                    scratchColumn1.appendNumberCell(rr.first, rr.second, 1);
+            }
+            rowLimit = source->rowCount();
+        }
+        context.missing = false;
+        stack.pushValue(scratchColumn1.valueForRow(row).value);
+        return true;
+    }
+
+    // ---- Frequency tables -----------------------------------------------------------------
+    case TbnTokFreqTable: case TbnTokCumFreqTable: {
+        const int tag = stack.popColumn();
+        TabulonColumn3 *source = isLetterColumn(tag) ? context.column(tag) : nullptr;
+        if (!source) {
+            pushMissing();
+            return true;
+        }
+        if (row == 0) {
+            tableRows.clear();
+            source->frequencyTable(0, tableRows);
+            rowLimit = tableRows.size() + 1;
+            if (code == TbnTokCumFreqTable) {
+                rowCarry[0] = 0;
+                // The running totals, so that a row reads its total wherever it is.
+                QVector<TabulonCell> totals;
+                double total = 0;
+                for (const TabulonCell &e : qAsConst(tableRows)) {
+                    total += e.frequency;
+                    TabulonCell t;
+                    t.value = t.upper = total;
+                    t.frequency = 1;
+                    totals.append(t);
+                }
+                fillByPosition(scratchColumn1, totals);
+            }
+        }
+        const TabulonCell entry = tableEntry(tableRows, row);
+        const bool missingEntry = isMissing(entry.value);
+        context.missing = false;
+        if (code == TbnTokFreqTable) {
+            if (target < kLastLetter && tag < kLastLetter) {
+                TabulonColumn3 *neighbour = context.column(target + 1);
+                makeType(neighbour, TbnColumnFrequency);
+                writeNumber(neighbour, row, missingEntry ? Tbn_MISSING_VALUE : entry.frequency);
+            }
+            stack.pushCell(entry);
+            return true;
+        }
+        if (target < kLastLetter - 1 && tag < kLastLetter - 1) {
+            TabulonColumn3 *frequencies = context.column(target + 1);
+            TabulonColumn3 *totals = context.column(target + 2);
+            if (missingEntry) {
+                writeNumber(frequencies, row, Tbn_MISSING_VALUE);
+                writeNumber(totals, row, Tbn_MISSING_VALUE);
+            } else {
+                makeType(frequencies, TbnColumnFrequency);
+                writeNumber(frequencies, row, entry.frequency);
+                rowCarry[0] = scratchColumn1.valueForRow(row).value;
+                writeNumber(totals, row, rowCarry[0]);
+            }
+        }
+        stack.pushValue(entry.value);
+        return true;
+    }
+
+    case TbnTokGroupN: case TbnTokGroup: {
+        const double parameter = stack.popValue();
+        const int tag = stack.popColumn();
+        TabulonColumn3 *source = isLetterColumn(tag) ? context.column(tag) : nullptr;
+        if (!source) {
+            pushMissing();
+            return true;
+        }
+        // The row-number column right of Z is never written.
+        TabulonColumn3 *neighbour = target < kLastLetter ? context.column(target + 1) : nullptr;
+        if (row == 0) {
+            tableRows.clear();
+            const bool omitted = parameter == Tbn_ARG_OMITTED;
+            if (code == TbnTokGroupN) {
+                if (omitted || !isMissing(parameter))
+                    source->groupIntoClasses(omitted ? 10 : tbnClampCount(parameter), tableRows);
+            } else {
+                double width = parameter;
+                if (omitted) {
+                    source->computeStatistics(tableRows);
+                    width = niceStep(source->minimum, source->maximum, 12);
+                }
+                const bool automatic = document ? document->options.Histogram_AutoStartGroups : true;
+                const double start = document ? document->options.Histogram_StartGroups : 0.0;
+                if (!isMissing(width))
+                    source->groupByWidth(width, tableRows, automatic, start);
+                else
+                    tableRows.clear();
+            }
+            rowLimit = tableRows.size() + 1;
+            makeType(targetColumn, TbnColumnGroup);
+            makeType(neighbour, TbnColumnFrequency);
+        }
+        const TabulonCell entry = tableEntry(tableRows, row);
+        if (tag < kLastLetter)
+            writeNumber(neighbour, row, isMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
+        context.missing = false;
+        stack.pushCell(entry);
+        return true;
+    }
+
+    case TbnTokGroupE: {
+        const int tag = stack.popColumn();
+        TabulonColumn3 *source = isLetterColumn(tag) ? context.column(tag) : nullptr;
+        if (!source) {
+            pushMissing();
+            return true;
+        }
+        GroupEMode &mode = groupEMode();
+        if (row == 0) {
+            tableRows.clear();
+            mode = GroupEMode();
+            // The group column nearest the target on its left, the target included.
+            for (int c = std::min(target, kLastLetter); c >= 0; --c) {
+                TabulonColumn3 *candidate = context.column(c);
+                if (candidate && candidate->type() == TbnColumnGroup) {
+                    mode.found = true;
+                    mode.groupColumn = c;
+                    break;
+                }
+            }
+            if (mode.found) {
+                mode.self = mode.groupColumn == target;
+                mode.receivingColumn = mode.self ? (target < kLastLetter ? target + 1 : -1) : target;
+                makeType(context.column(mode.receivingColumn), TbnColumnFrequency);
+                TabulonColumn3 *group = context.column(mode.groupColumn);
+                refreshSortedCopy(group);
+                const QVector<TabulonCell> &classes = group->sortedCells();
+                source->frequencyTableByClasses(QList<TabulonCell>(classes.begin(), classes.end()),
+                                                tableRows);
+                if (mode.self) {
+                    // The target holds the classes being counted into.
+                    clearTarget = false;
+                } else {
+                    // The group column takes the classes in their order at once, so that
+                    // a second evaluation of row 0 finds the same classes.
+                    for (int r = 0; r < tableRows.size() && r < Tbn_MAX_ROWS; ++r)
+                        group->setText(r, tableRows.at(r).text);
+                }
+            }
+            rowLimit = tableRows.size() + 1;
+        }
+        context.missing = false;
+        if (!mode.found) {
+            pushMissing();
+            return true;
+        }
+        const TabulonCell entry = tableEntry(tableRows, row);
+        TabulonColumn3 *receiving = context.column(mode.receivingColumn);
+        if (mode.self) {
+            if (!isMissing(entry.value))
+                writeNumber(receiving, row, entry.frequency);
+            stack.pushCell(entry);
+            return true;
+        }
+        TabulonColumn3 *group = context.column(mode.groupColumn);
+        const bool groupMissing = !group || isMissing(group->valueForRow(row).value);
+        stack.pushValue(groupMissing ? Tbn_MISSING_VALUE : entry.frequency);
+        return true;
+    }
+
+    // ---- Moving average -------------------------------------------------------------------
+    case TbnTokMpa: {
+        const double points = stack.popValue();
+        const int tag = stack.popColumn();
+        const int p = tbnTruncToInt(points);
+        const int h = p / 2;
+        rowLimit = tbnClampInt(Tbn_MAX_ROWS - std::max(h, 0), 0, Tbn_MAX_ROWS);
+        const TabulonColumn3 *source = (tag >= 0 && tag < Tbn_COLUMN_COUNT) ? context.column(tag) : nullptr;
+        if (!source || p < 2 || row < h || row >= Tbn_MAX_ROWS - h) {
+            pushMissing();
+            return true;
+        }
+        // Rows row - h .. row + h, each with a cell that holds an unmasked number.
+        const QList<TabulonCell> &cells = source->cells();
+        const int first = source->positionOfRow(row - h);
+        bool complete = first >= 0 && first + 2 * h < cells.size();
+        double sum = 0;
+        for (int i = 0; complete && i <= 2 * h; ++i) {
+            const TabulonCell &c = cells.at(first + i);
+            if (c.row != row - h + i || isMissing(c.value) || isMasked(c)) {
+                complete = false;
+                break;
+            }
+            const bool end = i == 0 || i == 2 * h;
+            sum += (end && p % 2 == 0) ? c.value / 2 : c.value;
+        }
+        if (!complete) {
+            context.missing = true;
+            pushMissing();
+            return true;
+        }
+        stack.pushValue(sum / p);
+        return true;
+    }
+
+    // ---- Regression columns ----------------------------------------------------------------
+    case TbnTokPredictX: case TbnTokPredictY: case TbnTokResidualX: case TbnTokResidualY: {
+        const double modelArgument = stack.popValue();
+        int yTag = stack.popColumn();
+        int xTag = stack.popColumn();
+        if (xTag == TbnTokOmitted)
+            xTag = firstSet ? firstSet->columns[0] : -1;
+        if (yTag == TbnTokOmitted)
+            yTag = firstSet ? firstSet->columns[1] : -1;
+        const bool valid = xTag >= 0 && xTag < Tbn_COLUMN_COUNT && yTag >= 0 && yTag < Tbn_COLUMN_COUNT;
+        if (row == 0) {
+            scratchColumn1.clear();
+            if (valid) {
+                const int model = modelArgument == Tbn_ARG_OMITTED
+                    ? (firstSet ? firstSet->RegressionModel : int(Tbn_REG_LINEAR))
+                    : tbnTruncToInt(modelArgument);
+                TabulonTwoColumnData fit;
+                fit.setColumnArray(*context.columns);
+                if (code == TbnTokPredictX)
+                    fit.fillPredictedX(xTag, yTag, model, &scratchColumn1);
+                else if (code == TbnTokPredictY)
+                    fit.fillPredictedY(xTag, yTag, model, &scratchColumn1);
+                else if (code == TbnTokResidualX)
+                    fit.fillResidualX(xTag, yTag, model, &scratchColumn1);
+                else
+                    fit.fillResidualY(xTag, yTag, model, &scratchColumn1);
+            }
+        }
+        if (!valid) {
+            pushMissing();
+            return true;
+        }
+        context.missing = false;
+        stack.pushCell(scratchColumn1.cellForRow(row));
+        return true;
+    }
+
+    case TbnTokSeasonalise: {
+        const double cycleArgument = stack.popValue();
+        int tag = stack.popColumn();
+        if (tag == TbnTokOmitted)
+            tag = firstSet ? firstSet->columns[0] : -1;
+        if (!isLetterColumn(tag)) {
+            pushMissing();
+            return true;
+        }
+        if (row == 0) {
+            scratchColumn2.clear();
+            const int cycle = cycleArgument == Tbn_ARG_OMITTED ? 4 : tbnTruncToInt(cycleArgument);
+            TabulonTwoColumnData adjust;
+            adjust.setColumnArray(*context.columns);
+            adjust.seasonalise(cycle, tag, &scratchColumn2);
+        }
+        context.missing = false;
+        stack.pushCell(scratchColumn2.cellForRow(row));
+        return true;
+    }
+
+    // ---- Generators ------------------------------------------------------------------------
+    case TbnTokBiDataGen: case TbnTokTsdGen: {
+        double a[10];
+        for (int k = 9; k >= 1; --k)
+            a[k] = stack.popValue();
+        bool anyMissing = false;
+        for (int k = 1; k <= 9; ++k)
+            anyMissing = anyMissing || isMissing(a[k]) || a[k] != a[k];
+        const int count = anyMissing ? 0 : tbnClampCount(a[9]);
+        bool ok;
+        int yColumn = -1;
+        if (code == TbnTokBiDataGen) {
+            yColumn = isMissing(a[1]) ? -1 : tbnTruncToInt(a[1]);
+            rowLimit = count;
+            companionColumn = isLetterColumn(yColumn) ? yColumn : -1;
+            ok = count >= 1 && (a[4] != 0 || a[5] != 0 || a[6] != 0) && a[3] > a[2]
+                && a[8] > 0 && a[8] <= 1 && isLetterColumn(yColumn);
+        } else {
+            ok = count >= 1 && !(a[2] == 0 && a[3] == 0 && a[4] == 0);
+        }
+        if (row == 0) {
+            scratchColumn1.clear();
+            if (code == TbnTokBiDataGen) {
+                scratchColumn2.clear();
+                if (ok) {
+                    twoColumnData.setColumnArray(*context.columns);
+                    twoColumnData.generateBivariateData(a[2], a[3], a[4], a[5], a[6],
+                                                        tbnTruncToInt(a[7]), a[8], count,
+                                                        &scratchColumn1, &scratchColumn2);
+                }
+            } else if (ok) {
+                scratchColumn1.generateTimeSeries(tbnTruncToInt(a[1]), a[2], a[3], a[4],
+                                                  tbnTruncToInt(a[5]), a[6], a[7],
+                                                  tbnTruncToInt(a[8]), count);
+            }
+        }
+        if (!ok) {
+            pushMissing();
+            return true;
+        }
+        context.missing = false;
+        if (code == TbnTokBiDataGen && row < count) {
+            if (TabulonColumn3 *y = context.column(yColumn))
+                y->setCell(row, scratchColumn2.cellForRow(row));
+        }
+        stack.pushCell(scratchColumn1.cellForRow(row));
+        return true;
+    }
+
+    default:
+        return false;
+    }
+}

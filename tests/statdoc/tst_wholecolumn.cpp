@@ -1,0 +1,629 @@
+#include <QtTest>
+
+#include <cmath>
+
+#include "tabulondata3.h"
+#include "tabulonevaluate.h"
+
+namespace {
+
+constexpr int kRows = 12; // rows compared in every column
+
+// A page, an evaluator and the column formula dialog's way of filling a column:
+// row 0 first, then rows 0 .. rowLimit - 1, every result stored.
+class Page
+{
+public:
+    Page()
+    {
+        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+            columns[static_cast<std::size_t>(i)] = doc.column(i);
+    }
+
+    TabulonColumn3 *col(int c) { return doc.column(c); }
+
+    void set(int c, const QStringList &texts)
+    {
+        for (int r = 0; r < texts.size(); ++r) {
+            if (!texts.at(r).isEmpty())
+                doc.column(c)->setText(r, texts.at(r));
+        }
+    }
+
+    void setNumbers(int c, const QVector<double> &values)
+    {
+        for (int r = 0; r < values.size(); ++r)
+            doc.column(c)->setValue(r, values.at(r));
+        for (int r = 0; r < values.size(); ++r)
+            doc.column(c)->setFrequency(r, 1);
+    }
+
+    TabulonValue at(int row, int target)
+    {
+        TabulonValue out;
+        return ev.evaluateColumns(out, columns, row, target);
+    }
+
+    void start(const QString &formula)
+    {
+        ev.setFormula(formula);
+        ev.toPostfix();
+    }
+
+    // The column formula dialog: every result is stored. Returns the row limit.
+    int fill(const QString &formula, int target)
+    {
+        start(formula);
+        at(0, target);
+        const int limit = ev.rowLimit;
+        for (int r = 0; r < limit; ++r) {
+            const TabulonValue v = at(r, target);
+            if (v.value != Tbn_NO_RESULT)
+                doc.column(target)->setCellValue(r, v);
+        }
+        return limit;
+    }
+
+    // The data-generator dialog: row 0 once, the target cleared when asked, then only
+    // results that carry a number are stored.
+    int generate(const QString &formula, int target)
+    {
+        start(formula);
+        at(0, target);
+        if (ev.clearTarget)
+            doc.column(target)->clear();
+        const int limit = ev.rowLimit;
+        for (int r = 0; r < limit; ++r) {
+            const TabulonValue v = at(r, target);
+            if (v.frequency != 0 && v.value != Tbn_NO_RESULT)
+                doc.column(target)->setCellValue(r, v);
+        }
+        return limit;
+    }
+
+    // The texts of rows 0 .. kRows - 1 of a column, "|"-joined, trailing empty rows left out.
+    QString texts(int c)
+    {
+        QStringList list;
+        for (int r = 0; r < kRows; ++r)
+            list << doc.column(c)->cellForRow(r).text;
+        while (!list.isEmpty() && list.last().isEmpty())
+            list.removeLast();
+        return list.join(QLatin1Char('|'));
+    }
+
+    QStringList snapshot()
+    {
+        QStringList all;
+        for (int c = 0; c < Tbn_COLUMN_COUNT; ++c)
+            all << texts(c);
+        return all;
+    }
+
+    TabulonData3 doc;
+    TbnColumnArray columns{};
+    TabulonEvaluate ev;
+};
+
+// Every one of the 27 columns: the changed ones as given, all others as before.
+void expectPage(Page &page, const QStringList &before, const QMap<int, QString> &changed)
+{
+    const QStringList after = page.snapshot();
+    for (int c = 0; c < Tbn_COLUMN_COUNT; ++c) {
+        const QString expected = changed.contains(c) ? changed.value(c) : before.at(c);
+        if (after.at(c) != expected)
+            QFAIL(qPrintable(QStringLiteral("column %1: \"%2\", expected \"%3\"")
+                                 .arg(c).arg(after.at(c), expected)));
+    }
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, Y = 24, Z = 25;
+
+} // namespace
+
+class TestWholeColumn : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sortedCopies()
+    {
+        Page page;
+        page.set(A, {"5", "3", "9"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORTCOL(A)"), C), 10000);
+        QCOMPARE(page.at(3, C).value, Tbn_MISSING_VALUE);
+        expectPage(page, before, {{C, "3|5|9"}});
+
+        page.fill(QStringLiteral("SORTCOLD(A)"), D);
+        expectPage(page, before, {{C, "3|5|9"}, {D, "9|5|3"}});
+
+        // Column Z has no room for its frequencies: SORTCOLD(Z) is missing in every row.
+        page.set(Z, {"4", "1"});
+        page.start(QStringLiteral("SORTCOLD(Z)"));
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(page.at(r, E).value, Tbn_MISSING_VALUE);
+    }
+
+    void sortedCopyCarriesFrequencies()
+    {
+        // B holds the frequencies of A: the sorted copy takes them along into the column
+        // right of the target.
+        Page page;
+        page.set(A, {"5", "3", "9"});
+        page.set(B, {"2", "1", "4"});
+        page.col(B)->setEffectiveType(TbnColumnFrequency);
+        const int weights[] = {2, 1, 4};
+        for (int r = 0; r < 3; ++r)
+            page.col(A)->setFrequency(r, weights[r]);
+        const QStringList before = page.snapshot();
+        page.fill(QStringLiteral("SORTCOL(A)"), D);
+        expectPage(page, before, {{D, "3|5|9"}, {E, "1|2|4"}});
+        QCOMPARE(page.col(E)->type(), TbnColumnFrequency);
+    }
+
+    void sortedCopyIntoItself()
+    {
+        // Sorting a column into itself keeps every value.
+        Page page;
+        page.set(A, {"5", "3", "9", "3"});
+        const QStringList before = page.snapshot();
+        page.fill(QStringLiteral("SORTCOL(A)"), A);
+        expectPage(page, before, {{A, "3|3|5|9"}});
+    }
+
+    void ranks_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("ranks");
+        QTest::newRow("ascending") << "RANKA(A)" << "4|3|4|1||1";
+        QTest::newRow("descending") << "RANK(A)" << "1|3|1|4||4";
+        QTest::newRow("descending, other name") << "RANKD(A)" << "1|3|1|4||4";
+    }
+
+    void ranks()
+    {
+        // Ties share the lowest rank; an empty row and a masked value get none.
+        QFETCH(QString, formula);
+        QFETCH(QString, ranks);
+        Page page;
+        page.set(A, {"5", "3", "5", "1", "", "1", "7"});
+        page.col(A)->setKind(6, TbnCellMasked);
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(formula, C), 7);
+        expectPage(page, before, {{C, ranks}});
+    }
+
+    void sortNeedsAColumn_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("SORT") << "SORT(2)";
+        QTest::newRow("SORTD") << "SORTD(A+1)";
+        QTest::newRow("RANKA") << "RANKA(2)";
+        QTest::newRow("RANK") << "RANK(A*1)";
+        QTest::newRow("SORTCOL") << "SORTCOL(3)";
+    }
+
+    void sortNeedsAColumn()
+    {
+        QFETCH(QString, formula);
+        Page page;
+        page.set(A, {"5", "3", "9"});
+        const QStringList before = page.snapshot();
+        page.start(formula);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(page.at(r, C).value, Tbn_MISSING_VALUE);
+        expectPage(page, before, {});
+    }
+
+    void sortCarriesTheRows()
+    {
+        Page page;
+        page.set(A, {"x", "y", "z"});
+        page.set(B, {"3", "1", "2"});
+        page.set(D, {"d0", "d1", "d2"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORT(B)"), D), 3);
+        QCOMPARE(page.ev.clearTarget, false);
+        expectPage(page, before, {{A, "y|z|x"}, {B, "1|2|3"}, {D, "d1|d2|d0"}});
+    }
+
+    void sortWithTies_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("labels");
+        QTest::addColumn<QString>("weights");
+        // Equal keys keep their row order.
+        QTest::newRow("ascending") << "SORT(C)" << "0|0|1|1|1" << "a|d|b|c|e" << "1|4|2|3|5";
+        QTest::newRow("ascending, other name") << "SORTA(C)" << "0|0|1|1|1" << "a|d|b|c|e"
+                                               << "1|4|2|3|5";
+        QTest::newRow("descending") << "SORTD(C)" << "1|1|1|0|0" << "b|c|e|a|d" << "2|3|5|1|4";
+    }
+
+    void sortWithTies()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, keys);
+        QFETCH(QString, labels);
+        QFETCH(QString, weights);
+        // A labels, B the frequencies of A, C the key; E and F a group column with its
+        // frequencies, a table of its own that stays where it is.
+        Page page;
+        page.set(A, {"a", "b", "c", "d", "e"});
+        page.set(B, {"1", "2", "3", "4", "5"});
+        page.col(B)->setEffectiveType(TbnColumnFrequency);
+        page.set(C, {"0", "1", "1", "0", "1"});
+        page.set(E, {"0-10", "10-20", "20-30"});
+        page.set(F, {"4", "5", "6"});
+        page.col(F)->setEffectiveType(TbnColumnFrequency);
+        QCOMPARE(page.col(E)->type(), TbnColumnGroup);
+        const QStringList before = page.snapshot();
+        page.fill(formula, D);
+        expectPage(page, before, {{A, labels}, {B, weights}, {C, keys}});
+    }
+
+    void sortPutsNumbersFirst()
+    {
+        // Numbers by value, then cells without a number, then masked cells, then rows
+        // without a cell; rows past the key column's last row stay where they are.
+        Page page;
+        page.set(A, {"4", "", "w", "2", "1", "3"});
+        page.col(A)->setKind(4, TbnCellMasked);
+        page.set(B, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORT(A)"), C), 6);
+        expectPage(page, before, {{A, "2|3|4|w|1"}, {B, "r3|r5|r0|r2|r4|r1|r6|r7"}});
+        QCOMPARE(page.col(A)->kindByte(4) & TbnCellKindMask, int(TbnCellMasked));
+    }
+
+    void frequencyTable()
+    {
+        // Rows 0, 2 and 3 of A: the table has two entries whatever rows A uses.
+        Page page;
+        page.set(A, {"2", "", "2", "5"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("FREQTABLE(A)"), C), 3);
+        expectPage(page, before, {{C, "2|5"}, {D, "2|1"}});
+        QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
+        QCOMPARE(page.col(D)->positionOfRow(2), -1);
+
+        page.fill(QStringLiteral("CUMFREQTABLE(A)"), F);
+        expectPage(page, before, {{C, "2|5"}, {D, "2|1"}, {F, "2|5"}, {F + 1, "2|1"}, {F + 2, "2|3"}});
+        QCOMPARE(page.ev.rowCarry[0], 3.0);
+        QCOMPARE(page.col(F + 1)->type(), TbnColumnFrequency);
+    }
+
+    void frequencyTableAtTheRightEdge()
+    {
+        Page page;
+        page.set(A, {"2", "2", "5"});
+        QStringList before = page.snapshot();
+        page.fill(QStringLiteral("FREQTABLE(A)"), Y);
+        expectPage(page, before, {{Y, "2|5"}, {Z, "2|1"}});
+
+        // In column Z nothing is written beside the target.
+        Page last;
+        last.set(A, {"2", "2", "5"});
+        before = last.snapshot();
+        last.fill(QStringLiteral("FREQTABLE(A)"), Z);
+        last.fill(QStringLiteral("CUMFREQTABLE(A)"), Y);
+        expectPage(last, before, {{Y, "2|5"}, {Z, "2|5"}});
+    }
+
+    void grouping_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("classes");
+        QTest::addColumn<QString>("frequencies");
+        // 0, 50, 100: ten classes want a width of 100 / 9, so 20, from -10.
+        QTest::newRow("GROUPN 10 classes") << "GROUPN(A)" << 7
+                                           << "-10-10|10-30|30-50|50-70|70-90|90-110"
+                                           << "1|0|0|1|0|1";
+        QTest::newRow("GROUPN 5 classes") << "GROUPN(A,5)" << 4 << "-25-25|25-75|75-125" << "1|1|1";
+        // Twelve classes over 0..100 want 8.3, so 10, from -5.
+        QTest::newRow("GROUP nice width") << "GROUP(A)" << 12
+                                          << "-5-5|5-15|15-25|25-35|35-45|45-55|55-65|65-75|75-85|85-95|95-105"
+                                          << "1|0|0|0|0|1|0|0|0|0|1";
+        QTest::newRow("GROUPW width 50") << "GROUPW(A,50)" << 4 << "-25-25|25-75|75-125" << "1|1|1";
+        QTest::newRow("no width") << "GROUP(A,0)" << 1 << "" << "";
+    }
+
+    void grouping()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, limit);
+        QFETCH(QString, classes);
+        QFETCH(QString, frequencies);
+        Page page;
+        page.set(A, {"0", "50", "100"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(formula, C), limit);
+        expectPage(page, before, {{C, classes}, {D, frequencies}});
+        QCOMPARE(page.col(C)->type(), TbnColumnGroup);
+        QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
+        if (limit > 1) {
+            const TabulonValue first = page.at(0, C);
+            QVERIFY(first.isInterval());
+        }
+    }
+
+    void groupingInColumnZ()
+    {
+        Page page;
+        page.set(A, {"0", "50", "100"});
+        const QStringList before = page.snapshot();
+        page.fill(QStringLiteral("GROUPN(A,5)"), Z);
+        expectPage(page, before, {{Z, "-25-25|25-75|75-125"}});
+        QCOMPARE(page.col(Z)->type(), TbnColumnGroup);
+        QVERIFY(page.col(26)->isRowNumberColumn());
+        QCOMPARE(page.col(26)->valueForRow(0).value, 1.0);
+    }
+
+    void groupingByGivenClasses()
+    {
+        Page page;
+        page.set(A, {"5", "15", "12", "25"});
+        page.set(C, {"10-20", "0-10", "20-30"});
+        QCOMPARE(page.col(C)->type(), TbnColumnGroup);
+        const QStringList before = page.snapshot();
+
+        // The target is the group column: the classes in order, the counts beside them.
+        QCOMPARE(page.fill(QStringLiteral("GROUPE(A)"), C), 4);
+        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
+        QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
+
+        // The group column lies left of the target: the target receives the counts.
+        Page left;
+        left.set(A, {"5", "15", "12", "25"});
+        left.set(C, {"10-20", "0-10", "20-30"});
+        const QStringList leftBefore = left.snapshot();
+        QCOMPARE(left.fill(QStringLiteral("GROUPE(A)"), E), 4);
+        expectPage(left, leftBefore, {{C, "0-10|10-20|20-30"}, {E, "1|2|1"}});
+        QCOMPARE(left.col(E)->type(), TbnColumnFrequency);
+        QCOMPARE(left.at(3, E).value, Tbn_MISSING_VALUE);
+
+        // No group column at or left of the target: nothing to count into.
+        Page none;
+        none.set(A, {"5", "15"});
+        const QStringList noneBefore = none.snapshot();
+        QCOMPARE(none.fill(QStringLiteral("GROUPE(A)"), B), 1);
+        QCOMPARE(none.at(0, B).value, Tbn_MISSING_VALUE);
+        expectPage(none, noneBefore, {});
+    }
+
+    void movingAverage()
+    {
+        Page page;
+        page.set(A, {"2", "4", "6", "8", "10", "12"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("MPA(A,3)"), B), 9999);
+        // (2 + 4 + 6) / 3, ...; no window around rows 0 and 5.
+        expectPage(page, before, {{B, "|4|6|8|10"}});
+
+        page.start(QStringLiteral("MPA(A,4)"));
+        QCOMPARE(page.at(0, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.ev.rowLimit, 9998);
+        QCOMPARE(page.at(1, C).value, Tbn_MISSING_VALUE);
+        // (2/2 + 4 + 6 + 8 + 10/2) / 4 and (4/2 + 6 + 8 + 10 + 12/2) / 4.
+        QCOMPARE(page.at(2, C).value, 6.0);
+        QCOMPARE(page.at(3, C).value, 8.0);
+        QCOMPARE(page.at(4, C).value, Tbn_MISSING_VALUE);
+
+        // A masked cell inside the window makes the row missing.
+        page.col(A)->setKind(2, TbnCellMasked);
+        page.start(QStringLiteral("MPA(A,3)"));
+        QCOMPARE(page.at(1, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.at(3, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.at(4, C).value, 10.0);
+    }
+
+    void movingAverageArguments_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one point") << "MPA(A,1)" << 10000;
+        QTest::newRow("not a column") << "MPA(3,3)" << 9999;
+        QTest::newRow("past every row") << "MPA(A,1000000000)" << 0;
+        QTest::newRow("missing points") << "MPA(A,B)" << 0;
+    }
+
+    void movingAverageArguments()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, limit);
+        Page page;
+        page.set(A, {"2", "4", "6", "8", "10", "12"});
+        page.start(formula);
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(page.at(r, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.ev.rowLimit, limit);
+    }
+
+    void seasonalise_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QVector<double>>("expected");
+        // Cycle 4: the centred averages of rows 2..5 are 20.75, 21.875, 23 and 23.875;
+        // each season position has one deviation (10.25, -3.875, -9, 3.125).
+        QTest::newRow("default cycle") << "SEASONALISE(A)"
+                                       << QVector<double>{19, 18.875, 20.75, 21.875, 23, 23.875,
+                                                          24.75, 24.875};
+        QTest::newRow("cycle 4") << "SEASONALISE(A,4)"
+                                 << QVector<double>{19, 18.875, 20.75, 21.875, 23, 23.875,
+                                                    24.75, 24.875};
+        // Cycle 2: mean deviations 2.25 (even rows) and -1/12 (odd rows).
+        QTest::newRow("cycle 2") << "SEASONALISE(A,2)"
+                                 << QVector<double>{7.75, 22 + 1.0 / 12, 28.75, 18 + 1.0 / 12,
+                                                    11.75, 27 + 1.0 / 12, 32.75, 21 + 1.0 / 12};
+    }
+
+    void seasonalise()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QVector<double>, expected);
+        Page page;
+        page.set(A, {"10", "22", "31", "18", "14", "27", "35", "21"});
+        const QStringList before = page.snapshot();
+        page.fill(formula, C);
+        for (int r = 0; r < expected.size(); ++r)
+            QVERIFY2(near(page.col(C)->valueForRow(r).value, expected.at(r)), qPrintable(QString::number(r)));
+        QCOMPARE(page.col(C)->valueForRow(8).value, Tbn_MISSING_VALUE);
+        QStringList after = page.snapshot();
+        after[C] = before.at(C);
+        QCOMPARE(after, before);
+    }
+
+    void seasonaliseDirectly()
+    {
+        // The seasonal adjustment of the regression object, through its moving average.
+        TabulonData3 doc;
+        const double values[] = {10, 22, 31, 18, 14, 27, 35, 21};
+        for (int r = 0; r < 8; ++r)
+            doc.column(A)->setText(r, QString::number(values[r]));
+        TabulonTwoColumnData data;
+        data.setColumnArray(doc);
+        TabulonColumn3 target;
+        data.seasonalise(4, A, &target);
+        const double expected[] = {19, 18.875, 20.75, 21.875, 23, 23.875, 24.75, 24.875};
+        for (int r = 0; r < 8; ++r) {
+            QVERIFY(near(target.valueForRow(r).value, expected[r]));
+            QCOMPARE(target.valueForRow(r).frequency, 1.0);
+        }
+    }
+
+    void predictions_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QVector<double>>("expected");
+        // x 1..4, y 3, 5, 7, 10: y = 0.5 + 2.3 x.
+        QTest::newRow("PREDICTY") << "PREDICTY(A,B,0)" << QVector<double>{2.8, 5.1, 7.4, 9.7, 12};
+        QTest::newRow("PREDICT") << "PREDICT(A,B,0)" << QVector<double>{2.8, 5.1, 7.4, 9.7, 12};
+        QTest::newRow("row numbers as x") << "PREDICTY(@,B,0)"
+                                          << QVector<double>{2.8, 5.1, 7.4, 9.7};
+        QTest::newRow("RESIDUALY") << "RESIDUALY(A,B,0)" << QVector<double>{0.2, -0.1, -0.4, 0.3};
+        QTest::newRow("RESIDUAL") << "RESIDUAL(A,B,0)" << QVector<double>{0.2, -0.1, -0.4, 0.3};
+        QTest::newRow("PREDICTX") << "PREDICTX(A,B,0)"
+                                  << QVector<double>{2.5 / 2.3, 4.5 / 2.3, 6.5 / 2.3, 9.5 / 2.3};
+        QTest::newRow("RESIDUALX") << "RESIDUALX(A,B,0)"
+                                   << QVector<double>{1 - 2.5 / 2.3, 2 - 4.5 / 2.3, 3 - 6.5 / 2.3,
+                                                      4 - 9.5 / 2.3};
+    }
+
+    void predictions()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QVector<double>, expected);
+        Page page;
+        page.set(A, {"1", "2", "3", "4", "5"}); // row 4 has an x but no y
+        page.set(B, {"3", "5", "7", "10"});
+        const QStringList before = page.snapshot();
+        page.fill(formula, D);
+        for (int r = 0; r < expected.size(); ++r)
+            QVERIFY2(near(page.col(D)->valueForRow(r).value, expected.at(r)),
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(page.col(D)->valueForRow(r).value)));
+        QCOMPARE(page.col(D)->valueForRow(expected.size()).value, Tbn_MISSING_VALUE);
+        QStringList after = page.snapshot();
+        after[D] = before.at(D);
+        QCOMPARE(after, before);
+    }
+
+    void predictionArguments()
+    {
+        Page page;
+        page.set(A, {"1", "2", "3"});
+        page.set(B, {"2", "4", "6"});
+        // A number is no column; without a page the defaults name no column.
+        for (const char *formula : {"PREDICTY(1,B,0)", "RESIDUALX(A,2,0)", "PREDICTY()"}) {
+            page.start(QString::fromLatin1(formula));
+            QCOMPARE(page.at(0, D).value, Tbn_MISSING_VALUE);
+            QCOMPARE(page.at(1, D).value, Tbn_MISSING_VALUE);
+        }
+        // An omitted model is linear without a page.
+        page.start(QStringLiteral("PREDICTY(A,B)"));
+        QVERIFY(near(page.at(0, D).value, 2));
+        QVERIFY(near(page.at(2, D).value, 6));
+    }
+
+    void bivariateGenerator()
+    {
+        // r = 1: y lies exactly on y = 1 + 2x; x from 0 to 10 (+1) in tenths.
+        Page page;
+        page.set(D, {"old0", "old1", "old2", "old3", "old4", "old5", "old6"});
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.generate(QStringLiteral("BIDATAGEN(3,0,10,1,2,0,0,1,5)"), C), 5);
+        QCOMPARE(page.ev.companionColumn, 3);
+        for (int r = 0; r < 5; ++r) {
+            const double x = page.col(C)->valueForRow(r).value;
+            QVERIFY(x >= 0 && x <= 11);
+            QVERIFY(near(x * 10, std::floor(x * 10 + 0.5)));
+            QVERIFY(near(page.col(D)->valueForRow(r).value, 1 + 2 * x));
+        }
+        QCOMPARE(page.col(C)->positionOfRow(5), -1);
+        QCOMPARE(page.col(D)->valueForRow(5).text, QStringLiteral("old5"));
+        QStringList after = page.snapshot();
+        after[C] = before.at(C);
+        after[D] = before.at(D);
+        QCOMPARE(after, before);
+    }
+
+    void bivariateConditions_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("companion");
+        QTest::newRow("no count") << "BIDATAGEN(3,0,10,1,2,0,0,1,0)" << 0 << 3;
+        QTest::newRow("all coefficients 0") << "BIDATAGEN(3,0,10,0,0,0,0,1,5)" << 5 << 3;
+        QTest::newRow("empty x range") << "BIDATAGEN(3,10,10,1,2,0,0,1,5)" << 5 << 3;
+        QTest::newRow("r of 0") << "BIDATAGEN(3,0,10,1,2,0,0,0,5)" << 5 << 3;
+        QTest::newRow("r above 1") << "BIDATAGEN(3,0,10,1,2,0,0,1.5,5)" << 5 << 3;
+        QTest::newRow("y into the row numbers") << "BIDATAGEN(26,0,10,1,2,0,0,1,5)" << 5 << -1;
+        QTest::newRow("huge count, bad range") << "BIDATAGEN(3,10,0,1,2,0,0,1,1000000000)" << 10000 << 3;
+    }
+
+    void bivariateConditions()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, limit);
+        QFETCH(int, companion);
+        Page page;
+        page.set(D, {"7", "8"});
+        const QStringList before = page.snapshot();
+        page.start(formula);
+        QCOMPARE(page.at(0, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.ev.rowLimit, limit);
+        QCOMPARE(page.ev.companionColumn, companion);
+        QCOMPARE(page.at(1, C).value, Tbn_MISSING_VALUE);
+        expectPage(page, before, {});
+        QCOMPARE(page.ev.scratchColumn1.cells().size(), 0);
+    }
+
+    void timeSeriesGenerator()
+    {
+        // No noise and no seasons: the linear trend 10 + 2x, rounded to tenths (R = 10).
+        Page page;
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.generate(QStringLiteral("TSDGEN(4,10,2,0,0,0,0,0,6)"), B), 10000);
+        expectPage(page, before, {{B, "10|12|14|16|18|20"}});
+
+        // Base, slope and curvature all 0: nothing is generated.
+        page.start(QStringLiteral("TSDGEN(4,0,0,0,0,0,0,0,6)"));
+        QCOMPARE(page.at(0, C).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.ev.scratchColumn1.cells().size(), 0);
+
+        // A count of a billion is held to the rows of a page.
+        page.start(QStringLiteral("TSDGEN(4,10,2,0,0,0,0,0,1000000000)"));
+        QVERIFY(near(page.at(0, C).value, 10));
+        QCOMPARE(page.ev.scratchColumn1.rowCount(), 10000);
+        // The range 19998 rounds to tens: 20008 becomes 20010.
+        QVERIFY(near(page.at(9999, C).value, 20010));
+    }
+};
+
+QTEST_MAIN(TestWholeColumn)
+#include "tst_wholecolumn.moc"
