@@ -16,8 +16,6 @@ class Page
 public:
     Page()
     {
-        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
-            columns[static_cast<std::size_t>(i)] = doc.column(i);
     }
 
     TabulonColumn3 *col(int c) { return doc.column(c); }
@@ -41,7 +39,7 @@ public:
     TabulonValue at(int row, int target)
     {
         TabulonValue out;
-        return ev.evaluateColumns(out, columns, row, target);
+        return ev.evaluateFormula(out, &doc, row, target);
     }
 
     void start(const QString &formula)
@@ -101,7 +99,6 @@ public:
     }
 
     TabulonData3 doc;
-    TbnColumnArray columns{};
     TabulonEvaluate ev;
 };
 
@@ -531,6 +528,51 @@ private slots:
         QStringList after = page.snapshot();
         after[D] = before.at(D);
         QCOMPARE(after, before);
+    }
+
+    void defaultsFromTheFirstDataSet()
+    {
+        // y = 3x² exactly: the power model fits it without error.
+        Page page;
+        page.set(A, {"1", "2", "4"});
+        page.set(B, {"3", "12", "48"});
+        page.doc.options.dataSets[0].columns[0] = A;
+        page.doc.options.dataSets[0].columns[1] = B;
+        page.doc.options.dataSets[0].RegressionModel = Tbn_REG_POWER;
+        for (const char *formula : {"PREDICTY()", "PREDICTY(A,B)", "PREDICT(A,B,2)"}) {
+            page.start(QString::fromLatin1(formula));
+            QVERIFY2(near(page.at(0, D).value, 3), formula);
+            QVERIFY2(near(page.at(1, D).value, 12), formula);
+            QVERIFY2(near(page.at(2, D).value, 48), formula);
+            QCOMPARE(page.at(3, D).value, Tbn_MISSING_VALUE);
+        }
+        // The model given wins: a straight line through the three points.
+        page.start(QStringLiteral("PREDICTY(A,B,0)"));
+        QVERIFY(near(page.at(0, D).value, -15.0 + 108.0 / 7));
+
+        // SEASONALISE() adjusts the first data set's first column with the cycle 4.
+        Page season;
+        season.set(B, {"10", "22", "31", "18", "14", "27", "35", "21"});
+        season.doc.options.dataSets[0].columns[0] = B;
+        season.start(QStringLiteral("SEASONALISE()"));
+        QCOMPARE(season.at(0, C).value, 19.0);
+        QCOMPARE(season.at(7, C).value, 24.875);
+    }
+
+    void groupStartFromThePageOptions()
+    {
+        Page page;
+        page.set(A, {"3", "12", "27"});
+        page.doc.options.Histogram_AutoStartGroups = false;
+        page.doc.options.Histogram_StartGroups = 0;
+        QCOMPARE(page.fill(QStringLiteral("GROUP(A,10)"), C), 4);
+        QCOMPARE(page.texts(C), QStringLiteral("0-10|10-20|20-30"));
+        QCOMPARE(page.texts(D), QStringLiteral("1|1|1"));
+
+        page.doc.options.Histogram_AutoStartGroups = true;
+        QCOMPARE(page.fill(QStringLiteral("GROUP(A,10)"), E), 5);
+        QCOMPARE(page.texts(E), QStringLiteral("-5-5|5-15|15-25|25-35"));
+        QCOMPARE(page.texts(F), QStringLiteral("1|1|0|1"));
     }
 
     void predictionArguments()
