@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                      static_cast<int>(size - 1));
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_4_6);
-    TabulonData3 doc;
+    // Building a page (options from the settings, 10000 row numbers) costs more than
+    // reading one; start every input from a copy of one pristine page instead.
+    static const TabulonData3 *pristine = new TabulonData3;
+    static TabulonData3 *page = new TabulonData3;
+    page->assign(*pristine);
+    TabulonData3 &doc = *page;
     if (legacy)
         doc.readLegacy(in);
     else
