@@ -41,6 +41,21 @@ bool tbnTokenIsFunction(int code)
     return tbnTokenArgumentCount(code) > 0;
 }
 
+bool tbnTokenNeedsRowZero(int code)
+{
+    switch (code) {
+    case TbnTokMpa: case TbnTokSortCol: case TbnTokSortColD: case TbnTokFreqTable:
+    case TbnTokSort: case TbnTokSortD: case TbnTokRankA: case TbnTokRank:
+    case TbnTokPercentile: case TbnTokStanine: case TbnTokDecile: case TbnTokCumFreqTable:
+    case TbnTokGroupN: case TbnTokGroup: case TbnTokGroupE: case TbnTokPredictX:
+    case TbnTokPredictY: case TbnTokResidualX: case TbnTokResidualY: case TbnTokSeasonalise:
+    case TbnTokBiDataGen: case TbnTokTsdGen: case TbnTokFibonacci: case TbnTokTribonacci:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const TbnFormulaSeparators &tbnFormulaSeparators()
 {
     // The formula language keeps the characters it started with, even if the

@@ -89,6 +89,12 @@ bool tbnTokenIsFunction(int code);
 // The number of arguments a function takes from the value stack; 0 for other codes.
 int tbnTokenArgumentCount(int code);
 
+// True for the functions whose value at a row depends on state built when row 0 was
+// evaluated or carried from row to row: the whole-column functions (sorting, ranks,
+// percentiles, frequency and grouped tables, moving averages, predictions and
+// residuals, seasonal adjustment, the series generators) and the sequences.
+bool tbnTokenNeedsRowZero(int code);
+
 // The decimal point and the list separator of the formula language. They are read
 // from the system locale on the first call and kept for the life of the program.
 struct TbnFormulaSeparators
