@@ -1,0 +1,650 @@
+#include "tbndatatable.h"
+
+#include "kvgraphicbase.h"
+#include "kvundo.h"
+#include "tabulondata3.h"
+#include "tabulonundorecords.h"
+#include "tbnconstants.h"
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr int kLastRow = TbnDataTable::RowCount - 1;
+constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
+
+bool insideGrid(int row, int column)
+{
+    return row >= 0 && row <= kLastRow && column >= 0 && column <= kLastColumn;
+}
+
+// Marks a stretch in which the table writes cells itself: the cell changes it causes
+// are committed into the document but do not run the edit flow again.
+class SelfRefresh
+{
+public:
+    explicit SelfRefresh(int &depth) : depth(depth) { ++depth; }
+    ~SelfRefresh() { --depth; }
+    SelfRefresh(const SelfRefresh &) = delete;
+    SelfRefresh &operator=(const SelfRefresh &) = delete;
+
+private:
+    int &depth;
+};
+} // namespace
+
+TbnDataTable::BulkWrite::BulkWrite(TbnDataTable *t) : table(t)
+{
+    if (table->bulkDepth++ == 0)
+        table->setUpdatesEnabled(false);
+}
+
+TbnDataTable::BulkWrite::~BulkWrite()
+{
+    if (--table->bulkDepth == 0)
+        table->setUpdatesEnabled(true);
+}
+
+TbnDataTable::TbnDataTable(QWidget *parent)
+    : QTableWidget(RowCount, ColumnCount, parent)
+{
+    auto *header = new QHeaderView(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    setHorizontalHeader(header);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    setSizePolicy(policy);
+
+    QStringList labels;
+    for (int c = 0; c < ColumnCount; ++c)
+        labels << QString::fromLatin1(columnLetters[c]) + QStringLiteral("\nx");
+    setHorizontalHeaderLabels(labels);
+    setMouseTracking(true);
+
+    cellFont = QTableWidgetItem().font();
+    const QFontMetrics metrics(cellFont);
+    const QString sample = QStringLiteral(" 10-20 ");
+    const int width = tbnTruncToInt(metrics.horizontalAdvance(sample) * 1.5);
+    verticalHeader()->setMinimumSectionSize(tbnTruncToInt(metrics.height() * 1.2));
+
+    QFont headerFont(QStringLiteral("Helvetica"));
+    headerFont.setPointSize(13);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (QTableWidgetItem *item = horizontalHeaderItem(c))
+            item->setFont(headerFont);
+        setColumnWidth(c, width);
+        highest[c] = 0;
+    }
+
+    connect(this, &QTableWidget::cellChanged, this, &TbnDataTable::slotCellChanged);
+    connect(this, &QTableWidget::currentCellChanged, this,
+            &TbnDataTable::slotCurrentCellChanged);
+}
+
+TbnDataTable::~TbnDataTable()
+{
+    // The page document outlives the table in some orders of shutdown; it must not be
+    // left pointing at a destroyed grid.
+    if (boundDocument && boundDocument->dataTable() == this)
+        boundDocument->setDataTable(nullptr);
+    delete pendingUndo;
+    delete pendingDragUndo;
+}
+
+KvUndoStack *TbnDataTable::undoStack() const
+{
+    return boundPage ? boundPage->undoStack() : nullptr;
+}
+
+void TbnDataTable::setGraphic(KvGraphicBase *page, TabulonData3 *doc)
+{
+    if (!page || !doc) {
+        page = nullptr;
+        doc = nullptr;
+    }
+    if (page == boundPage.data() && doc == boundDocument.data())
+        return;
+
+    // A pending record belongs to the page left behind: it never goes onto another
+    // page's stack.
+    discardPendingUndo();
+    delete pendingDragUndo;
+    pendingDragUndo = nullptr;
+
+    boundPage = page;
+    boundDocument = doc;
+    if (!page)
+        return;
+
+    {
+        BulkWrite bulk(this);
+        clearContents(); // the cell items go, the header items stay
+    }
+    doc->setDataTable(this);
+    refreshGrid(false);
+    refreshHeaderColors();
+    recommitAllColumns();
+}
+
+void TbnDataTable::selectRange(int top, int left, int bottom, int right, int n, bool select)
+{
+    Q_UNUSED(n)
+    setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), select);
+}
+
+void TbnDataTable::raiseHighestRow(int row, int column)
+{
+    if (column >= 0 && column < ColumnCount && row > highest[column])
+        highest[column] = row;
+}
+
+int TbnDataTable::highestRow(int column) const
+{
+    return column >= 0 && column < ColumnCount ? highest[column] : 0;
+}
+
+QTableWidgetItem *TbnDataTable::getOrCreateItem(int row, int column)
+{
+    if (!insideGrid(row, column))
+        return nullptr;
+    QTableWidgetItem *cell = item(row, column);
+    if (!cell) {
+        SelfRefresh self(selfRefreshDepth);
+        cell = new QTableWidgetItem();
+        setItem(row, column, cell);
+        raiseHighestRow(row, column);
+    }
+    return cell;
+}
+
+QString TbnDataTable::cellText(int row, int column) const
+{
+    const QTableWidgetItem *cell = insideGrid(row, column) ? item(row, column) : nullptr;
+    return cell ? cell->text() : QString();
+}
+
+bool TbnDataTable::IsGroupString(const QString &text)
+{
+    return text.contains(QLatin1Char('-'));
+}
+
+int TbnDataTable::FindFreqDataColumn(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return -1;
+    TabulonColumn3 &frequency = doc->columns[column];
+    if (frequency.type() != TbnColumnFrequency)
+        return -1;
+    int d = column - 1;
+    while (d >= 0 && doc->columns[d].type() == TbnColumnFrequency)
+        --d;
+    if (d < 0)
+        return -1;
+    const TbnColumnType partner = doc->columns[d].type();
+    if (partner != TbnColumnData && partner != TbnColumnGroup)
+        return -1;
+    frequency.partnerType = partner;
+    return d;
+}
+
+void TbnDataTable::commitCell(int row, int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !insideGrid(row, column))
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    const QString t = cellText(row, column);
+
+    switch (col.type()) {
+    case TbnColumnGroup:
+        if (IsGroupString(t))
+            col.setText(row, t);
+        else
+            col.setInterval(row, Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
+        col.setFrequency(row, 0);
+        col.invalidateStatistics();
+        // The frequency columns to the right take the class and read their own text as
+        // the class's frequency. Column Z is the last: nothing goes into the row numbers.
+        for (int c = column + 1; c < ColumnCount; ++c) {
+            TabulonColumn3 &right = doc->columns[c];
+            if (right.type() != TbnColumnFrequency)
+                break;
+            right.setValueFromText(row, t);
+            right.useTextAsFrequency(row);
+            right.invalidateStatistics();
+        }
+        break;
+
+    case TbnColumnFrequency: {
+        const int d = FindFreqDataColumn(column);
+        if (d < 0)
+            return;
+        col.setValueFromText(row, cellText(row, d));
+        col.setFrequencyFromText(row, t);
+        col.invalidateStatistics();
+        if (col.cellForRow(row).value == Tbn_MISSING_VALUE) {
+            col.setFrequency(row, 0);
+            col.setText(row, t);
+        }
+        break;
+    }
+
+    default:
+        col.setText(row, t);
+        col.invalidateStatistics();
+        if (column < kLastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
+            const double f = parseNumber(cellText(row, column + 1), true);
+            col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
+            doc->columns[column + 1].setKind(row, col.kindByte(row) & TbnCellKindMask);
+        } else if (col.cellForRow(row).value != Tbn_MISSING_VALUE) {
+            col.setFrequency(row, 1);
+        }
+        break;
+    }
+}
+
+void TbnDataTable::discardPendingUndo()
+{
+    delete pendingUndo;
+    pendingUndo = nullptr;
+}
+
+void TbnDataTable::pushPendingUndo()
+{
+    KvUndoCellText *record = pendingUndo;
+    pendingUndo = nullptr;
+    KvUndoStack *stack = undoStack();
+    if (!record)
+        return;
+    if (!stack || !document()) {
+        delete record;
+        return;
+    }
+    const bool opened = stack->beginGroup() == KvUndoDone;
+    if (!opened || !stack->addRecord(record))
+        delete record; // refused: the stack is busy, the record would be lost anyway
+    if (opened)
+        stack->endGroup();
+}
+
+void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,
+                                          int previousColumn)
+{
+    Q_UNUSED(previousRow)
+    Q_UNUSED(previousColumn)
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    doc->currentColumn = column;
+    doc->currentRow = row;
+    enteredCellText = cellText(row, column);
+    if (getOrCreateItem(row, column)) {
+        discardPendingUndo();
+        pendingUndo = new KvUndoCellText(&doc->columns[column], row);
+        cellJustEntered = true;
+    }
+    if (!focusInProgress && boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
+{
+    TabulonData3 *doc = document();
+    TabulonColumn3 &col = doc->columns[column];
+    for (int b = first; b <= last; ++b) {
+        TabulonValue v = evaluator.evaluateFormula(doc, b, column);
+        v.rebuildText();
+        if (v.value != Tbn_NO_RESULT)
+            col.setCellValue(b, v);
+        refreshCell(b, column, false);
+    }
+    col.invalidateStatistics();
+}
+
+void TbnDataTable::slotCellChanged(int row, int column)
+{
+    if (isBulkWriting())
+        return;
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    if (item(row, column))
+        raiseHighestRow(row, column); // the toolkit made it when the user typed
+    commitCell(row, column);
+    // A cell the table refreshed itself (a formula result around an edit) is written
+    // into its column but starts no edit flow of its own: a formula whose value changes
+    // at every evaluation would otherwise start one edit inside another without end.
+    if (selfRefreshDepth > 0)
+        return;
+
+    if (cellText(row, column) == enteredCellText) {
+        discardPendingUndo();
+        return;
+    }
+
+    const int r0 = std::max(row - 3, 0);
+    const int r1 = std::min(row + 3, kLastRow);
+    bool touched = false;
+    {
+        SelfRefresh self(selfRefreshDepth);
+        for (int i = 0; i < ColumnCount; ++i) {
+            TabulonColumn3 &col = doc->columns[i];
+            const TbnColumnType type = col.type();
+            if (type == TbnColumnFormula && !col.formula.isEmpty()) {
+                touched = true;
+                evaluator.setFormula(col.formula);
+                evaluator.toPostfix();
+                if (evaluator.readsFromRowZero()) {
+                    // Its rows rest on what row 0 built: evaluate the whole column in
+                    // order so that it never reads another formula's state.
+                    const int last = std::max({r1, highest[i], col.rowCount() - 1});
+                    evaluateFormulaRows(i, 0, std::min(last, kLastRow));
+                    const int other = evaluator.companionColumn;
+                    if (other >= 0 && other < ColumnCount && other != i) {
+                        const int otherLast = std::min(
+                            std::max(last, doc->columns[other].rowCount() - 1), kLastRow);
+                        for (int b = 0; b <= otherLast; ++b)
+                            refreshCell(b, other, false);
+                    }
+                } else {
+                    evaluateFormulaRows(i, r0, r1);
+                }
+            } else if (type == TbnColumnFrequency) {
+                touched = true;
+                commitCell(row, i);
+            }
+        }
+    }
+    if (touched)
+        update();
+    if (!pointDragInProgress)
+        pushPendingUndo();
+    recalculationPending = false;
+    refreshColumnTypes(currentColumn());
+}
+
+void TbnDataTable::update()
+{
+    TabulonData3 *doc = document();
+    if (!boundPage)
+        return;
+    if (recalculationPending && doc) {
+        bool evaluated = false;
+        for (int i = 0; i < ColumnCount; ++i) {
+            TabulonColumn3 &col = doc->columns[i];
+            if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+                continue;
+            evaluated = true;
+            evaluator.setFormula(col.formula);
+            evaluator.toPostfix();
+            for (int b = 0; b <= highest[i]; ++b) {
+                TabulonValue v = evaluator.evaluateFormula(doc, b, i);
+                v.rebuildText();
+                if (v.value != Tbn_NO_RESULT)
+                    col.setCellValue(b, v);
+            }
+            col.invalidateStatistics();
+        }
+        recalculationPending = false;
+        if (evaluated)
+            refreshGrid(false);
+    }
+    refreshColumnTypes(-1);
+    viewport()->update();
+    QTableWidget::update();
+}
+
+void TbnDataTable::refreshCell(int row, int column, bool withUndo)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !insideGrid(row, column))
+        return;
+    SelfRefresh self(selfRefreshDepth);
+    TabulonColumn3 &col = doc->columns[column];
+    TabulonCell cell;
+    const bool hasCell = col.findCell(row, cell);
+    const QString s = hasCell ? cell.text : QString();
+
+    QTableWidgetItem *it = item(row, column);
+    QString g;
+    if (it || !hasCell) {
+        g = cellText(row, column);
+    } else {
+        it = getOrCreateItem(row, column);
+    }
+
+    if (s != g) {
+        if (!it)
+            it = getOrCreateItem(row, column);
+        if (withUndo) {
+            if (KvUndoStack *stack = undoStack()) {
+                auto *record = new KvUndoCellText(&col, row);
+                record->setSavedText(g); // the cell as the grid showed it before
+                if (!stack->addRecord(record))
+                    delete record;
+            }
+        }
+        it->setText(s);
+    }
+
+    if (it) {
+        const int kind = cell.kind & TbnCellKindMask;
+        QColor background(Qt::white);
+        if (hasCell && kind == TbnCellHighlighted)
+            background = QColor(50, 255, 0);
+        else if (hasCell && kind == TbnCellMasked)
+            background = QColor(200, 200, 200);
+        if (it->background().color() != background || it->background().style() != Qt::SolidPattern)
+            it->setBackground(background);
+
+        QFont font = cellFont;
+        if (it->isSelected() && doc->dragEmphasis) {
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            doc->dragEmphasis = false;
+        }
+        if (it->font() != font)
+            it->setFont(font);
+    }
+    refreshHeaderCaption(column);
+}
+
+void TbnDataTable::refreshGrid(bool withUndo)
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    KvUndoStack *stack = withUndo ? undoStack() : nullptr;
+    BulkWrite bulk(this);
+    if (stack)
+        stack->beginGroup();
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int rows = doc->columns[c].rowCount();
+        for (int r = 0; r < rows; ++r)
+            refreshCell(r, c, withUndo);
+    }
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (!ranges.isEmpty()) {
+        const QTableWidgetSelectionRange &range = ranges.first();
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+                if (QTableWidgetItem *it = getOrCreateItem(r, c))
+                    it->setFont(cellFont);
+            }
+        }
+    }
+    if (stack)
+        stack->endGroup();
+}
+
+void TbnDataTable::recommitColumn(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return;
+    doc->columns[column].setLetterIndex(column);
+    for (int r = 0; r <= highest[column]; ++r)
+        commitCell(r, column);
+}
+
+void TbnDataTable::recommitAllColumns()
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        recommitColumn(c);
+}
+
+void TbnDataTable::rebuildGrid()
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    // The undo records restored the document's cells; the grid follows the document
+    // (also in rows whose cell text went back to empty), then every cell is committed
+    // again so that frequencies and classes read from their neighbours agree.
+    BulkWrite bulk(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
+        for (int r = 0; r < rows; ++r)
+            refreshCell(r, c, false);
+    }
+    recommitAllColumns();
+}
+
+void TbnDataTable::refreshColumnTypes(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    bool changed = false;
+    auto pairGroup = [doc](int i) {
+        if (i >= 0 && i < kLastColumn && doc->columns[i].type() == TbnColumnGroup
+            && doc->columns[i + 1].type() == TbnColumnData)
+            doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
+    };
+    if (column == -1) {
+        for (int i = 0; i < ColumnCount; ++i)
+            changed = doc->columns[i].detectColumnType() || changed;
+        for (int i = 0; i < kLastColumn; ++i)
+            pairGroup(i);
+        for (int i = 0; i < ColumnCount; ++i)
+            refreshHeaderCaption(i);
+    } else if (column >= 0 && column < ColumnCount) {
+        changed = doc->columns[column].detectColumnType();
+        // A frequency column detected again on its own reads as data; its pairing with
+        // the group column on its left is made again, or the next frequency typed into
+        // it would be stored as a plain number.
+        pairGroup(column - 1);
+        pairGroup(column);
+        refreshHeaderCaption(column);
+        if (column < kLastColumn)
+            refreshHeaderCaption(column + 1);
+    }
+    refreshHeaderColors();
+    if (changed)
+        recommitAllColumns();
+}
+
+void TbnDataTable::refreshHeaderCaption(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return;
+    QTableWidgetItem *header = horizontalHeaderItem(column);
+    if (!header)
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    QString marker;
+    switch (col.type()) {
+    case TbnColumnData: marker = QStringLiteral("x"); break;
+    case TbnColumnLabel: marker = QStringLiteral("ABC"); break;
+    case TbnColumnGroup: marker = tr("10-20"); break;
+    case TbnColumnFormula: marker = QStringLiteral("="); break;
+    case TbnColumnFrequency: marker = QStringLiteral("f"); break;
+    default: break;
+    }
+    const QString name = col.title.isEmpty() ? QString::fromLatin1(columnLetters[column]) : col.title;
+    const QString text = name + QStringLiteral("\n") + marker;
+    if (header->text() != text)
+        header->setText(text);
+}
+
+QColor TbnDataTable::KvGetColumnColor(int column)
+{
+    TabulonData3 *doc = document();
+    if (doc) {
+        for (int k = KvOptionTabulon3::DataSetCount - 1; k >= 0; --k) {
+            const KvOptionDataSet &set = doc->options.dataSets[k];
+            if (set.columns[0] == column || set.columns[1] == column || set.columns[2] == column)
+                return set.displayColor();
+        }
+    }
+    return QColor(0, 0, 0);
+}
+
+void TbnDataTable::refreshHeaderColors()
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    for (int c = 0; c < ColumnCount; ++c) {
+        QColor colour = KvGetColumnColor(c);
+        if (doc->columns[c].isAutoType())
+            colour.setAlpha(128);
+        if (QTableWidgetItem *header = horizontalHeaderItem(c)) {
+            if (header->foreground().color() != colour)
+                header->setForeground(colour);
+        }
+    }
+}
+
+void TbnDataTable::mousePressEvent(QMouseEvent *event)
+{
+    lastClickedHeaderColumn = -1;
+    QTableWidget::mousePressEvent(event);
+}
+
+void TbnDataTable::keyPressEvent(QKeyEvent *event)
+{
+    if (cellJustEntered && event->text() == QStringLiteral("=")) {
+        enterFormula();
+        cellJustEntered = false;
+        event->accept();
+        return;
+    }
+    if (event->text() == QStringLiteral("\r")) {
+        const int row = currentRow();
+        const int column = currentColumn();
+        if (row >= 0 && row < kLastRow && column >= 0)
+            setCurrentCell(row + 1, column);
+        return;
+    }
+    cellJustEntered = false;
+    QTableWidget::keyPressEvent(event);
+}
+
+void TbnDataTable::focusInEvent(QFocusEvent *event)
+{
+    focusInProgress = true;
+    QTableWidget::focusInEvent(event);
+    focusInProgress = false;
+}
+
+void TbnDataTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableWidget::focusOutEvent(event);
+    savedSelection = selectedRanges();
+    focusOutTime = QDateTime::currentMSecsSinceEpoch();
+}

@@ -1,0 +1,156 @@
+#ifndef TBNDATATABLE_H
+#define TBNDATATABLE_H
+
+#include "kvgraphicbase.h"
+#include "tabulondata3.h"
+#include "tabulonevaluate.h"
+#include "tbndatatableservice.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTableWidget>
+
+class KvUndoCellText;
+class KvUndoStack;
+
+// The data-entry grid of the current graph page: 10000 rows by the 26 columns A..Z of
+// the page's document. Each cell item shows the text of the column's cell at that row;
+// every edit is committed back into the column record, where statistics, graphs and
+// formula columns read it. The table is a view: the document holds the data, and undo
+// records address the document's cells (by column and row), never the grid's items.
+class TbnDataTable : public QTableWidget, public TbnDataTableService
+{
+    Q_OBJECT
+public:
+    static constexpr int RowCount = 10000;
+    static constexpr int ColumnCount = 26;
+
+    explicit TbnDataTable(QWidget *parent = nullptr);
+    ~TbnDataTable() override;
+
+    // Binds the grid to a page and the page's document; the undo stack is the page's.
+    // Binding the page already bound does nothing; a null page (or document) unbinds,
+    // after which every operation that needs a page does nothing. Binding drops the
+    // pending undo record of the page left behind.
+    void setGraphic(KvGraphicBase *page, TabulonData3 *document);
+    KvGraphicBase *graphic() const { return boundPage.data(); }
+    TabulonData3 *document() const { return boundDocument.data(); }
+    KvUndoStack *undoStack() const;
+
+    // Asks the next update() for a full recalculation of the formula columns.
+    void requestRecalculation() { recalculationPending = true; }
+    bool isRecalculationPending() const { return recalculationPending; }
+
+    // Selects (or deselects) the cell rectangle; n is not read.
+    virtual void selectRange(int top, int left, int bottom, int right, int n, bool select);
+
+    // TbnDataTableService
+    QTableWidgetItem *getOrCreateItem(int row, int column) override;
+    QTableWidget *tableWidget() override { return this; }
+
+    // The item's text, "" when the cell has no item.
+    QString cellText(int row, int column) const;
+
+    // Writes the grid text of one cell into its column record (by the column's type).
+    void commitCell(int row, int column);
+    // Shows the column's cell at the row in the grid: text, background by kind, font.
+    // With undo, a changed text is recorded into the group the caller opened.
+    void refreshCell(int row, int column, bool withUndo);
+    // refreshCell over every cell the document holds, with cell-change handling off.
+    void refreshGrid(bool withUndo);
+    void recommitColumn(int column);
+    void recommitAllColumns();
+    // Detects column types again (column -1: all of them) and refreshes the headers.
+    void refreshColumnTypes(int column);
+    void refreshHeaderCaption(int column);
+    void refreshHeaderColors();
+
+    // The rows up to which each column has ever had an item (never lowered).
+    int highestRow(int column) const;
+    QFont tableFont() const { return cellFont; }
+    // When the table last lost the keyboard focus (ms since the epoch; 0 before).
+    qint64 lastFocusOut() const { return focusOutTime; }
+    // The text the current cell had when it became current.
+    QString enteredText() const { return enteredCellText; }
+    bool hasPendingUndo() const { return pendingUndo != nullptr; }
+
+    static bool IsGroupString(const QString &text);
+
+signals:
+    // The data, types or options behind the table changed.
+    void notify();
+
+public slots:
+    // The full recalculation: formula columns evaluated again when a recalculation is
+    // pending, column types detected again, the grid repainted.
+    virtual void update();
+    // After undo or redo: brings the grid and the derived cell fields in line with the
+    // document the undo records restored.
+    void rebuildGrid();
+    // Opens the Column Formula dialog for the current cell; the dialog is not part of
+    // this class yet, so a "=" typed into a freshly entered cell does nothing.
+    virtual void enterFormula() {}
+    QColor KvGetColumnColor(int column);
+    int FindFreqDataColumn(int column);
+    void slotCellChanged(int row, int column);
+    void slotCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+
+public:
+    using QTableWidget::update;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    // Cell-change handling is off while a guard of this kind lives (bulk writes of the
+    // table itself); guards nest.
+    class BulkWrite
+    {
+    public:
+        explicit BulkWrite(TbnDataTable *table);
+        ~BulkWrite();
+        BulkWrite(const BulkWrite &) = delete;
+        BulkWrite &operator=(const BulkWrite &) = delete;
+
+    private:
+        TbnDataTable *table;
+    };
+    bool isBulkWriting() const { return bulkDepth > 0; }
+
+    // Evaluates formula column i at rows first..last and shows the results.
+    void evaluateFormulaRows(int column, int first, int last);
+    void discardPendingUndo();
+    void pushPendingUndo();
+
+    bool cellJustEntered = true;
+    QFont cellFont;
+    int highest[ColumnCount] = {};
+    QList<QTableWidgetSelectionRange> savedSelection;
+    bool restoreSelection = false;
+    bool focusInProgress = false;
+    bool pointDragInProgress = false;
+    bool recalculationPending = true;
+    int contextColumn = -1;
+    int contextRow = -1;
+    QString lastFormula;
+    QString enteredCellText;
+    KvUndoCellText *pendingUndo = nullptr;
+    KvUndoCellText *pendingDragUndo = nullptr;
+    int lastClickedHeaderColumn = -1;
+    TabulonEvaluate evaluator;
+    qint64 focusOutTime = 0;
+
+private:
+    void raiseHighestRow(int row, int column);
+
+    QPointer<KvGraphicBase> boundPage;
+    QPointer<TabulonData3> boundDocument;
+    int bulkDepth = 0;       // bulk writes: cellChanged is ignored
+    int selfRefreshDepth = 0; // cells the table refreshes itself are committed only
+};
+
+#endif

@@ -1,0 +1,526 @@
+#include <QtTest>
+
+#include <QLineEdit>
+
+#include "kvgraphicbase.h"
+#include "kvundo.h"
+#include "tabulondata3.h"
+#include "tbndatatable.h"
+#include "tbnnumeric.h"
+
+namespace {
+
+// A graph page with its own document and undo stack, as the main window makes them.
+class Page : public KvGraphicBase
+{
+public:
+    Page() { createUndoStack(); }
+    void paintThumbnail(QPainter *, QColor, int, int, int, int) override {}
+    void render(QPainter *, QRect) override {}
+    void selectAll() override {}
+
+    TabulonData3 data;
+    TabulonColumn3 &col(int c) { return data.columns[c]; }
+};
+
+constexpr int A = 0, B = 1, C = 2, D = 3, Z = 25;
+
+// What the grid's editor does when the user types a text into a cell and commits it:
+// the cell becomes current (through another cell, so that it is entered afresh), then
+// its item takes the text.
+void type(TbnDataTable &table, int row, int column, const QString &text)
+{
+    table.setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+    table.setCurrentCell(row, column);
+    table.getOrCreateItem(row, column)->setText(text);
+}
+
+QString header(TbnDataTable &table, int column)
+{
+    return table.horizontalHeaderItem(column)->text();
+}
+
+// The rows of a column that hold a cell.
+QList<int> rowsWithCells(const TabulonColumn3 &column)
+{
+    QList<int> rows;
+    for (const TabulonCell &c : column.cells())
+        rows << c.row;
+    return rows;
+}
+
+void makeFormulaColumn(TabulonColumn3 &column, const QString &formula)
+{
+    column.setUserType(TbnColumnFormula);
+    column.formula = formula;
+}
+
+} // namespace
+
+class TestDataTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void construction()
+    {
+        TbnDataTable table;
+        QCOMPARE(table.rowCount(), 10000);
+        QCOMPARE(table.columnCount(), 26);
+        QCOMPARE(header(table, A), QStringLiteral("A\nx"));
+        QCOMPARE(header(table, Z), QStringLiteral("Z\nx"));
+        QCOMPARE(table.horizontalHeaderItem(C)->font().family(), QStringLiteral("Helvetica"));
+        QCOMPARE(table.horizontalHeaderItem(C)->font().pointSize(), 13);
+        QVERIFY(table.isRecalculationPending());
+        // The width holds the widest class interval the header names, with room.
+        const QFontMetrics metrics(table.tableFont());
+        QVERIFY(table.columnWidth(A) > metrics.horizontalAdvance(QStringLiteral(" 10-20 ")));
+        QCOMPARE(table.lastFocusOut(), qint64(0));
+        // Unbound: nothing to commit into, nothing happens.
+        table.getOrCreateItem(0, 0)->setText(QStringLiteral("5"));
+        table.update();
+        table.rebuildGrid();
+        QCOMPARE(table.document(), static_cast<TabulonData3 *>(nullptr));
+    }
+
+    void itemsOnlyInsideTheGrid_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("first") << 0 << 0 << true;
+        QTest::newRow("last") << 9999 << 25 << true;
+        QTest::newRow("row -1") << -1 << 0 << false;
+        QTest::newRow("row 10000") << 10000 << 0 << false;
+        QTest::newRow("column -1") << 0 << -1 << false;
+        QTest::newRow("row numbers") << 0 << 26 << false;
+    }
+    void itemsOnlyInsideTheGrid()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, exists);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        QCOMPARE(table.getOrCreateItem(row, column) != nullptr, exists);
+        QCOMPARE(table.cellText(row, column), QString());
+        table.commitCell(row, column); // no crash, nothing written
+        table.refreshCell(row, column, true);
+        if (exists)
+            QCOMPARE(table.highestRow(column), row);
+        QCOMPARE(page.col(Tbn_ROW_NUMBER_COLUMN).cellForRow(0).value, 1.0);
+    }
+
+    void bindingShowsTheDocument()
+    {
+        Page page;
+        page.col(A).setText(0, QStringLiteral("3"));
+        page.col(A).setText(4, QStringLiteral("7"));
+        page.col(B).setText(1, QStringLiteral("red"));
+        page.col(B).setKind(1, TbnCellHighlighted);
+        page.col(C).setText(2, QStringLiteral("x"));
+        page.col(C).setKind(2, TbnCellMasked);
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        QCOMPARE(page.data.dataTable(), static_cast<TbnDataTableService *>(&table));
+        QCOMPARE(table.cellText(0, A), QStringLiteral("3"));
+        QCOMPARE(table.cellText(4, A), QStringLiteral("7"));
+        QCOMPARE(table.cellText(1, B), QStringLiteral("red"));
+        QCOMPARE(table.item(1, B)->background().color(), QColor(50, 255, 0));
+        QCOMPARE(table.item(2, C)->background().color(), QColor(200, 200, 200));
+        QCOMPARE(table.item(0, A)->background().color(), QColor(Qt::white));
+        QCOMPARE(table.highestRow(A), 4);
+        // Binding makes no undo record and does not mark the page modified.
+        QCOMPARE(page.undoStack()->undoCount(), 0);
+        QVERIFY(!page.isModified());
+    }
+
+    // Typing 12 into row 5 of an empty column A; a formula column that reads A is
+    // evaluated again in rows 2 to 8 only.
+    void typedNumberAndFormulaRowsAround()
+    {
+        Page page;
+        for (int r = 0; r <= 20; ++r)
+            page.col(A).setText(r, QStringLiteral("1"));
+        page.col(A).clear();
+        makeFormulaColumn(page.col(C), QStringLiteral("A*2"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.update(); // the pending full recalculation (C has nothing to compute yet)
+        QVERIFY(!table.isRecalculationPending());
+        for (int r = 0; r <= 20; ++r) {
+            if (r != 5)
+                page.col(A).setText(r, QStringLiteral("1")); // behind the grid's back
+        }
+
+        type(table, 5, A, QStringLiteral("12"));
+        const TabulonCell cell = page.col(A).cellForRow(5);
+        QCOMPARE(cell.value, 12.0);
+        QCOMPARE(cell.upper, 12.0);
+        QCOMPARE(cell.frequency, 1.0);
+        QCOMPARE(header(table, A), QStringLiteral("A\nx"));
+        QCOMPARE(header(table, C), QStringLiteral("C\n="));
+        QCOMPARE(rowsWithCells(page.col(C)), (QList<int>{2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(page.col(C).cellForRow(5).value, 24.0);
+        QCOMPARE(page.col(C).cellForRow(2).value, 2.0);
+        QCOMPARE(table.cellText(5, C), QStringLiteral("24"));
+        QCOMPARE(table.cellText(8, C), QStringLiteral("2"));
+        QCOMPARE(table.cellText(9, C), QString());
+    }
+
+    void formulaRowsAtTheEdges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("evaluated");
+        QTest::newRow("row 0") << 0 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("row 9999") << 9999 << QList<int>{9996, 9997, 9998, 9999};
+    }
+    void formulaRowsAtTheEdges()
+    {
+        QFETCH(int, row);
+        QFETCH(QList<int>, evaluated);
+        Page page;
+        makeFormulaColumn(page.col(C), QStringLiteral("ROW*10"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.update();
+        page.col(C).clear(); // forget the full recalculation's row 0
+        makeFormulaColumn(page.col(C), QStringLiteral("ROW*10"));
+
+        type(table, row, A, QStringLiteral("4"));
+        QCOMPARE(page.col(A).cellForRow(row).value, 4.0);
+        QCOMPARE(rowsWithCells(page.col(C)), evaluated);
+        for (int r : evaluated)
+            QCOMPARE(page.col(C).cellForRow(r).value, (r + 1) * 10.0);
+        QCOMPARE(table.highestRow(A), row);
+        QCOMPARE(page.undoStack()->undoCount(), 1);
+    }
+
+    // Column A holds class intervals, B numbers: B pairs with A as its frequencies.
+    void groupAndFrequencyColumnsPair()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        type(table, 0, A, QStringLiteral("10-20"));
+        type(table, 1, A, QStringLiteral("20-30"));
+        QCOMPARE(page.col(A).type(), TbnColumnGroup);
+        QCOMPARE(header(table, A), QStringLiteral("A\n10-20"));
+        const TabulonCell klass = page.col(A).cellForRow(0);
+        QCOMPARE(klass.value, 10.0);
+        QCOMPARE(klass.upper, 20.0);
+        QCOMPARE(klass.frequency, 0.0);
+
+        type(table, 0, B, QStringLiteral("5"));
+        QCOMPARE(page.col(B).type(), TbnColumnFrequency);
+        QCOMPARE(header(table, B), QStringLiteral("B\nf"));
+        TabulonCell f = page.col(B).cellForRow(0);
+        QCOMPARE(f.value, 10.0);
+        QCOMPARE(f.upper, 20.0);
+        QCOMPARE(f.text, QStringLiteral("5"));
+        QCOMPARE(f.frequency, 5.0);
+        QCOMPARE(page.col(B).partnerType, TbnColumnGroup);
+
+        // The second frequency typed into B pairs as well.
+        type(table, 1, B, QStringLiteral("7"));
+        f = page.col(B).cellForRow(1);
+        QCOMPARE(f.value, 20.0);
+        QCOMPARE(f.upper, 30.0);
+        QCOMPARE(f.frequency, 7.0);
+        QCOMPARE(header(table, B), QStringLiteral("B\nf"));
+
+        // A class typed again moves its frequency cell along.
+        type(table, 0, A, QStringLiteral("0-10"));
+        f = page.col(B).cellForRow(0);
+        QCOMPARE(f.value, 0.0);
+        QCOMPARE(f.upper, 10.0);
+        QCOMPARE(f.frequency, 5.0);
+    }
+
+    // A frequency column to the right gives a typed cell its weight and takes its kind.
+    void frequencyNeighbourGivesWeight()
+    {
+        Page page;
+        page.col(B).setText(3, QStringLiteral("1"));
+        page.col(B).setKind(3, TbnCellHighlighted);
+        page.col(C).setUserType(TbnColumnFrequency);
+        page.col(C).setText(3, QStringLiteral("3"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        type(table, 3, B, QStringLiteral("abc"));
+        const TabulonCell cell = page.col(B).cellForRow(3);
+        QCOMPARE(cell.text, QStringLiteral("abc"));
+        QCOMPARE(cell.frequency, 3.0);
+        QCOMPARE(page.col(C).kindByte(3) & TbnCellKindMask, int(TbnCellHighlighted));
+    }
+
+    // A group column in Z has no neighbour: the row-number column is never written.
+    void groupInColumnZ()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        type(table, 0, Z, QStringLiteral("10-20"));
+        type(table, 1, Z, QStringLiteral("20-30"));
+        table.update();
+        QCOMPARE(page.col(Z).type(), TbnColumnGroup);
+        const TabulonColumn3 &rows = page.col(Tbn_ROW_NUMBER_COLUMN);
+        QCOMPARE(rows.cellForRow(0).value, 1.0);
+        QCOMPARE(rows.cellForRow(0).frequency, 1.0);
+        QCOMPARE(rows.cellForRow(1).value, 2.0);
+        QCOMPARE(header(table, Z), QStringLiteral("Z\n10-20"));
+    }
+
+    // An unchanged edit pushes nothing; a changed one exactly one group, which undo
+    // takes back into the document and rebuildGrid into the grid.
+    void undoRecords()
+    {
+        Page page;
+        page.col(A).setText(2, QStringLiteral("8"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        KvUndoStack *stack = page.undoStack();
+
+        type(table, 2, A, QStringLiteral("8"));
+        QCOMPARE(stack->undoCount(), 0);
+        // The same text typed again: no record (the pending one is replaced later).
+        table.slotCellChanged(2, A);
+        QCOMPARE(stack->undoCount(), 0);
+        QVERIFY(!table.hasPendingUndo());
+
+        type(table, 2, A, QStringLiteral("9"));
+        QCOMPARE(stack->undoCount(), 1);
+        QCOMPARE(stack->currentGroup(), 1);
+        QVERIFY(!table.hasPendingUndo());
+        QCOMPARE(page.col(A).cellForRow(2).value, 9.0);
+
+        type(table, 5, A, QStringLiteral("1"));
+        QCOMPARE(stack->undoCount(), 2);
+        QCOMPARE(stack->currentGroup(), 2);
+
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(page.col(A).cellForRow(5).text, QString());
+        QCOMPARE(page.col(A).cellForRow(5).value, Tbn_MISSING_VALUE);
+        QCOMPARE(table.cellText(5, A), QString());
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(page.col(A).cellForRow(2).value, 8.0);
+        QCOMPARE(table.cellText(2, A), QStringLiteral("8"));
+        page.redo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(2, A), QStringLiteral("9"));
+        QCOMPARE(page.col(A).cellForRow(2).value, 9.0);
+    }
+
+    // A formula whose value changes at every evaluation refreshes cells around each
+    // edit; those refreshes are committed but start no edit of their own.
+    void randomFormulaDoesNotRecurse()
+    {
+        Page page;
+        makeFormulaColumn(page.col(C), QStringLiteral("RAND(100)"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.update();
+        QSignalSpy notifications(&table, &TbnDataTable::notify);
+
+        type(table, 10, A, QStringLiteral("3"));
+        QCOMPARE(page.undoStack()->undoCount(), 1);
+        for (int r = 7; r <= 13; ++r) {
+            const TabulonCell cell = page.col(C).cellForRow(r);
+            QVERIFY2(cell.value > 0 && cell.value < 1, qPrintable(QString::number(r)));
+            QCOMPARE(table.cellText(r, C), cell.text); // committed as shown
+        }
+        const QString before = table.cellText(10, C);
+        type(table, 11, A, QStringLiteral("4"));
+        QCOMPARE(page.undoStack()->undoCount(), 2);
+        QVERIFY(table.cellText(10, C) != before);
+        QCOMPARE(notifications.count(), 4); // two cells entered per typed edit
+        // The user's own record is the one on the stack: undo takes A back.
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(11, A), QString());
+        QCOMPARE(table.cellText(10, A), QStringLiteral("3"));
+    }
+
+    // Sequences and whole-column functions are evaluated from row 0, so that two such
+    // formulas never read each other's carried state.
+    void sequencesEvaluatedFromRowZero()
+    {
+        Page page;
+        makeFormulaColumn(page.col(C), QStringLiteral("FIBONACCI(1,1,30)"));
+        makeFormulaColumn(page.col(D), QStringLiteral("TRIBONACCI(1,1,1,30)"));
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.update();
+        type(table, 12, A, QStringLiteral("1"));
+        // Fibonacci 1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987
+        const double fibonacci[] = {1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987};
+        for (int r = 0; r <= 15; ++r)
+            QCOMPARE(page.col(C).cellForRow(r).value, fibonacci[r]);
+        // Tribonacci 1, 1, 1, 3, 5, 9, 17, 31, 57, 105, 193, 355, 653, 1201, 2209, 4063
+        const double tribonacci[] = {1, 1, 1, 3, 5, 9, 17, 31, 57, 105, 193, 355, 653, 1201, 2209, 4063};
+        for (int r = 0; r <= 15; ++r)
+            QCOMPARE(page.col(D).cellForRow(r).value, tribonacci[r]);
+        QCOMPARE(table.cellText(15, C), QStringLiteral("987"));
+    }
+
+    // The pending record belongs to the page it was made on; undo after switching page,
+    // editing and switching back restores each page's own cells.
+    void undoAcrossPages()
+    {
+        Page one, two;
+        one.col(A).setText(0, QStringLiteral("1"));
+        two.col(A).setText(0, QStringLiteral("2"));
+        TbnDataTable table;
+        table.setGraphic(&one, &one.data);
+        type(table, 0, A, QStringLiteral("10"));
+        table.setCurrentCell(3, B); // a pending record for page one's B4
+
+        table.setGraphic(&two, &two.data);
+        QVERIFY(!table.hasPendingUndo());
+        QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
+        QCOMPARE(table.cellText(3, B), QString());
+        table.getOrCreateItem(3, B)->setText(QStringLiteral("77")); // no pending record: none pushed
+        QCOMPARE(two.undoStack()->undoCount(), 0);
+        type(table, 0, A, QStringLiteral("20"));
+        QCOMPARE(two.undoStack()->undoCount(), 1);
+        QCOMPARE(one.undoStack()->undoCount(), 1);
+
+        table.setGraphic(&one, &one.data);
+        QCOMPARE(table.cellText(0, A), QStringLiteral("10"));
+        QCOMPARE(table.cellText(3, B), QString());
+        one.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("1"));
+        QCOMPARE(one.col(A).cellForRow(0).value, 1.0);
+        QCOMPARE(two.col(A).cellForRow(0).value, 20.0);
+        QCOMPARE(two.col(B).cellForRow(3).value, 77.0);
+
+        table.setGraphic(&two, &two.data);
+        two.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
+        QCOMPARE(one.col(A).cellForRow(0).value, 1.0);
+    }
+
+    void bindingTheSamePageTwice()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.setCurrentCell(4, A);
+        QVERIFY(table.hasPendingUndo());
+        page.col(A).setText(7, QStringLiteral("5")); // the grid is not refreshed again
+        table.setGraphic(&page, &page.data);
+        QCOMPARE(table.cellText(7, A), QString());
+        QVERIFY(table.hasPendingUndo());
+        table.getOrCreateItem(4, A)->setText(QStringLiteral("6"));
+        QCOMPARE(page.undoStack()->undoCount(), 1);
+
+        table.setGraphic(nullptr, nullptr);
+        QCOMPARE(table.document(), static_cast<TabulonData3 *>(nullptr));
+        table.getOrCreateItem(4, A)->setText(QStringLiteral("9"));
+        QCOMPARE(page.col(A).cellForRow(4).value, 6.0);
+    }
+
+    void pageDestroyedWhileBound()
+    {
+        TbnDataTable table;
+        {
+            Page page;
+            table.setGraphic(&page, &page.data);
+            table.setCurrentCell(1, A);
+        }
+        table.getOrCreateItem(1, A)->setText(QStringLiteral("3"));
+        table.update();
+        QCOMPARE(table.graphic(), static_cast<KvGraphicBase *>(nullptr));
+    }
+
+    void notifyAndModifiedOnCellChange()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        QSignalSpy notifications(&table, &TbnDataTable::notify);
+        table.setCurrentCell(6, D);
+        QCOMPARE(notifications.count(), 1);
+        QCOMPARE(page.data.currentColumn, D);
+        QCOMPARE(page.data.currentRow, 6);
+        QVERIFY(page.isModified());
+        QCOMPARE(table.enteredText(), QString());
+        table.getOrCreateItem(6, D)->setText(QStringLiteral("2")); // an edit alone: no notify
+        QCOMPARE(notifications.count(), 1);
+    }
+
+    void headerCaptionsAndColours()
+    {
+        Page page;
+        page.col(B).title = QStringLiteral("Height");
+        page.col(B).setUserType(TbnColumnLabel);
+        page.data.options.dataSets[3].columns[1] = C;
+        page.data.options.dataSets[10].columns[0] = C;
+        page.data.options.dataSets[10].setPen(KvPen(QColor(10, 20, 30)));
+        page.data.options.dataSets[3].setPen(KvPen(QColor(90, 90, 90)));
+        page.data.options.dataSets[5].columns[2] = B;
+        page.data.options.dataSets[5].setPen(KvPen(QColor(1, 2, 3)));
+        page.data.options.dataSets[5].hideGraph = true;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.update();
+        QCOMPARE(header(table, B), QStringLiteral("Height\nABC"));
+        // C: the last data series that names it; automatic type: half transparent.
+        QCOMPARE(table.KvGetColumnColor(C), QColor(10, 20, 30));
+        QColor c = table.horizontalHeaderItem(C)->foreground().color();
+        QCOMPARE(c.rgb(), QColor(10, 20, 30).rgb());
+        QCOMPARE(c.alpha(), 128);
+        // B: a hidden series shows grey; a chosen type is opaque.
+        QColor b = table.horizontalHeaderItem(B)->foreground().color();
+        QCOMPARE(b, QColor(200, 200, 200));
+        QColor d = table.horizontalHeaderItem(D)->foreground().color();
+        QCOMPARE(d.rgb(), QColor(0, 0, 0).rgb());
+        QCOMPARE(d.alpha(), 128);
+    }
+
+    void returnMovesDownAndEqualsWaitsForTheFormulaDialog()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.setCurrentCell(3, B);
+        QTest::keyClick(&table, Qt::Key_Return);
+        QCOMPARE(table.currentRow(), 4);
+        QCOMPARE(table.currentColumn(), B);
+        table.setCurrentCell(9999, B);
+        QTest::keyClick(&table, Qt::Key_Return);
+        QCOMPARE(table.currentRow(), 9999);
+
+        table.setCurrentCell(2, C);
+        QTest::keyClick(&table, Qt::Key_Equal, Qt::NoModifier);
+        QVERIFY(!table.findChild<QLineEdit *>()); // no editor opened
+        QCOMPARE(table.cellText(2, C), QString());
+    }
+
+    // The whole road through the grid's own editor: type, commit with Return.
+    void typingThroughTheEditor()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page, &page.data);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setCurrentCell(5, A);
+        table.editItem(table.item(5, A));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            editor = table.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(page.col(A).cellForRow(5).value, 12.0);
+        QCOMPARE(page.undoStack()->undoCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestDataTable)
+#include "tst_datatable.moc"
