@@ -1,6 +1,5 @@
 #include "tbndatatable.h"
 
-#include "kvgraphicbase.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tabulonundorecords.h"
@@ -107,14 +106,11 @@ KvUndoStack *TbnDataTable::undoStack() const
     return boundPage ? boundPage->undoStack() : nullptr;
 }
 
-void TbnDataTable::setGraphic(KvGraphicBase *page, TabulonData3 *doc)
+void TbnDataTable::setGraphic(TabulonWidget *page)
 {
-    if (!page || !doc) {
-        page = nullptr;
-        doc = nullptr;
-    }
-    if (page == boundPage.data() && doc == boundDocument.data())
+    if (page == boundPage.data())
         return;
+    TabulonData3 *doc = page ? page->document() : nullptr;
 
     // A pending record belongs to the page left behind: it never goes onto another
     // page's stack.
@@ -124,7 +120,7 @@ void TbnDataTable::setGraphic(KvGraphicBase *page, TabulonData3 *doc)
 
     boundPage = page;
     boundDocument = doc;
-    if (!page)
+    if (!page || !doc)
         return;
 
     {
@@ -305,7 +301,8 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
     for (int b = first; b <= last; ++b) {
-        TabulonValue v = evaluator.evaluateFormula(doc, b, column);
+        TabulonValue v;
+        evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
             col.setCellValue(b, v);
@@ -391,7 +388,8 @@ void TbnDataTable::update()
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
             for (int b = 0; b <= highest[i]; ++b) {
-                TabulonValue v = evaluator.evaluateFormula(doc, b, i);
+                TabulonValue v;
+                evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
                 if (v.value != Tbn_NO_RESULT)
                     col.setCellValue(b, v);

@@ -1,7 +1,7 @@
 #ifndef TBNDATATABLE_H
 #define TBNDATATABLE_H
 
-#include "kvgraphicbase.h"
+#include "tabulonwidget.h"
 #include "tabulondata3.h"
 #include "tabulonevaluate.h"
 #include "tbndatatableservice.h"
@@ -30,12 +30,12 @@ public:
     explicit TbnDataTable(QWidget *parent = nullptr);
     ~TbnDataTable() override;
 
-    // Binds the grid to a page and the page's document; the undo stack is the page's.
-    // Binding the page already bound does nothing; a null page (or document) unbinds,
-    // after which every operation that needs a page does nothing. Binding drops the
-    // pending undo record of the page left behind.
-    void setGraphic(KvGraphicBase *page, TabulonData3 *document);
-    KvGraphicBase *graphic() const { return boundPage.data(); }
+    // Binds the grid to a graph page: its document and its undo stack. Binding the
+    // page already bound does nothing; a null page unbinds, after which every operation
+    // that needs a page does nothing. Binding drops the pending undo record of the page
+    // left behind.
+    void setGraphic(TabulonWidget *page);
+    TabulonWidget *graphic() const { return boundPage.data(); }
     TabulonData3 *document() const { return boundDocument.data(); }
     KvUndoStack *undoStack() const;
 
@@ -147,7 +147,7 @@ protected:
 private:
     void raiseHighestRow(int row, int column);
 
-    QPointer<KvGraphicBase> boundPage;
+    QPointer<TabulonWidget> boundPage;
     QPointer<TabulonData3> boundDocument;
     int bulkDepth = 0;       // bulk writes: cellChanged is ignored
     int selfRefreshDepth = 0; // cells the table refreshes itself are committed only

@@ -139,8 +139,6 @@ public:
     // with frequency 1, or a missing value when a column reference read an empty cell.
     TabulonValue evaluateColumns(TabulonValue &out, const TbnColumnArray &columns, int row,
                                  int target);
-    // The same over a page document's 27 columns (no document: columns without cells).
-    TabulonValue evaluateFormula(TabulonData3 *document, int row, int target);
     // Whether the converted formula calls a function whose rows depend on state built
     // at row 0 or carried from row to row (sorting, ranks, frequency and grouped
     // tables, moving averages, generators of whole series, sequences); such a formula

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "kvgraphicbase.h"
+#include "tabulonwidget.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
@@ -11,15 +11,11 @@
 namespace {
 
 // A graph page with its own document and undo stack, as the main window makes them.
-class Page : public KvGraphicBase
+class Page : public TabulonWidget
 {
 public:
-    Page() { createUndoStack(); }
-    void paintThumbnail(QPainter *, QColor, int, int, int, int) override {}
-    void render(QPainter *, QRect) override {}
-    void selectAll() override {}
-
-    TabulonData3 data;
+    Page() : TabulonWidget(true, true, 1.5), data(*document()) {}
+    TabulonData3 &data;
     TabulonColumn3 &col(int c) { return data.columns[c]; }
 };
 
@@ -101,7 +97,7 @@ private slots:
         QFETCH(bool, exists);
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         QCOMPARE(table.getOrCreateItem(row, column) != nullptr, exists);
         QCOMPARE(table.cellText(row, column), QString());
         table.commitCell(row, column); // no crash, nothing written
@@ -121,7 +117,7 @@ private slots:
         page.col(C).setText(2, QStringLiteral("x"));
         page.col(C).setKind(2, TbnCellMasked);
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         QCOMPARE(page.data.dataTable(), static_cast<TbnDataTableService *>(&table));
         QCOMPARE(table.cellText(0, A), QStringLiteral("3"));
         QCOMPARE(table.cellText(4, A), QStringLiteral("7"));
@@ -145,7 +141,7 @@ private slots:
         page.col(A).clear();
         makeFormulaColumn(page.col(C), QStringLiteral("A*2"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.update(); // the pending full recalculation (C has nothing to compute yet)
         QVERIFY(!table.isRecalculationPending());
         for (int r = 0; r <= 20; ++r) {
@@ -182,7 +178,7 @@ private slots:
         Page page;
         makeFormulaColumn(page.col(C), QStringLiteral("ROW*10"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.update();
         page.col(C).clear(); // forget the full recalculation's row 0
         makeFormulaColumn(page.col(C), QStringLiteral("ROW*10"));
@@ -201,7 +197,7 @@ private slots:
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         type(table, 0, A, QStringLiteral("10-20"));
         type(table, 1, A, QStringLiteral("20-30"));
         QCOMPARE(page.col(A).type(), TbnColumnGroup);
@@ -246,7 +242,7 @@ private slots:
         page.col(C).setUserType(TbnColumnFrequency);
         page.col(C).setText(3, QStringLiteral("3"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         type(table, 3, B, QStringLiteral("abc"));
         const TabulonCell cell = page.col(B).cellForRow(3);
         QCOMPARE(cell.text, QStringLiteral("abc"));
@@ -259,7 +255,7 @@ private slots:
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         type(table, 0, Z, QStringLiteral("10-20"));
         type(table, 1, Z, QStringLiteral("20-30"));
         table.update();
@@ -278,7 +274,7 @@ private slots:
         Page page;
         page.col(A).setText(2, QStringLiteral("8"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         KvUndoStack *stack = page.undoStack();
 
         type(table, 2, A, QStringLiteral("8"));
@@ -320,7 +316,7 @@ private slots:
         Page page;
         makeFormulaColumn(page.col(C), QStringLiteral("RAND(100)"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.update();
         QSignalSpy notifications(&table, &TbnDataTable::notify);
 
@@ -351,7 +347,7 @@ private slots:
         makeFormulaColumn(page.col(C), QStringLiteral("FIBONACCI(1,1,30)"));
         makeFormulaColumn(page.col(D), QStringLiteral("TRIBONACCI(1,1,1,30)"));
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.update();
         type(table, 12, A, QStringLiteral("1"));
         // Fibonacci 1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987
@@ -373,11 +369,11 @@ private slots:
         one.col(A).setText(0, QStringLiteral("1"));
         two.col(A).setText(0, QStringLiteral("2"));
         TbnDataTable table;
-        table.setGraphic(&one, &one.data);
+        table.setGraphic(&one);
         type(table, 0, A, QStringLiteral("10"));
         table.setCurrentCell(3, B); // a pending record for page one's B4
 
-        table.setGraphic(&two, &two.data);
+        table.setGraphic(&two);
         QVERIFY(!table.hasPendingUndo());
         QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
         QCOMPARE(table.cellText(3, B), QString());
@@ -387,7 +383,7 @@ private slots:
         QCOMPARE(two.undoStack()->undoCount(), 1);
         QCOMPARE(one.undoStack()->undoCount(), 1);
 
-        table.setGraphic(&one, &one.data);
+        table.setGraphic(&one);
         QCOMPARE(table.cellText(0, A), QStringLiteral("10"));
         QCOMPARE(table.cellText(3, B), QString());
         one.undo();
@@ -397,7 +393,7 @@ private slots:
         QCOMPARE(two.col(A).cellForRow(0).value, 20.0);
         QCOMPARE(two.col(B).cellForRow(3).value, 77.0);
 
-        table.setGraphic(&two, &two.data);
+        table.setGraphic(&two);
         two.undo();
         table.rebuildGrid();
         QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
@@ -408,17 +404,17 @@ private slots:
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.setCurrentCell(4, A);
         QVERIFY(table.hasPendingUndo());
         page.col(A).setText(7, QStringLiteral("5")); // the grid is not refreshed again
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         QCOMPARE(table.cellText(7, A), QString());
         QVERIFY(table.hasPendingUndo());
         table.getOrCreateItem(4, A)->setText(QStringLiteral("6"));
         QCOMPARE(page.undoStack()->undoCount(), 1);
 
-        table.setGraphic(nullptr, nullptr);
+        table.setGraphic(nullptr);
         QCOMPARE(table.document(), static_cast<TabulonData3 *>(nullptr));
         table.getOrCreateItem(4, A)->setText(QStringLiteral("9"));
         QCOMPARE(page.col(A).cellForRow(4).value, 6.0);
@@ -429,19 +425,19 @@ private slots:
         TbnDataTable table;
         {
             Page page;
-            table.setGraphic(&page, &page.data);
+            table.setGraphic(&page);
             table.setCurrentCell(1, A);
         }
         table.getOrCreateItem(1, A)->setText(QStringLiteral("3"));
         table.update();
-        QCOMPARE(table.graphic(), static_cast<KvGraphicBase *>(nullptr));
+        QCOMPARE(table.graphic(), static_cast<TabulonWidget *>(nullptr));
     }
 
     void notifyAndModifiedOnCellChange()
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         QSignalSpy notifications(&table, &TbnDataTable::notify);
         table.setCurrentCell(6, D);
         QCOMPARE(notifications.count(), 1);
@@ -466,7 +462,7 @@ private slots:
         page.data.options.dataSets[5].setPen(KvPen(QColor(1, 2, 3)));
         page.data.options.dataSets[5].hideGraph = true;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.update();
         QCOMPARE(header(table, B), QStringLiteral("Height\nABC"));
         // C: the last data series that names it; automatic type: half transparent.
@@ -486,7 +482,7 @@ private slots:
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.setCurrentCell(3, B);
         QTest::keyClick(&table, Qt::Key_Return);
         QCOMPARE(table.currentRow(), 4);
@@ -506,7 +502,7 @@ private slots:
     {
         Page page;
         TbnDataTable table;
-        table.setGraphic(&page, &page.data);
+        table.setGraphic(&page);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.setCurrentCell(5, A);

@@ -1,24 +1,11 @@
 #include <QtTest>
 
-#include "tabulondata3.h"
 #include "tabulonevaluate.h"
 
-class TestEvaluateDocument : public QObject
+class TestEvaluateRowZero : public QObject
 {
     Q_OBJECT
 private slots:
-    void readsThePageColumns()
-    {
-        TabulonData3 page;
-        page.columns[1].setText(3, QStringLiteral("2.5"));
-        TabulonEvaluate ev;
-        ev.setFormula(QStringLiteral("B*ROW"));
-        ev.toPostfix();
-        QCOMPARE(ev.evaluateFormula(&page, 3, 4).value, 10.0); // 2.5 x row number 4
-        QCOMPARE(ev.evaluateFormula(&page, 2, 4).value, Tbn_MISSING_VALUE);
-        QCOMPARE(ev.evaluateFormula(nullptr, 3, 4).value, Tbn_MISSING_VALUE);
-    }
-
     void rowZeroFormulas_data()
     {
         QTest::addColumn<QString>("formula");
@@ -43,5 +30,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEvaluateDocument)
-#include "tst_evaluatedocument.moc"
+QTEST_MAIN(TestEvaluateRowZero)
+#include "tst_evaluaterowzero.moc"
