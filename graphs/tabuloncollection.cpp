@@ -9,8 +9,8 @@
 const QString TabulonCollection::Tag = QStringLiteral("TabulonCollection");
 const QString TabulonCollection::LegacyTag = QStringLiteral("Tbn2");
 
-TabulonCollection::TabulonCollection()
-    : KvGraphicCollection(nullptr)
+TabulonCollection::TabulonCollection(QWidget *parent)
+    : KvGraphicCollection(parent)
 {
     setMouseTracking(true);
     setContextMenuPolicy(Qt::PreventContextMenu);

@@ -13,7 +13,7 @@ class TabulonCollection : public KvGraphicCollection
 {
     Q_OBJECT
 public:
-    TabulonCollection();
+    explicit TabulonCollection(QWidget *parent = nullptr);
     ~TabulonCollection() override;
 
     TabulonWidget *pageAt(int i) const;

@@ -11,8 +11,8 @@
 
 const QString TabulonWidget::Tag = QStringLiteral("TabulonWidget");
 
-TabulonWidget::TabulonWidget(bool createUndoStack, bool createDocument, double zoom)
-    : KvGraphicBase(nullptr)
+TabulonWidget::TabulonWidget(bool createUndoStack, bool createDocument, double zoom, QWidget *parent)
+    : KvGraphicBase(parent)
 {
     // A new page keeps the page base's zoom until the collection sets one.
     Q_UNUSED(zoom)

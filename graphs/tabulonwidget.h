@@ -22,7 +22,7 @@ class TabulonWidget : public KvGraphicBase
 public:
     static constexpr int ReservedRegions = 3000;
 
-    TabulonWidget(bool createUndoStack, bool createDocument, double zoom);
+    TabulonWidget(bool createUndoStack, bool createDocument, double zoom, QWidget *parent = nullptr);
     ~TabulonWidget() override;
 
     TbnUiManager *uiManager() const { return manager; }
