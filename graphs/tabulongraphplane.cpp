@@ -202,12 +202,14 @@ void TabulonGraphPlane::placeBoxPlots(KvGraphExtents *e)
     for (KvOptionDataSet &ds : document->options.dataSets) {
         if (!ds.hasRequiredColumns() || ds.ignoreData || !ds.autoBoxPosition)
             continue;
-        if (ds.graphType == TbnGraphType::boxWhiskerH) {
+        // Near the top of the double range the next place would overflow: the
+        // remaining boxes keep their last place.
+        if (ds.graphType == TbnGraphType::boxWhiskerH && std::isfinite(m + a)) {
             e->yMax = m;
             ds.boxPlacedCentre = m - a * 0.5;
             ds.boxPlacedThickness = a * 0.8;
             m += a;
-        } else if (ds.graphType == TbnGraphType::boxWhiskerV) {
+        } else if (ds.graphType == TbnGraphType::boxWhiskerV && std::isfinite(l + step)) {
             e->xMax = l;
             ds.boxPlacedCentre = l - step * 0.5;
             ds.boxPlacedThickness = step * 0.8;

@@ -576,6 +576,15 @@ void TestGraphPlane::boxPlotPlacementSkipsIgnoredSeries()
     QCOMPARE(doc.options.dataSets[1].boxPlacedCentre, 0.5);
     QCOMPARE(g.extents.yMax, 1.0);
     QVERIFY(std::isfinite(g.extents.yMin));
+
+    // Data reaching the top of the double range: every bound stays finite.
+    for (int i = 0; i < 24; ++i)
+        setSeries(doc, i, TbnGraphType::boxWhiskerH, i);
+    g.setUp = [](ProbeComponent *c, int) { contribute(c, 0, 1, 0, 1.7e308); };
+    drawOnce(g, doc, map);
+    QVERIFY(std::isfinite(g.extents.yMax));
+    for (const KvOptionDataSet &ds : doc.options.dataSets)
+        QVERIFY(std::isfinite(ds.boxPlacedCentre) && std::isfinite(ds.boxPlacedThickness));
 }
 
 void TestGraphPlane::verticalBoxPlots()
