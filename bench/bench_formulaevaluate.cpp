@@ -13,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Optional argument: the number of timed passes (100 by default).
+    const int passes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
     TabulonColumn3 columns[Tbn_COLUMN_COUNT];
     TbnColumnArray array{};
     for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
@@ -27,7 +29,7 @@ int main(int argc, char **argv)
     TabulonEvaluate evaluator;
     double best = 1e300;
     double sum = 0;
-    for (int pass = 0; pass < 100; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         QElapsedTimer timer;
         timer.start();
         evaluator.setFormula(formula);
@@ -44,7 +46,7 @@ int main(int argc, char **argv)
         results.append(evaluator.evaluateColumns(out, array, row, 2).value);
     double bestText = 1e300;
     int length = 0;
-    for (int pass = 0; pass < 100; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         QElapsedTimer timer;
         timer.start();
         for (double v : results)
@@ -52,7 +54,7 @@ int main(int argc, char **argv)
         bestText = std::min(bestText, timer.nsecsElapsed() / 1e6);
     }
     QTextStream(stdout) << "formula \"" << formula << "\" (10 operators) over "
-                        << Tbn_MAX_ROWS << " rows: " << best << " ms (best of 100; checksum "
+                        << Tbn_MAX_ROWS << " rows: " << best << " ms (best of " << passes << "; checksum "
                         << sum << ")\n"
                         << "  of which writing the result texts: " << bestText << " ms ("
                         << length << " characters)\n";
