@@ -8,11 +8,10 @@
 #include <array>
 
 #include "kvrandomstreams.h"
-#include "tabulonvalue.h"
-#include "tbnformulatokens.h"
-
 #include "tabuloncolumn3.h"
 #include "tabulontwocolumndata.h"
+#include "tabulonvalue.h"
+#include "tbnformulatokens.h"
 
 class TabulonData3;
 
@@ -179,6 +178,7 @@ private:
     // the normal distribution, a cell against its column, generators, sequences).
     // Returns false for any other code, leaving the stack untouched.
     bool evaluateRowFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
+    // The evaluation behind evaluateFormula and evaluateColumns.
     TabulonValue evaluate(TabulonValue &out, const TbnColumnArray &columns,
                           TabulonData3 *document, int row, int target);
     // The functions that work on whole columns (sorting, ranks, frequency and grouped
