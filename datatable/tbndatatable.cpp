@@ -467,8 +467,9 @@ void TbnDataTable::refreshGrid(bool withUndo)
         return;
     KvUndoStack *stack = withUndo ? undoStack() : nullptr;
     BulkWrite bulk(this);
-    if (stack)
-        stack->beginGroup();
+    // A group already open (a caller's) takes the records; only a group opened here is
+    // closed here.
+    const bool opened = stack && stack->beginGroup() == KvUndoDone;
     for (int c = 0; c < ColumnCount; ++c) {
         const int rows = doc->columns[c].rowCount();
         for (int r = 0; r < rows; ++r)
@@ -484,7 +485,7 @@ void TbnDataTable::refreshGrid(bool withUndo)
             }
         }
     }
-    if (stack)
+    if (opened)
         stack->endGroup();
 }
 

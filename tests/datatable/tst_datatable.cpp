@@ -361,6 +361,29 @@ private slots:
         QCOMPARE(table.cellText(15, C), QStringLiteral("987"));
     }
 
+    // Two whole-column formulas share the evaluator: each is evaluated from row 0, so
+    // the sorted copy reads its own sorting and the ranks their own ranking.
+    void wholeColumnFormulasAfterAnEdit()
+    {
+        Page page;
+        const int values[] = {5, 3, 8, 1, 9, 2, 7, 4, 6, 10};
+        for (int r = 0; r < 10; ++r)
+            page.col(A).setText(r, QString::number(values[r]));
+        makeFormulaColumn(page.col(C), QStringLiteral("SORTCOL(A)"));
+        makeFormulaColumn(page.col(D), QStringLiteral("RANK(A)"));
+        TbnDataTable table;
+        table.setGraphic(&page);
+        table.update();
+        type(table, 9, A, QStringLiteral("0"));
+        // A is now 5 3 8 1 9 2 7 4 6 0: sorted 0..9, ranks from the largest down.
+        const double ranks[] = {5, 7, 2, 9, 1, 8, 3, 6, 4, 10};
+        for (int r = 0; r < 10; ++r) {
+            QCOMPARE(page.col(C).cellForRow(r).value, double(r));
+            QCOMPARE(page.col(D).cellForRow(r).value, ranks[r]);
+            QCOMPARE(table.cellText(r, C), QString::number(r));
+        }
+    }
+
     // The pending record belongs to the page it was made on; undo after switching page,
     // editing and switching back restores each page's own cells.
     void undoAcrossPages()
@@ -398,6 +421,88 @@ private slots:
         table.rebuildGrid();
         QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
         QCOMPARE(one.col(A).cellForRow(0).value, 1.0);
+    }
+
+    // The full recalculation evaluates every formula row up to the column's highest
+    // row once a recalculation was asked for, and shows the results.
+    void fullRecalculation()
+    {
+        Page page;
+        for (int r = 0; r < 6; ++r)
+            page.col(A).setText(r, QString::number(r));
+        makeFormulaColumn(page.col(B), QStringLiteral("A+100"));
+        page.col(B).setText(5, QStringLiteral("0")); // an old result in the last row
+        TbnDataTable table;
+        table.setGraphic(&page);
+        QCOMPARE(table.highestRow(B), 5);
+        table.update();
+        QVERIFY(!table.isRecalculationPending());
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(page.col(B).cellForRow(r).value, r + 100.0);
+            QCOMPARE(table.cellText(r, B), QString::number(r + 100));
+        }
+        page.col(A).setText(2, QStringLiteral("50"));
+        table.update(); // nothing asked for: the old result stays
+        QCOMPARE(page.col(B).cellForRow(2).value, 102.0);
+        table.requestRecalculation();
+        table.update();
+        QCOMPARE(page.col(B).cellForRow(2).value, 150.0);
+        QCOMPARE(page.undoStack()->undoCount(), 0); // not an undoable change
+    }
+
+    // Refreshing with undo records the grid's texts as they were, in one group.
+    void refreshGridWithUndo()
+    {
+        Page page;
+        page.col(A).setText(0, QStringLiteral("1"));
+        page.col(B).setText(3, QStringLiteral("x"));
+        TbnDataTable table;
+        table.setGraphic(&page);
+        page.col(A).setText(0, QStringLiteral("2"));
+        page.col(B).setText(3, QStringLiteral("y"));
+        page.col(B).setText(4, QStringLiteral("z"));
+        table.refreshGrid(true);
+        QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
+        QCOMPARE(table.cellText(4, B), QStringLiteral("z"));
+        QCOMPARE(page.undoStack()->undoCount(), 3);
+        QCOMPARE(page.undoStack()->currentGroup(), 1);
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("1"));
+        QCOMPARE(table.cellText(3, B), QStringLiteral("x"));
+        QCOMPARE(table.cellText(4, B), QString());
+        QCOMPARE(page.col(A).cellForRow(0).value, 1.0);
+        // Inside a group the caller opened, the records join it.
+        page.col(A).setText(0, QStringLiteral("5"));
+        KvUndoStack *stack = page.undoStack();
+        stack->beginGroup();
+        table.refreshGrid(true);
+        QVERIFY(stack->isGrouping());
+        stack->endGroup();
+        QCOMPARE(stack->currentGroup(), 1);
+    }
+
+    void dragEmphasisAndFocusTime()
+    {
+        Page page;
+        page.col(A).setText(1, QStringLiteral("4"));
+        TbnDataTable table;
+        table.setGraphic(&page);
+        table.selectRange(1, 0, 1, 0, 0, true);
+        page.data.dragEmphasis = true;
+        table.refreshCell(1, A, false);
+        QVERIFY(table.item(1, A)->font().bold());
+        QVERIFY(table.item(1, A)->font().pointSizeF() > table.tableFont().pointSizeF());
+        QVERIFY(!page.data.dragEmphasis);
+        table.refreshCell(1, A, false);
+        QCOMPARE(table.item(1, A)->font(), table.tableFont());
+        table.selectRange(1, 0, 1, 0, 0, false);
+        QVERIFY(!table.item(1, A)->isSelected());
+
+        QFocusEvent out(QEvent::FocusOut);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QApplication::sendEvent(&table, &out);
+        QVERIFY(table.lastFocusOut() >= before);
     }
 
     void bindingTheSamePageTwice()
