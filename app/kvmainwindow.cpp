@@ -1,0 +1,293 @@
+#include "kvmainwindow.h"
+
+#include "kvdialogseam.h"
+#include "kvgraphicbase.h"
+#include "kvgraphiccollection.h"
+#include "kvprogramexit.h"
+#include "kvsettings.h"
+#include "kvutilities.h"
+#include "tbnconstants.h"
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const char *const makersDomain = "wendrake.example";
+} // namespace
+
+KvMainWindow::CommandLine KvMainWindow::parseArguments(const QStringList &arguments)
+{
+    CommandLine line;
+    if (arguments.isEmpty())
+        return line;
+    const QString first = arguments.at(0).toUpper();
+    if (first == QLatin1String("OLENEW"))
+        line.oleMode = OleNew;
+    else if (first == QLatin1String("OLEEDIT"))
+        line.oleMode = OleEdit;
+    else if (first == QLatin1String("OLEUPDATE"))
+        line.oleMode = OleUpdate;
+    else if (first == QLatin1String("WORD"))
+        line.installWordTemplate = true;
+    else
+        line.path = arguments.at(0);
+    if (arguments.size() > 1)
+        line.exchangeName = arguments.at(1);
+    return line;
+}
+
+KvMainWindow::KvMainWindow(QWidget *parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    commandArguments = QCoreApplication::arguments().mid(1);
+    if (qApp)
+        connect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
+}
+
+KvMainWindow::~KvMainWindow()
+{
+    if (collection) {
+        // The collection does not own its pages; they go with the document.
+        collection->deleteAllGraphics();
+        delete collection;
+        collection = nullptr;
+    }
+}
+
+int KvMainWindow::majorVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    const int point = version.indexOf(QLatin1Char('.'));
+    return tbnTruncToInt(parseNumber(point < 0 ? version : version.left(point), true));
+}
+
+void KvMainWindow::initialize()
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    QCoreApplication::setOrganizationName(QStringLiteral("Wendrake"));
+    QCoreApplication::setOrganizationDomain(QLatin1String(makersDomain));
+    QCoreApplication::setApplicationVersion(versionString());
+    QCoreApplication::setApplicationName(QLatin1String(appName) + QLatin1Char(' ')
+                                         + formatNumber(majorVersion(), -1));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    commandLine = parseArguments(commandArguments);
+    oleMode = commandLine.oleMode;
+    exchangeName = commandLine.exchangeName;
+    if (commandLine.installWordTemplate) {
+        copyWordTemplateFileToUserProfile();
+        KvProgramExit::now(0);
+        return; // only reached when a test intercepts the exit
+    }
+
+    QWidget *main = createGraphics();
+    createActions();
+    afterActionsCreated();
+    setCentralWidget(main ? main : collection);
+    createMenus();
+    createToolBars();
+    connectCollectionSignals();
+    checkForUpdates(false);
+    openInitialDocument();
+}
+
+void KvMainWindow::connectCollectionSignals()
+{
+    if (!collection)
+        return;
+    connect(collection, &KvGraphicCollection::hideFilmStrip, this, &KvMainWindow::hideFilmStrip,
+            Qt::UniqueConnection);
+    connect(collection, &KvGraphicCollection::showFilmStrip, this, &KvMainWindow::showFilmStrip,
+            Qt::UniqueConnection);
+    connect(collection, &KvGraphicCollection::uiMovingFocus, this, &KvMainWindow::suspendFocusIn,
+            Qt::UniqueConnection);
+}
+
+void KvMainWindow::openInitialDocument()
+{
+    KvSettings settings;
+    if (oleMode == OleNone && commandLine.path.isEmpty()) {
+        const QByteArray geometry = settings.value(QStringLiteral("mainWindowGeometry")).toByteArray();
+        if (!geometry.isEmpty())
+            restoreGeometry(geometry);
+        const int state = settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
+        setWindowState(Qt::WindowStates(state) & (Qt::WindowMinimized | Qt::WindowMaximized
+                                                  | Qt::WindowFullScreen | Qt::WindowActive));
+        newGraphic();
+    } else if (oleMode == OleNone) {
+        openRelatedFile(commandLine.path);
+        if (collection)
+            collection->update();
+        grabConnectedPicture();
+    } else if (oleMode != OleConverting) {
+        openOLEFile();
+        if (collection)
+            collection->update();
+    }
+}
+
+void KvMainWindow::askWordIntegration()
+{
+    if (!collection || collection->checkedWordIntegration())
+        return;
+    const QMessageBox::StandardButton answer = KvDialogSeam::message(
+        nullptr, QMessageBox::Question, QStringLiteral("Integrate With Word?"),
+        QStringLiteral("Would you like to integrate your Wendrake products with Word? This will "
+                       "add an Wendrake tab to your Word toolbar.\n\nYou can also integrate with "
+                       "Word from the Help menu."),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        copyWordTemplateFileToUserProfile();
+    collection->setCheckedWordIntegration(true);
+    collection->saveSettings();
+}
+
+void KvMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (oleMode != OleNone) {
+        event->ignore();
+        greenTick();
+        return;
+    }
+    {
+        KvSettings settings;
+        settings.setValue(QStringLiteral("mainWindowGeometry"), saveGeometry());
+        settings.setValue(QStringLiteral("mainWindowState"), saveState(0));
+        settings.sync();
+    }
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool KvMainWindow::maybeSave()
+{
+    if (collection && collection->isModified()) {
+        const QMessageBox::StandardButton answer = KvDialogSeam::message(
+            this, QMessageBox::Warning, QLatin1String(appName),
+            tr("The file has been modified.\nDo you want to save your changes?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes)
+            return fileSave();
+        if (answer != QMessageBox::No)
+            return false; // Cancel, or the box closed without an answer
+    }
+    return autoSaveOnChange ? fileSave() : true;
+}
+
+void KvMainWindow::update()
+{
+    if (centralWidget())
+        centralWidget()->update();
+    else
+        QMainWindow::update();
+}
+
+void KvMainWindow::changeSelection(KvGraphicBase *page)
+{
+    if (page && collection) {
+        const QRect r = geometry();
+        if (KvGraphicBase *old = collection->currentGraphic())
+            old->setWindowRect(r);
+        collection->changeSelection(page);
+        page->setIndex(collection->currentIndex());
+        const QRect wanted = page->windowRect();
+        if (wanted.isValid())
+            setGeometry(r.left(), r.top(), wanted.width(), wanted.height());
+    }
+    if (autoSaveOnChange)
+        fileSave();
+}
+
+void KvMainWindow::deleteGraphic(KvGraphicBase *page)
+{
+    if (!collection)
+        return;
+    collection->deleteWidget(page);
+    if (autoSaveOnChange)
+        fileSave();
+}
+
+bool KvMainWindow::fileClose()
+{
+    if (!maybeSave())
+        return false;
+    cleanUp();
+    if (collection) {
+        collection->deleteAllGraphics();
+        collection->update();
+    }
+    autoSaveOnChange = false;
+    return true;
+}
+
+bool KvMainWindow::fileSave()
+{
+    if (currentFile.isEmpty())
+        return fileSaveAs();
+    return saveFile(currentFile);
+}
+
+bool KvMainWindow::fileSaveAs()
+{
+    KvSettings settings;
+    const QString folder =
+        settings.value(QStringLiteral("lastDirectory"), QDir::homePath()).toString();
+    const QString filter = QLatin1String(appName) + QStringLiteral(" (*.")
+                           + QLatin1String(appExtension) + QLatin1Char(')');
+    const QString name = KvDialogSeam::saveFileName(this, tr("Save File"), folder, filter);
+    if (name.isEmpty())
+        return false;
+    settings.setValue(QStringLiteral("lastDirectory"), QFileInfo(name).absolutePath());
+    settings.sync();
+    return saveFile(name);
+}
+
+void KvMainWindow::openFile(const QString &fileName)
+{
+    if (!fileClose())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QByteArray geometry;
+    const bool ok = loadFile(fileName, collection, &geometry);
+    if (ok) {
+        setCurrentFile(fileName);
+        documentLoaded(&geometry);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        setCurrentFile(QString());
+}
+
+void KvMainWindow::openRelatedFile(const QString &fileName)
+{
+    // Connecting to office documents comes with the links to other programs; until then
+    // only documents of this program are opened.
+    if (QFileInfo(fileName).suffix().compare(QLatin1String(appExtension), Qt::CaseInsensitive) == 0)
+        openFile(fileName);
+    else
+        newGraphic();
+}
+
+void KvMainWindow::setCurrentFile(const QString &fileName)
+{
+    currentFile = fileName;
+    if (collection)
+        collection->setModified(false);
+    setWindowModified(false);
+    const QString shown = fileName.isEmpty()
+                              ? QLatin1String(appName) + QLatin1Char('.') + QLatin1String(appExtension)
+                              : fileName;
+    setWindowFilePath(fileName);
+    if (oleMode != OleNone)
+        setWindowTitle(QCoreApplication::applicationName() + tr(" - Inserted Object"));
+    else
+        setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") + shown);
+}

@@ -1,0 +1,121 @@
+#ifndef KVMAINWINDOW_H
+#define KVMAINWINDOW_H
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+class KvGraphicBase;
+class KvGraphicCollection;
+
+// The kind of connection to an office document (one byte in the document header);
+// 0 means no connection.
+typedef quint8 KvConnectType;
+
+// The generic main window of a document of graphic pages: start-up order, command
+// line, the first document, the one-time question about the word processor, closing
+// with the save question, and the document file's header around the collection block.
+// A program derives from it and fills the document-specific steps.
+class KvMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum OleMode { OleNone = 0, OleNew = 1, OleEdit = 2, OleConverting = 3, OleUpdate = 4 };
+
+    // What the command line asks for (the arguments after the program path).
+    struct CommandLine
+    {
+        OleMode oleMode = OleNone;
+        bool installWordTemplate = false; // "WORD": install, then end at once
+        QString path;                     // a first argument that is no verb
+        QString exchangeName;             // the second argument, whatever the first was
+    };
+    static CommandLine parseArguments(const QStringList &arguments);
+
+    explicit KvMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~KvMainWindow() override;
+
+    // Builds the window; called once, right after construction.
+    virtual void initialize();
+    // The arguments after the program path; the application's own unless set before
+    // initialize.
+    void setArguments(const QStringList &arguments) { commandArguments = arguments; }
+
+    // The one-time question about integrating with the word processor.
+    void askWordIntegration();
+    // True when the caller may go on and discard the document.
+    bool maybeSave();
+
+    static int majorVersion();
+
+    KvGraphicCollection *graphicCollection() const { return collection; }
+    QWidget *mainWidget() const { return centralWidgetPointer; }
+
+    OleMode oleMode = OleNone;
+    QString exchangeName;
+    QTime focusLostTime;
+    QString connectedPath;
+    KvConnectType connectKind = 0;
+    int defaultConnect = 1;
+    QString currentFile;
+    bool autoSaveOnChange = false;
+
+    // The document file
+    virtual bool saveFile(const QString &fileName) = 0;
+    virtual bool loadFile(const QString &fileName, KvGraphicCollection *target,
+                          QByteArray *geometry) = 0;
+    virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
+    virtual void documentLoaded(QByteArray *geometry) = 0;
+    virtual void openFile(const QString &fileName);
+    virtual void grabConnectedPicture() {}
+    void setCurrentFile(const QString &fileName);
+
+signals:
+    void undoRedoCalled();
+    void clearClipboard();
+
+public slots:
+    virtual void update();
+    virtual void newGraphic() {}
+    virtual void changeSelection(KvGraphicBase *page);
+    virtual void editSelection(KvGraphicBase *page) { Q_UNUSED(page) }
+    virtual void deleteGraphic(KvGraphicBase *page);
+    virtual bool fileClose();
+    virtual bool fileSave();
+    virtual bool fileSaveAs();
+    virtual void openRelatedFile(const QString &fileName);
+    virtual void openOLEFile() {}
+    virtual void copyWordTemplateFileToUserProfile() {}
+    virtual void greenTick() {}
+    virtual void hideFilmStrip() {}
+    virtual void showFilmStrip() {}
+    virtual void checkForUpdates(bool onDemand) { Q_UNUSED(onDemand) }
+    void checkForUpdates() { checkForUpdates(false); }
+    virtual void suspendFocusIn() {}
+    virtual void focusChanged(QWidget *old, QWidget *now) { Q_UNUSED(old) Q_UNUSED(now) }
+
+protected:
+    virtual void createActions() = 0;
+    virtual void createToolBars() = 0;
+    virtual void createMenus() = 0;
+    virtual void afterActionsCreated() {}
+    // Creates the collection and the central widget; returns the central widget (null
+    // makes the collection itself the central widget).
+    virtual QWidget *createGraphics() = 0;
+    virtual void fillToolBar() = 0;
+    virtual void cleanUp() {}
+
+    void connectCollectionSignals();
+    void openInitialDocument();
+    void closeEvent(QCloseEvent *event) override;
+
+    KvGraphicCollection *collection = nullptr;
+    QWidget *centralWidgetPointer = nullptr;
+    QStringList commandArguments;
+    CommandLine commandLine;
+};
+
+#endif

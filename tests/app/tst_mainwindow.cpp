@@ -1,0 +1,261 @@
+#include "kvdialogseam.h"
+#include "kvgraphiccollection.h"
+#include "kvprogramexit.h"
+#include "kvsettings.h"
+#include "tabulon3.h"
+#include "tbntestsupport.h"
+
+#include <QApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(KvMainWindow::OleMode)
+
+namespace {
+// Answers every message box with the given button and counts the boxes by title.
+struct MessageAnswers
+{
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    QStringList titles;
+    void install()
+    {
+        KvDialogSeam::setMessageHook([this](QMessageBox::Icon, const QString &title, const QString &,
+                                            QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton) {
+            titles << title;
+            return answer;
+        });
+    }
+};
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TbnTest::clearSettings();
+        KvDialogSeam::reset();
+        KvProgramExit::reset();
+    }
+    void cleanup()
+    {
+        KvDialogSeam::reset();
+        KvProgramExit::reset();
+    }
+
+    void argumentTable_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<KvMainWindow::OleMode>("mode");
+        QTest::addColumn<bool>("word");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exchange");
+        using W = KvMainWindow;
+        QTest::newRow("none") << QStringList() << W::OleNone << false << "" << "";
+        QTest::newRow("oleedit lower") << QStringList{"oleedit", "TbnTemp"} << W::OleEdit << false << ""
+                                       << "TbnTemp";
+        QTest::newRow("OLEEDIT upper") << QStringList{"OLEEDIT", "TbnTemp"} << W::OleEdit << false
+                                       << "" << "TbnTemp";
+        QTest::newRow("OLEEDIT alone") << QStringList{"OLEEDIT"} << W::OleEdit << false << "" << "";
+        QTest::newRow("OleNew mixed") << QStringList{"OleNew", "X"} << W::OleNew << false << "" << "X";
+        QTest::newRow("oleUpdate") << QStringList{"oleUpdate", "TbnTemp"} << W::OleUpdate << false << ""
+                                   << "TbnTemp";
+        QTest::newRow("word") << QStringList{"word"} << W::OleNone << true << "" << "";
+        QTest::newRow("WoRd with second") << QStringList{"WoRd", "x"} << W::OleNone << true << "" << "x";
+        QTest::newRow("converting is a path")
+            << QStringList{"OLECONVERTING"} << W::OleNone << false << "OLECONVERTING" << "";
+        QTest::newRow("path") << QStringList{"/home/t/a b.tnd"} << W::OleNone << false
+                              << "/home/t/a b.tnd" << "";
+        QTest::newRow("path with second, third ignored")
+            << QStringList{"a.tnd", "TbnTemp", "more"} << W::OleNone << false << "a.tnd" << "TbnTemp";
+        QTest::newRow("verb with blanks is a path")
+            << QStringList{" WORD"} << W::OleNone << false << " WORD" << "";
+    }
+    void argumentTable()
+    {
+        QFETCH(QStringList, arguments);
+        const KvMainWindow::CommandLine line = KvMainWindow::parseArguments(arguments);
+        QTEST(line.oleMode, "mode");
+        QTEST(line.installWordTemplate, "word");
+        QTEST(line.path, "path");
+        QTEST(line.exchangeName, "exchange");
+    }
+
+    void applicationIdentity()
+    {
+        Tabulon3 window;
+        window.setArguments({});
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tabulon 3"));
+        QCOMPARE(window.objectName(), QStringLiteral("Tabulon3Class"));
+        window.initialize();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tabulon 3"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("3.007.1"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Wendrake"));
+        QCOMPARE(KvMainWindow::majorVersion(), 3);
+        QCOMPARE(QSettings().format(), QSettings::IniFormat);
+        QVERIFY(window.graphicCollection());
+        QCOMPARE(window.centralWidget() != nullptr, true);
+    }
+
+    // WORD installs and ends at once, before any document, action or window exists.
+    void wordEndsAtOnce()
+    {
+        QList<int> codes;
+        KvProgramExit::setHook([&codes](int code) { codes << code; });
+        Tabulon3 window;
+        window.setArguments({"Word", "ignored"});
+        window.initialize();
+        QCOMPARE(codes, QList<int>{0});
+        QVERIFY(!window.graphicCollection());
+        QVERIFY(!window.isVisible());
+    }
+
+    void wordQuestionAskedOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+    }
+    void wordQuestionAskedOnce()
+    {
+        QFETCH(int, answer);
+        MessageAnswers answers;
+        answers.answer = QMessageBox::StandardButton(answer);
+        answers.install();
+        {
+            Tabulon3 window;
+            window.setArguments({});
+            window.initialize();
+            window.askWordIntegration();
+            window.askWordIntegration();
+        }
+        QCOMPARE(answers.titles, QStringList{"Integrate With Word?"});
+        {
+            KvSettings settings;
+            QCOMPARE(settings.value("BaseDoc/checkedWordIntegration").toBool(), true);
+        }
+        Tabulon3 next; // a later run
+        next.setArguments({});
+        next.initialize();
+        next.askWordIntegration();
+        QCOMPARE(answers.titles.size(), 1);
+    }
+
+    // The geometry is stored before the question, so it stays even when the close is
+    // cancelled; Cancel keeps the window open, No closes it.
+    void closeAsksToSaveModified()
+    {
+        MessageAnswers answers;
+        answers.answer = QMessageBox::Cancel;
+        answers.install();
+        Tabulon3 window;
+        window.setArguments({});
+        window.initialize();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.graphicCollection()->setModified(true);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(answers.titles, QStringList{"Tabulon"});
+        {
+            KvSettings settings;
+            QVERIFY(!settings.value("mainWindowGeometry").toByteArray().isEmpty());
+            QVERIFY(settings.contains("mainWindowState"));
+        }
+        answers.answer = QMessageBox::No;
+        QVERIFY(window.close());
+        QCOMPARE(answers.titles.size(), 2);
+    }
+
+    void closeUnmodifiedAsksNothing()
+    {
+        MessageAnswers answers;
+        answers.install();
+        Tabulon3 window;
+        window.setArguments({});
+        window.initialize();
+        window.show();
+        QVERIFY(window.close());
+        QVERIFY(answers.titles.isEmpty());
+    }
+
+    // Yes saves; a save that does not happen (the name dialog cancelled) keeps the window.
+    void yesWithCancelledSaveKeepsWindow()
+    {
+        MessageAnswers answers;
+        answers.answer = QMessageBox::Yes;
+        answers.install();
+        int dialogs = 0;
+        KvDialogSeam::setSaveFileHook([&dialogs](const QString &caption, const QString &,
+                                                 const QString &filter) {
+            ++dialogs;
+            [&] {
+                QCOMPARE(caption, QStringLiteral("Save File"));
+                QCOMPARE(filter, QStringLiteral("Tabulon (*.tnd)"));
+            }();
+            return QString();
+        });
+        Tabulon3 window;
+        window.setArguments({});
+        window.initialize();
+        window.show();
+        window.graphicCollection()->setModified(true);
+        QVERIFY(!window.close());
+        QCOMPARE(dialogs, 1);
+        QVERIFY(window.isVisible());
+    }
+
+    // In an embedding mode closing hands the result back and asks nothing.
+    void embeddingCloseAsksNothing()
+    {
+        MessageAnswers answers;
+        answers.install();
+        Tabulon3 window;
+        window.setArguments({"OLEEDIT", "TbnTemp"});
+        window.initialize();
+        QCOMPARE(window.oleMode, KvMainWindow::OleEdit);
+        QCOMPARE(window.exchangeName, QStringLiteral("TbnTemp"));
+        window.show();
+        window.graphicCollection()->setModified(true);
+        window.close();
+        QVERIFY(answers.titles.isEmpty());
+        KvSettings settings;
+        QVERIFY(!settings.contains("mainWindowGeometry"));
+    }
+
+    // A run without arguments takes the size of the previous run, in the normal state
+    // even when that run ended maximised.
+    void geometryOfLastRun()
+    {
+        MessageAnswers answers;
+        answers.install();
+        QSize size(700, 450);
+        {
+            Tabulon3 first;
+            first.setArguments({});
+            first.initialize();
+            first.show();
+            first.resize(size);
+            QTRY_COMPARE(first.size(), size);
+            QVERIFY(first.close());
+        }
+        {
+            Tabulon3 second;
+            second.setArguments({});
+            second.initialize();
+            QCOMPARE(second.size(), size);
+            second.show();
+            second.setWindowState(Qt::WindowMaximized);
+            QVERIFY(second.close());
+        }
+        Tabulon3 third;
+        third.setArguments({});
+        third.initialize();
+        QVERIFY(!(third.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)));
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
