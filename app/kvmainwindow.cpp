@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedPointer>
 #include <QSettings>
 
 namespace {
@@ -219,13 +220,36 @@ bool KvMainWindow::fileClose()
 {
     if (!maybeSave())
         return false;
+    closeDocument();
+    return true;
+}
+
+void KvMainWindow::closeDocument()
+{
     cleanUp();
     if (collection) {
         collection->deleteAllGraphics();
         collection->update();
     }
     autoSaveOnChange = false;
-    return true;
+}
+
+void KvMainWindow::movePages(KvGraphicCollection *from, KvGraphicCollection *to, bool keepCurrent)
+{
+    if (!from || !to)
+        return;
+    QVector<KvGraphicBase *> moved;
+    for (int i = 0; i < from->count(); ++i)
+        moved.append(from->graphicAt(i));
+    const int current = from->currentIndex();
+    while (from->count() > 0)
+        from->deleteWidget(from->graphicAt(from->count() - 1));
+    from->setCurrentIndex(-1);
+    const int first = to->count();
+    for (KvGraphicBase *page : moved)
+        to->addGraphic(page);
+    if (keepCurrent && current >= 0 && current < moved.size())
+        to->setCurrentIndex(first + current);
 }
 
 bool KvMainWindow::fileSave()
@@ -252,18 +276,27 @@ bool KvMainWindow::fileSaveAs()
 
 void KvMainWindow::openFile(const QString &fileName)
 {
-    if (!fileClose())
+    if (!collection || !maybeSave())
         return;
+    // The file is read completely before the open document is closed, so that a file
+    // that cannot be read leaves the document as it was.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QScopedPointer<KvGraphicCollection> scratch(createScratchCollection());
     QByteArray geometry;
-    const bool ok = loadFile(fileName, collection, &geometry);
+    const bool ok = loadFile(fileName, scratch.data(), &geometry);
     if (ok) {
+        closeDocument();
+        movePages(scratch.data(), collection, true);
         setCurrentFile(fileName);
         documentLoaded(&geometry);
+    } else {
+        scratch->deleteAllGraphics();
     }
     QApplication::restoreOverrideCursor();
     if (!ok)
-        setCurrentFile(QString());
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("Cannot read file %1.").arg(QDir::toNativeSeparators(fileName)),
+                              QMessageBox::Ok);
 }
 
 void KvMainWindow::openRelatedFile(const QString &fileName)

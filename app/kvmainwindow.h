@@ -70,6 +70,13 @@ public:
     virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
     virtual void documentLoaded(QByteArray *geometry) = 0;
     virtual void openFile(const QString &fileName);
+    // An empty collection of the program's kind, to read a file into before the open
+    // document is touched (the caller owns it).
+    virtual KvGraphicCollection *createScratchCollection() = 0;
+    // Moves every page of from, in order, to the end of to (the pages are not copied);
+    // the page that was current in from becomes current in to when keepCurrent is set,
+    // else the last moved page is.
+    static void movePages(KvGraphicCollection *from, KvGraphicCollection *to, bool keepCurrent);
     virtual void grabConnectedPicture() {}
     void setCurrentFile(const QString &fileName);
 
@@ -109,6 +116,8 @@ protected:
     virtual void cleanUp() {}
 
     void connectCollectionSignals();
+    // The closing steps shared by closing and opening a document.
+    void closeDocument();
     void openInitialDocument();
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,11 +1,29 @@
 #include "tabulon3.h"
 
+#include "kvdialogseam.h"
 #include "kvgraphicbase.h"
-#include "kvgraphiccollection.h"
+#include "tabuloncollection.h"
+#include "tabulonwidget.h"
+#include "tbnconstants.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
 #include <QMenuBar>
+#include <QSaveFile>
 #include <QStatusBar>
+
+namespace {
+constexpr int documentStreamVersion = 12; // Qt_4_6, big-endian
+
+// Pages that a failed read left in a scratch collection go with it.
+struct ScratchCollection
+{
+    TabulonCollection pages;
+    ~ScratchCollection() { pages.deleteAllGraphics(); }
+};
+} // namespace
 
 Tabulon3::Tabulon3()
     : KvMainWindow(nullptr, Qt::WindowFlags())
@@ -25,35 +43,174 @@ Tabulon3::Tabulon3()
 
 Tabulon3::~Tabulon3() = default;
 
+TabulonCollection *Tabulon3::document() const
+{
+    return static_cast<TabulonCollection *>(collection);
+}
+
 QWidget *Tabulon3::createGraphics()
 {
-    collection = new KvGraphicCollection(nullptr);
-    return nullptr;
+    auto *pages = new TabulonCollection;
+    collection = pages;
+    // The panes come later; until then the collection shows the current page itself.
+    centralWidgetPointer = nullptr;
+    pages->setViewWidget(centralWidgetPointer);
+    return centralWidgetPointer;
+}
+
+KvGraphicCollection *Tabulon3::createScratchCollection()
+{
+    return new TabulonCollection;
+}
+
+void Tabulon3::connectPage(TabulonWidget *page)
+{
+    connect(page, &KvGraphicBase::needUpdate, collection, QOverload<>::of(&QWidget::update),
+            Qt::UniqueConnection);
 }
 
 void Tabulon3::newGraphic()
 {
+    if (!collection)
+        return;
+    _newGraphicHelper(new TabulonWidget(true, true, collection->zoom()));
+}
+
+void Tabulon3::_newGraphicHelper(TabulonWidget *page)
+{
+    const QRect r = geometry();
+    collection->addGraphic(page);
+    page->setIndex(collection->currentIndex());
+    page->setWindowRect(r);
+    connectPage(page);
+    connect(page, &KvGraphicBase::needUpdate, this, &KvMainWindow::update, Qt::UniqueConnection);
+    collection->update();
+    fillToolBar();
+    if (autoSaveOnChange)
+        fileSave();
 }
 
 bool Tabulon3::saveFile(const QString &fileName)
 {
-    Q_UNUSED(fileName)
-    return false;
+    QSaveFile file(fileName);
+    auto refuse = [this, &fileName](const QString &reason) {
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("Cannot write file %1:\n%2.").arg(fileName, reason),
+                              QMessageBox::Ok);
+        return false;
+    };
+    if (!document() || !file.open(QIODevice::WriteOnly))
+        return refuse(file.errorString());
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QDataStream out(&file);
+    out.setVersion(documentStreamVersion);
+    out << HeaderVersion << MajorVersion << MinorVersion << BuildNumber << quint8(connectKind)
+        << connectedPath;
+    out << *document();
+    out << saveGeometry() << qint32(windowState()) << saveState(0);
+    const bool written = out.status() == QDataStream::Ok;
+    if (!written)
+        file.cancelWriting();
+    const bool committed = written && file.commit();
+    QApplication::restoreOverrideCursor();
+    if (!committed)
+        return refuse(written ? file.errorString() : tr("the data could not be written"));
+
+    setCurrentFile(fileName);
+    return true;
 }
 
 bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry)
 {
-    Q_UNUSED(fileName) Q_UNUSED(target) Q_UNUSED(geometry)
-    return false;
+    if (!target)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setVersion(documentStreamVersion);
+    qint32 header = 0;
+    in >> header;
+    if (in.status() != QDataStream::Ok)
+        return false;
+
+    // Everything is read into scratch pages first: the given collection and the window
+    // change only when the whole file was read.
+    ScratchCollection scratch;
+    if (header == HeaderVersion) {
+        quint8 major = 0;
+        in >> major;
+        if (in.status() != QDataStream::Ok || major > MajorVersion)
+            return false; // written by a newer program
+        quint8 minor = 0, build = 0, kind = 0;
+        QString path;
+        in >> minor >> build >> kind >> path;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        in >> scratch.pages;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        // The window state and the toolbar layout are read only to know that the file
+        // is whole; neither is used.
+        QByteArray storedGeometry, toolbars;
+        qint32 state = 0;
+        in >> storedGeometry >> state >> toolbars;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        connectKind = kind;
+        connectedPath = path;
+        if (geometry)
+            *geometry = storedGeometry;
+    } else {
+        // An older file has no header: the collection reader finds no tag here and
+        // reads a single-graph document from the start of the file.
+        QDataStream older(&file);
+        older.setVersion(documentStreamVersion);
+        older >> scratch.pages;
+        if (older.status() != QDataStream::Ok || scratch.pages.count() == 0)
+            return false;
+    }
+    target->deleteAllGraphics();
+    movePages(&scratch.pages, target, true);
+    return true;
 }
 
 int Tabulon3::mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry)
 {
-    Q_UNUSED(fileName) Q_UNUSED(geometry)
-    return 0;
+    if (!collection)
+        return 0;
+    ScratchCollection scratch;
+    if (!loadFile(fileName, &scratch.pages, geometry))
+        return 0;
+    const int n = scratch.pages.count();
+    movePages(&scratch.pages, collection, false);
+    return n;
 }
 
 void Tabulon3::documentLoaded(QByteArray *geometry)
 {
-    Q_UNUSED(geometry)
+    if (!collection)
+        return;
+    const QRect r = this->geometry();
+    for (int i = 0; i < collection->count(); ++i) {
+        auto *page = qobject_cast<TabulonWidget *>(collection->graphicAt(i));
+        if (!page)
+            continue;
+        connectPage(page);
+        page->setWindowRect(r);
+        page->setGeometry(r);
+    }
+    if (collection->count() == 0)
+        newGraphic();
+    if (!collection->currentGraphic())
+        collection->setCurrentIndex(0);
+    fillToolBar();
+    autoSaveOnChange = connectKind != 0;
+    if (connectKind != 0 || collection->count() > 1)
+        showFilmStrip();
+    if (geometry && !geometry->isEmpty())
+        restoreGeometry(*geometry);
+    setWindowState(Qt::WindowActive);
+    collection->update();
 }

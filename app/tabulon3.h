@@ -3,6 +3,9 @@
 
 #include "kvmainwindow.h"
 
+class TabulonCollection;
+class TabulonWidget;
+
 // The main window of the statistics program: a document of graph pages.
 class Tabulon3 : public KvMainWindow
 {
@@ -12,15 +15,26 @@ public:
     Tabulon3();
     ~Tabulon3() override;
 
+    // The document file: the header, the collection block, the window's geometry, state
+    // and toolbar layout.
+    static constexpr qint32 HeaderVersion = 3;
+    static constexpr quint8 MajorVersion = 3;
+    static constexpr quint8 MinorVersion = 7;
+    static constexpr quint8 BuildNumber = 1;
+
+    TabulonCollection *document() const;
+
     bool saveFile(const QString &fileName) override;
     bool loadFile(const QString &fileName, KvGraphicCollection *target,
                   QByteArray *geometry) override;
     int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) override;
     void documentLoaded(QByteArray *geometry) override;
+    KvGraphicCollection *createScratchCollection() override;
 
 public slots:
     void newGraphic() override;
     void editSelection(KvGraphicBase *page) override { Q_UNUSED(page) }
+    virtual void _newGraphicHelper(TabulonWidget *page);
 
 protected:
     void createActions() override {}
@@ -28,6 +42,9 @@ protected:
     void createMenus() override {}
     QWidget *createGraphics() override;
     void fillToolBar() override {}
+
+private:
+    void connectPage(TabulonWidget *page);
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include "kvdialogseam.h"
+#include "kvgraphicbase.h"
 #include "kvgraphiccollection.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
@@ -97,6 +98,22 @@ private slots:
         QCOMPARE(QSettings().format(), QSettings::IniFormat);
         QVERIFY(window.graphicCollection());
         QCOMPARE(window.centralWidget() != nullptr, true);
+    }
+
+    // Without arguments the program starts with one new page, not yet modified and not
+    // yet named.
+    void startsWithOnePage()
+    {
+        Tabulon3 window;
+        window.setArguments({});
+        window.initialize();
+        KvGraphicCollection *pages = window.graphicCollection();
+        QCOMPARE(pages->count(), 1);
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(pages->currentGraphic());
+        QCOMPARE(pages->currentGraphic()->graphicCollection(), pages);
+        QVERIFY(window.currentFile.isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tabulon 3"));
     }
 
     // WORD installs and ends at once, before any document, action or window exists.

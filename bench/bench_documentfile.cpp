@@ -1,0 +1,69 @@
+// Time to save and to load a document of three full pages (26 columns of 10000 rows
+// each). Target: each under 150 ms.
+
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <random>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    // Keep the user's settings out of it.
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toLocal8Bit());
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    std::mt19937 gen(2024);
+    std::normal_distribution<double> normal(50, 12);
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0)
+            window.newGraphic();
+        TabulonData3 *d = window.document()->pageAt(p)->document();
+        for (int c = 0; c < 26; ++c)
+            for (int row = 0; row < 10000; ++row)
+                d->columns[c].setText(row, QString::number(std::round(normal(gen) * 1000) / 1000, 'f', 3));
+    }
+
+    const QString file = folder.filePath("bench.tnd");
+    const int runs = 5;
+    double bestSave = 1e9, bestLoad = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!window.saveFile(file)) {
+            out << "save failed\n";
+            return 1;
+        }
+        bestSave = qMin(bestSave, t.nsecsElapsed() / 1e6);
+
+        Tabulon3 reader;
+        reader.setArguments({});
+        reader.initialize();
+        t.restart();
+        QByteArray geometry;
+        if (!reader.loadFile(file, reader.document(), &geometry) || reader.document()->count() != 3) {
+            out << "load failed\n";
+            return 1;
+        }
+        bestLoad = qMin(bestLoad, t.nsecsElapsed() / 1e6);
+    }
+    out << "document of 3 pages x 26 columns x 10000 rows, " << QFileInfo(file).size() / 1024
+        << " KiB\n";
+    out << "save: " << bestSave << " ms (best of " << runs << ", target < 150 ms)\n";
+    out << "load: " << bestLoad << " ms (best of " << runs << ", target < 150 ms)\n";
+    return 0;
+}

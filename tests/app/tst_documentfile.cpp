@@ -1,0 +1,383 @@
+#include "kvdialogseam.h"
+#include "kvgraphicbase.h"
+#include "kvprogramexit.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbnlegacybytes.h"
+#include "tbntestsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// A started window with its one new page; message boxes are answered by a hook that
+// records their texts.
+struct Window
+{
+    Tabulon3 w;
+    QStringList messages;
+    Window()
+    {
+        KvDialogSeam::setMessageHook([this](QMessageBox::Icon, const QString &,
+                                            const QString &text, QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+        w.setArguments({});
+        w.initialize();
+    }
+    ~Window() { KvDialogSeam::reset(); }
+    TabulonCollection *doc() const { return w.document(); }
+    TabulonData3 *page(int i) const { return doc()->pageAt(i)->document(); }
+};
+
+// Fills a page with numbers that differ by page, column and row, titles and options.
+void fillPage(TabulonData3 *d, int seed, int rows)
+{
+    for (int c = 0; c < 26; ++c) {
+        d->columns[c].title = QStringLiteral("Column %1 of page %2").arg(c).arg(seed);
+        for (int r = 0; r < rows; ++r)
+            d->columns[c].setValue(r, seed * 100000.0 + c * 1000.0 + r + 0.25);
+    }
+    d->options.title = QStringLiteral("Page %1").arg(seed);
+    d->options.dataSets[seed].columns[0] = seed;
+    d->options.dataSets[seed].PointSize = 7 + seed;
+    d->options.plane.StandardGap = 3 + seed;
+}
+
+QByteArray blockOf(const TabulonData3 &d)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << d;
+    return bytes;
+}
+
+QByteArray utf16Block(const QString &s)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << s;
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+} // namespace
+
+class TstDocumentFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    // A saved document of three filled pages, page 1 current.
+    QString threePageFile(const QString &name, int rows = 40)
+    {
+        Window one;
+        fillPage(one.page(0), 0, rows);
+        one.w.newGraphic();
+        fillPage(one.page(1), 1, rows);
+        one.w.newGraphic();
+        fillPage(one.page(2), 2, rows);
+        one.doc()->setCurrentIndex(1);
+        const QString file = path(name);
+        if (!one.w.saveFile(file))
+            return QString();
+        return file;
+    }
+
+private slots:
+    void init()
+    {
+        TbnTest::clearSettings();
+        KvDialogSeam::reset();
+    }
+
+    // Header version 3, program 3.7.1, no connection, a null path, then the collection.
+    void headerOfNewDocument()
+    {
+        Window one;
+        const QString file = path("new.tnd");
+        QVERIFY(one.w.saveFile(file));
+        const QByteArray bytes = fileBytes(file);
+        const QByteArray expected = TbnTest::hexBytes("00000003 03 07 01 00 FFFFFFFF")
+                                    + utf16Block(QStringLiteral("TabulonCollection"));
+        QCOMPARE(TbnTest::toHex(bytes.left(expected.size())), TbnTest::toHex(expected));
+        QVERIFY(one.messages.isEmpty());
+        QCOMPARE(one.w.currentFile, file);
+        QVERIFY(!one.doc()->isModified());
+    }
+
+    void headerOfConnectedDocument()
+    {
+        Window one;
+        one.w.connectKind = 2;
+        one.w.connectedPath = QStringLiteral("/home/t/Report.docx"); // 19 characters
+        const QString file = path("connected.tnd");
+        QVERIFY(one.w.saveFile(file));
+        const QByteArray expected = TbnTest::hexBytes(
+            "00000003 03 07 01 02 00000026"
+            "002F 0068 006F 006D 0065 002F 0074 002F 0052 0065 0070 006F 0072 0074 002E 0064"
+            "006F 0063 0078");
+        QCOMPARE(TbnTest::toHex(fileBytes(file).left(expected.size())), TbnTest::toHex(expected));
+
+        Window two;
+        QByteArray geometry;
+        QVERIFY(two.w.loadFile(file, two.doc(), &geometry));
+        QCOMPARE(two.w.connectKind, KvConnectType(2));
+        QCOMPARE(two.w.connectedPath, QStringLiteral("/home/t/Report.docx"));
+        QVERIFY(!geometry.isEmpty());
+    }
+
+    // Every cell, title, option and data series comes back, and the current page.
+    void threePageRoundTrip()
+    {
+        const QString file = threePageFile("three.tnd");
+        QVERIFY(!file.isEmpty());
+        Window source;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                source.w.newGraphic();
+            fillPage(source.page(i), i, 40);
+        }
+
+        Window two;
+        two.w.openFile(file);
+        QVERIFY(two.messages.isEmpty());
+        QCOMPARE(two.doc()->count(), 3);
+        QCOMPARE(two.doc()->currentIndex(), 1);
+        QCOMPARE(two.w.currentFile, file);
+        QVERIFY(!two.doc()->isModified());
+        for (int i = 0; i < 3; ++i) {
+            const TabulonData3 *d = two.page(i);
+            QCOMPARE(d->columns[25].cellForRow(39).value, i * 100000.0 + 25 * 1000.0 + 39.25);
+            QCOMPARE(d->columns[3].title, QStringLiteral("Column 3 of page %1").arg(i));
+            QCOMPARE(d->options.title, QStringLiteral("Page %1").arg(i));
+            QCOMPARE(d->options.dataSets[i].PointSize, 7 + i);
+            QCOMPARE(d->options.plane.StandardGap, 3 + i);
+            // Everything else the page document stores.
+            QVERIFY(blockOf(*d) == blockOf(*source.page(i)));
+            QCOMPARE(two.doc()->pageAt(i)->graphicCollection(), static_cast<KvGraphicCollection *>(two.doc()));
+        }
+    }
+
+    void newerMajorVersionRefused()
+    {
+        const QString file = path("newer.tnd");
+        writeBytes(file, TbnTest::hexBytes("00000003 04 07 01 00 FFFFFFFF"));
+        Window one;
+        TabulonWidget *kept = one.doc()->pageAt(0);
+        QByteArray geometry("unchanged");
+        QVERIFY(!one.w.loadFile(file, one.doc(), &geometry));
+        QCOMPARE(one.doc()->count(), 1);
+        QCOMPARE(one.doc()->pageAt(0), kept);
+        QCOMPARE(geometry, QByteArray("unchanged"));
+    }
+
+    // A file cut anywhere is refused, and the open document, its name and its
+    // connection stay as they were.
+    void truncatedFileRefused_data()
+    {
+        QTest::addColumn<int>("cutFromEnd"); // bytes removed, or when negative: bytes kept
+        QTest::newRow("header version") << -2;
+        QTest::newRow("version bytes") << -6;
+        QTest::newRow("connected path") << -9;
+        QTest::newRow("collection tag") << -20;
+        QTest::newRow("inside the pages") << -5000;
+        QTest::newRow("window geometry") << 40;
+        QTest::newRow("toolbar layout") << 1;
+    }
+    void truncatedFileRefused()
+    {
+        QFETCH(int, cutFromEnd);
+        const QString whole = threePageFile("whole.tnd");
+        QVERIFY(!whole.isEmpty());
+        QByteArray bytes = fileBytes(whole);
+        bytes = cutFromEnd < 0 ? bytes.left(-cutFromEnd) : bytes.left(bytes.size() - cutFromEnd);
+        const QString file = path("cut.tnd");
+        writeBytes(file, bytes);
+
+        Window one;
+        fillPage(one.page(0), 5, 3);
+        one.w.connectKind = 1;
+        one.w.connectedPath = QStringLiteral("/kept.docx");
+        one.w.currentFile = QStringLiteral("/kept.tnd");
+        TabulonWidget *kept = one.doc()->pageAt(0);
+        const QByteArray before = blockOf(*one.page(0));
+
+        QByteArray geometry;
+        QVERIFY(!one.w.loadFile(file, one.doc(), &geometry));
+        one.w.openFile(file);
+        QCOMPARE(one.messages.size(), 1);
+        QVERIFY(one.messages.at(0).startsWith(QStringLiteral("Cannot read file")));
+        QCOMPARE(one.doc()->count(), 1);
+        QCOMPARE(one.doc()->pageAt(0), kept);
+        QVERIFY(blockOf(*one.page(0)) == before);
+        QCOMPARE(one.w.connectKind, KvConnectType(1));
+        QCOMPARE(one.w.connectedPath, QStringLiteral("/kept.docx"));
+        QCOMPARE(one.w.currentFile, QStringLiteral("/kept.tnd"));
+    }
+
+    // A file of another program is refused rather than opened as an empty page, so a
+    // later Save cannot overwrite it.
+    void foreignFileRefused()
+    {
+        const QString file = path("letter.txt.tnd");
+        writeBytes(file, QByteArray("Dear parents,\nthe school trip is on Friday.\n"));
+        Window one;
+        QByteArray geometry;
+        QVERIFY(!one.w.loadFile(file, one.doc(), &geometry));
+        QCOMPARE(one.doc()->count(), 1);
+        writeBytes(path("tiny.tnd"), QByteArray("\0\0", 2));
+        QVERIFY(!one.w.loadFile(path("tiny.tnd"), one.doc(), &geometry));
+        QVERIFY(!one.w.loadFile(path("missing.tnd"), one.doc(), &geometry));
+        QVERIFY(!one.w.loadFile(file, nullptr, &geometry));
+    }
+
+    // An old single-graph file has no header: it opens as one page, and the window's
+    // connection and geometry stay as they were.
+    void oldHeaderlessFileAsOnePage()
+    {
+        auto column = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
+            b.str("").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
+            int row = 0;
+            for (const auto &cell : cells)
+                b.i32(row++).str(cell.first).i32(cell.second);
+            b.i32(-1);
+        };
+        TbnLegacyBytes raw;
+        raw.str("Tbn2a").i32(0);
+        column(raw, 0, { { "12", 1 }, { "15", 1 } });
+        for (int i = 1; i < 27; ++i)
+            column(raw, i, {});
+        const QString file = path("old.tnd");
+        writeBytes(file, raw.bytes);
+
+        Window one;
+        one.w.connectKind = 4;
+        QByteArray geometry;
+        QVERIFY(one.w.loadFile(file, one.doc(), &geometry));
+        QCOMPARE(one.doc()->count(), 1);
+        QCOMPARE(one.page(0)->columns[0].cellForRow(0).value, 12.0);
+        QCOMPARE(one.page(0)->columns[0].cellForRow(1).value, 15.0);
+        QCOMPARE(one.w.connectKind, KvConnectType(4));
+        QVERIFY(geometry.isEmpty());
+    }
+
+    // A document whose collection holds no page opens with one new page.
+    void emptyDocumentOpensWithOnePage()
+    {
+        Window one;
+        one.doc()->deleteAllGraphics();
+        const QString file = path("empty.tnd");
+        QVERIFY(one.w.saveFile(file));
+        Window two;
+        two.w.openFile(file);
+        QVERIFY(two.messages.isEmpty());
+        QCOMPARE(two.doc()->count(), 1);
+        QCOMPARE(two.doc()->currentIndex(), 0);
+    }
+
+    // Merging appends the file's pages, the last one current, and takes over the
+    // merged file's connection.
+    void mergeAddsPages()
+    {
+        QString file;
+        {
+            Window source;
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0)
+                    source.w.newGraphic();
+                fillPage(source.page(i), i, 5);
+            }
+            source.w.connectKind = 1;
+            source.w.connectedPath = QStringLiteral("/home/t/Unit 3.docx");
+            file = path("merge.tnd");
+            QVERIFY(source.w.saveFile(file));
+        }
+        Window one;
+        one.w.newGraphic();
+        TabulonWidget *first = one.doc()->pageAt(0);
+        QByteArray geometry;
+        QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 3);
+        QCOMPARE(one.doc()->count(), 5);
+        QCOMPARE(one.doc()->pageAt(0), first);
+        QCOMPARE(one.doc()->currentIndex(), 4);
+        QCOMPARE(one.page(2)->options.title, QStringLiteral("Page 0"));
+        QCOMPARE(one.page(4)->options.title, QStringLiteral("Page 2"));
+        QCOMPARE(one.doc()->pageAt(4)->graphicCollection(), static_cast<KvGraphicCollection *>(one.doc()));
+        QCOMPARE(one.w.connectKind, KvConnectType(1));
+        QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/Unit 3.docx"));
+
+        writeBytes(path("bad.tnd"), QByteArray(3, 'x'));
+        QCOMPARE(one.w.mergeGraphicsFromFile(path("bad.tnd"), &geometry), 0);
+        QCOMPARE(one.doc()->count(), 5);
+    }
+
+    // A write that fails is reported; the document keeps its name and its modified
+    // state, and an existing file stays whole.
+    void writeFailureReported_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << "no such folder/doc.tnd";
+        QTest::newRow("a folder's name") << "a folder";
+        QTest::newRow("read-only folder") << "read-only/doc.tnd";
+    }
+    void writeFailureReported()
+    {
+        QFETCH(QString, target);
+        QDir(folder.path()).mkpath("a folder");
+        QDir(folder.path()).mkpath("read-only");
+        const QString old = path("read-only/doc.tnd");
+        if (!QFile::exists(old))
+            writeBytes(old, QByteArray("old document"));
+        QFile::setPermissions(path("read-only"), QFile::ReadOwner | QFile::ExeOwner);
+        if (target.startsWith("read-only")) {
+            QFile probe(path("read-only/probe"));
+            if (probe.open(QIODevice::WriteOnly)) { // running as root: nothing is read-only
+                probe.remove();
+                QSKIP("the folder is writable for this user");
+            }
+        }
+        Window one;
+        one.w.currentFile = QStringLiteral("/earlier.tnd");
+        one.doc()->setModified(true);
+        QVERIFY(!one.w.saveFile(path(target)));
+        QCOMPARE(one.messages.size(), 1);
+        QVERIFY2(one.messages.at(0).startsWith(QStringLiteral("Cannot write file %1:\n").arg(path(target))),
+                 qPrintable(one.messages.at(0)));
+        QCOMPARE(one.w.currentFile, QStringLiteral("/earlier.tnd"));
+        QVERIFY(one.doc()->isModified());
+        QCOMPARE(fileBytes(old), QByteArray("old document"));
+    }
+
+    void cleanupTestCase()
+    {
+        QFile::setPermissions(path("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_MAIN(TstDocumentFile)
+#include "tst_documentfile.moc"
