@@ -52,23 +52,18 @@ void fillPage(TabulonData3 *d, int seed, int rows)
     d->options.plane.StandardGap = 3 + seed;
 }
 
-QByteArray blockOf(const TabulonData3 &d)
+// The bytes a value writes to a document stream.
+template <typename T>
+QByteArray streamed(const T &value)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(12);
-    out << d;
+    out << value;
     return bytes;
 }
-
-QByteArray utf16Block(const QString &s)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(12);
-    out << s;
-    return bytes;
-}
+QByteArray blockOf(const TabulonData3 &d) { return streamed(d); }
+QByteArray utf16Block(const QString &s) { return streamed(s); }
 
 QByteArray fileBytes(const QString &path)
 {
@@ -260,18 +255,11 @@ private slots:
     // connection and geometry stay as they were.
     void oldHeaderlessFileAsOnePage()
     {
-        auto column = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
-            b.str("").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
-            int row = 0;
-            for (const auto &cell : cells)
-                b.i32(row++).str(cell.first).i32(cell.second);
-            b.i32(-1);
-        };
         TbnLegacyBytes raw;
         raw.str("Tbn2a").i32(0);
-        column(raw, 0, { { "12", 1 }, { "15", 1 } });
+        raw.column2(0, { { "12", 1 }, { "15", 1 } });
         for (int i = 1; i < 27; ++i)
-            column(raw, i, {});
+            raw.column2(i, {});
         const QString file = path("old.tnd");
         writeBytes(file, raw.bytes);
 

@@ -374,18 +374,11 @@ void TestGraphPage::pageBlockWithOtherTagIsSkipped()
 
 void TestGraphPage::legacySingleGraphFile()
 {
-    auto column2 = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
-        b.str("").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
-        int row = 0;
-        for (const auto &cell : cells)
-            b.i32(row++).str(cell.first).i32(cell.second);
-        b.i32(-1);
-    };
     TbnLegacyBytes raw;
     raw.str("Tbn2a").i32(0);
-    column2(raw, 0, { { "12", 1 }, { "15", 1 } });
+    raw.column2(0, { { "12", 1 }, { "15", 1 } });
     for (int i = 1; i < 27; ++i)
-        column2(raw, i, {});
+        raw.column2(i, {});
 
     TabulonCollection c;
     PageOwner own(c);

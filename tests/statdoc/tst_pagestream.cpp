@@ -334,20 +334,13 @@ void TstPageStream::legacyIntervalConversion()
 
 void TstPageStream::legacyLayout2()
 {
-    auto column2 = [](TbnLegacyBytes &b, int letter, const QList<QPair<QByteArray, int>> &cells) {
-        b.str("Old").str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
-        int row = 0;
-        for (const auto &c : cells)
-            b.i32(row++).str(c.first).i32(c.second);
-        b.i32(-1);
-    };
     TbnLegacyBytes raw;
     raw.str("Tbn2a").i32(0);
-    column2(raw, 0, {{"10-20", 1}, {"20-30", 0x102}});
-    column2(raw, 1, {{"3", 1}, {"4", 3}});
+    raw.column2(0, {{"10-20", 1}, {"20-30", 0x102}}, "Old");
+    raw.column2(1, {{"3", 1}, {"4", 3}}, "Old");
     for (int i = 2; i < 26; ++i)
-        column2(raw, i, {});
-    column2(raw, 0, {{"bogus", 1}});
+        raw.column2(i, {}, "Old");
+    raw.column2(0, {{"bogus", 1}}, "Old");
     TabulonData3 doc;
     QDataStream in(raw.bytes);
     prepare(in);

@@ -2,6 +2,8 @@
 #define TBNLEGACYBYTES_H
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <cstring>
 
 // Builds byte fixtures in the raw little-endian layout of old documents, one field
@@ -45,6 +47,17 @@ struct TbnLegacyBytes
         bytes.append(char(s.size()));
         bytes.append(s);
         return *this;
+    }
+    // A column record of the second old layout: version text, formula, type, letter
+    // index, short name, then (row, text, kind) for rows 0, 1, ... and the end row -1.
+    TbnLegacyBytes &column2(int letter, const QList<QPair<QByteArray, int>> &cells,
+                            const QByteArray &version = QByteArray())
+    {
+        str(version).str("").i32(0).i32(letter).str(QByteArray(1, char('A' + letter % 26)));
+        int row = 0;
+        for (const auto &cell : cells)
+            i32(row++).str(cell.first).i32(cell.second);
+        return i32(-1);
     }
     // Colour in ARGB order: blue, green, red, alpha.
     TbnLegacyBytes &argb(int r, int g, int b, int a)
