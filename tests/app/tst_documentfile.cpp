@@ -178,6 +178,29 @@ private slots:
         }
     }
 
+    // A path on the command line opens that document, named in the title; its window
+    // geometry comes from the file.
+    void pathOnCommandLineOpensDocument()
+    {
+        const QString file = threePageFile("start.tnd");
+        QVERIFY(!file.isEmpty());
+        KvDialogSeam::setMessageHook([](QMessageBox::Icon, const QString &, const QString &,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+            return QMessageBox::Ok;
+        });
+        Tabulon3 w;
+        w.setArguments({ file, "TbnTemp" });
+        w.initialize();
+        KvDialogSeam::reset();
+        QCOMPARE(w.exchangeName, QStringLiteral("TbnTemp"));
+        QCOMPARE(w.oleMode, KvMainWindow::OleNone);
+        QCOMPARE(w.document()->count(), 3);
+        QCOMPARE(w.document()->currentIndex(), 1);
+        QCOMPARE(w.currentFile, file);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon 3 - ") + file);
+        QVERIFY(!w.autoSaveOnChange);
+    }
+
     void newerMajorVersionRefused()
     {
         const QString file = path("newer.tnd");
