@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "tabulondata3.h"
+#include "tbngccumulativehistogram.h"
+#include "tbngchistogram.h"
 #include "tbngraphcomponent.h"
 #include "tbnnumbertext.h"
 #include "tbnregionmap.h"
@@ -33,8 +35,13 @@ TbnGraphComponent *TabulonGraphPlane::component(int dataSet) const
 TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
 {
     // The components of the graph families register here as they are built.
-    Q_UNUSED(graphType)
-    return nullptr;
+    switch (graphType) {
+    case TbnGraphType::histogram: return new TbnGCHistogram;
+    case TbnGraphType::stackedHistogram: return new TbnGCHistogramStacked;
+    case TbnGraphType::cumHistogram: return new TbnGCCumulativeHistogram;
+    case TbnGraphType::stackedCumHistogram: return new TbnGCCumulativeHistogramStacked;
+    default: return nullptr;
+    }
 }
 
 bool TabulonGraphPlane::isDrawable(const KvOptionDataSet &ds)

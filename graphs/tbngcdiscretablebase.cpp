@@ -1,0 +1,323 @@
+#include "tbngcdiscretablebase.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvgraphextents.h"
+#include "kvplane5.h"
+#include "tabulondata3.h"
+#include "tbnnicestep.h"
+
+TbnGCDiscretableBase::TbnGCDiscretableBase() = default;
+
+TbnGCDiscretableBase::~TbnGCDiscretableBase() = default;
+
+double TbnGCDiscretableBase::binLow(TabulonValue v)
+{
+    if (!options.UseLabelBasedAxes)
+        return v.value;
+    return categoryValues.indexOf((v.value + v.upper) * 0.5);
+}
+
+double TbnGCDiscretableBase::binMid(TabulonValue v)
+{
+    if (!options.UseLabelBasedAxes)
+        return (v.value + v.upper) * 0.5;
+    return categoryValues.indexOf((v.value + v.upper) * 0.5) + 0.5;
+}
+
+double TbnGCDiscretableBase::binHigh(TabulonValue v)
+{
+    if (!options.UseLabelBasedAxes)
+        return v.upper;
+    return categoryValues.indexOf((v.value + v.upper) * 0.5) + 1;
+}
+
+bool TbnGCDiscretableBase::hasClassIntervals(TabulonColumn3 *column)
+{
+    return column && column->type() == TbnColumnFrequency && column->partnerType == TbnColumnGroup;
+}
+
+TabulonColumn3 *TbnGCDiscretableBase::seriesColumn(TabulonData3 *document, const KvOptionDataSet &ds)
+{
+    if (!document || ds.ignoreData || !ds.hasRequiredColumns())
+        return nullptr;
+    return document->column(ds.columns[0]);
+}
+
+double TbnGCDiscretableBase::makeClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o,
+                                         int automaticClasses)
+{
+    QList<TabulonCell> classes;
+    column->computeStatistics(classes);
+    double width;
+    if (column->type() == TbnColumnFrequency && column->partnerType == TbnColumnData) {
+        width = niceStep(column->minimum, column->maximum, column->positionSpan);
+    } else {
+        width = o.Histogram_Width;
+        if (!(width > 0) || !std::isfinite(width))
+            width = niceStep(column->minimum, column->maximum, automaticClasses);
+    }
+    column->groupByWidth(width, classes, o.Histogram_AutoStartGroups, o.Histogram_StartGroups);
+
+    qDeleteAll(componentBins);
+    componentBins.clear();
+    componentBins.reserve(classes.size());
+    for (const TabulonCell &c : qAsConst(classes))
+        componentBins.append(new TabulonValue(c));
+    return width;
+}
+
+QVector<TbnGCDiscretableBase::SeriesClass>
+TbnGCDiscretableBase::seriesClasses(TabulonData3 *document, int columnIndex, bool density, bool withEmpty)
+{
+    QVector<SeriesClass> out;
+    TabulonColumn3 *column = document ? document->column(columnIndex) : nullptr;
+    if (!column)
+        return out;
+
+    if (hasClassIntervals(column)) {
+        out.reserve(column->cells().size());
+        for (const TabulonCell &cell : column->cells()) {
+            if (cell.value == Tbn_MISSING_VALUE || cell.upper == Tbn_MISSING_VALUE)
+                continue;
+            const int kind = document->cellKind(cell.row, columnIndex);
+            if (kind == TbnCellMasked)
+                continue;
+            if (density && !(classWidthOf(cell) > 0))
+                continue;
+            SeriesClass c;
+            c.bin = cell;
+            c.frequency = cell.frequency;
+            c.highlighted = kind == TbnCellHighlighted;
+            out.append(c);
+        }
+        return out;
+    }
+
+    // Grouped classes show highlighting only for a data column with its frequencies
+    // beside it.
+    TabulonColumn3 *right = document->column(columnIndex + 1);
+    const bool showHighlight = columnIndex + 1 < TabulonData3::LetterColumns && column->type() == TbnColumnData
+        && right && right->type() == TbnColumnFrequency;
+    out.reserve(componentBins.size());
+    for (const TabulonValue *bin : qAsConst(componentBins)) {
+        if (bin->value == Tbn_MISSING_VALUE || (!withEmpty && bin->frequency == 0))
+            continue;
+        SeriesClass c;
+        c.bin = *bin;
+        c.frequency = bin->frequency;
+        c.highlighted = showHighlight && (bin->kind & TbnCellKindMask) == TbnCellHighlighted;
+        out.append(c);
+    }
+    return out;
+}
+
+void TbnGCDiscretableBase::drawBar(QPainter *painter, KvPlane5 *plane, const TabulonValue &bin, double bottom,
+                                   double top, bool fillPass, const QBrush &brush, const QPen &pen)
+{
+    const double low = binLow(bin);
+    const double high = binHigh(bin);
+    QPolygonF corners;
+    corners.reserve(4);
+    corners << plane->dataToScreen(low, bottom).toPointF() << plane->dataToScreen(low, top).toPointF()
+            << plane->dataToScreen(high, top).toPointF() << plane->dataToScreen(high, bottom).toPointF();
+    if (fillPass) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(brush);
+        painter->drawPolygon(corners, Qt::OddEvenFill);
+    } else {
+        painter->setPen(pen);
+        painter->drawPolyline(corners);
+    }
+}
+
+double TbnGCDiscretableBase::heightDivisor(int scale, int n, double classWidth)
+{
+    double d = 1;
+    switch (scale) {
+    case PercentageScale: d = n / 100.0; break;
+    case RelativeScale: d = n; break;
+    case DensityScale: d = classWidth; break;
+    default: break;
+    }
+    return d == 0 ? 1 : d;
+}
+
+double TbnGCDiscretableBase::stackScale(int scale, int n)
+{
+    switch (scale) {
+    case PercentageScale: return n == 0 ? 0 : 100.0 / n;
+    case RelativeScale: return n == 0 ? 0 : 1.0 / n;
+    default: return 1;
+    }
+}
+
+// ---- Histograms ----------------------------------------------------------------------
+
+TabulonColumn3 *TbnGCDiscretableBase::startExtents(TabulonData3 *document, int dataSet, bool hiddenCounts,
+                                                   KvGraphExtents &local)
+{
+    categoryValues.clear();
+    if (!document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return nullptr;
+    const KvOptionDataSet &ds = document->options.dataSets[dataSet];
+    TabulonColumn3 *column = (ds.hideGraph && !hiddenCounts) ? nullptr : seriesColumn(document, ds);
+    if (!column)
+        return nullptr;
+    QList<TabulonCell> scratch;
+    column->computeStatistics(scratch);
+    local.xMin = column->minimum;
+    local.xMax = column->maximum;
+    seriesN = column->n;
+    local.valid = seriesN > 0;
+    return column;
+}
+
+void TbnGCDiscretableBase::groupWithRoom(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses,
+                                         KvGraphExtents &local)
+{
+    const double width = makeClasses(column, o, automaticClasses);
+    classWidth = componentBins.isEmpty() ? width : classWidthOf(*componentBins.first());
+    // One and a half class widths of room on each side.
+    local.xMin -= 1.5 * width;
+    local.xMax += 1.5 * width;
+    local.minGap = classWidth;
+}
+
+void TbnGCDiscretableBase::histogramExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents,
+                                            bool cumulative)
+{
+    KvGraphExtents local;
+    TabulonColumn3 *column = extents ? startExtents(document, dataSet, true, local) : nullptr;
+    if (!column)
+        return;
+    const KvOptionTabulon3 &o = document->options;
+    const int scale = o.Histogram_ShowFreq;
+    const bool density = scale == DensityScale;
+    double countMax = 0;
+    double relMax = 0;
+    double total = 0;
+    bool counted = false;
+    const auto count = [&](double g, const TabulonValue &bin) {
+        countMax = std::max(countMax, g);
+        if (seriesN > 0)
+            relMax = std::max(relMax, g / seriesN);
+        total += g;
+        counted = true;
+        categoryValues.append((bin.value + bin.upper) * 0.5);
+    };
+
+    if (hasClassIntervals(column)) {
+        const QVector<SeriesClass> classes = seriesClasses(document, o.dataSets[dataSet].columns[0], density, true);
+        double w = 100000000000000000.0;
+        for (const SeriesClass &c : classes)
+            if (classWidthOf(c.bin) > 0)
+                w = std::min(w, classWidthOf(c.bin));
+        classWidth = w;
+        local.minGap = w;
+        for (const SeriesClass &c : classes)
+            count(density ? c.frequency * w / classWidthOf(c.bin) : c.frequency, c.bin);
+    } else {
+        groupWithRoom(column, o, 12, local);
+        for (const TabulonValue *bin : qAsConst(componentBins))
+            count(bin->frequency, *bin);
+    }
+
+    // The tallest bar as drawn; for the cumulative kind the last one.
+    const double top = cumulative ? total : countMax;
+    switch (scale) {
+    case PercentageScale: local.yMax = cumulative ? (counted ? 100 : 0) : relMax * 100; break;
+    case RelativeScale: local.yMax = cumulative ? (counted ? 1 : 0) : relMax; break;
+    case DensityScale: local.yMax = top / classWidth; break;
+    default: local.yMax = top; break;
+    }
+    extents->include(local);
+}
+
+void TbnGCDiscretableBase::stackedExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents,
+                                          bool cumulative)
+{
+    // A hidden stacked histogram takes no room; a hidden cumulative one still raises
+    // the stack it would stand in.
+    KvGraphExtents local;
+    TabulonColumn3 *column = extents ? startExtents(document, dataSet, cumulative, local) : nullptr;
+    if (!column)
+        return;
+    const KvOptionTabulon3 &o = document->options;
+    const int scale = o.Histogram_ShowFreq;
+    const bool density = scale == DensityScale;
+    const double s = stackScale(scale, seriesN);
+    double running = 0;
+    // The y range comes from the shared bins, where the classes of all stacked series
+    // add up.
+    const auto add = [&](TabulonValue bin, double frequency) {
+        double amount = frequency * (density ? 1 / classWidthOf(bin) : s);
+        if (cumulative)
+            amount = running += amount;
+        categoryValues.append((bin.value + bin.upper) * 0.5);
+        bin.frequency = amount;
+        extents->addBin(bin);
+    };
+
+    if (hasClassIntervals(column)) {
+        for (const SeriesClass &c : seriesClasses(document, o.dataSets[dataSet].columns[0], density, true))
+            add(c.bin, c.frequency);
+    } else {
+        groupWithRoom(column, o, std::max(1, std::min(o.Histogram_NumberGroups, column->count)), local);
+        for (const TabulonValue *bin : qAsConst(componentBins))
+            add(*bin, bin->frequency);
+    }
+    extents->include(local);
+}
+
+void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
+                                         KvGraphExtents *extents, bool fillPass, bool stacked, bool cumulative)
+{
+    if (!painter || !plane || !document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return;
+    options = document->options;
+    const KvOptionDataSet &ds = options.dataSets[dataSet];
+    TabulonColumn3 *column = seriesColumn(document, ds);
+    if (ds.hideGraph || !column)
+        return;
+    const int scale = options.Histogram_ShowFreq;
+    const bool density = scale == DensityScale;
+    const bool intervals = hasClassIntervals(column);
+    const double d = heightDivisor(scale, seriesN, classWidth);
+    const double s = stackScale(scale, seriesN);
+    const QBrush fill = ds.fillBrush();
+    const QBrush highlight = ds.effectiveBrush();
+    const QPen pen = ds.pen();
+
+    painter->save();
+    double running = 0;
+    for (const SeriesClass &c : seriesClasses(document, ds.columns[0], density, cumulative)) {
+        double bottom = 0;
+        double top;
+        if (stacked) {
+            // Stand on what the series before this one left in the class's bin.
+            double amount = c.frequency * (density ? 1 / classWidthOf(c.bin) : s);
+            if (cumulative)
+                amount = running += amount;
+            findBin(c.bin, extents);
+            bottom = currentBinCount(extents);
+            top = bottom + amount;
+            addToCurrentBin(amount, extents);
+        } else if (intervals) {
+            top = c.frequency * (density ? classWidth / classWidthOf(c.bin) : 1) / d;
+            if (cumulative)
+                top = running += top;
+        } else if (cumulative) {
+            running += c.frequency;
+            top = running / d;
+        } else {
+            top = c.frequency / d;
+        }
+        drawBar(painter, plane, c.bin, bottom, top, fillPass, c.highlighted ? highlight : fill, pen);
+    }
+    painter->restore();
+}

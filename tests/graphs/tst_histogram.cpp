@@ -1,0 +1,803 @@
+#include <QtTest>
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "kvgraphextents.h"
+#include "tabulondata3.h"
+#include "tabulongraphplane.h"
+#include "tbngccumulativehistogram.h"
+#include "tbngchistogram.h"
+#include "tbnrecordingpainter.h"
+#include "tbnregionmap.h"
+#include "tbntestsupport.h"
+
+namespace {
+
+// One bar as drawn, in data coordinates: its corners mapped back from the screen.
+struct Bar
+{
+    double low = 0, high = 0, bottom = 0, top = 0;
+    QColor brush;
+};
+
+struct Interval
+{
+    double low, high, frequency;
+};
+
+const QColor seriesColours[3] = { QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90) };
+
+// A page whose every series is off, without title or legend, so that only the series a
+// test sets draw; histogram options at their construction values (automatic width).
+void clearPage(TabulonData3 &doc)
+{
+    doc.options.title.clear();
+    doc.options.General_ShowLegend = false;
+    doc.options.Histogram_Width = -1;
+    doc.options.Histogram_NumberGroups = 12;
+    doc.options.Histogram_AutoStartGroups = true;
+    doc.options.Histogram_ShowFreq = 0;
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        KvOptionDataSet &ds = doc.options.dataSets[i];
+        ds.graphType = TbnGraphType::pieGraph;
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+        ds.AutoBrush = true;
+        ds.dsPen.setColor(seriesColours[i % 3]);
+        ds.HighlightLineColor = QColor(0, 147, 10 * (i % 3));
+    }
+}
+
+void setSeries(TabulonData3 &doc, int i, int type, int column)
+{
+    KvOptionDataSet &ds = doc.options.dataSets[i];
+    ds.graphType = type;
+    ds.columns[0] = column;
+}
+
+void setValues(TabulonData3 &doc, int column, const QList<double> &values)
+{
+    for (int row = 0; row < values.size(); ++row)
+        doc.columns[column].setText(row, QString::number(values.at(row)));
+    doc.columns[column].invalidateStatistics();
+}
+
+// Class intervals in column group and their frequencies in the column after it, as the
+// data table leaves them: the frequency cells carry the bounds of their row's interval.
+void setIntervals(TabulonData3 &doc, int group, const QList<Interval> &classes)
+{
+    TabulonColumn3 &freq = doc.columns[group + 1];
+    freq.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < classes.size(); ++row) {
+        const QString interval = QStringLiteral("%1-%2").arg(classes[row].low).arg(classes[row].high);
+        doc.columns[group].setText(row, interval);
+        freq.setValueFromText(row, interval);
+        freq.setFrequencyFromText(row, QString::number(classes[row].frequency));
+    }
+    doc.fixColumnTypes();
+    QCOMPARE(freq.type(), TbnColumnFrequency);
+    QCOMPARE(freq.partnerType, TbnColumnGroup);
+    freq.invalidateStatistics();
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
+}
+
+// Draws the page and returns the bars of a series by pass: the fills of the first pass
+// (polygons without a pen in the series' colour or the highlight colour) and the
+// outlines of the second (open polylines in the series' pen).
+struct Drawing
+{
+    QVector<Bar> fills;
+    QVector<Bar> outlines;
+};
+
+Drawing barsOf(const TbnRecordingDevice &dev, const TabulonGraphPlane &g, const QColor &pen,
+               const QColor &highlight = QColor())
+{
+    Drawing d;
+    const auto toBar = [&](const TbnRecordedItem &item) {
+        const QPolygonF pts = item.mappedPoints();
+        Bar b;
+        const KvPoint p0 = g.plane.screenToData(pts[0], false);
+        const KvPoint p2 = g.plane.screenToData(pts[2], false);
+        b.low = p0.x;
+        b.bottom = p0.y;
+        b.high = p2.x;
+        b.top = p2.y;
+        b.brush = item.brush.color();
+        return b;
+    };
+    for (const TbnRecordedItem &item : dev.items()) {
+        if (item.kind == TbnRecordedItem::Polygon && item.points.size() == 4 && item.pen.style() == Qt::NoPen
+            && (item.brush.color().rgb() == pen.rgb()
+                || (highlight.isValid() && item.brush.color().rgb() == highlight.rgb())))
+            d.fills.append(toBar(item));
+        else if (item.kind == TbnRecordedItem::Polyline && item.points.size() == 4
+                 && item.pen.color().rgb() == pen.rgb())
+            d.outlines.append(toBar(item));
+    }
+    return d;
+}
+
+void draw(TabulonGraphPlane &g, TabulonData3 &doc, TbnRecordingDevice &dev)
+{
+    TbnRegionMap map;
+    QPainter p(&dev);
+    g.setData(&doc);
+    g.draw(&p, QRect(0, 0, dev.size().width(), dev.size().height()), &map, false);
+}
+
+// Both passes drew the same bars, and they are the expected (low, high, bottom, top).
+void compareBars(const Drawing &d, const QList<QList<double>> &expected)
+{
+    QCOMPARE(d.fills.size(), expected.size());
+    QCOMPARE(d.outlines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        for (const QVector<Bar> *pass : { &d.fills, &d.outlines }) {
+            const Bar &b = pass->at(i);
+            const QList<double> &e = expected.at(i);
+            QVERIFY2(near(b.low, e[0]) && near(b.high, e[1]) && near(b.bottom, e[2]) && near(b.top, e[3]),
+                     qPrintable(QStringLiteral("bar %1: %2..%3 from %4 to %5, expected %6..%7 from %8 to %9")
+                                    .arg(i).arg(b.low).arg(b.high).arg(b.bottom).arg(b.top)
+                                    .arg(e[0]).arg(e[1]).arg(e[2]).arg(e[3])));
+        }
+    }
+}
+
+} // namespace
+
+class TestHistogram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { TbnTest::clearSettings(); }
+
+    void binPositions();
+    void factoryMakesTheHistogramComponents();
+    void rawDataClassesAndExtents_data();
+    void rawDataClassesAndExtents();
+    void classWidthAndStart_data();
+    void classWidthAndStart();
+    void frequencyColumnOfDataColumn();
+    void frequencyScales_data();
+    void frequencyScales();
+    void cumulativeTops_data();
+    void cumulativeTops();
+    void classIntervals_data();
+    void classIntervals();
+    void twoStackedSeriesInBothPasses_data();
+    void twoStackedSeriesInBothPasses();
+    void stackedGroupedSeriesOnOneColumn();
+    void emptySeries_data();
+    void emptySeries();
+    void hiddenAndIgnoredSeries_data();
+    void hiddenAndIgnoredSeries();
+    void highlightedRows();
+    void categoryMode();
+    void maskedRowsLeftOut();
+};
+
+void TestHistogram::binPositions()
+{
+    TbnGCHistogram c;
+    TabulonValue v;
+    v.value = 10;
+    v.upper = 20;
+    QCOMPARE(c.binLow(v), 10.0);
+    QCOMPARE(c.binMid(v), 15.0);
+    QCOMPARE(c.binHigh(v), 20.0);
+
+    // Category mode: the first position of the class's mid-point.
+    c.options.UseLabelBasedAxes = true;
+    c.categoryValues = { 5, 15, 25, 15 };
+    QCOMPARE(c.binLow(v), 1.0);
+    QCOMPARE(c.binMid(v), 1.5);
+    QCOMPARE(c.binHigh(v), 2.0);
+    v.value = 30;
+    v.upper = 40;
+    QCOMPARE(c.binLow(v), -1.0);
+    QCOMPARE(c.binHigh(v), 0.0);
+}
+
+void TestHistogram::factoryMakesTheHistogramComponents()
+{
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 1, 2, 3 });
+    const int types[4] = { TbnGraphType::histogram, TbnGraphType::stackedHistogram, TbnGraphType::cumHistogram,
+                           TbnGraphType::stackedCumHistogram };
+    for (int i = 0; i < 4; ++i)
+        setSeries(doc, i, types[i], 0);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    QVERIFY(qobject_cast<TbnGCHistogram *>(g.component(0)));
+    QVERIFY(qobject_cast<TbnGCHistogramStacked *>(g.component(1)));
+    QVERIFY(qobject_cast<TbnGCCumulativeHistogram *>(g.component(2)));
+    QVERIFY(qobject_cast<TbnGCCumulativeHistogramStacked *>(g.component(3)));
+    QVERIFY(!g.component(4)); // a pie series draws nothing on a plane
+}
+
+void TestHistogram::rawDataClassesAndExtents_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("firstLower");
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<double>("yMax");
+    QTest::addColumn<int>("bars");
+
+    // 1, 50 and 100: the plain kinds aim at 12 classes (99 / 12 -> a width of 10), the
+    // stacked kinds at no more classes than values (99 / 3 -> 50). Classes start half a
+    // width below a multiple of the width; the x range has 1.5 widths of room each side.
+    QTest::newRow("histogram") << int(TbnGraphType::histogram) << 10.0 << -5.0 << 11 << -14.0 << 115.0 << 1.0
+                               << 3;
+    QTest::newRow("stacked") << int(TbnGraphType::stackedHistogram) << 50.0 << -25.0 << 3 << -74.0 << 175.0 << 1.0
+                             << 3;
+    // Cumulative: the empty classes are drawn too, at the running total.
+    QTest::newRow("cumulative") << int(TbnGraphType::cumHistogram) << 10.0 << -5.0 << 11 << -14.0 << 115.0 << 3.0
+                                << 11;
+    QTest::newRow("stacked cumulative") << int(TbnGraphType::stackedCumHistogram) << 50.0 << -25.0 << 3 << -74.0
+                                        << 175.0 << 3.0 << 3;
+}
+
+void TestHistogram::rawDataClassesAndExtents()
+{
+    QFETCH(int, type);
+    QFETCH(double, width);
+    QFETCH(double, firstLower);
+    QFETCH(int, classes);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(double, yMax);
+    QFETCH(int, bars);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 1, 50, 100 });
+    setSeries(doc, 0, type, 0);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QVERIFY(c);
+    QCOMPARE(c->componentBins.size(), classes);
+    QCOMPARE(c->classWidth, width);
+    double total = 0;
+    for (int i = 0; i < classes; ++i) {
+        const TabulonValue *bin = c->componentBins.at(i);
+        QCOMPARE(bin->value, firstLower + i * width);
+        QCOMPARE(bin->upper, firstLower + (i + 1) * width);
+        total += bin->frequency;
+    }
+    QCOMPARE(total, 3.0);
+    QCOMPARE(c->componentBins.last()->upper, firstLower + classes * width);
+    // The category list holds the classes' mid-points.
+    QCOMPARE(c->categoryValues.size(), classes);
+    QCOMPARE(c->categoryValues.first(), firstLower + width / 2);
+
+    QCOMPARE(g.extents.xMin, xMin);
+    QCOMPARE(g.extents.xMax, xMax);
+    QCOMPARE(g.extents.yMin, 0.0);
+    QCOMPARE(g.extents.yMax, yMax);
+
+    const Drawing d = barsOf(dev, g, seriesColours[0]);
+    QCOMPARE(d.fills.size(), bars);
+    QCOMPARE(d.outlines.size(), bars);
+    // 50 lies in the class from 45 (width 10) or from 25 (width 50).
+    const double lower50 = width == 10 ? 45 : 25;
+    bool found = false;
+    for (const Bar &b : d.fills)
+        found = found || (near(b.low, lower50) && near(b.high, lower50 + width) && near(b.bottom, 0));
+    QVERIFY(found);
+}
+
+void TestHistogram::classWidthAndStart_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("classWidth");
+    QTest::addColumn<double>("firstLower");
+    QTest::addColumn<int>("classes");
+
+    // Values 3 .. 17: automatic width 14 / 12 -> 2, classes 1-3 up to 15-17, the last
+    // also taking 17.
+    QTest::newRow("set width") << 5.0 << true << 0.0 << 5.0 << -2.5 << 4;
+    QTest::newRow("set width and start") << 5.0 << false << 0.0 << 5.0 << 0.0 << 4;
+    QTest::newRow("start above the minimum is not used") << 5.0 << false << 4.0 << 5.0 << -2.5 << 4;
+    QTest::newRow("automatic") << -1.0 << true << 0.0 << 2.0 << 1.0 << 8;
+    // A width that is not a positive finite number means automatic.
+    QTest::newRow("zero") << 0.0 << true << 0.0 << 2.0 << 1.0 << 8;
+    QTest::newRow("negative") << -3.0 << true << 0.0 << 2.0 << 1.0 << 8;
+    QTest::newRow("not a number") << std::nan("") << true << 0.0 << 2.0 << 1.0 << 8;
+    QTest::newRow("infinite") << HUGE_VAL << true << 0.0 << 2.0 << 1.0 << 8;
+}
+
+void TestHistogram::classWidthAndStart()
+{
+    QFETCH(double, width);
+    QFETCH(bool, autoStart);
+    QFETCH(double, start);
+    QFETCH(double, classWidth);
+    QFETCH(double, firstLower);
+    QFETCH(int, classes);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 3, 9, 17, 12, 4 });
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.Histogram_Width = width;
+    doc.options.Histogram_AutoStartGroups = autoStart;
+    doc.options.Histogram_StartGroups = start;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QCOMPARE(c->classWidth, classWidth);
+    QCOMPARE(c->componentBins.size(), classes);
+    QCOMPARE(c->componentBins.first()->value, firstLower);
+    double total = 0;
+    for (const TabulonValue *bin : c->componentBins)
+        total += bin->frequency;
+    QCOMPARE(total, 5.0);
+    QCOMPARE(g.extents.xMin, 3 - 1.5 * classWidth);
+    QCOMPARE(g.extents.xMax, 17 + 1.5 * classWidth);
+    QCOMPARE(g.extents.minGap, classWidth);
+}
+
+void TestHistogram::frequencyColumnOfDataColumn()
+{
+    // Values 1 .. 5 with frequencies in B: the width aims at one class per row
+    // (4 / 5 -> 1), and each class counts its value's frequency.
+    TabulonData3 doc;
+    clearPage(doc);
+    const int freqs[5] = { 2, 0, 3, 1, 4 };
+    TabulonColumn3 &b = doc.columns[1];
+    b.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < 5; ++row) {
+        doc.columns[0].setText(row, QString::number(row + 1));
+        b.setValueFromText(row, QString::number(row + 1));
+        b.setFrequencyFromText(row, QString::number(freqs[row]));
+    }
+    doc.fixColumnTypes();
+    QCOMPARE(b.partnerType, TbnColumnData);
+    doc.options.Histogram_Width = 3; // not used for a frequency column of data
+    setSeries(doc, 0, TbnGraphType::histogram, 1);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QCOMPARE(c->classWidth, 1.0);
+    QCOMPARE(c->componentBins.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(c->componentBins.at(i)->value, i + 0.5);
+        QCOMPARE(c->componentBins.at(i)->frequency, double(freqs[i]));
+    }
+    QCOMPARE(g.extents.yMax, 4.0);
+    compareBars(barsOf(dev, g, seriesColours[0]),
+                { { 0.5, 1.5, 0, 2 }, { 2.5, 3.5, 0, 3 }, { 3.5, 4.5, 0, 1 }, { 4.5, 5.5, 0, 4 } });
+}
+
+void TestHistogram::frequencyScales_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QList<double>>("heights");
+    QTest::addColumn<double>("yMax");
+
+    // 2, 2, 4, 4, 4 with width 2: classes 1-3 (2 values) and 3-5 (3 values), N = 5.
+    QTest::newRow("absolute") << int(TbnGraphType::histogram) << 0 << QList<double>{ 2, 3 } << 3.0;
+    QTest::newRow("percentage") << int(TbnGraphType::histogram) << 1 << QList<double>{ 40, 60 } << 60.0;
+    QTest::newRow("relative") << int(TbnGraphType::histogram) << 2 << QList<double>{ 0.4, 0.6 } << 0.6;
+    QTest::newRow("density") << int(TbnGraphType::histogram) << 3 << QList<double>{ 1, 1.5 } << 1.5;
+    QTest::newRow("stacked absolute") << int(TbnGraphType::stackedHistogram) << 0 << QList<double>{ 2, 3 } << 3.0;
+    QTest::newRow("stacked percentage") << int(TbnGraphType::stackedHistogram) << 1 << QList<double>{ 40, 60 }
+                                        << 60.0;
+    QTest::newRow("stacked relative") << int(TbnGraphType::stackedHistogram) << 2 << QList<double>{ 0.4, 0.6 }
+                                      << 0.6;
+    QTest::newRow("stacked density") << int(TbnGraphType::stackedHistogram) << 3 << QList<double>{ 1, 1.5 }
+                                     << 1.5;
+}
+
+void TestHistogram::frequencyScales()
+{
+    QFETCH(int, type);
+    QFETCH(int, scale);
+    QFETCH(QList<double>, heights);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 2, 2, 4, 4, 4 });
+    setSeries(doc, 0, type, 0);
+    doc.options.Histogram_Width = 2;
+    doc.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    QVERIFY(near(g.extents.yMax, yMax));
+    compareBars(barsOf(dev, g, seriesColours[0]), { { 1, 3, 0, heights[0] }, { 3, 5, 0, heights[1] } });
+}
+
+void TestHistogram::cumulativeTops_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QList<double>>("tops");
+    QTest::addColumn<double>("yMax");
+
+    const int plain = TbnGraphType::cumHistogram;
+    const int stacked = TbnGraphType::stackedCumHistogram;
+    // 1, 2, 2, 3 with width 1: classes 0.5-1.5, 1.5-2.5, 2.5-3.5.
+    const QList<double> v = { 1, 2, 2, 3 };
+    QTest::newRow("count") << plain << v << 0 << QList<double>{ 1, 3, 4 } << 4.0;
+    QTest::newRow("percentage") << plain << v << 1 << QList<double>{ 25, 75, 100 } << 100.0;
+    QTest::newRow("relative") << plain << v << 2 << QList<double>{ 0.25, 0.75, 1 } << 1.0;
+    QTest::newRow("stacked count") << stacked << v << 0 << QList<double>{ 1, 3, 4 } << 4.0;
+    QTest::newRow("stacked percentage") << stacked << v << 1 << QList<double>{ 25, 75, 100 } << 100.0;
+    // An empty class between two occupied ones stays at the total before it.
+    QTest::newRow("empty class") << plain << QList<double>{ 1, 3 } << 0 << QList<double>{ 1, 1, 2 } << 2.0;
+    QTest::newRow("stacked empty class") << stacked << QList<double>{ 1, 3 } << 0 << QList<double>{ 1, 1, 2 }
+                                         << 2.0;
+}
+
+void TestHistogram::cumulativeTops()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    QFETCH(int, scale);
+    QFETCH(QList<double>, tops);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, values);
+    setSeries(doc, 0, type, 0);
+    doc.options.Histogram_Width = 1;
+    doc.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    QList<QList<double>> expected;
+    for (int i = 0; i < tops.size(); ++i)
+        expected.append({ 0.5 + i, 1.5 + i, 0, tops[i] });
+    compareBars(barsOf(dev, g, seriesColours[0]), expected);
+}
+
+void TestHistogram::classIntervals_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QList<double>>("tops"); // one per drawn bar, in row order
+    QTest::addColumn<double>("yMax");
+
+    // Unequal classes 0-10 (5), 10-30 (8), 30-35 (4), and 40-40 (3), which has no width.
+    // In the density scale a class is f / width high and the zero-width class is left
+    // out; elsewhere every class is drawn.
+    const int h = TbnGraphType::histogram, s = TbnGraphType::stackedHistogram;
+    const int ch = TbnGraphType::cumHistogram, cs = TbnGraphType::stackedCumHistogram;
+    QTest::newRow("absolute") << h << 0 << QList<double>{ 5, 8, 4, 3 } << 8.0;
+    QTest::newRow("density") << h << 3 << QList<double>{ 0.5, 0.4, 0.8 } << 0.8;
+    QTest::newRow("percentage") << h << 1 << QList<double>{ 25, 40, 20, 15 } << 40.0;
+    QTest::newRow("stacked density") << s << 3 << QList<double>{ 0.5, 0.4, 0.8 } << 0.8;
+    QTest::newRow("stacked absolute") << s << 0 << QList<double>{ 5, 8, 4, 3 } << 8.0;
+    // Cumulative: the last bar in count mode holds N = 20.
+    QTest::newRow("cumulative absolute") << ch << 0 << QList<double>{ 5, 13, 17, 20 } << 20.0;
+    QTest::newRow("cumulative density") << ch << 3 << QList<double>{ 0.5, 0.9, 1.7 } << 1.7;
+    QTest::newRow("cumulative percentage") << ch << 1 << QList<double>{ 25, 65, 85, 100 } << 100.0;
+    QTest::newRow("stacked cumulative density") << cs << 3 << QList<double>{ 0.5, 0.9, 1.7 } << 1.7;
+    QTest::newRow("stacked cumulative relative") << cs << 2 << QList<double>{ 0.25, 0.65, 0.85, 1 } << 1.0;
+}
+
+void TestHistogram::classIntervals()
+{
+    QFETCH(int, type);
+    QFETCH(int, scale);
+    QFETCH(QList<double>, tops);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setIntervals(doc, 0, { { 0, 10, 5 }, { 10, 30, 8 }, { 30, 35, 4 }, { 40, 40, 3 } });
+    setSeries(doc, 0, type, 1);
+    doc.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    // The x range is the column's own: no room is added for class intervals.
+    QCOMPARE(g.extents.xMin, 0.0);
+    QCOMPARE(g.extents.xMax, 40.0);
+    const double bounds[4][2] = { { 0, 10 }, { 10, 30 }, { 30, 35 }, { 40, 40 } };
+    QList<QList<double>> expected;
+    for (int i = 0; i < tops.size(); ++i)
+        expected.append({ bounds[i][0], bounds[i][1], 0, tops[i] });
+    compareBars(barsOf(dev, g, seriesColours[0]), expected);
+    for (const TbnRecordedItem &item : dev.items())
+        for (const QPointF &pt : item.mappedPoints())
+            QVERIFY(std::isfinite(pt.x()) && std::isfinite(pt.y()));
+}
+
+void TestHistogram::twoStackedSeriesInBothPasses_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("firstTops");
+    QTest::addColumn<QList<double>>("secondBase");
+    QTest::addColumn<QList<double>>("secondTops");
+    QTest::addColumn<double>("yMax");
+
+    // Series 1: 0-10 (2), 10-20 (3); series 2: 0-10 (4), 10-20 (1).
+    QTest::newRow("stacked") << int(TbnGraphType::stackedHistogram) << QList<double>{ 2, 3 }
+                             << QList<double>{ 2, 3 } << QList<double>{ 6, 4 } << 6.0;
+    // Running totals 2, 5 and 4, 5: the second stands on the first's totals.
+    QTest::newRow("stacked cumulative") << int(TbnGraphType::stackedCumHistogram) << QList<double>{ 2, 5 }
+                                        << QList<double>{ 2, 5 } << QList<double>{ 6, 10 } << 10.0;
+}
+
+void TestHistogram::twoStackedSeriesInBothPasses()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, firstTops);
+    QFETCH(QList<double>, secondBase);
+    QFETCH(QList<double>, secondTops);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 3 } });
+    setIntervals(doc, 2, { { 0, 10, 4 }, { 10, 20, 1 } });
+    setSeries(doc, 0, type, 1);
+    setSeries(doc, 1, type, 3);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    QCOMPARE(g.extents.yMax, yMax);
+    QCOMPARE(g.extents.xMin, 0.0);
+    QCOMPARE(g.extents.xMax, 20.0);
+    compareBars(barsOf(dev, g, seriesColours[0]), { { 0, 10, 0, firstTops[0] }, { 10, 20, 0, firstTops[1] } });
+    compareBars(barsOf(dev, g, seriesColours[1]),
+                { { 0, 10, secondBase[0], secondTops[0] }, { 10, 20, secondBase[1], secondTops[1] } });
+
+    // Drawing again gives the same stacks: nothing is carried between drawings.
+    TbnRecordingDevice again(QSize(800, 500));
+    draw(g, doc, again);
+    compareBars(barsOf(again, g, seriesColours[1]),
+                { { 0, 10, secondBase[0], secondTops[0] }, { 10, 20, secondBase[1], secondTops[1] } });
+}
+
+void TestHistogram::stackedGroupedSeriesOnOneColumn()
+{
+    // Two stacked series of the same raw column share their classes: the second's bars
+    // start at the first's tops and the y range reaches their sum.
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 1, 1, 2, 3, 3, 3 });
+    setSeries(doc, 0, TbnGraphType::stackedHistogram, 0);
+    setSeries(doc, 1, TbnGraphType::stackedHistogram, 0);
+    doc.options.Histogram_Width = 1;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    QCOMPARE(g.extents.yMax, 6.0);
+    compareBars(barsOf(dev, g, seriesColours[0]), { { 0.5, 1.5, 0, 2 }, { 1.5, 2.5, 0, 1 }, { 2.5, 3.5, 0, 3 } });
+    compareBars(barsOf(dev, g, seriesColours[1]), { { 0.5, 1.5, 2, 4 }, { 1.5, 2.5, 1, 2 }, { 2.5, 3.5, 3, 6 } });
+}
+
+void TestHistogram::emptySeries_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("masked"); // values present but every one masked
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("bars");   // all of zero height
+    QTest::addColumn<double>("xLow"); // the stacked kinds' empty class still widens x
+
+    for (int scale : { 0, 1 }) {
+        for (bool masked : { false, true }) {
+            const QByteArray tag = QByteArray(masked ? "masked" : "empty") + (scale ? " percentage" : "");
+            // No value: one empty class from -0.5 to 0.5.
+            QTest::newRow("histogram " + tag) << int(TbnGraphType::histogram) << masked << scale << 0 << 0.0;
+            QTest::newRow("stacked " + tag) << int(TbnGraphType::stackedHistogram) << masked << scale << 0 << -0.5;
+            // The cumulative kinds draw every class, here at height 0.
+            QTest::newRow("cumulative " + tag) << int(TbnGraphType::cumHistogram) << masked << scale << 1 << 0.0;
+            QTest::newRow("stacked cumulative " + tag) << int(TbnGraphType::stackedCumHistogram) << masked << scale
+                                                       << 1 << -0.5;
+        }
+    }
+}
+
+void TestHistogram::emptySeries()
+{
+    QFETCH(int, type);
+    QFETCH(bool, masked);
+    QFETCH(int, scale);
+    QFETCH(int, bars);
+    QFETCH(double, xLow);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    if (masked) {
+        setValues(doc, 2, { 4, 4, 6 });
+        for (int row = 0; row < 3; ++row)
+            doc.columns[2].setKind(row, TbnCellMasked);
+        doc.columns[2].invalidateStatistics();
+    }
+    setSeries(doc, 0, type, 2);
+    doc.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+
+    // Nothing contributed but the stacked kinds' empty class: the bounds fall back to 0.
+    QCOMPARE(g.extents.xMin, xLow);
+    QCOMPARE(g.extents.xMax, -xLow);
+    QCOMPARE(g.extents.yMin, 0.0);
+    QCOMPARE(g.extents.yMax, 0.0);
+    const Drawing d = barsOf(dev, g, seriesColours[0]);
+    QCOMPARE(d.fills.size(), bars);
+    QCOMPARE(d.outlines.size(), bars);
+    for (const Bar &b : d.fills)
+        QCOMPARE(b.top, b.bottom);
+}
+
+void TestHistogram::hiddenAndIgnoredSeries_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<double>("yMax");
+
+    // Series 1 (shown): 1 and 2; series 2: 1, 1, 1, 2 on the same classes (width 1).
+    QTest::newRow("hidden histogram widens") << int(TbnGraphType::histogram) << true << 3.0;
+    QTest::newRow("ignored histogram does not") << int(TbnGraphType::histogram) << false << 1.0;
+    QTest::newRow("hidden stacked does not") << int(TbnGraphType::stackedHistogram) << true << 1.0;
+    QTest::newRow("ignored stacked does not") << int(TbnGraphType::stackedHistogram) << false << 1.0;
+    // The hidden stacked cumulative series still adds its totals (3, 4) to the stacks.
+    QTest::newRow("hidden stacked cumulative raises") << int(TbnGraphType::stackedCumHistogram) << true << 6.0;
+    QTest::newRow("ignored stacked cumulative does not") << int(TbnGraphType::stackedCumHistogram) << false << 2.0;
+}
+
+void TestHistogram::hiddenAndIgnoredSeries()
+{
+    QFETCH(int, type);
+    QFETCH(bool, hide);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 1, 2 });
+    setValues(doc, 1, { 1, 1, 1, 2 });
+    setSeries(doc, 0, type, 0);
+    setSeries(doc, 1, type, 1);
+    doc.options.Histogram_Width = 1;
+    if (hide)
+        doc.options.dataSets[1].hideGraph = true;
+    else
+        doc.options.dataSets[1].ignoreData = true;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    QCOMPARE(g.extents.yMax, yMax);
+    const Drawing second = barsOf(dev, g, seriesColours[1]);
+    QVERIFY(second.fills.isEmpty());
+    QVERIFY(second.outlines.isEmpty());
+    QVERIFY(!barsOf(dev, g, seriesColours[0]).fills.isEmpty());
+}
+
+void TestHistogram::highlightedRows()
+{
+    TabulonData3 doc;
+    clearPage(doc);
+    // Class intervals: the highlighted row's bar takes the highlight brush.
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 3 } });
+    doc.columns[1].setKind(1, TbnCellHighlighted);
+    setSeries(doc, 0, TbnGraphType::histogram, 1);
+    // Grouped data of a data column with its frequencies beside it: the class holding a
+    // highlighted value is highlighted.
+    TabulonColumn3 &f = doc.columns[3];
+    f.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < 3; ++row) {
+        doc.columns[2].setText(row, QString::number(row + 1));
+        f.setValueFromText(row, QString::number(row + 1));
+        f.setFrequencyFromText(row, "1");
+    }
+    doc.columns[2].setKind(2, TbnCellHighlighted);
+    // A plain data column without frequencies beside it keeps the fill brush.
+    setValues(doc, 5, { 1, 2, 3 });
+    doc.columns[5].setKind(0, TbnCellHighlighted);
+    doc.fixColumnTypes();
+    setSeries(doc, 1, TbnGraphType::stackedHistogram, 2);
+    setSeries(doc, 2, TbnGraphType::histogram, 5);
+    doc.options.Histogram_Width = 1;
+    const QColor highlight = doc.options.dataSets[0].effectiveBrush().color();
+    QVERIFY(highlight.rgb() != seriesColours[0].rgb());
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    const Drawing first = barsOf(dev, g, seriesColours[0], highlight);
+    QCOMPARE(first.fills.size(), 2);
+    QCOMPARE(first.fills[0].brush.rgb(), seriesColours[0].rgb());
+    QCOMPARE(first.fills[1].brush.rgb(), highlight.rgb());
+    QCOMPARE(first.fills[0].brush.alpha(), doc.options.dataSets[0].Transparency);
+
+    const QColor highlight2 = doc.options.dataSets[1].effectiveBrush().color();
+    const Drawing second = barsOf(dev, g, seriesColours[1], highlight2);
+    QCOMPARE(second.fills.size(), 3);
+    QCOMPARE(second.fills[0].brush.rgb(), seriesColours[1].rgb());
+    QCOMPARE(second.fills[2].brush.rgb(), highlight2.rgb());
+
+    const QColor highlight3 = doc.options.dataSets[2].effectiveBrush().color();
+    const Drawing third = barsOf(dev, g, seriesColours[2], highlight3);
+    QCOMPARE(third.fills.size(), 3);
+    for (const Bar &b : third.fills)
+        QCOMPARE(b.brush.rgb(), seriesColours[2].rgb());
+}
+
+void TestHistogram::categoryMode()
+{
+    // Two histograms with overlapping classes on label-based axes: a class sits at the
+    // position of its mid-point in the merged category list, a shared class at the
+    // first series' position.
+    TabulonData3 doc;
+    clearPage(doc);
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 3 } });
+    setIntervals(doc, 2, { { 10, 20, 4 }, { 20, 30, 1 } });
+    setSeries(doc, 0, TbnGraphType::histogram, 1);
+    setSeries(doc, 1, TbnGraphType::histogram, 3);
+    doc.options.UseLabelBasedAxes = true;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    auto *second = qobject_cast<TbnGCDiscretableBase *>(g.component(1));
+    QVERIFY(second);
+    QVERIFY(second->options.UseLabelBasedAxes); // refreshed by the drawing pass
+    TabulonValue shared, own;
+    shared.value = 10;
+    shared.upper = 20;
+    own.value = 20;
+    own.upper = 30;
+    const double sharedAt = second->binLow(shared);
+    const double ownAt = second->binLow(own);
+    QCOMPARE(sharedAt, double(second->categoryValues.indexOf(15)));
+    QCOMPARE(ownAt, double(second->categoryValues.indexOf(25)));
+    QVERIFY(ownAt > sharedAt);
+    QVERIFY(second->categoryValues.indexOf(5) < sharedAt);
+    QCOMPARE(second->binHigh(own), ownAt + 1);
+    // Both series drew both their bars.
+    QCOMPARE(barsOf(dev, g, seriesColours[0]).fills.size(), 2);
+    QCOMPARE(barsOf(dev, g, seriesColours[1]).fills.size(), 2);
+}
+
+void TestHistogram::maskedRowsLeftOut()
+{
+    // A masked class-interval row draws nothing and counts for nothing.
+    TabulonData3 doc;
+    clearPage(doc);
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 9 }, { 20, 30, 3 } });
+    doc.columns[1].setKind(1, TbnCellMasked);
+    doc.columns[1].invalidateStatistics();
+    setSeries(doc, 0, TbnGraphType::cumHistogram, 1);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    QCOMPARE(g.extents.yMax, 5.0);
+    compareBars(barsOf(dev, g, seriesColours[0]), { { 0, 10, 0, 2 }, { 20, 30, 0, 5 } });
+}
+
+QTEST_MAIN(TestHistogram)
+#include "tst_histogram.moc"
