@@ -135,6 +135,18 @@ void TbnGCDiscretableBase::drawBar(QPainter *painter, KvPlane5 *plane, const Tab
     }
 }
 
+void TbnGCDiscretableBase::findNextBin(const TabulonValue &v, KvGraphExtents *extents)
+{
+    // Bins are unique by their bounds, so the one after the last found, when it
+    // matches, is the first match; classes mostly follow the bins' order.
+    const int next = currentBin + 1;
+    if (extents && currentBin >= 0 && next < extents->bins.size() && extents->bins[next].value == v.value
+        && extents->bins[next].upper == v.upper)
+        currentBin = next;
+    else
+        findBin(v, extents);
+}
+
 double TbnGCDiscretableBase::heightDivisor(int scale, int n, double classWidth)
 {
     double d = 1;
@@ -303,7 +315,7 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
             double amount = c.frequency * (density ? 1 / classWidthOf(c.bin) : s);
             if (cumulative)
                 amount = running += amount;
-            findBin(c.bin, extents);
+            findNextBin(c.bin, extents);
             bottom = currentBinCount(extents);
             top = bottom + amount;
             addToCurrentBin(amount, extents);

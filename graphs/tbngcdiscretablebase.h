@@ -73,6 +73,9 @@ protected:
     void drawBar(QPainter *painter, KvPlane5 *plane, const TabulonValue &bin, double bottom, double top,
                  bool fillPass, const QBrush &brush, const QPen &pen);
 
+    // findBin, trying the bin after the current one first.
+    void findNextBin(const TabulonValue &v, KvGraphExtents *extents);
+
     // The divisor of the plain histograms' heights for a scale: 1, N / 100, N or the
     // class width, a divisor of 0 counting as 1.
     static double heightDivisor(int scale, int n, double classWidth);

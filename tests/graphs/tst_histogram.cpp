@@ -59,7 +59,7 @@ void setSeries(TabulonData3 &doc, int i, int type, int column)
 void setValues(TabulonData3 &doc, int column, const QList<double> &values)
 {
     for (int row = 0; row < values.size(); ++row)
-        doc.columns[column].setText(row, QString::number(values.at(row)));
+        doc.columns[column].setText(row, QString::number(values.at(row), 'f', 3));
     doc.columns[column].invalidateStatistics();
 }
 
@@ -179,6 +179,7 @@ private slots:
     void highlightedRows();
     void categoryMode();
     void maskedRowsLeftOut();
+    void farBarsOnAFixedRange();
 };
 
 void TestHistogram::binPositions()
@@ -797,6 +798,39 @@ void TestHistogram::maskedRowsLeftOut()
     draw(g, doc, dev);
     QCOMPARE(g.extents.yMax, 5.0);
     compareBars(barsOf(dev, g, seriesColours[0]), { { 0, 10, 0, 2 }, { 20, 30, 0, 5 } });
+}
+
+void TestHistogram::farBarsOnAFixedRange()
+{
+    // Bars far outside a range the user fixed, and extreme class settings, are painted
+    // into a real picture without harm.
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 1e9, -1e9, 3e12, 5 });
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    setSeries(doc, 1, TbnGraphType::stackedCumHistogram, 0);
+    doc.options.Histogram_Width = 1e-3; // capped at 10000 classes
+    doc.options.Histogram_ShowFreq = 3;
+    KvOptionAxis &x = doc.options.plane.xAxis;
+    KvOptionAxis &y = doc.options.plane.yAxis;
+    x.AutoMin = x.AutoMax = y.AutoMin = y.AutoMax = false;
+    x.Min = y.Min = QStringLiteral("0");
+    x.Max = y.Max = QStringLiteral("1");
+    TabulonGraphPlane g;
+    g.setData(&doc);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TbnRegionMap map;
+    {
+        QPainter p(&image);
+        g.draw(&p, image.rect(), &map, false);
+    }
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QCOMPARE(c->componentBins.size(), 10000);
+    double total = 0;
+    for (const TabulonValue *bin : c->componentBins)
+        total += bin->frequency;
+    QCOMPARE(total, 4.0); // the last class takes every value above it
 }
 
 QTEST_MAIN(TestHistogram)
