@@ -121,10 +121,16 @@ void TbnGCDiscretableBase::drawBar(QPainter *painter, KvPlane5 *plane, const Tab
 {
     const double low = binLow(bin);
     const double high = binHigh(bin);
+    const double xs[4] = { low, low, high, high };
+    const double ys[4] = { bottom, top, top, bottom };
     QPolygonF corners;
     corners.reserve(4);
-    corners << plane->dataToScreen(low, bottom).toPointF() << plane->dataToScreen(low, top).toPointF()
-            << plane->dataToScreen(high, top).toPointF() << plane->dataToScreen(high, bottom).toPointF();
+    for (int i = 0; i < 4; ++i) {
+        KvPoint p;
+        if (!screenPoint(plane, xs[i], ys[i], p))
+            return; // a bar without a place on the plane is left out
+        corners << p.toPointF();
+    }
     if (fillPass) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(brush);

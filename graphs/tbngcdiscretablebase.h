@@ -69,7 +69,8 @@ protected:
 
     // Draws one bar between the heights bottom and top. The first pass fills it without
     // a pen; the second strokes the left side, the top and the right side, leaving the
-    // bottom edge to the axis.
+    // bottom edge to the axis. A bar with a corner that has no place on the plane
+    // (missing or not finite) is left out.
     void drawBar(QPainter *painter, KvPlane5 *plane, const TabulonValue &bin, double bottom, double top,
                  bool fillPass, const QBrush &brush, const QPen &pen);
 
