@@ -46,6 +46,7 @@ void writeNumber(TabulonColumn3 *column, int row, double value)
 {
     if (!column)
         return;
+    column->invalidateStatistics();
     if (isMissing(value)) {
         if (column->positionOfRow(row) >= 0) {
             column->setValue(row, Tbn_MISSING_VALUE);
@@ -221,8 +222,10 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             // copy leaves repeated keys out of order.
             const QVector<int> order = sortPermutation(*key, code == TbnTokSortD);
             for (int c = 0; c <= kLastLetter; ++c) {
-                if (movesWithSort(context, c, tag))
+                if (movesWithSort(context, c, tag)) {
                     context.column(c)->moveRows(order);
+                    context.column(c)->invalidateStatistics();
+                }
             }
         }
         context.missing = false;
@@ -445,6 +448,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
                     // a second evaluation of row 0 finds the same classes.
                     for (int r = 0; r < tableRows.size() && r < Tbn_MAX_ROWS; ++r)
                         group->setText(r, tableRows.at(r).text);
+                    group->invalidateStatistics();
                 }
             }
             rowLimit = tableRows.size() + 1;
@@ -603,8 +607,10 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         }
         context.missing = false;
         if (code == TbnTokBiDataGen && row < count) {
-            if (TabulonColumn3 *y = context.column(yColumn))
+            if (TabulonColumn3 *y = context.column(yColumn)) {
                 y->setCell(row, scratchColumn2.cellForRow(row));
+                y->invalidateStatistics();
+            }
         }
         stack.pushCell(scratchColumn1.cellForRow(row));
         return true;

@@ -223,9 +223,13 @@ private slots:
         page.set(A, {"x", "y", "z"});
         page.set(B, {"3", "1", "2"});
         page.set(D, {"d0", "d1", "d2"});
+        QList<TabulonCell> scratch;
+        page.col(B)->cachedMean(scratch);
+        QVERIFY(!page.col(B)->isStatisticsStale());
         const QStringList before = page.snapshot();
         QCOMPARE(page.fill(QStringLiteral("SORT(B)"), D), 3);
         QCOMPARE(page.ev.clearTarget, false);
+        QVERIFY(page.col(B)->isStatisticsStale());
         expectPage(page, before, {{A, "y|z|x"}, {B, "1|2|3"}, {D, "d1|d2|d0"}});
     }
 
@@ -374,6 +378,10 @@ private slots:
         QCOMPARE(page.fill(QStringLiteral("GROUPE(A)"), C), 4);
         expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
         QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
+        // The classes are not cleared away before they are counted into.
+        QCOMPARE(page.ev.clearTarget, false);
+        QCOMPARE(page.generate(QStringLiteral("GROUPE(A)"), C), 4);
+        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
 
         // The group column lies left of the target: the target receives the counts.
         Page left;
