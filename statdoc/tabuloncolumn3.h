@@ -147,6 +147,10 @@ public:
     bool isGroupedFrequency();
 
     bool isStatisticsStale() const { return m_statisticsStale; }
+    // Counts every change of the cells (computing may also count one, when it zeroes
+    // the weight of a cell without a number). Views that keep texts derived from the
+    // cells compare it to know when to derive them again.
+    quint64 cellsVersion() const { return m_cellsVersion; }
     bool isSortedReady() const { return m_sortedReady; }
 
     // The frequency-aware sorted copy: unmasked cells by value, masked cells behind.
