@@ -27,8 +27,10 @@ bool hasNoText(const TabulonColumn3 &column)
 TabulonData3::TabulonData3(QObject *parent)
     : QObject(parent)
 {
-    for (int i = 0; i < LetterColumns; ++i)
+    for (int i = 0; i < LetterColumns; ++i) {
         columns[i].shortName = QString(QChar('A' + i));
+        columns[i].setLetterIndex(i); // names an untitled column by its own letter
+    }
     columns[RowNumberColumn].makeRowNumberColumn();
     options.resetToDefaults();
 }

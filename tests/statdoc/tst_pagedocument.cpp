@@ -66,6 +66,10 @@ void TstPageDocument::construction()
     TabulonData3 doc;
     QCOMPARE(doc.columns[0].shortName, QStringLiteral("A"));
     QCOMPARE(doc.columns[25].shortName, QStringLiteral("Z"));
+    // An untitled column of a new page is named by its own letter.
+    QCOMPARE(doc.columns[3].letterIndex(), 3);
+    QCOMPARE(doc.columnDisplayName(3, false), QStringLiteral("D"));
+    QCOMPARE(doc.columnDisplayName(25, true), QStringLiteral("Z"));
     const TabulonColumn3 &rows = doc.columns[26];
     QCOMPARE(rows.title, QStringLiteral("Row Number"));
     QCOMPARE(rows.shortName, QStringLiteral("Row"));
