@@ -1,0 +1,68 @@
+// Refreshing the statistics table after a single-cell edit: a page of 26 full columns
+// (10000 rows each), every column shown through quick statistics. Only the edited
+// column's statistics should be computed again. Prints its figures.
+
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbnstattable.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 *doc = page.document();
+    for (KvOptionDataSet &ds : doc->options.dataSets)
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> uniform(0.0, 1000.0);
+    for (int c = 0; c < 26; ++c) {
+        doc->options.quickStats[c] = true;
+        for (int r = 0; r < 10000; ++r)
+            doc->columns[c].setText(r, QString::number(std::round(uniform(random) * 100) / 100));
+    }
+
+    TbnStatTable table;
+    table.resize(800, 600);
+    table.setGraphic(&page);
+    QElapsedTimer timer;
+    timer.start();
+    table.update();
+    const double first = timer.nsecsElapsed() / 1e6;
+    app.processEvents();
+
+    const int runs = 60;
+    std::vector<double> times;
+    std::uniform_int_distribution<int> column(0, 25), row(0, 9999);
+    for (int i = 0; i < runs; ++i) {
+        const int c = column(random);
+        doc->columns[c].setText(row(random), QString::number(std::round(uniform(random) * 100) / 100));
+        doc->currentColumn = c;
+        timer.restart();
+        table.update();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        app.processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    std::printf("statistics table, 26 columns x 10000 rows, all shown\n");
+    std::printf("  first fill (every column computed):   %8.3f ms\n", first);
+    std::printf("  update after a single-cell edit (%d runs): mean %.3f ms, median %.3f ms, worst %.3f ms"
+                " (target < 5 ms)\n",
+                runs, sum / runs, times[times.size() / 2], times.back());
+    std::fflush(stdout);
+    return 0;
+}

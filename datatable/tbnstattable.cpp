@@ -1,0 +1,460 @@
+#include "tbnstattable.h"
+
+#include "kvoptiondataset.h"
+#include "kvoptiontabulon3.h"
+#include "tabuloncompatibility.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbnheaderviews.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidgetItem>
+
+namespace {
+
+const QColor quickColumnColor(100, 100, 100);
+
+bool validColumn(int column)
+{
+    return column >= 0 && column < TabulonData3::LetterColumns;
+}
+
+// The fit a data series asks for; a value from an unknown file outside the seven fits
+// is read as the linear fit, so the label list always has its identifier.
+int seriesFit(const KvOptionDataSet &ds)
+{
+    return ds.RegressionModel >= Tbn_REG_LINEAR && ds.RegressionModel <= Tbn_REG_RECIP
+        ? ds.RegressionModel : Tbn_REG_LINEAR;
+}
+
+} // namespace
+
+TbnStatTable::TbnStatTable(QWidget *parent)
+    : QTableWidget(InitialRows, InitialColumns, parent)
+{
+    setObjectName(QStringLiteral("TabulonDisplayWidget"));
+    auto *rows = new KvEquationHeaderView(Qt::Vertical, this);
+    rows->setSectionsClickable(true);
+    setVerticalHeader(rows);
+    auto *columns = new TabulonHeaderView(Qt::Horizontal, this);
+    columns->setSectionsClickable(true);
+    columns->setHighlightSections(true);
+    setHorizontalHeader(columns);
+    // The cells show computed statistics; typing into them would change nothing.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    setSizePolicy(policy);
+
+    groupStates.resize(GroupStateBits);
+    menu = new QMenu(this);
+}
+
+TbnStatTable::~TbnStatTable() = default;
+
+// ---- Binding ---------------------------------------------------------------------------
+
+void TbnStatTable::setGraphic(TabulonWidget *page)
+{
+    boundDocument = page ? page->document() : nullptr;
+    clearCaches();
+    groupStates.resize(GroupStateBits);
+
+    // The labels follow the kind of the page just bound; a two-column page needs the fit
+    // of its first series' record for them.
+    twoColumn = false;
+    if (TabulonData3 *doc = boundDocument.data()) {
+        twoColumn = doc->options.currentDataSet()->columnCount() == 2;
+        if (twoColumn)
+            seriesValues(0);
+    }
+    rebuildRowLabels();
+    resizeRowsToContents();
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (!sectionClicksConnected) {
+        connect(verticalHeader(), &QHeaderView::sectionClicked, this, &TbnStatTable::verticalSectionClicked);
+        sectionClicksConnected = true;
+    }
+
+    menu->clear();
+    copySelectedAction = menu->addAction(tr("&Copy Selected Statistics"), this, &TbnStatTable::copySelected);
+    copyAllAction = menu->addAction(tr("&Copy All Statistics"), this, &TbnStatTable::copyAll);
+}
+
+void TbnStatTable::clearCaches()
+{
+    for (ValueCache &c : columnCache)
+        c = ValueCache();
+    for (ValueCache &c : seriesCache)
+        c = ValueCache();
+}
+
+bool TbnStatTable::isGroupExpanded(int group) const
+{
+    return group >= 0 && group < groupStates.size() && groupStates.testBit(group);
+}
+
+// ---- Refilling -------------------------------------------------------------------------
+
+void TbnStatTable::update()
+{
+    if (TabulonData3 *doc = boundDocument.data()) {
+        twoColumn = doc->options.currentDataSet()->columnCount() == 2;
+        if (twoColumn)
+            computeTwoColumnRecords();
+        buildEntries();
+        setColumnCount(entryList.size());
+        applyHeaders();
+        rebuildRowLabels();
+        fillValues();
+    }
+    QWidget::update();
+    viewport()->update();
+}
+
+void TbnStatTable::computeTwoColumnRecords()
+{
+    for (int i = 0; i < static_cast<int>(twoColumnData.size()); ++i)
+        seriesValues(i);
+}
+
+void TbnStatTable::buildEntries()
+{
+    entryList.clear();
+    TabulonData3 *doc = boundDocument.data();
+    if (!doc)
+        return;
+    KvOptionTabulon3 &options = doc->options;
+    auto name = [doc](int column) { return doc->columnDisplayName(column, false); };
+    bool shown[TabulonData3::LetterColumns] = {};
+
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        const KvOptionDataSet &ds = options.dataSets[i];
+        if (!ds.hasRequiredColumns())
+            continue;
+        const int needed = ds.columnCount();
+        bool usable = true;
+        for (int k = 0; k < needed; ++k)
+            usable = usable && validColumn(ds.columns[k]);
+        if (!usable)
+            continue; // a column index no page has: nothing to show
+        Entry e;
+        e.series = i;
+        e.color = ds.displayColor();
+        if (needed == 2) {
+            e.kind = SeriesPair;
+            e.column = ds.columns[0];
+            e.column2 = ds.columns[1];
+            e.header = name(e.column) + QStringLiteral(" & ") + name(e.column2);
+            entryList.append(e);
+        } else if (needed == 3) {
+            e.kind = TripleColumn;
+            for (int k = 0; k < 3; ++k) {
+                e.column = ds.columns[k];
+                e.header = name(e.column);
+                entryList.append(e);
+            }
+        } else {
+            e.kind = SeriesColumn;
+            e.column = ds.columns[0];
+            e.header = name(e.column);
+            shown[e.column] = true;
+            entryList.append(e);
+        }
+    }
+
+    for (int c = 0; c < TabulonData3::LetterColumns; ++c) {
+        if (shown[c] || !options.quickStats[c])
+            continue;
+        Entry e;
+        e.kind = QuickColumn;
+        e.column = c;
+        e.header = name(c);
+        e.color = quickColumnColor;
+        shown[c] = true;
+        entryList.append(e);
+    }
+
+    const int current = doc->currentColumn;
+    if (options.currentDataSet()->columnCount() == 1 && validColumn(current) && !shown[current]
+        && !options.quickStats[current]) {
+        Entry e;
+        e.kind = CurrentColumn;
+        e.column = current;
+        e.header = name(current);
+        e.color = quickColumnColor;
+        entryList.append(e);
+    }
+}
+
+void TbnStatTable::applyHeaders()
+{
+    const QFont font(QStringLiteral("Helvetica"), 13);
+    for (int i = 0; i < entryList.size(); ++i) {
+        const Entry &e = entryList.at(i);
+        QTableWidgetItem *item = horizontalHeaderItem(i);
+        if (!item) {
+            item = new QTableWidgetItem;
+            setHorizontalHeaderItem(i, item);
+        }
+        if (item->font() != font)
+            item->setFont(font);
+        const QBrush brush(e.color);
+        if (item->foreground() != brush)
+            item->setForeground(brush);
+        if (item->text() != e.header)
+            item->setText(e.header);
+    }
+}
+
+void TbnStatTable::rebuildRowLabels()
+{
+    QStringList list;
+    if (twoColumn)
+        list = twoColumnData[0].regressionLabels();
+    else
+        list = TabulonColumn3::statisticLabels(0);
+    if (list.isEmpty())
+        return;
+    const QString id = list.takeFirst();
+    const bool fresh = id != labelListId;
+    if (fresh)
+        labelListId = id;
+
+    const int rows = rowCount();
+    if (list.size() > rows)
+        setRowCount(list.size()); // never with the lists this table shows, but keep them whole
+    int group = -1;
+    bool expanded = true;
+    for (int i = 0; i < list.size(); ++i) {
+        QString &label = list[i];
+        if (KvEquationHeaderView::isGroupLabel(label)) {
+            ++group;
+            if (group < groupStates.size()) {
+                if (fresh)
+                    groupStates.setBit(group, label.at(1) == QLatin1Char('-'));
+                else
+                    label[1] = groupStates.testBit(group) ? QLatin1Char('-') : QLatin1Char('+');
+                expanded = groupStates.testBit(group);
+            } else {
+                expanded = label.at(1) == QLatin1Char('-');
+            }
+            if (group > 0 && isRowHidden(i))
+                setRowHidden(i, false);
+        } else if (group >= 0 && isRowHidden(i) == expanded) {
+            setRowHidden(i, !expanded);
+        }
+    }
+    for (int i = list.size(); i < rowCount(); ++i)
+        if (!isRowHidden(i))
+            setRowHidden(i, true);
+
+    for (int i = 0; i < list.size(); ++i) {
+        QTableWidgetItem *item = verticalHeaderItem(i);
+        if (!item)
+            setVerticalHeaderItem(i, new QTableWidgetItem(list.at(i)));
+        else if (item->text() != list.at(i))
+            item->setText(list.at(i));
+    }
+    labels = list;
+}
+
+QVector<quint64> TbnStatTable::columnKey(int column) const
+{
+    TabulonData3 *doc = boundDocument.data();
+    TabulonColumn3 *c = doc ? doc->column(column) : nullptr;
+    if (!c)
+        return {};
+    const TabulonCompatibility &conventions = tabulonCompatibility();
+    return {static_cast<quint64>(column), c->cellsVersion(), static_cast<quint64>(c->type()),
+            static_cast<quint64>(c->partnerType), static_cast<quint64>(conventions.CalcQuartile),
+            static_cast<quint64>(conventions.CalcPercentile), qHash(c->title), qHash(c->shortName)};
+}
+
+const QStringList &TbnStatTable::columnValues(int column)
+{
+    static const QStringList none;
+    TabulonData3 *doc = boundDocument.data();
+    TabulonColumn3 *c = doc && validColumn(column) ? doc->column(column) : nullptr;
+    if (!c)
+        return none;
+    ValueCache &cache = columnCache[static_cast<std::size_t>(column)];
+    if (cache.valid && cache.key == columnKey(column))
+        return cache.values;
+    cache.values = c->statisticValues(0);
+    // Computing may count a change of its own (cells without a number lose their
+    // weight), so the key is taken afterwards.
+    cache.key = columnKey(column);
+    cache.valid = true;
+    return cache.values;
+}
+
+const QStringList &TbnStatTable::seriesValues(int series)
+{
+    static const QStringList none;
+    TabulonData3 *doc = boundDocument.data();
+    if (!doc || series < 0 || series >= static_cast<int>(twoColumnData.size()))
+        return none;
+    const KvOptionDataSet &ds = doc->options.dataSets[series];
+    const int x = ds.columns[0];
+    const int y = ds.columns[1];
+    const int fit = seriesFit(ds);
+    auto key = [&]() {
+        QVector<quint64> k{static_cast<quint64>(x), static_cast<quint64>(y), static_cast<quint64>(fit)};
+        k << columnKey(x) << quint64(~0ull) << columnKey(y);
+        return k;
+    };
+    ValueCache &cache = seriesCache[static_cast<std::size_t>(series)];
+    if (cache.valid && cache.key == key())
+        return cache.values;
+    TabulonTwoColumnData &record = twoColumnData[static_cast<std::size_t>(series)];
+    record.setColumnArray(*doc);
+    record.computeRegression(x, y, fit);
+    cache.values = record.regressionValues();
+    cache.key = key();
+    cache.valid = true;
+    return cache.values;
+}
+
+void TbnStatTable::fillValues()
+{
+    static const QStringList none;
+    for (int t = 0; t < entryList.size(); ++t) {
+        const Entry &e = entryList.at(t);
+        if (twoColumn)
+            putColumn(t, e.kind == SeriesPair ? seriesValues(e.series) : none);
+        else
+            putColumn(t, e.kind == SeriesPair ? none : columnValues(e.column));
+    }
+}
+
+void TbnStatTable::putColumn(int tableColumn, const QStringList &values)
+{
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (row < values.size()) {
+            setCellText(row, tableColumn, values.at(row));
+        } else if (QTableWidgetItem *it = item(row, tableColumn)) {
+            if (!it->text().isEmpty())
+                it->setText(QString());
+        }
+    }
+}
+
+void TbnStatTable::setCellText(int row, int column, const QString &text)
+{
+    QTableWidgetItem *it = item(row, column);
+    if (!it)
+        setItem(row, column, new QTableWidgetItem(text));
+    else if (it->text() != text)
+        it->setText(text);
+}
+
+QString TbnStatTable::cellTextAt(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+// ---- Groups ----------------------------------------------------------------------------
+
+void TbnStatTable::verticalSectionClicked(int section)
+{
+    if (section >= 0) {
+        int groups = 0;
+        for (int i = 0; i <= section && i < labels.size(); ++i)
+            if (KvEquationHeaderView::isGroupLabel(labels.at(i)))
+                ++groups;
+        if (section < labels.size() && KvEquationHeaderView::isGroupLabel(labels.at(section))) {
+            const int group = groups - 1;
+            if (group < groupStates.size())
+                groupStates.toggleBit(group);
+        }
+    }
+    rebuildRowLabels();
+}
+
+// ---- Clipboard -------------------------------------------------------------------------
+
+QString TbnStatTable::cleanedLabel(const QString &label)
+{
+    static const char *const markup[] = {"\"", "SIx2", "SIx", "si2", "si\\x", "s\\x", "SIx2", "x_", "\\"};
+    QString text = label;
+    for (const char *m : markup)
+        text.remove(QLatin1String(m), Qt::CaseSensitive);
+    return text;
+}
+
+void TbnStatTable::copySelected()
+{
+    setUpdatesEnabled(false);
+    QString text;
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (!ranges.isEmpty()) {
+        const QTableWidgetSelectionRange &r = ranges.first();
+        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+            if (isRowHidden(row) || cellTextAt(row, r.leftColumn()).isEmpty())
+                continue;
+            const QTableWidgetItem *header = verticalHeaderItem(row);
+            text += cleanedLabel(header ? header->text() : QString());
+            text += QLatin1Char('\t');
+            for (int c = r.leftColumn(); c <= r.rightColumn(); ++c) {
+                if (c > r.leftColumn())
+                    text += QLatin1Char('\t');
+                text += cellTextAt(row, c);
+            }
+            text += QStringLiteral("\r\n");
+        }
+    }
+    QApplication::clipboard()->setText(text);
+    setUpdatesEnabled(true);
+}
+
+void TbnStatTable::copyAll()
+{
+    setUpdatesEnabled(false);
+    QString text;
+    const int columns = columnCount();
+    for (int row = 0; row < labels.size() && row < rowCount(); ++row) {
+        if (columns < 1 || cellTextAt(row, 0).isEmpty())
+            continue;
+        const QTableWidgetItem *header = verticalHeaderItem(row);
+        text += cleanedLabel(header ? header->text() : labels.at(row));
+        text += QLatin1Char('\t');
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                text += QLatin1Char('\t');
+            text += cellTextAt(row, c);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QApplication::clipboard()->setText(text);
+    setUpdatesEnabled(true);
+}
+
+// ---- Events ----------------------------------------------------------------------------
+
+void TbnStatTable::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        menu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void TbnStatTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableWidget::focusOutEvent(event);
+    focusOutTime = QDateTime::currentMSecsSinceEpoch();
+}

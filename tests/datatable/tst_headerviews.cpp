@@ -1,0 +1,168 @@
+// The column header paints sections as any header does; the row header of the
+// statistics table typesets its labels in the maths notation, indented by kind.
+
+#include "tbnheaderviews.h"
+#include "tbnrecordingpainter.h"
+
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+
+struct EquationProbe : KvEquationHeaderView
+{
+    EquationProbe() : KvEquationHeaderView(Qt::Vertical) {}
+    using KvEquationHeaderView::paintSection;
+};
+
+struct ColumnProbe : TabulonHeaderView
+{
+    ColumnProbe() : TabulonHeaderView(Qt::Horizontal) {}
+    using TabulonHeaderView::paintSection;
+};
+
+// The recorded drawing of one row-header section showing label.
+QVector<TbnRecordedItem> paintRowLabel(const QString &label, const QRect &rect = QRect(0, 0, 240, 24))
+{
+    QStandardItemModel model(1, 1);
+    model.setVerticalHeaderItem(0, new QStandardItem(label));
+    EquationProbe header;
+    header.setModel(&model);
+    TbnRecordingDevice device(QSize(300, 60));
+    {
+        QPainter painter(&device);
+        header.paintSection(&painter, rect, 0);
+    }
+    return device.items(TbnRecordedItem::Text);
+}
+
+// Where the first visible character stands (blanks are drawn as texts of their own).
+double leftmostText(const QVector<TbnRecordedItem> &texts)
+{
+    double x = 1e9;
+    for (const TbnRecordedItem &t : texts)
+        if (!t.text.trimmed().isEmpty())
+            x = std::min(x, t.mappedRect().left());
+    return x;
+}
+
+QString joined(const QVector<TbnRecordedItem> &texts)
+{
+    QString s;
+    for (const TbnRecordedItem &t : texts)
+        s += t.text;
+    return s;
+}
+
+} // namespace
+
+class TestHeaderViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void labelIsTypesetWithoutQuotes();
+    void groupRowsStandLeftOfTheirMembers();
+    void emptyLabelDrawsOnlyTheBackground();
+    void invalidRectDrawsNothing();
+    void indentedLabels_data();
+    void indentedLabels();
+    void columnHeaderShowsItsColour();
+};
+
+void TestHeaderViews::labelIsTypesetWithoutQuotes()
+{
+    const auto texts = paintRowLabel(QStringLiteral("\"Mean\"   x_"));
+    const QString all = joined(texts);
+    QVERIFY2(all.contains(QLatin1String("Mean")), qPrintable(all));
+    QVERIFY2(!all.contains(QLatin1Char('"')), qPrintable(all));
+    QVERIFY2(!all.contains(QLatin1Char('_')), qPrintable(all)); // x_ is x with a bar, not an underscore
+    QVERIFY(all.contains(QLatin1Char('x')));
+}
+
+void TestHeaderViews::groupRowsStandLeftOfTheirMembers()
+{
+    const QRect rect(10, 30, 240, 24);
+    const auto group = paintRowLabel(QStringLiteral("\"- Main\""), rect);
+    const auto member = paintRowLabel(QStringLiteral("\"Median\""), rect);
+    QVERIFY(!group.isEmpty());
+    QVERIFY(!member.isEmpty());
+    QVERIFY(leftmostText(group) >= rect.left());
+    QVERIFY2(leftmostText(member) > leftmostText(group),
+             qPrintable(QStringLiteral("%1 vs %2").arg(leftmostText(member)).arg(leftmostText(group))));
+    // Drawn about the section's vertical centre, inside the section.
+    for (const TbnRecordedItem &t : member) {
+        QVERIFY(t.mappedRect().top() >= rect.top() - 1);
+        QVERIFY(t.mappedRect().bottom() <= rect.bottom() + 2);
+    }
+}
+
+void TestHeaderViews::emptyLabelDrawsOnlyTheBackground()
+{
+    QStandardItemModel model(1, 1);
+    model.setVerticalHeaderItem(0, new QStandardItem(QString()));
+    EquationProbe header;
+    header.setModel(&model);
+    TbnRecordingDevice device(QSize(300, 60));
+    {
+        QPainter painter(&device);
+        header.paintSection(&painter, QRect(0, 0, 200, 20), 0);
+    }
+    QCOMPARE(device.count(TbnRecordedItem::Text), 0);
+    QVERIFY(!device.items().isEmpty()); // the section itself
+}
+
+void TestHeaderViews::invalidRectDrawsNothing()
+{
+    QStandardItemModel model(1, 1);
+    model.setVerticalHeaderItem(0, new QStandardItem(QStringLiteral("n")));
+    EquationProbe header;
+    header.setModel(&model);
+    TbnRecordingDevice device(QSize(300, 60));
+    {
+        QPainter painter(&device);
+        header.paintSection(&painter, QRect(), 0);
+    }
+    QVERIFY(device.items().isEmpty());
+}
+
+void TestHeaderViews::indentedLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("typeset");
+    QTest::newRow("open group") << "\"- Main\"" << " \"- Main\"";
+    QTest::newRow("closed group") << "\"+ Other\"" << " \"+ Other\"";
+    QTest::newRow("member") << "\"Mean\"   x_" << "    \"Mean\"   x_";
+    QTest::newRow("plain") << "n" << "    n";
+    QTest::newRow("quote alone") << "\"" << "    \"";
+    QTest::newRow("quote then other") << "\"*x" << "    \"*x";
+}
+
+void TestHeaderViews::indentedLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, typeset);
+    QCOMPARE(KvEquationHeaderView::indentedLabel(label), typeset);
+}
+
+void TestHeaderViews::columnHeaderShowsItsColour()
+{
+    QStandardItemModel model(1, 2);
+    auto *item = new QStandardItem(QStringLiteral("Height"));
+    item->setForeground(QBrush(QColor(200, 0, 0)));
+    model.setHorizontalHeaderItem(1, item);
+    ColumnProbe header;
+    header.setModel(&model);
+    TbnRecordingDevice device(QSize(300, 60));
+    {
+        QPainter painter(&device);
+        header.paintSection(&painter, QRect(0, 0, 120, 24), 1);
+    }
+    const auto texts = device.items(TbnRecordedItem::Text);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first().text, QStringLiteral("Height"));
+    QCOMPARE(texts.first().pen.color(), QColor(200, 0, 0));
+}
+
+QTEST_MAIN(TestHeaderViews)
+#include "tst_headerviews.moc"

@@ -1,0 +1,568 @@
+// The statistics table: which entries it shows and how they are headed, its rows and
+// groups, the values it fills and follows, and the texts it copies.
+
+#include "tbnstattable.h"
+
+#include "kvoptiondataset.h"
+#include "tabuloncompatibility.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbntestsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TabulonWidget> newPage()
+{
+    auto page = std::make_unique<TabulonWidget>(true, true, 1.0);
+    TabulonData3 *doc = page->document();
+    for (KvOptionDataSet &ds : doc->options.dataSets) {
+        ds.graphType = TbnGraphType::histogram;
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+        ds.ignoreData = ds.hideGraph = false;
+    }
+    for (bool &flag : doc->options.quickStats)
+        flag = false;
+    doc->currentColumn = 0;
+    return page;
+}
+
+void fill(TabulonData3 *doc, int column, const QVector<double> &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        doc->columns[column].setText(i, QString::number(values.at(i)));
+}
+
+void setSeries(TabulonData3 *doc, int series, int type, int c0, int c1 = -1, int c2 = -1,
+               QColor color = QColor())
+{
+    KvOptionDataSet &ds = doc->options.dataSets[series];
+    ds.graphType = type;
+    ds.columns[0] = c0;
+    ds.columns[1] = c1;
+    ds.columns[2] = c2;
+    if (color.isValid()) {
+        KvPen pen = ds.pen();
+        pen.setColor(color);
+        ds.setPen(pen);
+    }
+}
+
+int visibleRows(const TbnStatTable &table)
+{
+    int n = 0;
+    for (int r = 0; r < table.rowCount(); ++r)
+        n += table.isRowHidden(r) ? 0 : 1;
+    return n;
+}
+
+QString cell(const TbnStatTable &table, int row, int column)
+{
+    const QTableWidgetItem *item = table.item(row, column);
+    return item ? item->text() : QString();
+}
+
+QStringList headers(const TbnStatTable &table)
+{
+    QStringList list;
+    for (int c = 0; c < table.columnCount(); ++c)
+        list << (table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : QString());
+    return list;
+}
+
+int rowOf(const TbnStatTable &table, const QString &label)
+{
+    return table.rowLabels().indexOf(label);
+}
+
+} // namespace
+
+class TestStatTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TbnTest::clearSettings(); }
+    void init() { tabulonCompatibility().resetToDefaults(); }
+
+    void builtEmpty();
+    void entryOrderAndHeaderColours();
+    void currentColumnOnlyWhenNeitherShownNorFlagged();
+    void oneColumnRowsAndValues();
+    void openingAGroup();
+    void groupStatesFollowTheLabelList();
+    void scatterSeriesShowsItsRegression();
+    void fitOfTheFirstSeriesChoosesTheRows();
+    void followsChanges();
+    void cleanedLabels_data();
+    void cleanedLabels();
+    void copySelectedSkipsGroupsAndHiddenRows();
+    void copySelectedWithoutSelection();
+    void copyAllWithCollapsedGroups();
+    void copyAllAfterTurningTwoColumn();
+    void unboundAndLostPage();
+    void contextMenuAndFocusTime();
+};
+
+void TestStatTable::builtEmpty()
+{
+    TbnStatTable table;
+    QCOMPARE(table.objectName(), QStringLiteral("TabulonDisplayWidget"));
+    QCOMPARE(table.rowCount(), 141);
+    QCOMPARE(table.columnCount(), 26);
+    QVERIFY(table.verticalHeader()->inherits("KvEquationHeaderView"));
+    QVERIFY(table.horizontalHeader()->inherits("TabulonHeaderView"));
+    QVERIFY(table.horizontalHeader()->highlightSections());
+    QCOMPARE(table.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(table.sizePolicy().verticalStretch(), 1);
+    QCOMPARE(table.lastFocusOut(), qint64(0));
+    table.update(); // no document: nothing to do
+    QCOMPARE(table.columnCount(), 26);
+}
+
+void TestStatTable::entryOrderAndHeaderColours()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    doc->columns[1].title = QStringLiteral("Height");
+    setSeries(doc, 0, TbnGraphType::histogram, 1, -1, -1, Qt::red);
+    setSeries(doc, 1, TbnGraphType::histogram, 6); // column G, hidden
+    doc->options.dataSets[1].hideGraph = true;
+    setSeries(doc, 2, TbnGraphType::triangleGraph, 2, 3, 4, Qt::blue);
+    setSeries(doc, 3, TbnGraphType::scattergraph, 7); // y column missing: not complete
+    doc->options.quickStats[1] = true; // already shown by series 1
+    doc->options.quickStats[3] = true; // used by the triangle, which does not count it as shown
+    doc->options.quickStats[0] = true;
+    doc->currentColumn = 8; // I
+
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+
+    QVERIFY(!table.isTwoColumnTable());
+    QCOMPARE(headers(table), (QStringList{"Height", "G", "C", "D", "E", "A", "D", "I"}));
+    const QColor grey(100, 100, 100);
+    const QVector<QColor> colours{Qt::red, QColor(200, 200, 200), Qt::blue, Qt::blue, Qt::blue, grey, grey, grey};
+    for (int c = 0; c < colours.size(); ++c) {
+        QCOMPARE(table.horizontalHeaderItem(c)->foreground().color(), colours.at(c));
+        QCOMPARE(table.horizontalHeaderItem(c)->font().family(), QStringLiteral("Helvetica"));
+        QCOMPARE(table.horizontalHeaderItem(c)->font().pointSize(), 13);
+    }
+    const auto &e = table.entries();
+    QCOMPARE(e.at(0).kind, TbnStatTable::SeriesColumn);
+    QCOMPARE(e.at(2).kind, TbnStatTable::TripleColumn);
+    QCOMPARE(e.at(6).kind, TbnStatTable::QuickColumn);
+    QCOMPARE(e.at(7).kind, TbnStatTable::CurrentColumn);
+}
+
+void TestStatTable::currentColumnOnlyWhenNeitherShownNorFlagged()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    TbnStatTable table;
+    table.setGraphic(page.get());
+
+    // No complete series, no quick statistics: the current column alone.
+    doc->currentColumn = 2;
+    table.update();
+    QCOMPARE(headers(table), QStringList{"C"});
+
+    setSeries(doc, 0, TbnGraphType::histogram, 2);
+    table.update();
+    QCOMPARE(headers(table), QStringList{"C"});
+    QCOMPARE(table.entries().first().kind, TbnStatTable::SeriesColumn);
+
+    setSeries(doc, 0, TbnGraphType::histogram, -1);
+    doc->options.quickStats[2] = true;
+    table.update();
+    QCOMPARE(headers(table), QStringList{"C"});
+    QCOMPARE(table.entries().first().kind, TbnStatTable::QuickColumn);
+
+    // A two-column current series: no current-column entry.
+    doc->options.quickStats[2] = false;
+    setSeries(doc, 0, TbnGraphType::scattergraph, -1, -1);
+    table.update();
+    QVERIFY(table.isTwoColumnTable());
+    QCOMPARE(table.columnCount(), 0);
+}
+
+void TestStatTable::oneColumnRowsAndValues()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+
+    QCOMPARE(table.labelListIdentifier(), QStringLiteral("TabulonColumn"));
+    QCOMPARE(table.rowLabels().size(), 141);
+    QCOMPARE(table.rowCount(), 141);
+    // n, the open "Main" group with its eight rows and four closed group rows.
+    QCOMPARE(visibleRows(table), 14);
+    QVERIFY(!table.isRowHidden(0));
+    QVERIFY(!table.isRowHidden(9));   // IQR
+    QVERIFY(!table.isRowHidden(10));  // + Other
+    QVERIFY(table.isRowHidden(11));   // Mode
+    QVERIFY(!table.isRowHidden(40));  // + Percentiles
+    QVERIFY(table.isRowHidden(140));  // P100
+    QCOMPARE(table.verticalHeaderItem(2)->text(), QStringLiteral("\"Mean\"   x_"));
+    QVERIFY(table.isGroupExpanded(0));
+    QVERIFY(!table.isGroupExpanded(1));
+
+    // 1..5 by hand: n 5, mean 3, median 3, range 4, population SD sqrt 2, sample SD sqrt 2.5.
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 1, 0), QString()); // group row
+    QCOMPARE(cell(table, 2, 0), QStringLiteral("3"));
+    QCOMPARE(cell(table, 3, 0), QStringLiteral("3"));
+    QCOMPARE(cell(table, 4, 0), QStringLiteral("1"));
+    QCOMPARE(cell(table, 5, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 6, 0), QStringLiteral("4"));
+    QCOMPARE(cell(table, 7, 0), QStringLiteral("1.41421356"));
+    QCOMPARE(cell(table, 8, 0), QStringLiteral("1.58113883"));
+    QCOMPARE(cell(table, rowOf(table, "\"Sum\"   SIx"), 0), QStringLiteral("15"));
+    QCOMPARE(cell(table, rowOf(table, "P\\50"), 0), QStringLiteral("3"));
+}
+
+void TestStatTable::openingAGroup()
+{
+    auto page = newPage();
+    fill(page->document(), 0, {1, 2, 3});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.setGraphic(page.get()); // binding twice keeps one connection to the row header
+    table.update();
+
+    const int other = 10;
+    QCOMPARE(table.rowLabels().at(other), QStringLiteral("\"+ Other\""));
+    emit table.verticalHeader()->sectionClicked(other);
+    QCOMPARE(table.rowLabels().at(other), QStringLiteral("\"- Other\""));
+    QCOMPARE(table.verticalHeaderItem(other)->text(), QStringLiteral("\"- Other\""));
+    QVERIFY(table.isGroupExpanded(1));
+    for (int r = 11; r <= 18; ++r)
+        QVERIFY2(!table.isRowHidden(r), qPrintable(QString::number(r)));
+    QVERIFY(table.isRowHidden(20)); // D1 of the closed deciles
+    QCOMPARE(visibleRows(table), 22);
+
+    emit table.verticalHeader()->sectionClicked(other);
+    QCOMPARE(table.rowLabels().at(other), QStringLiteral("\"+ Other\""));
+    QCOMPARE(visibleRows(table), 14);
+
+    // Not a group row, or out of range: nothing changes.
+    emit table.verticalHeader()->sectionClicked(3);
+    table.verticalSectionClicked(-1);
+    table.verticalSectionClicked(5000);
+    QCOMPARE(visibleRows(table), 14);
+    QCOMPARE(table.rowLabels().at(1), QStringLiteral("\"- Main\""));
+
+    // Closing the first group hides its rows, the later group rows stay.
+    table.verticalSectionClicked(1);
+    QCOMPARE(visibleRows(table), 6);
+    QCOMPARE(table.rowLabels().at(1), QStringLiteral("\"+ Main\""));
+
+    // A refill keeps the states.
+    table.update();
+    QCOMPARE(visibleRows(table), 6);
+}
+
+void TestStatTable::groupStatesFollowTheLabelList()
+{
+    auto first = newPage();
+    auto second = newPage();
+    auto scatter = newPage();
+    setSeries(scatter->document(), 0, TbnGraphType::scattergraph, 0, 1);
+    fill(scatter->document(), 0, {1, 2, 3});
+    fill(scatter->document(), 1, {2, 4, 7});
+
+    TbnStatTable table;
+    table.setGraphic(first.get());
+    table.update();
+    table.verticalSectionClicked(10); // open "Other"
+    table.setGraphic(second.get());
+    table.update();
+    QCOMPARE(table.rowLabels().at(10), QStringLiteral("\"- Other\""));
+    QVERIFY(!table.isRowHidden(11));
+
+    table.setGraphic(scatter.get());
+    table.update();
+    QVERIFY(table.isTwoColumnTable());
+    QCOMPARE(table.labelListIdentifier(), QStringLiteral("Tbn_REG_LINEAR"));
+    for (int r = 0; r < table.rowLabels().size(); ++r)
+        QVERIFY2(!table.isRowHidden(r), qPrintable(table.rowLabels().at(r)));
+    for (int r = table.rowLabels().size(); r < table.rowCount(); ++r)
+        QVERIFY(table.isRowHidden(r));
+
+    // Back to a one-column page: states taken afresh from the labels.
+    table.setGraphic(first.get());
+    table.update();
+    QCOMPARE(table.rowLabels().at(10), QStringLiteral("\"+ Other\""));
+    QCOMPARE(visibleRows(table), 14);
+}
+
+void TestStatTable::scatterSeriesShowsItsRegression()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    doc->columns[1].title = QStringLiteral("Weight");
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1, -1, Qt::darkGreen);
+    setSeries(doc, 1, TbnGraphType::scattergraph, 2, 3, -1, Qt::magenta);
+    doc->options.quickStats[5] = true;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    fill(doc, 2, {1, 2, 3});
+    fill(doc, 3, {3, 2, 1});
+
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+
+    QVERIFY(table.isTwoColumnTable());
+    QCOMPARE(headers(table), (QStringList{"A & Weight", "C & D", "F"}));
+    QCOMPARE(table.horizontalHeaderItem(0)->foreground().color(), QColor(Qt::darkGreen));
+    QCOMPARE(table.horizontalHeaderItem(1)->foreground().color(), QColor(Qt::magenta));
+    QCOMPARE(table.rowLabels().mid(0, 8),
+             (QStringList{"n", "\"- Linear Regression\"", "r", "y \"intercept\"   a", "\"slope\"   b",
+                          "y=a+bx", "\"Covariance\"", "\"Sum of Products\"   SIxy"}));
+    QCOMPARE(table.rowLabels().size(), 8 + 2 * 8);
+    QCOMPARE(table.rowLabels().at(8), QStringLiteral("\"- Summary Statistics\""));
+
+    // By hand: x̄ 3, ȳ 4, Sxy 6, Sxx 10, Syy 6: b = 0.6, a = 2.2, r = 6 / sqrt(60); Σxy = 66.
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 2, 0), QStringLiteral("0.774597"));
+    QCOMPARE(cell(table, 3, 0), QStringLiteral("2.2"));
+    QCOMPARE(cell(table, 4, 0), QStringLiteral("0.6"));
+    QCOMPARE(cell(table, 5, 0), QStringLiteral("Weight = 2.2 + 0.6A"));
+    QCOMPARE(cell(table, 7, 0), QStringLiteral("66"));
+    QCOMPARE(cell(table, 9, 0), QStringLiteral("A"));
+    QCOMPARE(cell(table, 10, 0), QStringLiteral("3"));
+    QCOMPARE(cell(table, 17, 0), QStringLiteral("Weight"));
+    QCOMPARE(cell(table, 18, 0), QStringLiteral("4"));
+    // The second series: a perfect falling line y = 4 - x.
+    QCOMPARE(cell(table, 2, 1), QStringLiteral("-1"));
+    QCOMPARE(cell(table, 3, 1), QStringLiteral("4"));
+    QCOMPARE(cell(table, 4, 1), QStringLiteral("-1"));
+    // A quick-statistics entry keeps its header and gets no values here.
+    for (int r = 0; r < table.rowCount(); ++r)
+        QCOMPARE(cell(table, r, 2), QString());
+}
+
+void TestStatTable::fitOfTheFirstSeriesChoosesTheRows()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    doc->options.dataSets[0].RegressionModel = Tbn_REG_QUAD;
+    // y = 1 + 2x + 3x² exactly.
+    fill(doc, 0, {0, 1, 2, 3, 4});
+    fill(doc, 1, {1, 6, 17, 34, 57});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QCOMPARE(table.labelListIdentifier(), QStringLiteral("Tbn_REG_QUAD"));
+    QCOMPARE(table.rowLabels().mid(0, 6), (QStringList{"n", "\"- Quadratic Regression\"", "a", "b", "c",
+                                                      "y=a+bx+cx2"}));
+    QCOMPARE(cell(table, 2, 0), QStringLiteral("1"));
+    QCOMPARE(cell(table, 3, 0), QStringLiteral("2"));
+    QCOMPARE(cell(table, 4, 0), QStringLiteral("3"));
+
+    // A fit number no program writes is read as the linear fit.
+    doc->options.dataSets[0].RegressionModel = 42;
+    table.update();
+    QCOMPARE(table.labelListIdentifier(), QStringLiteral("Tbn_REG_LINEAR"));
+}
+
+void TestStatTable::followsChanges()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    doc->options.quickStats[0] = doc->options.quickStats[1] = true;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {10, 20});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 2, 1), QStringLiteral("15"));
+
+    doc->columns[0].setText(5, QStringLiteral("15")); // 1..5 and 15: mean 5
+    table.update();
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("6"));
+    QCOMPARE(cell(table, 2, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 2, 1), QStringLiteral("15"));
+
+    doc->columns[0].setKind(5, TbnCellMasked); // masked: out of the statistics again
+    table.update();
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, 2, 0), QStringLiteral("3"));
+
+    // Another quartile convention: 1..5 excluding the median gives Q1 1.5, including it 2.
+    const int q1 = rowOf(table, "\"Lower Quartile\"   Q\\1");
+    QCOMPARE(cell(table, q1, 0), QStringLiteral("1.5"));
+    tabulonCompatibility().CalcQuartile = TabulonCompatibility::IncludeMedian;
+    table.update();
+    QCOMPARE(cell(table, q1, 0), QStringLiteral("2"));
+
+    doc->columns[1].title = QStringLiteral("Score");
+    doc->columns[1].clear();
+    table.update();
+    QCOMPARE(headers(table), (QStringList{"A", "Score"}));
+    QCOMPARE(cell(table, 0, 1), QStringLiteral("0"));
+
+    // A new column count keeps no stale texts in rows beyond the values.
+    doc->options.quickStats[1] = false;
+    table.update();
+    QCOMPARE(table.columnCount(), 1);
+}
+
+void TestStatTable::cleanedLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("mean") << "\"Mean\"   x_" << "Mean   ";
+    QTest::newRow("iqr") << "\"IQR\"   Q\\3 - Q\\1" << "IQR   Q3 - Q1";
+    QTest::newRow("percentile") << "P\\25" << "P25";
+    QTest::newRow("sum of products") << "\"Sum of Products\"   SIxy" << "Sum of Products   y";
+    QTest::newRow("sum of squares") << "\"Sum of Squares\"   SIx2" << "Sum of Squares   ";
+    QTest::newRow("sum") << "\"Sum\"   SIx" << "Sum   ";
+    QTest::newRow("variance") << "\"Variance\"   si2" << "Variance   ";
+    QTest::newRow("population sd") << "\"Population SD\"   si\\x" << "Population SD   ";
+    QTest::newRow("sample sd") << "\"Sample SD\"   s\\x" << "Sample SD   ";
+    QTest::newRow("min") << "\"Min\"   x\\Min" << "Min   xMin";
+    QTest::newRow("intercept") << "y \"intercept\"   a" << "y intercept   a";
+    QTest::newRow("plain") << "n" << "n";
+}
+
+void TestStatTable::cleanedLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, cleaned);
+    QCOMPARE(TbnStatTable::cleanedLabel(label), cleaned);
+}
+
+void TestStatTable::copySelectedSkipsGroupsAndHiddenRows()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    doc->options.quickStats[0] = doc->options.quickStats[1] = true;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {1, 2, 3});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 3, 1), true);
+    table.copySelected();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("n\t5\t3\r\nMean   \t3\t2\r\nMedian\t3\t2\r\n"));
+
+    // Rows of the closed "Other" group are hidden and not copied; its group row is empty.
+    table.clearSelection();
+    table.setRangeSelected(QTableWidgetSelectionRange(9, 1, 12, 1), true);
+    table.copySelected();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("IQR   Q3 - Q1\t2\r\n"));
+}
+
+void TestStatTable::copySelectedWithoutSelection()
+{
+    auto page = newPage();
+    fill(page->document(), 0, {1, 2});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    table.clearSelection();
+    table.copySelected();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+}
+
+void TestStatTable::copyAllWithCollapsedGroups()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    doc->options.quickStats[0] = doc->options.quickStats[1] = true;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    table.copyAll();
+    const QString text = QApplication::clipboard()->text();
+
+    QVERIFY(text.endsWith(QLatin1String("\r\n")));
+    QCOMPARE(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
+    // 141 rows less the five group rows, hidden rows of closed groups included.
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 136);
+    QVERIFY(text.startsWith(QLatin1String("n\t5\t2\r\nMean   \t3\t3\r\n")));
+    QVERIFY(text.contains(QLatin1String("\r\nP25\t2\t")));
+    QVERIFY(text.contains(QLatin1String("\r\nD5\t3\t3\r\n")));
+    QVERIFY(text.contains(QLatin1String("\r\nSum   \t15\t6\r\n")));
+    QVERIFY(text.endsWith(QLatin1String("\r\nP100\t5\t4\r\n")));
+    QVERIFY(!text.contains(QLatin1String("Other")));
+}
+
+void TestStatTable::copyAllAfterTurningTwoColumn()
+{
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    table.update();
+    table.copyAll();
+    const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    // n, six linear rows and two summaries of seven: the group rows are empty.
+    QCOMPARE(lines.size(), 1 + 6 + 2 * 7 + 1);
+    QCOMPARE(lines.at(0), QStringLiteral("n\t5"));
+    QCOMPARE(lines.at(4), QStringLiteral("y=a+bx\tB = 2.2 + 0.6A"));
+    QCOMPARE(lines.at(7), QStringLiteral("Column\tA"));
+    QCOMPARE(lines.last(), QString());
+}
+
+void TestStatTable::unboundAndLostPage()
+{
+    TbnStatTable table;
+    table.setGraphic(nullptr);
+    QCOMPARE(table.rowLabels().size(), 141);
+    table.update();
+    table.copyAll();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+
+    auto page = newPage();
+    fill(page->document(), 0, {1, 2});
+    table.setGraphic(page.get());
+    table.update();
+    QCOMPARE(table.columnCount(), 1);
+    page.reset(); // the page goes; the table must not touch its document
+    table.update();
+    QVERIFY(!table.document());
+    table.copyAll();
+}
+
+void TestStatTable::contextMenuAndFocusTime()
+{
+    auto page = newPage();
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.setGraphic(page.get());
+    const auto actions = table.contextMenu()->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0)->text(), QStringLiteral("&Copy Selected Statistics"));
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("&Copy All Statistics"));
+
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&table, &out);
+    QVERIFY(table.lastFocusOut() >= before);
+}
+
+QTEST_MAIN(TestStatTable)
+#include "tst_stattable.moc"
