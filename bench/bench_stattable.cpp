@@ -1,6 +1,7 @@
 // Refreshing the statistics table after a single-cell edit: a page of 26 full columns
 // (10000 rows each), every column shown through quick statistics. Only the edited
-// column's statistics should be computed again. Prints its figures.
+// column's statistics should be computed again. A second figure for a page of twelve
+// scatter series (a two-column table). Prints its figures.
 
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
@@ -42,27 +43,44 @@ int main(int argc, char **argv)
     const double first = timer.nsecsElapsed() / 1e6;
     app.processEvents();
 
-    const int runs = 60;
-    std::vector<double> times;
     std::uniform_int_distribution<int> column(0, 25), row(0, 9999);
-    for (int i = 0; i < runs; ++i) {
-        const int c = column(random);
-        doc->columns[c].setText(row(random), QString::number(std::round(uniform(random) * 100) / 100));
-        doc->currentColumn = c;
-        timer.restart();
-        table.update();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        app.processEvents();
+    auto measure = [&](const char *what, int columns) {
+        const int runs = 60;
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const int c = column(random) % columns;
+            doc->columns[c].setText(row(random), QString::number(std::round(uniform(random) * 100) / 100));
+            doc->currentColumn = c;
+            timer.restart();
+            table.update();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            app.processEvents();
+        }
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        std::printf("  %s (%d runs): mean %.3f ms, median %.3f ms, worst %.3f ms (target < 5 ms)\n", what,
+                    runs, sum / runs, times[times.size() / 2], times.back());
+    };
+
+    std::printf("statistics table, 26 columns x 10000 rows\n");
+    std::printf("  first fill, every column shown and computed: %8.3f ms\n", first);
+    measure("one-column table, update after a single-cell edit", 26);
+
+    // Twelve scatter series over columns A..X: a two-column table with its regressions.
+    for (int s = 0; s < 12; ++s) {
+        KvOptionDataSet &ds = doc->options.dataSets[s];
+        ds.graphType = TbnGraphType::scattergraph;
+        ds.columns[0] = 2 * s;
+        ds.columns[1] = 2 * s + 1;
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times)
-        sum += t;
-    std::printf("statistics table, 26 columns x 10000 rows, all shown\n");
-    std::printf("  first fill (every column computed):   %8.3f ms\n", first);
-    std::printf("  update after a single-cell edit (%d runs): mean %.3f ms, median %.3f ms, worst %.3f ms"
-                " (target < 5 ms)\n",
-                runs, sum / runs, times[times.size() / 2], times.back());
+    timer.restart();
+    table.update();
+    std::printf("  first fill of twelve scatter series with their regressions: %8.3f ms\n",
+                timer.nsecsElapsed() / 1e6);
+    app.processEvents();
+    measure("two-column table, update after a single-cell edit", 24);
     std::fflush(stdout);
     return 0;
 }

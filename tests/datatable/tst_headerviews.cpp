@@ -22,8 +22,8 @@ struct ColumnProbe : TabulonHeaderView
     using TabulonHeaderView::paintSection;
 };
 
-// The recorded drawing of one row-header section showing label.
-QVector<TbnRecordedItem> paintRowLabel(const QString &label, const QRect &rect = QRect(0, 0, 240, 24))
+// Everything drawn for one row-header section showing label.
+QVector<TbnRecordedItem> paintRow(const QString &label, const QRect &rect)
 {
     QStandardItemModel model(1, 1);
     model.setVerticalHeaderItem(0, new QStandardItem(label));
@@ -34,7 +34,16 @@ QVector<TbnRecordedItem> paintRowLabel(const QString &label, const QRect &rect =
         QPainter painter(&device);
         header.paintSection(&painter, rect, 0);
     }
-    return device.items(TbnRecordedItem::Text);
+    return device.items();
+}
+
+QVector<TbnRecordedItem> paintRowLabel(const QString &label, const QRect &rect = QRect(0, 0, 240, 24))
+{
+    QVector<TbnRecordedItem> texts;
+    for (const TbnRecordedItem &item : paintRow(label, rect))
+        if (item.kind == TbnRecordedItem::Text)
+            texts << item;
+    return texts;
 }
 
 // Where the first visible character stands (blanks are drawn as texts of their own).
@@ -78,6 +87,14 @@ void TestHeaderViews::labelIsTypesetWithoutQuotes()
     QVERIFY2(!all.contains(QLatin1Char('"')), qPrintable(all));
     QVERIFY2(!all.contains(QLatin1Char('_')), qPrintable(all)); // x_ is x with a bar, not an underscore
     QVERIFY(all.contains(QLatin1Char('x')));
+    int words = 0;
+    for (const TbnRecordedItem &t : texts) {
+        if (t.text.contains(QLatin1String("Mean"))) {
+            QCOMPARE(t.font.family(), QStringLiteral("Helvetica"));
+            ++words;
+        }
+    }
+    QCOMPARE(words, 1);
 }
 
 void TestHeaderViews::groupRowsStandLeftOfTheirMembers()
@@ -99,31 +116,15 @@ void TestHeaderViews::groupRowsStandLeftOfTheirMembers()
 
 void TestHeaderViews::emptyLabelDrawsOnlyTheBackground()
 {
-    QStandardItemModel model(1, 1);
-    model.setVerticalHeaderItem(0, new QStandardItem(QString()));
-    EquationProbe header;
-    header.setModel(&model);
-    TbnRecordingDevice device(QSize(300, 60));
-    {
-        QPainter painter(&device);
-        header.paintSection(&painter, QRect(0, 0, 200, 20), 0);
-    }
-    QCOMPARE(device.count(TbnRecordedItem::Text), 0);
-    QVERIFY(!device.items().isEmpty()); // the section itself
+    const auto items = paintRow(QString(), QRect(0, 0, 200, 20));
+    QVERIFY(!items.isEmpty()); // the section itself
+    for (const TbnRecordedItem &item : items)
+        QVERIFY(item.kind != TbnRecordedItem::Text);
 }
 
 void TestHeaderViews::invalidRectDrawsNothing()
 {
-    QStandardItemModel model(1, 1);
-    model.setVerticalHeaderItem(0, new QStandardItem(QStringLiteral("n")));
-    EquationProbe header;
-    header.setModel(&model);
-    TbnRecordingDevice device(QSize(300, 60));
-    {
-        QPainter painter(&device);
-        header.paintSection(&painter, QRect(), 0);
-    }
-    QVERIFY(device.items().isEmpty());
+    QVERIFY(paintRow(QStringLiteral("n"), QRect()).isEmpty());
 }
 
 void TestHeaderViews::indentedLabels_data()

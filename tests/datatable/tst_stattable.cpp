@@ -558,6 +558,22 @@ void TestStatTable::contextMenuAndFocusTime()
     QCOMPARE(actions.at(0)->text(), QStringLiteral("&Copy Selected Statistics"));
     QCOMPARE(actions.at(1)->text(), QStringLiteral("&Copy All Statistics"));
 
+    // A right press opens the menu and leaves the selection alone.
+    fill(page->document(), 0, {1, 2});
+    table.update();
+    table.resize(400, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+    const QRect second = table.visualItemRect(table.item(2, 0));
+    QTest::mousePress(table.viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    QVERIFY(table.contextMenu()->isVisible());
+    QCOMPARE(table.selectedRanges().size(), 1);
+    QCOMPARE(table.selectedRanges().first().topRow(), 0);
+    table.contextMenu()->hide();
+    QTest::mousePress(table.viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QCOMPARE(table.selectedRanges().first().topRow(), 2);
+
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&table, &out);
