@@ -3,6 +3,8 @@
 
 #include "tbnstattable.h"
 
+#include "tbndatatable.h"
+
 #include "kvoptiondataset.h"
 #include "tabuloncompatibility.h"
 #include "tabulondata3.h"
@@ -108,6 +110,7 @@ private slots:
     void copyAllAfterTurningTwoColumn();
     void unboundAndLostPage();
     void contextMenuAndFocusTime();
+    void followsTheDataTable();
 };
 
 void TestStatTable::builtEmpty()
@@ -578,6 +581,31 @@ void TestStatTable::contextMenuAndFocusTime()
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&table, &out);
     QVERIFY(table.lastFocusOut() >= before);
+}
+
+void TestStatTable::followsTheDataTable()
+{
+    auto page = newPage();
+    TbnDataTable data;
+    TbnStatTable stats;
+    data.setGraphic(page.get());
+    stats.setGraphic(page.get());
+    QObject::connect(&data, &TbnDataTable::notify, &stats, qOverload<>(&TbnStatTable::update));
+
+    const QStringList typed{"4", "8", "9"};
+    for (int r = 0; r < typed.size(); ++r) {
+        data.setCurrentCell(r, 0);
+        data.getOrCreateItem(r, 0)->setText(typed.at(r));
+    }
+    data.setCurrentCell(3, 0); // moving on tells the statistics table
+    QCOMPARE(headers(stats), QStringList{"A"});
+    QCOMPARE(cell(stats, 0, 0), QStringLiteral("3"));
+    QCOMPARE(cell(stats, 2, 0), QStringLiteral("7"));
+
+    // The current column follows the data table's current cell.
+    data.setCurrentCell(0, 2);
+    QCOMPARE(headers(stats), QStringList{"C"});
+    QCOMPARE(cell(stats, 0, 0), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestStatTable)
