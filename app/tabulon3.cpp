@@ -5,6 +5,7 @@
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
 #include "tbnconstants.h"
+#include "tbnmainwidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,10 +53,38 @@ QWidget *Tabulon3::createGraphics()
 {
     auto *pages = new TabulonCollection;
     collection = pages;
-    // The panes come later; until then the collection shows the current page itself.
-    centralWidgetPointer = nullptr;
+    centralWidgetPointer = new TbnMainWidget(this);
     pages->setViewWidget(centralWidgetPointer);
     return centralWidgetPointer;
+}
+
+TbnMainWidget *Tabulon3::panes() const
+{
+    return static_cast<TbnMainWidget *>(centralWidgetPointer);
+}
+
+void Tabulon3::update()
+{
+    if (TbnMainWidget *main = panes())
+        main->update();
+    else
+        KvMainWindow::update();
+}
+
+void Tabulon3::changeSelection(KvGraphicBase *page)
+{
+    KvMainWindow::changeSelection(page);
+    if (TbnMainWidget *main = panes())
+        main->setDocument(qobject_cast<TabulonWidget *>(page), true);
+}
+
+bool Tabulon3::fileClose()
+{
+    if (!KvMainWindow::fileClose())
+        return false;
+    if (TbnMainWidget *main = panes())
+        main->setDocument(nullptr, true);
+    return true;
 }
 
 KvGraphicCollection *Tabulon3::createScratchCollection()
@@ -85,6 +114,8 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
     connectPage(page);
     connect(page, &KvGraphicBase::needUpdate, this, &KvMainWindow::update, Qt::UniqueConnection);
     collection->update();
+    if (TbnMainWidget *main = panes())
+        main->setDocument(page, true);
     fillToolBar();
     if (autoSaveOnChange)
         fileSave();
@@ -205,6 +236,8 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
         newGraphic();
     if (!collection->currentGraphic())
         collection->setCurrentIndex(0);
+    if (TbnMainWidget *main = panes())
+        main->setDocument(qobject_cast<TabulonWidget *>(collection->currentGraphic()), true);
     fillToolBar();
     autoSaveOnChange = connectKind != 0;
     if (connectKind != 0 || collection->count() > 1)

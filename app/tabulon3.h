@@ -5,6 +5,7 @@
 
 class TabulonCollection;
 class TabulonWidget;
+class TbnMainWidget;
 
 // The main window of the statistics program: a document of graph pages.
 class Tabulon3 : public KvMainWindow
@@ -23,6 +24,8 @@ public:
     static constexpr quint8 BuildNumber = 1;
 
     TabulonCollection *document() const;
+    // The central widget with the data, statistics and graph panes.
+    TbnMainWidget *panes() const;
 
     bool saveFile(const QString &fileName) override;
     bool loadFile(const QString &fileName, KvGraphicCollection *target,
@@ -33,6 +36,9 @@ public:
 
 public slots:
     void newGraphic() override;
+    void update() override;
+    void changeSelection(KvGraphicBase *page) override;
+    bool fileClose() override;
     void editSelection(KvGraphicBase *page) override { Q_UNUSED(page) }
     virtual void _newGraphicHelper(TabulonWidget *page);
 

@@ -1,0 +1,294 @@
+#include "tbnmainwidget.h"
+
+#include "kvmainwindow.h"
+#include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbnstattable.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+qint64 systemClock()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TbnGraphPane
+
+TbnGraphPane::TbnGraphPane(QWidget *parent)
+    : QWidget(parent)
+{
+    box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+}
+
+TbnGraphPane::~TbnGraphPane()
+{
+    // A page that a document collection lists goes with that document; only a page
+    // nobody else has taken charge of is deleted here. Either way the page must not
+    // go down with this widget as one of its children.
+    if (TabulonWidget *p = page.data()) {
+        page.clear();
+        if (owning && !p->graphicCollection()) {
+            delete p;
+        } else {
+            p->hide();
+            p->setParent(nullptr);
+        }
+    }
+}
+
+void TbnGraphPane::takeOutCurrent()
+{
+    TabulonWidget *p = page.data();
+    page.clear();
+    if (!p)
+        return;
+    p->hide();
+    box->removeWidget(p);
+    // The pane never keeps a page that is no longer shown: the page belongs to its
+    // document again and goes when that document is closed.
+    p->setParent(nullptr);
+}
+
+void TbnGraphPane::setGraph(TabulonWidget *newPage, bool owningFlag)
+{
+    owning = owningFlag;
+    if (newPage == page.data())
+        return;
+
+    takeOutCurrent();
+    page = newPage;
+    if (!newPage)
+        return;
+
+    box->addWidget(newPage);
+    newPage->show();
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    QSizePolicy policy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(5);
+    newPage->setSizePolicy(policy);
+    setSizePolicy(policy);
+    update();
+}
+
+void TbnGraphPane::update()
+{
+    if (TabulonWidget *p = page.data())
+        p->updateAll();
+    QWidget::update();
+}
+
+// ---------------------------------------------------------------------------------------
+// TbnDataPane
+
+TbnDataPane::TbnDataPane(QWidget *parent)
+    : QWidget(parent)
+{
+    table = new TbnDataTable(this);
+    box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    // The data generation toolbar goes above the table.
+    box->addWidget(table);
+}
+
+TbnDataPane::~TbnDataPane()
+{
+    delete table;
+    table = nullptr;
+}
+
+void TbnDataPane::setGraph(TabulonWidget *page)
+{
+    table->setGraphic(page);
+    table->show();
+    table->update();
+}
+
+void TbnDataPane::update()
+{
+    table->requestRecalculation();
+    table->update();
+}
+
+// ---------------------------------------------------------------------------------------
+// TbnRightHandPane
+
+TbnRightHandPane::TbnRightHandPane(QWidget *parent)
+    : QSplitter(Qt::Vertical, parent)
+{
+    stats = new TbnStatTable(this);
+    graph = new TbnGraphPane(this);
+    addWidget(stats);
+    addWidget(graph);
+    setSizes({StatTableHeight, GraphPaneHeight});
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(2);
+    policy.setVerticalStretch(0);
+    stats->setSizePolicy(policy);
+}
+
+TbnRightHandPane::~TbnRightHandPane()
+{
+    delete stats;
+    stats = nullptr;
+    delete graph;
+    graph = nullptr;
+}
+
+void TbnRightHandPane::setGraph(TabulonWidget *page, bool owning)
+{
+    stats->setGraphic(page);
+    graph->setGraph(page, owning);
+}
+
+void TbnRightHandPane::update()
+{
+    if (TabulonWidget *p = graph->currentPage())
+        p->updateAll();
+    QSplitter::update();
+}
+
+// ---------------------------------------------------------------------------------------
+// TbnMainWidget
+
+TbnMainWidget::TbnMainWidget(QWidget *parent)
+    : QSplitter(Qt::Horizontal, parent)
+    , now(systemClock)
+{
+    data = new TbnDataPane(this);
+    data->setMinimumWidth(20);
+    right = new TbnRightHandPane(this);
+    addWidget(data);
+    addWidget(right);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+
+    // An edit of the data table redraws the page and recomputes the statistics.
+    TbnDataTable *table = data->dataTable();
+    connect(table, &TbnDataTable::notify, right,
+            static_cast<void (TbnRightHandPane::*)()>(&TbnRightHandPane::update));
+    connect(table, &TbnDataTable::notify, right->statTable(),
+            static_cast<void (TbnStatTable::*)()>(&TbnStatTable::update));
+}
+
+TbnMainWidget::~TbnMainWidget()
+{
+    delete data;
+    data = nullptr;
+    delete right;
+    right = nullptr;
+}
+
+TbnDataTable *TbnMainWidget::dataTable() const
+{
+    return data->dataTable();
+}
+
+TbnStatTable *TbnMainWidget::statTable() const
+{
+    return right->statTable();
+}
+
+TbnGraphPane *TbnMainWidget::graphPane() const
+{
+    return right->graphPane();
+}
+
+void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
+{
+    page = newPage;
+    data->setGraph(newPage);
+    right->setGraph(newPage, owning);
+    if (!newPage) {
+        data->hide();
+        right->hide();
+        return;
+    }
+    data->show();
+    right->show();
+
+    // Unique connections: making the same page current again adds none.
+    TbnDataTable *table = data->dataTable();
+    connect(table, &TbnDataTable::notify, newPage, &KvGraphicBase::updateAll,
+            Qt::UniqueConnection);
+    if (auto *window = qobject_cast<KvMainWindow *>(parentWidget()))
+        connect(window, &KvMainWindow::undoRedoCalled, table, &TbnDataTable::rebuildGrid,
+                Qt::UniqueConnection);
+}
+
+void TbnMainWidget::setClock(Clock clock)
+{
+    now = clock ? std::move(clock) : Clock(systemClock);
+}
+
+int TbnMainWidget::focusTarget() const
+{
+    TbnDataTable *table = dataTable();
+    TbnStatTable *stats = statTable();
+    // The cell editor lives inside its table: editing a cell counts as the table.
+    if (QWidget *focus = QApplication::focusWidget()) {
+        if (focus == data || focus == table || table->isAncestorOf(focus))
+            return DataTableTarget;
+        if (focus == stats || stats->isAncestorOf(focus))
+            return StatTableTarget;
+    }
+    const qint64 t = now();
+    auto lostRecently = [t](qint64 lost) {
+        return lost > 0 && t >= lost && t - lost < FocusGraceMs;
+    };
+    if (lostRecently(table->lastFocusOut()))
+        return DataTableTarget;
+    if (lostRecently(stats->lastFocusOut()))
+        return StatTableTarget;
+    return NoTableTarget;
+}
+
+void TbnMainWidget::cut()
+{
+    switch (focusTarget()) {
+    case DataTableTarget:
+        // The data table has no clipboard commands yet.
+        break;
+    case StatTableTarget:
+        // Nothing is removed from the statistics: Cut copies them.
+        statTable()->copySelected();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TbnMainWidget::copy()
+{
+    switch (focusTarget()) {
+    case DataTableTarget:
+        // The data table has no clipboard commands yet.
+        return true;
+    case StatTableTarget:
+        statTable()->copySelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TbnMainWidget::paste()
+{
+    // Paste always goes to the data table, whatever has the focus; the data table has
+    // no clipboard commands yet.
+}
+
+void TbnMainWidget::update()
+{
+    QSplitter::update();
+}

@@ -1,0 +1,476 @@
+// The panes of the main window: their arrangement, how they follow the current page,
+// what an edit of the data table reaches, and where Cut, Copy and Paste go.
+
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbnmainwidget.h"
+#include "tbnstattable.h"
+#include "tbntestsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TabulonWidget> newPage()
+{
+    return std::make_unique<TabulonWidget>(true, true, 1.0);
+}
+
+// What the grid's editor does when the user types a text into a cell and moves on.
+void typeInto(TbnDataTable *table, int row, int column, const QString &text)
+{
+    if (table->currentRow() != row || table->currentColumn() != column) {
+        table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+        table->setCurrentCell(row, column);
+    }
+    table->getOrCreateItem(row, column)->setText(text);
+    table->setCurrentCell(row + 1, column);
+}
+
+int statRow(const TbnStatTable *table, const QString &label)
+{
+    return table->rowLabels().indexOf(label);
+}
+
+QString statCell(const TbnStatTable *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// A window with the panes and a line edit to move the focus to.
+struct Host
+{
+    QWidget window;
+    TbnMainWidget *panes = nullptr;
+    QLineEdit *elsewhere = nullptr;
+
+    Host()
+    {
+        auto *box = new QVBoxLayout(&window);
+        panes = new TbnMainWidget(&window);
+        elsewhere = new QLineEdit(&window);
+        box->addWidget(panes);
+        box->addWidget(elsewhere);
+        window.resize(800, 600);
+    }
+    bool showActive()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+void loseFocus(QWidget *w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+class TestPanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TbnTest::clearSettings(); }
+
+    void arrangement();
+    void settingPages();
+    void switchingBackDoublesNoConnection();
+    void deletedAndClosedPagesAreLetGo();
+    void destructionLeavesListedPagesToTheirDocument();
+    void editReachesStatisticsAndGraph();
+    void focusTarget_data();
+    void focusTarget();
+    void keyboardFocusDecides();
+    void copyAndCutInStatistics();
+    void mainWindowFollowsTheCurrentPage();
+};
+
+void TestPanes::arrangement()
+{
+    Host host;
+    TbnMainWidget *w = host.panes;
+    QCOMPARE(w->orientation(), Qt::Horizontal);
+    QCOMPARE(w->count(), 2);
+    QCOMPARE(w->widget(0), static_cast<QWidget *>(w->dataPane()));
+    QCOMPARE(w->widget(1), static_cast<QWidget *>(w->rightHandPane()));
+    QCOMPARE(w->dataPane()->minimumWidth(), 20);
+    QCOMPARE(w->dataTable()->parentWidget(), static_cast<QWidget *>(w->dataPane()));
+
+    TbnRightHandPane *right = w->rightHandPane();
+    QCOMPARE(right->orientation(), Qt::Vertical);
+    QCOMPARE(right->widget(0), static_cast<QWidget *>(right->statTable()));
+    QCOMPARE(right->widget(1), static_cast<QWidget *>(right->graphPane()));
+    const QSizePolicy stats = right->statTable()->sizePolicy();
+    QCOMPARE(stats.horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(stats.horizontalStretch(), 2);
+    QCOMPARE(stats.verticalPolicy(), QSizePolicy::MinimumExpanding);
+    QCOMPARE(stats.verticalStretch(), 0);
+
+    // Before any page: no document anywhere, both panes visible.
+    QVERIFY(!w->currentPage());
+    QVERIFY(!w->dataTable()->graphic());
+    QVERIFY(!w->statTable()->document());
+    QVERIFY(host.showActive());
+    QVERIFY(w->dataPane()->isVisible());
+    QVERIFY(right->isVisible());
+    // The statistics table starts lower than the graph pane (150 against 300, within
+    // what the table's own minimum allows).
+    QTRY_VERIFY(right->sizes().at(1) > 0);
+    QVERIFY(right->statTable()->height() < right->graphPane()->height());
+
+    // A wider window widens the right-hand pane only.
+    const int dataWidth = w->dataPane()->width();
+    const int rightWidth = right->width();
+    host.window.resize(host.window.width() + 300, host.window.height());
+    QTRY_VERIFY(right->width() > rightWidth);
+    QCOMPARE(w->dataPane()->width(), dataWidth);
+}
+
+void TestPanes::settingPages()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto a = newPage();
+    auto b = newPage();
+
+    w->setDocument(a.get(), true);
+    QCOMPARE(w->currentPage(), a.get());
+    QCOMPARE(w->dataTable()->graphic(), a.get());
+    QCOMPARE(w->statTable()->document(), a->document());
+    QCOMPARE(w->graphPane()->currentPage(), a.get());
+    QCOMPARE(a->parentWidget(), static_cast<QWidget *>(w->graphPane()));
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    QCOMPARE(a->sizePolicy().verticalStretch(), 5);
+
+    // Another page takes its place; the first one is hidden and out of the pane.
+    w->setDocument(b.get(), true);
+    QCOMPARE(w->graphPane()->currentPage(), b.get());
+    QCOMPARE(w->dataTable()->graphic(), b.get());
+    QCOMPARE(w->statTable()->document(), b->document());
+    QVERIFY(b->isVisible());
+    QVERIFY(!a->isVisible());
+    QVERIFY(!a->parentWidget());
+
+    // No page: both panes hidden, the page let go; a page shows them again.
+    w->setDocument(nullptr, true);
+    QVERIFY(!w->dataPane()->isVisible());
+    QVERIFY(!w->rightHandPane()->isVisible());
+    QVERIFY(!w->graphPane()->currentPage());
+    QVERIFY(!w->dataTable()->graphic());
+    QVERIFY(!w->statTable()->document());
+    QVERIFY(!b->parentWidget());
+    w->update(); // only repaints
+    w->rightHandPane()->update();
+    w->graphPane()->update();
+
+    w->setDocument(a.get(), true);
+    QVERIFY(w->dataPane()->isVisible());
+    QVERIFY(w->rightHandPane()->isVisible());
+    QVERIFY(a->isVisible());
+    QCOMPARE(w->graphPane()->layout()->count(), 1);
+
+    // Making the current page current again leaves the layout as it is.
+    w->setDocument(a.get(), true);
+    QCOMPARE(w->graphPane()->layout()->count(), 1);
+    QCOMPARE(w->graphPane()->currentPage(), a.get());
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::switchingBackDoublesNoConnection()
+{
+    Host host;
+    TbnMainWidget *w = host.panes;
+    auto a = newPage();
+    auto b = newPage();
+    QSignalSpy aUpdates(a.get(), &KvGraphicBase::needUpdate);
+    QSignalSpy bUpdates(b.get(), &KvGraphicBase::needUpdate);
+
+    // The current page is redrawn by the right-hand pane and by its own connection to
+    // the table; a page made current several times keeps exactly those.
+    for (int i = 0; i < 3; ++i) {
+        w->setDocument(a.get(), true);
+        w->setDocument(b.get(), true);
+    }
+    w->setDocument(a.get(), true);
+    w->setDocument(a.get(), true);
+    aUpdates.clear();
+    bUpdates.clear();
+    emit w->dataTable()->notify();
+    QCOMPARE(aUpdates.count(), 2);
+    // A page that was current once still follows the table until it goes.
+    QCOMPARE(bUpdates.count(), 1);
+
+    b.reset();
+    emit w->dataTable()->notify(); // no call into the deleted page
+    QCOMPARE(aUpdates.count(), 4);
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::deletedAndClosedPagesAreLetGo()
+{
+    auto w = std::make_unique<TbnMainWidget>();
+    auto a = newPage();
+    w->setDocument(a.get(), true);
+    a.reset(); // the document deletes its current page
+    QVERIFY(!w->currentPage());
+    QVERIFY(!w->graphPane()->currentPage());
+    QCOMPARE(w->graphPane()->layout()->count(), 0);
+    emit w->dataTable()->notify();
+    w->rightHandPane()->update();
+    w->graphPane()->update();
+
+    // The next page goes in as usual.
+    auto b = newPage();
+    w->setDocument(b.get(), true);
+    QCOMPARE(w->graphPane()->currentPage(), b.get());
+    QCOMPARE(w->graphPane()->layout()->count(), 1);
+
+    // Closing a document: the pane holds none of its pages, so deleting them after the
+    // close touches nothing of the panes.
+    w->setDocument(nullptr, true);
+    QVERIFY(!b->parentWidget());
+    b.reset();
+    w.reset();
+}
+
+void TestPanes::destructionLeavesListedPagesToTheirDocument()
+{
+    // A page listed by a document collection goes with the document, not the pane.
+    TabulonCollection collection;
+    auto *listed = new TabulonWidget(true, true, 1.0);
+    collection.addGraphic(listed);
+    QPointer<TabulonWidget> listedGuard(listed);
+    {
+        TbnMainWidget w;
+        w.setDocument(listed, true);
+    }
+    QVERIFY(listedGuard);
+    QVERIFY(!listed->parentWidget());
+    collection.deleteAllGraphics();
+    QVERIFY(!listedGuard);
+
+    // A page nobody else keeps goes with an owning pane; a not-owning pane leaves it.
+    QPointer<TabulonWidget> loose(new TabulonWidget(true, true, 1.0));
+    {
+        TbnMainWidget w;
+        w.setDocument(loose, true);
+    }
+    QVERIFY(!loose);
+    auto kept = newPage();
+    {
+        TbnMainWidget w;
+        w.setDocument(kept.get(), false);
+    }
+    QVERIFY(!kept->parentWidget());
+}
+
+void TestPanes::editReachesStatisticsAndGraph()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto page = newPage();
+    w->setDocument(page.get(), true);
+    QSignalSpy redraws(page.get(), &KvGraphicBase::needUpdate);
+
+    typeInto(w->dataTable(), 0, 0, QStringLiteral("2"));
+    typeInto(w->dataTable(), 1, 0, QStringLiteral("3"));
+    typeInto(w->dataTable(), 2, 0, QStringLiteral("7"));
+    QCOMPARE(page->document()->columns[0].rowCount(), 3);
+    QVERIFY(redraws.count() >= 3);
+
+    // Column A's statistics: n = 3, sum 2 + 3 + 7 = 12.
+    TbnStatTable *stats = w->statTable();
+    const int n = statRow(stats, QStringLiteral("n"));
+    const int sum = statRow(stats, QStringLiteral("\"Sum\"   SIx"));
+    QVERIFY(n >= 0 && sum >= 0);
+    bool found = false;
+    for (int c = 0; c < stats->columnCount(); ++c) {
+        if (statCell(stats, n, c) == QLatin1String("3") && statCell(stats, sum, c) == QLatin1String("12"))
+            found = true;
+    }
+    QVERIFY2(found, "no statistics column shows the typed values");
+
+    // The next edit updates them again.
+    typeInto(w->dataTable(), 3, 0, QStringLiteral("8"));
+    found = false;
+    for (int c = 0; c < stats->columnCount(); ++c) {
+        if (statCell(stats, n, c) == QLatin1String("4") && statCell(stats, sum, c) == QLatin1String("20"))
+            found = true;
+    }
+    QVERIFY(found);
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::focusTarget_data()
+{
+    QTest::addColumn<bool>("dataLost");
+    QTest::addColumn<bool>("statLost");
+    QTest::addColumn<qint64>("sinceLater"); // ms after the later of the two losses
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("neither ever lost it") << false << false << qint64(0) << 2;
+    QTest::newRow("data table just now") << true << false << qint64(0) << 0;
+    QTest::newRow("data table 1999 ms ago") << true << false << qint64(1999) << 0;
+    QTest::newRow("data table 2000 ms ago") << true << false << qint64(2000) << 2;
+    QTest::newRow("statistics 1999 ms ago") << false << true << qint64(1999) << 1;
+    QTest::newRow("statistics 2000 ms ago") << false << true << qint64(2000) << 2;
+    QTest::newRow("both recent: data table first") << true << true << qint64(500) << 0;
+    QTest::newRow("both long ago") << true << true << qint64(60000) << 2;
+    QTest::newRow("clock before the loss") << true << false << qint64(-10) << 2;
+}
+
+void TestPanes::focusTarget()
+{
+    QFETCH(bool, dataLost);
+    QFETCH(bool, statLost);
+    QFETCH(qint64, sinceLater);
+    QFETCH(int, expected);
+
+    TbnMainWidget w; // never shown: no table has the keyboard focus
+    if (dataLost)
+        loseFocus(w.dataTable());
+    if (statLost)
+        loseFocus(w.statTable());
+    const qint64 later = qMax(w.dataTable()->lastFocusOut(), w.statTable()->lastFocusOut());
+    w.setClock([later, sinceLater] { return later + sinceLater; });
+    if (dataLost && statLost)
+        QVERIFY(w.statTable()->lastFocusOut() - w.dataTable()->lastFocusOut() < 500);
+    QCOMPARE(w.focusTarget(), expected);
+
+    // Without a table addressed, Copy leaves the picture to the window.
+    QCOMPARE(w.copy(), expected != TbnMainWidget::NoTableTarget);
+}
+
+void TestPanes::keyboardFocusDecides()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto page = newPage();
+    w->setDocument(page.get(), true);
+    // Far from every loss of focus: only the focus itself counts.
+    w->setClock([] { return qint64(1) << 50; });
+
+    w->statTable()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->statTable()));
+    QCOMPARE(w->focusTarget(), 1);
+
+    w->dataTable()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->dataTable()));
+    QCOMPARE(w->focusTarget(), 0);
+    // Editing a cell: the editor inside the table has the focus.
+    w->dataTable()->setCurrentCell(0, 0);
+    w->dataTable()->editItem(w->dataTable()->getOrCreateItem(0, 0));
+    QTRY_VERIFY(QApplication::focusWidget() != w->dataTable());
+    QVERIFY(w->dataTable()->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(w->focusTarget(), 0);
+
+    host.elsewhere->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(host.elsewhere));
+    QCOMPARE(w->focusTarget(), 2);
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::copyAndCutInStatistics()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto page = newPage();
+    w->setDocument(page.get(), true);
+    typeInto(w->dataTable(), 0, 0, QStringLiteral("4"));
+    typeInto(w->dataTable(), 1, 0, QStringLiteral("6"));
+
+    TbnStatTable *stats = w->statTable();
+    const int n = statRow(stats, QStringLiteral("n"));
+    int column = -1;
+    for (int c = 0; c < stats->columnCount() && column < 0; ++c)
+        if (statCell(stats, n, c) == QLatin1String("2"))
+            column = c;
+    QVERIFY(n >= 0 && column >= 0);
+    stats->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(stats));
+    stats->setRangeSelected(QTableWidgetSelectionRange(n, column, n, column), true);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(w->copy());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\t2\r\n"));
+
+    // Cut copies the same and removes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    w->cut();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\t2\r\n"));
+    QCOMPARE(statCell(stats, n, column), QStringLiteral("2"));
+
+    // Paste never goes to the statistics table.
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    w->paste();
+    QCOMPARE(statCell(stats, n, column), QStringLiteral("2"));
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::mainWindowFollowsTheCurrentPage()
+{
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    TbnMainWidget *panes = window.panes();
+    QVERIFY(panes);
+    QCOMPARE(window.centralWidget(), static_cast<QWidget *>(panes));
+    QCOMPARE(window.document()->currentViewWidget(), static_cast<QWidget *>(panes));
+
+    // The first page is current in every pane.
+    auto *first = qobject_cast<TabulonWidget *>(window.document()->currentGraphic());
+    QVERIFY(first);
+    QCOMPARE(panes->currentPage(), first);
+    QCOMPARE(panes->dataTable()->graphic(), first);
+
+    window.newGraphic();
+    auto *second = qobject_cast<TabulonWidget *>(window.document()->currentGraphic());
+    QVERIFY(second && second != first);
+    QCOMPARE(panes->graphPane()->currentPage(), second);
+
+    window.changeSelection(first);
+    QCOMPARE(panes->currentPage(), first);
+    QCOMPARE(panes->statTable()->document(), first->document());
+
+    // Undo and redo in the window rebuild the data table from the page's columns.
+    first->document()->columns[1].setText(0, QStringLiteral("42"));
+    emit window.undoRedoCalled();
+    QCOMPARE(panes->dataTable()->cellText(0, 1), QStringLiteral("42"));
+
+    // Closing the document hides the panes and leaves no page in them.
+    QPointer<TabulonWidget> guard(first);
+    QVERIFY(window.fileClose());
+    QVERIFY(!guard);
+    QVERIFY(!panes->currentPage());
+    QVERIFY(!panes->graphPane()->currentPage());
+    QVERIFY(panes->dataPane()->isHidden());
+    QVERIFY(panes->rightHandPane()->isHidden());
+
+    // A new page shows them again.
+    window.newGraphic();
+    QVERIFY(!panes->dataPane()->isHidden());
+    QVERIFY(panes->currentPage());
+}
+
+QTEST_MAIN(TestPanes)
+#include "tst_panes.moc"
