@@ -48,6 +48,17 @@ QString statCell(const TbnStatTable *table, int row, int column)
     return item ? item->text() : QString();
 }
 
+// The statistics column whose count row shows n and whose sum row shows sum; -1 if none.
+int columnShowing(const TbnStatTable *table, const QString &n, const QString &sum)
+{
+    const int nRow = statRow(table, QStringLiteral("n"));
+    const int sumRow = statRow(table, QStringLiteral("\"Sum\"   SIx"));
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (statCell(table, nRow, c) == n && statCell(table, sumRow, c) == sum)
+            return c;
+    return -1;
+}
+
 // A window with the panes and a line edit to move the focus to.
 struct Host
 {
@@ -298,24 +309,12 @@ void TestPanes::editReachesStatisticsAndGraph()
 
     // Column A's statistics: n = 3, sum 2 + 3 + 7 = 12.
     TbnStatTable *stats = w->statTable();
-    const int n = statRow(stats, QStringLiteral("n"));
-    const int sum = statRow(stats, QStringLiteral("\"Sum\"   SIx"));
-    QVERIFY(n >= 0 && sum >= 0);
-    bool found = false;
-    for (int c = 0; c < stats->columnCount(); ++c) {
-        if (statCell(stats, n, c) == QLatin1String("3") && statCell(stats, sum, c) == QLatin1String("12"))
-            found = true;
-    }
-    QVERIFY2(found, "no statistics column shows the typed values");
+    QVERIFY2(columnShowing(stats, QStringLiteral("3"), QStringLiteral("12")) >= 0,
+             "no statistics column shows the typed values");
 
     // The next edit updates them again.
     typeInto(w->dataTable(), 3, 0, QStringLiteral("8"));
-    found = false;
-    for (int c = 0; c < stats->columnCount(); ++c) {
-        if (statCell(stats, n, c) == QLatin1String("4") && statCell(stats, sum, c) == QLatin1String("20"))
-            found = true;
-    }
-    QVERIFY(found);
+    QVERIFY(columnShowing(stats, QStringLiteral("4"), QStringLiteral("20")) >= 0);
     w->setDocument(nullptr, true);
 }
 
@@ -400,11 +399,9 @@ void TestPanes::copyAndCutInStatistics()
     typeInto(w->dataTable(), 1, 0, QStringLiteral("6"));
 
     TbnStatTable *stats = w->statTable();
+    // n = 2, sum 4 + 6 = 10.
     const int n = statRow(stats, QStringLiteral("n"));
-    int column = -1;
-    for (int c = 0; c < stats->columnCount() && column < 0; ++c)
-        if (statCell(stats, n, c) == QLatin1String("2"))
-            column = c;
+    const int column = columnShowing(stats, QStringLiteral("2"), QStringLiteral("10"));
     QVERIFY(n >= 0 && column >= 0);
     stats->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(stats));
