@@ -78,6 +78,16 @@ void Tabulon3::changeSelection(KvGraphicBase *page)
         main->setDocument(qobject_cast<TabulonWidget *>(page), true);
 }
 
+void Tabulon3::deleteGraphic(KvGraphicBase *page)
+{
+    KvMainWindow::deleteGraphic(page);
+    // The page that stays current in the collection is the one the panes show.
+    if (TbnMainWidget *main = panes())
+        main->setDocument(collection ? qobject_cast<TabulonWidget *>(collection->currentGraphic())
+                                     : nullptr,
+                          true);
+}
+
 bool Tabulon3::fileClose()
 {
     if (!KvMainWindow::fileClose())

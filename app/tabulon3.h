@@ -38,6 +38,7 @@ public slots:
     void newGraphic() override;
     void update() override;
     void changeSelection(KvGraphicBase *page) override;
+    void deleteGraphic(KvGraphicBase *page) override;
     bool fileClose() override;
     void editSelection(KvGraphicBase *page) override { Q_UNUSED(page) }
     virtual void _newGraphicHelper(TabulonWidget *page);

@@ -454,6 +454,14 @@ void TestPanes::mainWindowFollowsTheCurrentPage()
     emit window.undoRedoCalled();
     QCOMPARE(panes->dataTable()->cellText(0, 1), QStringLiteral("42"));
 
+    // Removing the current page shows the one that stays current.
+    window.changeSelection(second);
+    window.deleteGraphic(second);
+    QCOMPARE(panes->currentPage(), first);
+    QCOMPARE(panes->graphPane()->currentPage(), first);
+    QVERIFY(!second->parentWidget());
+    delete second;
+
     // Closing the document hides the panes and leaves no page in them.
     QPointer<TabulonWidget> guard(first);
     QVERIFY(window.fileClose());
