@@ -49,6 +49,9 @@ TbnStatTable::TbnStatTable(QWidget *parent)
     setHorizontalHeader(columns);
     // The cells show computed statistics; typing into them would change nothing.
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A long number is cut short with an ellipsis rather than broken at its decimal
+    // point over two lines (the rows size themselves to their contents).
+    setWordWrap(false);
 
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHorizontalStretch(1);
