@@ -148,6 +148,9 @@ TbnRightHandPane::~TbnRightHandPane()
 void TbnRightHandPane::setGraph(TabulonWidget *page, bool owning)
 {
     stats->setGraphic(page);
+    // Binding alone leaves the texts of the page shown before in the cells; the new
+    // page's statistics replace them at once.
+    stats->update();
     graph->setGraph(page, owning);
 }
 

@@ -7,6 +7,7 @@
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
+#include "tbndialogresponder.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 
@@ -109,6 +110,7 @@ private slots:
     void keyboardFocusDecides();
     void copyAndCutInStatistics();
     void mainWindowFollowsTheCurrentPage();
+    void openedDocumentReachesThePanes();
 };
 
 void TestPanes::arrangement()
@@ -315,6 +317,13 @@ void TestPanes::editReachesStatisticsAndGraph()
     // The next edit updates them again.
     typeInto(w->dataTable(), 3, 0, QStringLiteral("8"));
     QVERIFY(columnShowing(stats, QStringLiteral("4"), QStringLiteral("20")) >= 0);
+
+    // Another page: no statistics of the first one stay in sight.
+    auto other = newPage();
+    w->setDocument(other.get(), true);
+    QCOMPARE(columnShowing(stats, QStringLiteral("4"), QStringLiteral("20")), -1);
+    w->setDocument(page.get(), true);
+    QVERIFY(columnShowing(stats, QStringLiteral("4"), QStringLiteral("20")) >= 0);
     w->setDocument(nullptr, true);
 }
 
@@ -475,6 +484,40 @@ void TestPanes::mainWindowFollowsTheCurrentPage()
     window.newGraphic();
     QVERIFY(!panes->dataPane()->isHidden());
     QVERIFY(panes->currentPage());
+}
+
+void TestPanes::openedDocumentReachesThePanes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("panes.tnd"));
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    TbnMainWidget *panes = window.panes();
+    typeInto(panes->dataTable(), 0, 0, QStringLiteral("5"));
+    typeInto(panes->dataTable(), 1, 0, QStringLiteral("9"));
+    QVERIFY(window.saveFile(path));
+
+    // Opening replaces every page: the panes let the old one go and show the new one.
+    QPointer<TabulonWidget> old(panes->currentPage());
+    window.openFile(path);
+    QVERIFY(!old);
+    auto *opened = qobject_cast<TabulonWidget *>(window.document()->currentGraphic());
+    QVERIFY(opened);
+    QCOMPARE(panes->currentPage(), opened);
+    QCOMPARE(panes->graphPane()->currentPage(), opened);
+    QCOMPARE(panes->dataTable()->cellText(1, 0), QStringLiteral("9"));
+    // The statistics of column A come when the cursor enters it.
+    panes->dataTable()->setCurrentCell(2, 0);
+    QVERIFY(columnShowing(panes->statTable(), QStringLiteral("2"), QStringLiteral("14")) >= 0);
+
+    // A file that cannot be read leaves the panes on the open page.
+    window.openFile(dir.filePath(QStringLiteral("missing.tnd")));
+    QCOMPARE(panes->currentPage(), opened);
 }
 
 QTEST_MAIN(TestPanes)
