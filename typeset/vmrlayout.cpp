@@ -98,6 +98,32 @@ bool VmrLayout::isDescender(const QString &t)
         || t == QLatin1String("q") || t == QLatin1String("y");
 }
 
+bool VmrToken::isPlainText() const
+{
+    switch (type) {
+    case TokFunction:
+    case TokSeparator:
+    case TokUnit:
+    case TokSymbol:
+    case TokGreek:
+    case TokRawText:
+    case TokSpace:
+    case TokOpen:
+    case TokClose:
+    case TokLetter:
+    case TokMixedWhole:
+    case TokMark:
+    case TokOperatorSymbol:
+    case TokNumberSet:
+    case TokSymbol2:
+    case TokRatio:
+    case TokCircled:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QPair<QFont, QColor> VmrToken::fontAndColor(const VmrOptions &o, bool reduce) const
 {
     QFont base = o.font;
@@ -120,44 +146,34 @@ QPair<QFont, QColor> VmrToken::fontAndColor(const VmrOptions &o, bool reduce) co
         letterFont.setFamily(QStringLiteral("Times New Roman"));
 
     QFont f = base;
+    // The style options of letters, Greek letters, functions and units: bold and
+    // italic always, the colour unless colours are plain.
+    const auto styleAs = [&](bool bold, bool italic, const QColor &kindColour) {
+        if (bold)
+            f.setBold(true);
+        if (italic)
+            f.setItalic(true);
+        if (!o.plainColours)
+            colour = kindColour;
+    };
     switch (type) {
     case TokLetter:
         f = letterFont;
-        if (o.letterBold)
-            f.setBold(true);
-        if (o.letterItalic)
-            f.setItalic(true);
-        if (!o.plainColours)
-            colour = o.letterColor;
+        styleAs(o.letterBold, o.letterItalic, o.letterColor);
         break;
     case TokGreek:
         f = symbolFont;
-        if (o.greekBold)
-            f.setBold(true);
-        if (o.greekItalic)
-            f.setItalic(true);
-        if (!o.plainColours)
-            colour = o.greekColor;
+        styleAs(o.greekBold, o.greekItalic, o.greekColor);
         break;
     case TokFunction:
         if (!o.functionFamily.isEmpty() && !o.plainColours)
             f.setFamily(o.functionFamily);
-        if (o.functionBold)
-            f.setBold(true);
-        if (o.functionItalic)
-            f.setItalic(true);
-        if (!o.plainColours)
-            colour = o.functionColor;
+        styleAs(o.functionBold, o.functionItalic, o.functionColor);
         break;
     case TokUnit:
         if (!o.unitFamily.isEmpty() && !o.plainColours)
             f.setFamily(o.unitFamily);
-        if (o.unitBold)
-            f.setBold(true);
-        if (o.unitItalic)
-            f.setItalic(true);
-        if (!o.plainColours)
-            colour = o.unitColor;
+        styleAs(o.unitBold, o.unitItalic, o.unitColor);
         break;
     case TokSymbol:
     case TokRelation:
@@ -420,27 +436,6 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         r.raise = -P.descent;
         break;
     }
-    case TokFunction:
-    case TokSeparator:
-    case TokUnit:
-    case TokSymbol:
-    case TokGreek:
-    case TokRawText:
-    case TokSpace:
-    case TokOpen:
-    case TokClose:
-    case TokLetter:
-    case TokMixedWhole:
-    case TokMark:
-    case TokOperatorSymbol:
-    case TokNumberSet:
-    case TokSymbol2:
-    case TokRatio:
-    case TokCircled:
-        r.width = m.horizontalAdvance(m_text);
-        r.height = mc.height();
-        r.descent = mc.descent();
-        break;
     case TokInverseFunction:
         r = measureInverseFunction(painter, o, pool);
         break;
@@ -622,7 +617,12 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         break;
     }
     default:
-        break; // takes no room
+        if (isPlainText()) {
+            r.width = m.horizontalAdvance(m_text);
+            r.height = mc.height();
+            r.descent = mc.descent();
+        }
+        break; // other kinds take no room
     }
     metrics = r;
     dirty = false;

@@ -294,27 +294,6 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
     case TokSubscript:
         children[0].paint(painter, x, y - metrics.raise, o, pool);
         break;
-    case TokFunction:
-    case TokSeparator:
-    case TokUnit:
-    case TokSymbol:
-    case TokGreek:
-    case TokRawText:
-    case TokLiteral:
-    case TokSpace:
-    case TokOpen:
-    case TokClose:
-    case TokLetter:
-    case TokMixedWhole:
-    case TokMark:
-    case TokOperatorSymbol:
-    case TokNumberSet:
-    case TokSymbol2:
-    case TokRatio:
-    case TokCircled:
-        if (!m_text.isEmpty())
-            painter->drawText(x, y, m_text);
-        break;
     case TokInverseFunction: {
         const QString name = m_text.left(3);
         painter->drawText(x, y, name);
@@ -457,7 +436,10 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         break;
     }
     default:
-        break; // draws nothing
+        // Plain text kinds and literals draw their text; the other kinds draw nothing.
+        if ((isPlainText() || type == TokLiteral) && !m_text.isEmpty())
+            painter->drawText(x, y, m_text);
+        break;
     }
     return metrics;
 }

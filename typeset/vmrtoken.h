@@ -170,6 +170,10 @@ public:
     int stackRowCount() const;
     VmrToken *stackRow(int n) const;
 
+    // True for the kinds that are measured and drawn as their own text in their font
+    // (letters, names, symbols, brackets, spaces and the like).
+    bool isPlainText() const;
+
     // Font rule, layout and painting.
     QPair<QFont, QColor> fontAndColor(const VmrOptions &options, bool reduce) const;
     void applyStyle(QPainter *painter, const VmrOptions &options) const;
