@@ -103,33 +103,17 @@ void KvAxis5::scalePlacement()
     const int ady = dy == INT_MIN ? INT_MAX : std::abs(dy);
     if (adx == ady)
         return;
-    if (adx > ady) {
-        options.placementVertical = false;
-        options.placementSideA = options.placementSideB = true;
-        options.alignmentB = 36;
-        if (dx > 0) {
-            options.alignmentA = 33;
-            options.alignmentC = 34;
-            options.placementFlipped = false;
-        } else {
-            options.alignmentA = 34;
-            options.alignmentC = 33;
-            options.placementFlipped = true;
-        }
-    } else {
-        options.placementVertical = true;
-        options.placementSideA = options.placementSideB = false;
-        options.alignmentB = 36;
-        if (dy > 0) {
-            options.alignmentA = 66;
-            options.alignmentC = 34;
-            options.placementFlipped = false;
-        } else {
-            options.alignmentA = 34;
-            options.alignmentC = 66;
-            options.placementFlipped = true;
-        }
-    }
+    // A mostly horizontal axis is placed as a horizontal one, otherwise as a vertical
+    // one; an axis running backwards swaps its end alignments and is flipped.
+    const bool horizontal = adx > ady;
+    const bool forward = horizontal ? dx > 0 : dy > 0;
+    const int startAlignment = horizontal ? 33 : 66; // left-top or right-bottom
+    options.placementVertical = !horizontal;
+    options.placementSideA = options.placementSideB = horizontal;
+    options.alignmentB = 36;
+    options.alignmentA = forward ? startAlignment : 34;
+    options.alignmentC = forward ? 34 : startAlignment;
+    options.placementFlipped = !forward;
 }
 
 int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *painter,
