@@ -265,42 +265,27 @@ void KvGraphicCollection::saveSettings(const QString &group)
 
 void KvGraphicCollection::mousePressEvent(QMouseEvent *event)
 {
-    if (KvGraphicBase *page = currentGraphic())
-        page->mousePressEvent(event);
-    else
-        event->ignore();
+    forwardToCurrent(&KvGraphicBase::mousePressEvent, event);
 }
 
 void KvGraphicCollection::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (KvGraphicBase *page = currentGraphic())
-        page->mouseReleaseEvent(event);
-    else
-        event->ignore();
+    forwardToCurrent(&KvGraphicBase::mouseReleaseEvent, event);
 }
 
 void KvGraphicCollection::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (KvGraphicBase *page = currentGraphic())
-        page->mouseDoubleClickEvent(event);
-    else
-        event->ignore();
+    forwardToCurrent(&KvGraphicBase::mouseDoubleClickEvent, event);
 }
 
 void KvGraphicCollection::mouseMoveEvent(QMouseEvent *event)
 {
-    if (KvGraphicBase *page = currentGraphic())
-        page->mouseMoveEvent(event);
-    else
-        event->ignore();
+    forwardToCurrent(&KvGraphicBase::mouseMoveEvent, event);
 }
 
 void KvGraphicCollection::keyPressEvent(QKeyEvent *event)
 {
-    if (KvGraphicBase *page = currentGraphic())
-        page->keyPressEvent(event);
-    else
-        event->ignore();
+    forwardToCurrent(&KvGraphicBase::keyPressEvent, event);
 }
 
 void KvGraphicCollection::paintEvent(QPaintEvent *event)

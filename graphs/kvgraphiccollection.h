@@ -95,6 +95,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Hands an input event to the current page's handler; ignored when there is no page.
+    template <typename Handler, typename Event>
+    void forwardToCurrent(Handler handler, Event *event)
+    {
+        if (KvGraphicBase *page = currentGraphic())
+            (page->*handler)(event);
+        else
+            event->ignore();
+    }
+
     int current = -1;
     int cropMarginValue = 5;
     int copyRes = 300;
