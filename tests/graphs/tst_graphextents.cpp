@@ -2,19 +2,9 @@
 
 #include "kvgraphextents.h"
 #include "tbngraphcomponent.h"
+#include "tbntestbin.h"
 
 #include <cmath>
-
-namespace {
-TabulonValue bin(double lower, double upper, double count)
-{
-    TabulonValue v;
-    v.value = lower;
-    v.upper = upper;
-    v.frequency = count;
-    return v;
-}
-} // namespace
 
 class TestGraphExtents : public QObject
 {
@@ -39,7 +29,7 @@ void TestGraphExtents::startValues()
     KvGraphExtents e;
     e.xMin = 3;
     e.valid = true;
-    e.addBin(bin(1, 2, 3));
+    e.addBin(tbnTestBin(1, 2, 3));
     e.reset();
     QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
     QCOMPARE(e.yMin, Tbn_MISSING_VALUE);
@@ -62,7 +52,7 @@ void TestGraphExtents::includeWidensOnlyWithValidOther()
     QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
 
     a.valid = true;
-    a.addBin(bin(0, 1, 1));
+    a.addBin(tbnTestBin(0, 1, 1));
     e.include(a);
     QVERIFY(e.valid);
     QCOMPARE(e.xMin, -2.0);
@@ -86,13 +76,13 @@ void TestGraphExtents::includeWidensOnlyWithValidOther()
 void TestGraphExtents::addBinSumsEqualBins()
 {
     KvGraphExtents e;
-    e.addBin(bin(2, 3, 4));
-    e.addBin(bin(2, 3, 5));
+    e.addBin(tbnTestBin(2, 3, 4));
+    e.addBin(tbnTestBin(2, 3, 5));
     QCOMPARE(e.bins.size(), 1);
     QCOMPARE(e.bins[0].frequency, 9.0);
     // Same lower value, another upper value: a bin of its own.
-    e.addBin(bin(2, 4, 1));
-    e.addBin(bin(-1, 0, 1));
+    e.addBin(tbnTestBin(2, 4, 1));
+    e.addBin(tbnTestBin(-1, 0, 1));
     QCOMPARE(e.bins.size(), 3);
     QCOMPARE(e.binMin, -1.0);
     QCOMPARE(e.binMax, 4.0);
@@ -101,8 +91,8 @@ void TestGraphExtents::addBinSumsEqualBins()
 void TestGraphExtents::addBinDropsMissingValues()
 {
     KvGraphExtents e;
-    e.addBin(bin(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE, 3));
-    e.addBin(bin(std::nan(""), 1, 3));
+    e.addBin(tbnTestBin(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE, 3));
+    e.addBin(tbnTestBin(std::nan(""), 1, 3));
     QVERIFY(e.bins.isEmpty());
     QCOMPARE(e.binMin, Tbn_MISSING_VALUE);
     QCOMPARE(e.binMax, -Tbn_MISSING_VALUE);
@@ -112,7 +102,7 @@ void TestGraphExtents::binCountAt()
 {
     KvGraphExtents e;
     QCOMPARE(e.binCountAt(5), -1);
-    e.addBin(bin(5, 5, 2.7));
+    e.addBin(tbnTestBin(5, 5, 2.7));
     QCOMPARE(e.binCountAt(5), 2);
     QCOMPARE(e.binCountAt(6), -1);
     e.bins[0].frequency = 1e30; // saturates instead of overflowing
@@ -122,8 +112,8 @@ void TestGraphExtents::binCountAt()
 void TestGraphExtents::fitToBins()
 {
     KvGraphExtents e;
-    e.addBin(bin(0, 10, 3));
-    e.addBin(bin(10, 20, 7));
+    e.addBin(tbnTestBin(0, 10, 3));
+    e.addBin(tbnTestBin(10, 20, 7));
     e.fitToBins();
     QVERIFY(e.valid);
     QCOMPARE(e.xMin, 0.0);
@@ -139,7 +129,7 @@ void TestGraphExtents::fitToBinsKeepsWiderRanges()
     KvGraphExtents e;
     e.valid = true;
     e.xMin = -5; e.xMax = 50; e.yMin = -2; e.yMax = 30;
-    e.addBin(bin(0, 10, 3));
+    e.addBin(tbnTestBin(0, 10, 3));
     e.fitToBins();
     QCOMPARE(e.xMin, -5.0);
     QCOMPARE(e.xMax, 50.0);
@@ -159,10 +149,10 @@ void TestGraphExtents::fitToBinsWithoutBinsChangesNothing()
 void TestGraphExtents::sortsAreStable()
 {
     KvGraphExtents e;
-    e.addBin(bin(3, 3, 1));
-    e.addBin(bin(1, 2, 1));
-    e.addBin(bin(3, 4, 1));
-    e.addBin(bin(1, 1, 1));
+    e.addBin(tbnTestBin(3, 3, 1));
+    e.addBin(tbnTestBin(1, 2, 1));
+    e.addBin(tbnTestBin(3, 4, 1));
+    e.addBin(tbnTestBin(1, 1, 1));
     e.sortBinsAscending();
     QCOMPARE(e.bins[0].upper, 2.0);
     QCOMPARE(e.bins[1].upper, 1.0);
@@ -194,7 +184,7 @@ void TestGraphExtents::clearUnsetBounds()
 void TestGraphExtents::componentBinOperations()
 {
     TbnGraphComponent c;
-    const TabulonValue v = bin(10, 20, 0);
+    const TabulonValue v = tbnTestBin(10, 20, 0);
     QCOMPARE(c.binLow(v), 10.0);
     QCOMPARE(c.binMid(v), 15.0);
     QCOMPARE(c.binHigh(v), 20.0);
@@ -205,10 +195,10 @@ void TestGraphExtents::componentBinOperations()
 void TestGraphExtents::componentStacking()
 {
     KvGraphExtents e;
-    e.addBin(bin(1, 1, 2));
-    e.addBin(bin(2, 2, 3));
+    e.addBin(tbnTestBin(1, 1, 2));
+    e.addBin(tbnTestBin(2, 2, 3));
     TbnGraphComponent c;
-    c.findBin(bin(5, 5, 0), &e);
+    c.findBin(tbnTestBin(5, 5, 0), &e);
     QCOMPARE(c.currentBin, -1);
     QCOMPARE(c.currentBinCount(&e), 0.0);
     c.addToCurrentBin(4, &e);
@@ -218,11 +208,11 @@ void TestGraphExtents::componentStacking()
     // Two series stacking on category 2: the second starts where the first ends.
     e.resetBinCounts();
     TbnGraphComponent first, second;
-    first.findBin(bin(2, 2, 0), &e);
+    first.findBin(tbnTestBin(2, 2, 0), &e);
     QCOMPARE(first.currentBin, 1);
     QCOMPARE(first.currentBinCount(&e), 0.0);
     first.addToCurrentBin(3, &e);
-    second.findBin(bin(2, 2, 0), &e);
+    second.findBin(tbnTestBin(2, 2, 0), &e);
     QCOMPARE(second.currentBinCount(&e), 3.0);
     second.addToCurrentBin(1.5, &e);
     QCOMPARE(e.bins[1].frequency, 4.5);

@@ -10,6 +10,7 @@
 #include "tbngraphcomponent.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbntestbin.h"
 #include "tbntestsupport.h"
 
 namespace {
@@ -98,15 +99,6 @@ void contribute(ProbeComponent *c, double xMin, double xMax, double yMin, double
     c->contribute.xMax = xMax;
     c->contribute.yMin = yMin;
     c->contribute.yMax = yMax;
-}
-
-TabulonValue binValue(double lower, double upper, double count)
-{
-    TabulonValue v;
-    v.value = lower;
-    v.upper = upper;
-    v.frequency = count;
-    return v;
 }
 
 // Every series off (pie type, no columns) so that only the series a test sets take part.
@@ -379,7 +371,7 @@ void TestGraphPlane::binsRestartInEachPass()
     setSeries(doc, 1, TbnGraphType::stackedHistogram, 1);
     ProbePlane g;
     g.setUp = [](ProbeComponent *c, int) {
-        c->bins = { binValue(0, 10, 3), binValue(10, 20, 7) };
+        c->bins = { tbnTestBin(0, 10, 3), tbnTestBin(10, 20, 7) };
     };
     TbnRegionMap map;
     drawOnce(g, doc, map);
