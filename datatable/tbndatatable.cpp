@@ -1,4 +1,5 @@
 #include "tbndatatable.h"
+#include "tbnheaderviews.h"
 
 #include "kvundo.h"
 #include "tabulondata3.h"
@@ -54,7 +55,7 @@ TbnDataTable::BulkWrite::~BulkWrite()
 TbnDataTable::TbnDataTable(QWidget *parent)
     : QTableWidget(RowCount, ColumnCount, parent)
 {
-    auto *header = new QHeaderView(Qt::Horizontal, this);
+    auto *header = new TabulonHeaderView(Qt::Horizontal, this);
     header->setSectionsClickable(true);
     header->setHighlightSections(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -335,6 +336,7 @@ void TbnDataTable::slotCellChanged(int row, int column)
     const int r0 = std::max(row - 3, 0);
     const int r1 = std::min(row + 3, kLastRow);
     bool touched = false;
+    bool fromRowZero = false;
     {
         SelfRefresh self(selfRefreshDepth);
         for (int i = 0; i < ColumnCount; ++i) {
@@ -347,6 +349,7 @@ void TbnDataTable::slotCellChanged(int row, int column)
                 if (evaluator.readsFromRowZero()) {
                     // Its rows rest on what row 0 built: evaluate the whole column in
                     // order so that it never reads another formula's state.
+                    fromRowZero = true;
                     const int last = std::max({r1, highest[i], col.rowCount() - 1});
                     evaluateFormulaRows(i, 0, std::min(last, kLastRow));
                     const int other = evaluator.companionColumn;
@@ -365,6 +368,10 @@ void TbnDataTable::slotCellChanged(int row, int column)
             }
         }
     }
+    // Functions run from row 0 may reorder the rows of the whole page (SORT) or fill
+    // columns beside their own: show every column as the document now holds it.
+    if (fromRowZero)
+        refreshGrid(false);
     if (touched)
         update();
     if (!pointDragInProgress)

@@ -6,6 +6,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
+#include "tbnheaderviews.h"
 #include "tbnnumeric.h"
 
 namespace {
@@ -66,6 +67,7 @@ private slots:
         QCOMPARE(header(table, Z), QStringLiteral("Z\nx"));
         QCOMPARE(table.horizontalHeaderItem(C)->font().family(), QStringLiteral("Helvetica"));
         QCOMPARE(table.horizontalHeaderItem(C)->font().pointSize(), 13);
+        QVERIFY(dynamic_cast<TabulonHeaderView *>(table.horizontalHeader()));
         QVERIFY(table.isRecalculationPending());
         // The width holds the widest class interval the header names, with room.
         const QFontMetrics metrics(table.tableFont());
@@ -381,6 +383,33 @@ private slots:
             QCOMPARE(page.col(C).cellForRow(r).value, double(r));
             QCOMPARE(page.col(D).cellForRow(r).value, ranks[r]);
             QCOMPARE(table.cellText(r, C), QString::number(r));
+        }
+    }
+
+    // SORT reorders the rows of the whole page: after an edit the grid shows every moved
+    // column as the document now holds it, not only the formula's own column.
+    void pageSortRefreshesEveryColumn()
+    {
+        Page page;
+        const char *labels[] = {"c", "a", "b"};
+        const int values[] = {3, 1, 2};
+        for (int r = 0; r < 3; ++r) {
+            page.col(A).setText(r, QString::number(values[r]));
+            page.col(B).setText(r, QString::fromLatin1(labels[r]));
+        }
+        makeFormulaColumn(page.col(D), QStringLiteral("SORT(A)"));
+        TbnDataTable table;
+        table.setGraphic(&page);
+        table.update();
+        type(table, 3, A, QStringLiteral("0"));
+        // The page is now ordered by A: 0, 1, 2, 3, with the labels carried along.
+        const char *sortedA[] = {"0", "1", "2", "3"};
+        const char *sortedB[] = {"", "a", "b", "c"};
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(page.col(A).cellForRow(r).text, QString::fromLatin1(sortedA[r]));
+            QCOMPARE(page.col(B).cellForRow(r).text, QString::fromLatin1(sortedB[r]));
+            QCOMPARE(table.cellText(r, A), QString::fromLatin1(sortedA[r]));
+            QCOMPARE(table.cellText(r, B), QString::fromLatin1(sortedB[r]));
         }
     }
 
