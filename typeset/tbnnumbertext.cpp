@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cstring>
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -90,6 +92,107 @@ void trimTrailingChar(QString &text, QChar c)
     text.truncate(end);
 }
 
+namespace {
+
+// The longest count of decimals the fast route writes; more go through QLocale.
+constexpr int kFastMaxDecimals = 20;
+
+// Writes the digits of |value| rounded to `decimals` places in the C locale ("." as
+// the point, "-" before a negative value), then trims trailing zeros after the point,
+// a trailing point and turns "-0" into "0". The rounding is the exact one of QLocale's
+// fixed notation: the exact binary value rounded half away from zero (not the
+// round-half-even of printf). Works on the value as mantissa * 2^exponent in 128-bit
+// integers, so no digit depends on floating-point arithmetic. Returns the length
+// written to buf (at least 64 chars), or 0 where the fast route does not apply
+// (infinity, NaN, values too large for 128 bits).
+int fastFixedText(double value, int decimals, char *buf)
+{
+    using u128 = unsigned __int128;
+    quint64 bits;
+    static_assert(sizeof bits == sizeof value, "IEEE double expected");
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = bits >> 63;
+    const int biased = int((bits >> 52) & 0x7ff);
+    quint64 mantissa = bits & ((quint64(1) << 52) - 1);
+    if (biased == 0x7ff)
+        return 0; // infinity or NaN
+    int exponent;
+    if (biased == 0) {
+        exponent = -1074; // subnormal (or zero)
+    } else {
+        mantissa |= quint64(1) << 52;
+        exponent = biased - 1075;
+    }
+
+    // value * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals).
+    quint64 powerOfFive = 1;
+    for (int i = 0; i < decimals; ++i)
+        powerOfFive *= 5; // 5^20 < 2^47
+    u128 scaled = u128(mantissa) * powerOfFive; // below 2^100
+    const int shift = exponent + decimals;
+    if (shift >= 0) {
+        const quint64 high = quint64(scaled >> 64);
+        const quint64 low = quint64(scaled);
+        const int bitLength = high ? 128 - __builtin_clzll(high)
+                                   : (low ? 64 - __builtin_clzll(low) : 0);
+        if (bitLength + shift > 127)
+            return 0;
+        scaled <<= shift;
+    } else if (-shift >= 128) {
+        scaled = 0; // far below half a unit of the last place
+    } else {
+        const int down = -shift;
+        const u128 rest = scaled & ((u128(1) << down) - 1);
+        scaled >>= down;
+        if (rest >= (u128(1) << (down - 1)))
+            ++scaled; // half away from zero
+    }
+
+    // The digits, last first, padded with zeros to one digit before the point.
+    char digits[48];
+    int count = 0;
+    while (scaled >= u128(10000000000000000000ull)) {
+        quint64 low = quint64(scaled % 10000000000000000000ull);
+        scaled /= 10000000000000000000ull;
+        for (int i = 0; i < 19; ++i) {
+            digits[count++] = char('0' + low % 10);
+            low /= 10;
+        }
+    }
+    for (quint64 rest = quint64(scaled); rest || count == 0; rest /= 10)
+        digits[count++] = char('0' + rest % 10);
+    while (count < decimals + 1)
+        digits[count++] = '0';
+
+    int length = 0;
+    if (negative)
+        buf[length++] = '-';
+    for (int i = count - 1; i >= decimals; --i)
+        buf[length++] = digits[i];
+    if (decimals > 0) {
+        // Trailing zeros after the point and then the point itself go.
+        int first = 0;
+        while (first < decimals && digits[first] == '0')
+            ++first;
+        if (first < decimals) {
+            buf[length++] = '.';
+            for (int i = decimals - 1; i >= first; --i)
+                buf[length++] = digits[i];
+        }
+    }
+    if (length == 2 && buf[0] == '-' && buf[1] == '0')
+        length = 1, buf[0] = '0';
+    return length;
+}
+
+bool isFastTextChar(QChar c)
+{
+    return (c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char('-')
+        || c == QLatin1Char('.');
+}
+
+} // namespace
+
 QString formatNumber(double value, int decimals)
 {
     // The most-called function of the program: the locale is built once.
@@ -98,8 +201,26 @@ QString formatNumber(double value, int decimals)
         l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
         return l;
     }();
+    // The fast route writes ASCII digits and "-", then swaps in the locale's decimal
+    // point; it serves only locales whose own text is exactly that.
+    static const bool fastLocale = locale.zeroDigit() == QLatin1Char('0')
+        && locale.negativeSign() == QLatin1Char('-') && !isFastTextChar(locale.groupSeparator())
+        && locale.groupSeparator() != locale.decimalPoint()
+        && (locale.decimalPoint() == QLatin1Char('.') || !isFastTextChar(locale.decimalPoint()));
+    static const QChar point = locale.decimalPoint();
     if (decimals < 0)
         decimals = 6;
+    if (fastLocale && decimals <= kFastMaxDecimals) {
+        char buf[80];
+        const int length = fastFixedText(value, decimals, buf);
+        if (length > 0) {
+            QString s(length, Qt::Uninitialized);
+            QChar *out = s.data();
+            for (int i = 0; i < length; ++i)
+                out[i] = buf[i] == '.' ? point : QChar(QLatin1Char(buf[i]));
+            return s;
+        }
+    }
     QString s = locale.toString(value, 'f', decimals);
     s.remove(locale.groupSeparator());
     if (s.contains(locale.decimalPoint()))

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tbnnumbertext.h"
+#include "tbnnumbertextcheck.h"
 #include "tbnnumeric.h"
 
 // Expected values are written out by hand: pi = 3.141592653589793, e = 2.718281828459045.
@@ -43,6 +44,32 @@ private slots:
         QTest::newRow("eight decimals") << 0.12345678 << 8 << "0.12345678";
         QTest::newRow("missing value has no special text") << Tbn_MISSING_VALUE << -1
                                                           << "1000000000001.199951";
+        // Exact halves round away from zero (printf would round 1.125 to "1.12").
+        QTest::newRow("half to whole") << 0.5 << 0 << "1";
+        QTest::newRow("two and a half") << 2.5 << 0 << "3";
+        QTest::newRow("minus two and a half") << -2.5 << 0 << "-3";
+        QTest::newRow("exact half at two decimals") << 1.125 << 2 << "1.13";
+        QTest::newRow("just below that half") << std::nextafter(1.125, 0.0) << 2 << "1.12";
+        QTest::newRow("2^-9 at eight decimals") << 0.001953125 << 8 << "0.00195313";
+        QTest::newRow("-2^-9 at eight decimals") << -0.001953125 << 8 << "-0.00195313";
+        QTest::newRow("2^-6 at five decimals") << 0.015625 << 5 << "0.01563";
+        QTest::newRow("minus half to zero decimals") << -0.5 << 0 << "-1";
+        QTest::newRow("below a half") << 0.49999999999999994 << 0 << "0";
+        QTest::newRow("tiny at eight decimals") << 1e-10 << 8 << "0";
+        QTest::newRow("smallest subnormal") << 4.9406564584124654e-324 << 8 << "0";
+        QTest::newRow("exact tenth, twenty decimals") << 0.1 << 20 << "0.10000000000000000555";
+        QTest::newRow("exact tenth, twenty-one decimals") << 0.1 << 21
+                                                          << "0.100000000000000005551";
+        QTest::newRow("2^53 + 2") << 9007199254740994.0 << 8 << "9007199254740994";
+        QTest::newRow("2^70") << 1180591620717411303424.0 << 8 << "1180591620717411303424";
+        QTest::newRow("1e30 exactly as stored") << 1e30 << 8
+                                                << "1000000000000000019884624838656";
+        QTest::newRow("2^64 + 2^12 with decimals") << 18446744073709555712.0 << 20
+                                                   << "18446744073709555712";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 8 << "inf";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 8
+                                        << "-inf";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 8 << "nan";
     }
     void formatNumber()
     {
@@ -50,6 +77,13 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, text);
         QCOMPARE(::formatNumber(value, decimals), text);
+    }
+
+    // The fast route must give exactly the text of the plain QLocale conversion.
+    void formatNumberMatchesLocaleConversion()
+    {
+        const QStringList mismatches = TbnTest::numberTextMismatches(20261214, 5000);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
 
     void formatNumberDefaultIsSixDecimals()

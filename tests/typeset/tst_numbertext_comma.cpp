@@ -3,6 +3,7 @@
 #include "kvexactvalue.h"
 #include "tabulonvalue.h"
 #include "tbnnumbertext.h"
+#include "tbnnumbertextcheck.h"
 #include "tbnnumeric.h"
 
 // Runs with LC_ALL=de_DE.UTF-8: the system decimal point is ",".
@@ -35,6 +36,13 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << -1 << "0";
         QTest::newRow("large") << 1e20 << -1 << "100000000000000000000";
         QTest::newRow("missing value") << Tbn_MISSING_VALUE << -1 << "1000000000001,199951";
+        QTest::newRow("exact half at two decimals") << 1.125 << 2 << "1,13";
+        QTest::newRow("minus two and a half") << -2.5 << 0 << "-3";
+        QTest::newRow("exact tenth, twenty decimals") << 0.1 << 20 << "0,10000000000000000555";
+        QTest::newRow("exact tenth, twenty-one decimals") << 0.1 << 21
+                                                          << "0,100000000000000005551";
+        QTest::newRow("tiny negative at eight decimals") << -1e-10 << 8 << "0";
+        QTest::newRow("thousands, no separator") << 1234567.0 << 8 << "1234567";
     }
     void formatNumber()
     {
@@ -42,6 +50,13 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, text);
         QCOMPARE(::formatNumber(value, decimals), text);
+    }
+
+    // The fast route must give exactly the text of the plain QLocale conversion.
+    void formatNumberMatchesLocaleConversion()
+    {
+        const QStringList mismatches = TbnTest::numberTextMismatches(1214, 5000);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
 
     void parseAcceptsBothPoints_data()
