@@ -20,6 +20,15 @@ bool isMasked(const TabulonValue &v)
     return (v.kind & TbnCellKindMask) == TbnCellMasked;
 }
 
+// A running count (a whole number in int range) plus a frequency, truncated and
+// saturated as tbnTruncToInt does; adding one, the usual step, is exact by itself.
+inline double addToCount(double count, double frequency)
+{
+    if (frequency == 1 && count < INT_MAX)
+        return count + 1;
+    return tbnTruncToInt(count + frequency);
+}
+
 // A value with its weight and its place, for medians and the order of x values.
 struct Weighted
 {
@@ -229,30 +238,50 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     const int limit = pairedRowLimit(xColumn, yColumn);
     const QList<TabulonCell> &xs = xc->cells();
     const QList<TabulonCell> &ys = yc->cells();
-    m_pairs.reserve(static_cast<std::size_t>(std::min(xs.size(), ys.size())));
-    int i = 0, j = 0;
+    // The hot loop of every regression: the list ends are read once, and the pairs go
+    // into a local vector (its ends stay in registers), handed back at the end.
+    Pairs out;
+    out.swap(m_pairs);
+    out.reserve(static_cast<std::size_t>(std::min(xs.size(), ys.size())));
+    QList<TabulonCell>::const_iterator xi = xs.cbegin();
+    QList<TabulonCell>::const_iterator yi = ys.cbegin();
+    const QList<TabulonCell>::const_iterator xEnd = xs.cend();
+    const QList<TabulonCell>::const_iterator yEnd = ys.cend();
     double pairs = 0;
+    bool unpairedFrequency = false;
     while (true) {
-        const int xr = i < xs.size() ? xs.at(i).row : Tbn_MAX_ROWS;
-        const int yr = j < ys.size() ? ys.at(j).row : Tbn_MAX_ROWS;
-        const int row = std::min(xr, yr);
-        if (row >= limit)
-            break;
-        const TabulonCell *x = xr == row ? &xs.at(i++) : nullptr;
-        const TabulonCell *y = yr == row ? &ys.at(j++) : nullptr;
-        const bool paired = x && y && x->frequency != 0 && y->frequency != 0
-            && !isMissing(x->value) && !isMissing(y->value) && !isMasked(*x) && !isMasked(*y);
-        if (!paired) {
-            if ((x && x->frequency != 0) || (y && y->frequency != 0))
-                m_fit.unpairedFrequency = true;
+        const int xr = xi != xEnd ? xi->row : Tbn_MAX_ROWS;
+        const int yr = yi != yEnd ? yi->row : Tbn_MAX_ROWS;
+        if (xr != yr) {
+            // A cell alone on its row: never paired, its frequency counts as unpaired.
+            const bool xFirst = xr < yr;
+            if ((xFirst ? xr : yr) >= limit)
+                break;
+            const TabulonCell &lone = xFirst ? *xi++ : *yi++;
+            if (lone.frequency != 0)
+                unpairedFrequency = true;
             continue;
         }
-        double f = x->frequency;
-        if (x->frequency != y->frequency)
-            f = std::trunc(std::max(x->frequency, y->frequency)); // the larger whole part
-        pairs = tbnTruncToInt(pairs + f);
-        m_pairs.push_back(Pair{row, x->value, y->value, f, f});
+        if (xr >= limit)
+            break;
+        const TabulonCell &x = *xi++;
+        const TabulonCell &y = *yi++;
+        const bool paired = (x.frequency != 0) & (y.frequency != 0) & !isMissing(x.value)
+            & !isMissing(y.value) & !isMasked(x) & !isMasked(y);
+        if (!paired) {
+            if (x.frequency != 0 || y.frequency != 0)
+                unpairedFrequency = true;
+            continue;
+        }
+        double f = x.frequency;
+        if (x.frequency != y.frequency)
+            f = std::trunc(std::max(x.frequency, y.frequency)); // the larger whole part
+        pairs = addToCount(pairs, f);
+        out.push_back(Pair{xr, x.value, y.value, f, f});
     }
+    out.swap(m_pairs);
+    if (unpairedFrequency)
+        m_fit.unpairedFrequency = true;
     m_fit.pairCount = tbnTruncToInt(pairs);
 
     switch (type) {
@@ -307,11 +336,11 @@ void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
     double nx = 0, ny = 0, sx = 0, sy = 0;
     for (const Pair &r : rows) {
         if (r.fx != 0) {
-            nx = tbnTruncToInt(nx + r.fx);
+            nx = addToCount(nx, r.fx);
             sx += r.fx * r.x;
         }
         if (r.fy != 0) {
-            ny = tbnTruncToInt(ny + r.fy);
+            ny = addToCount(ny, r.fy);
             sy += r.fy * r.y;
         }
     }
