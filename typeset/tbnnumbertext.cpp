@@ -97,6 +97,33 @@ namespace {
 // The longest count of decimals the fast route writes; more go through QLocale.
 constexpr int kFastMaxDecimals = 20;
 
+constexpr quint64 kTenToNineteen = 10000000000000000000ull;
+
+// Writes v in decimal backwards, ending just before p, with at least minDigits
+// digits (zeros in front); returns the first digit written.
+char *writeDigitsBackwards(char *p, quint64 v, int minDigits)
+{
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324"
+                                "25262728293031323334353637383940414243444546474849"
+                                "50515253545556575859606162636465666768697071727374"
+                                "75767778798081828384858687888990919293949596979899";
+    char *const stop = p - minDigits;
+    while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * v, 2);
+    } else {
+        *--p = char('0' + v);
+    }
+    while (p > stop)
+        *--p = '0';
+    return p;
+}
+
 // Writes the digits of |value| rounded to `decimals` places in the C locale ("." as
 // the point, "-" before a negative value), then trims trailing zeros after the point,
 // a trailing point and turns "-0" into "0". The rounding is the exact one of QLocale's
@@ -104,8 +131,9 @@ constexpr int kFastMaxDecimals = 20;
 // round-half-even of printf). Works on the value as mantissa * 2^exponent in 128-bit
 // integers, so no digit depends on floating-point arithmetic. Returns the length
 // written to buf (at least 64 chars), or 0 where the fast route does not apply
-// (infinity, NaN, values too large for 128 bits).
-int fastFixedText(double value, int decimals, char *buf)
+// (infinity, NaN, values too large for 128 bits). pointAt receives the position of
+// the point, or -1 without one.
+int fastFixedText(double value, int decimals, char *buf, int &pointAt)
 {
     using u128 = unsigned __int128;
     quint64 bits;
@@ -148,37 +176,35 @@ int fastFixedText(double value, int decimals, char *buf)
             ++scaled; // half away from zero
     }
 
-    // The digits, last first, padded with zeros to one digit before the point.
-    char digits[48];
-    int count = 0;
-    while (scaled >= u128(10000000000000000000ull)) {
-        quint64 low = quint64(scaled % 10000000000000000000ull);
-        scaled /= 10000000000000000000ull;
-        for (int i = 0; i < 19; ++i) {
-            digits[count++] = char('0' + low % 10);
-            low /= 10;
-        }
+    // The digits, written backwards from the end of tmp, then padded with zeros to
+    // one digit before the point.
+    char tmp[48];
+    char *const end = tmp + sizeof tmp;
+    char *p = end;
+    while (scaled >= u128(kTenToNineteen)) {
+        const quint64 low = quint64(scaled % kTenToNineteen);
+        scaled /= kTenToNineteen;
+        p = writeDigitsBackwards(p, low, 19);
     }
-    for (quint64 rest = quint64(scaled); rest || count == 0; rest /= 10)
-        digits[count++] = char('0' + rest % 10);
-    while (count < decimals + 1)
-        digits[count++] = '0';
+    p = writeDigitsBackwards(p, quint64(scaled), 1);
+    while (end - p < decimals + 1)
+        *--p = '0';
+    const int wholeDigits = int(end - p) - decimals;
+    int fractionDigits = decimals;
+    while (fractionDigits > 0 && p[wholeDigits + fractionDigits - 1] == '0')
+        --fractionDigits; // trailing zeros after the point go, then the point itself
 
     int length = 0;
     if (negative)
         buf[length++] = '-';
-    for (int i = count - 1; i >= decimals; --i)
-        buf[length++] = digits[i];
-    if (decimals > 0) {
-        // Trailing zeros after the point and then the point itself go.
-        int first = 0;
-        while (first < decimals && digits[first] == '0')
-            ++first;
-        if (first < decimals) {
-            buf[length++] = '.';
-            for (int i = decimals - 1; i >= first; --i)
-                buf[length++] = digits[i];
-        }
+    std::memcpy(buf + length, p, std::size_t(wholeDigits));
+    length += wholeDigits;
+    pointAt = -1;
+    if (fractionDigits > 0) {
+        pointAt = length;
+        buf[length++] = '.';
+        std::memcpy(buf + length, p + wholeDigits, std::size_t(fractionDigits));
+        length += fractionDigits;
     }
     if (length == 2 && buf[0] == '-' && buf[1] == '0')
         length = 1, buf[0] = '0';
@@ -212,12 +238,12 @@ QString formatNumber(double value, int decimals)
         decimals = 6;
     if (fastLocale && decimals <= kFastMaxDecimals) {
         char buf[80];
-        const int length = fastFixedText(value, decimals, buf);
+        int pointAt = -1;
+        const int length = fastFixedText(value, decimals, buf, pointAt);
         if (length > 0) {
-            QString s(length, Qt::Uninitialized);
-            QChar *out = s.data();
-            for (int i = 0; i < length; ++i)
-                out[i] = buf[i] == '.' ? point : QChar(QLatin1Char(buf[i]));
+            QString s = QString::fromLatin1(buf, length);
+            if (pointAt >= 0 && point != QLatin1Char('.'))
+                s.data()[pointAt] = point;
             return s;
         }
     }
