@@ -450,36 +450,59 @@ void TabulonTwoColumnData::fitQuadratic()
 void TabulonTwoColumnData::transformedFit(int type)
 {
     startFit(type);
-    m_transformed.clear();
-    m_transformed.reserve(m_pairs.size());
-    for (Pair r : m_pairs) {
-        switch (type) {
-        case Tbn_REG_POWER:
+    // The kept pairs go into a local vector (its ends stay in registers), one loop per
+    // model so the choice is made once.
+    Pairs out;
+    out.swap(m_transformed);
+    out.clear();
+    out.reserve(m_pairs.size());
+    bool zeroX = false;
+    auto keep = [&](auto transform) {
+        for (Pair r : m_pairs) {
+            if (transform(r))
+                out.push_back(r);
+        }
+    };
+    switch (type) {
+    case Tbn_REG_POWER:
+        keep([](Pair &r) {
             if (!(r.x > 0 && r.y > 0))
-                continue;
+                return false;
             r.x = std::log(r.x);
             r.y = std::log(r.y);
-            break;
-        case Tbn_REG_EXP:
+            return true;
+        });
+        break;
+    case Tbn_REG_EXP:
+        keep([](Pair &r) {
             if (!(r.y > 0))
-                continue;
+                return false;
             r.y = std::log(r.y);
-            break;
-        case Tbn_REG_LN:
+            return true;
+        });
+        break;
+    case Tbn_REG_LN:
+        keep([](Pair &r) {
             if (!(r.x > 0))
-                continue;
+                return false;
             r.x = std::log(r.x);
-            break;
-        default: // reciprocal
+            return true;
+        });
+        break;
+    default: // reciprocal
+        keep([&zeroX](Pair &r) {
             if (r.x == 0) {
-                m_fit.status = TbnRegReciprocalZero;
-                continue;
+                zeroX = true;
+                return false;
             }
             r.x = 1 / r.x;
-            break;
-        }
-        m_transformed.push_back(r);
+            return true;
+        });
+        break;
     }
+    out.swap(m_transformed);
+    if (zeroX)
+        m_fit.status = TbnRegReciprocalZero;
     if (m_fit.status == TbnRegReciprocalZero) {
         failFit(TbnRegReciprocalZero);
         return;
