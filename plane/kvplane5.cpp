@@ -22,16 +22,6 @@ namespace {
 
 const KvPoint missingPoint(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
 
-bool isMissing(double v)
-{
-    return !std::isfinite(v) || v == Tbn_MISSING_VALUE || v == -Tbn_MISSING_VALUE;
-}
-
-bool isMissing(const KvPoint &p)
-{
-    return !isPlaced(p);
-}
-
 // The lower bound of an axis record: 0 for categories, else Min read as a number.
 double recordMin(const KvOptionAxis &r)
 {
@@ -200,12 +190,12 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     // Data area and origin mark
     const KvPoint c1 = dataToScreen(axisX->rangeMin, axisY->rangeMax);
     const KvPoint c2 = dataToScreen(axisX->rangeMax, axisY->rangeMin);
-    if (!isMissing(c1) && !isMissing(c2)) {
+    if (isPlaced(c1) && isPlaced(c2)) {
         const double x1 = px(c1.x), y1 = px(c1.y);
         regions[15] = regionRect(x1, y1, px(c2.x) - x1, px(c2.y) - y1);
     }
     const KvPoint o = dataToScreen(0, 0);
-    if (!isMissing(o)) {
+    if (isPlaced(o)) {
         const double r = options.ShowOriginRadius;
         regions[2] = regionRect(o.x - r, o.y - r, 2 * r, 2 * r);
     }
@@ -213,13 +203,13 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
 
 KvPoint KvPlane5::dataToScreen(const KvPoint &data) const
 {
-    if (!axisX || !axisY || isMissing(data))
+    if (!axisX || !axisY || !isPlaced(data))
         return missingPoint;
     const KvPoint x0 = axisX->valueToPoint(0);
     const KvPoint xv = axisX->valueToPoint(data.x);
     const KvPoint y0 = axisY->valueToPoint(0);
     const KvPoint yv = axisY->valueToPoint(data.y);
-    if (isMissing(x0) || isMissing(xv) || isMissing(y0) || isMissing(yv))
+    if (!isPlaced(x0) || !isPlaced(xv) || !isPlaced(y0) || !isPlaced(yv))
         return missingPoint;
     return x0 + (xv - x0) + (yv - y0);
 }
@@ -321,7 +311,7 @@ void KvPlane5::drawCircle(QPainter *painter, double r)
 {
     const KvPoint a = dataToScreen(-r, r);
     const KvPoint b = dataToScreen(r, -r);
-    if (isMissing(a) || isMissing(b))
+    if (!isPlaced(a) || !isPlaced(b))
         return;
     const int ax = px(a.x), ay = px(a.y);
     drawEllipseChecked(painter, ax, ay, px(double(px(b.x)) - ax), px(double(px(b.y)) - ay));
@@ -346,7 +336,7 @@ struct GridDot
     }
     void draw(QPainter *painter, const KvPoint &p)
     {
-        if (size > 0 && !isMissing(p))
+        if (size > 0 && isPlaced(p))
             mark.draw(painter, p, style, size);
     }
 };
@@ -395,7 +385,7 @@ void KvPlane5::drawPolarGrid(QPainter *painter, bool dots)
         for (int i = 0; i < rays; ++i) {
             const double t = 2 * M_PI * i / rays;
             const KvPoint end = dataToScreen(R * std::cos(t), R * std::sin(t));
-            if (!isMissing(centre) && !isMissing(end))
+            if (isPlaced(centre) && isPlaced(end))
                 painter->drawLine(centre.toPointF(), end.toPointF());
         }
         return;

@@ -20,11 +20,6 @@ inline int ti(double v)
 
 const QString CambriaMath = QStringLiteral("Cambria Math");
 
-bool isPainterActive(QPainter *painter)
-{
-    return painter && painter->isActive();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- fonts
@@ -43,6 +38,11 @@ QFontMetrics VmrLayout::metricsOn(QPainter *painter, const QFont &font)
     if (painter && painter->device())
         return QFontMetrics(font, painter->device());
     return QFontMetrics(font);
+}
+
+bool VmrLayout::isActive(QPainter *painter)
+{
+    return painter && painter->isActive();
 }
 
 QString VmrLayout::piece(int code)
@@ -229,7 +229,7 @@ void VmrToken::applyStyle(QPainter *painter, const VmrOptions &o) const
     KvPen pen(o.linePen);
     pen.setWidthPoints(fc.first.pointSizeF() / 16.0);
     pen.setColor(fc.second);
-    if (isPainterActive(painter)) {
+    if (VmrLayout::isActive(painter)) {
         painter->setFont(fc.first);
         painter->setBrush(QBrush(fc.second, Qt::SolidPattern));
         painter->setPen(pen);
@@ -284,7 +284,7 @@ VmrMetrics VmrLayout::bracketSize(QPainter *painter, const QString &bracket, con
     const int pieces = 2 * static_cast<int>(std::ceil(k / 2.0)) + 3;
     const int size = ti(h / (0.75 * pieces));
     f.setPointSizeF(qMax(1, size));
-    if (isPainterActive(painter))
+    if (VmrLayout::isActive(painter))
         painter->setFont(pieceFont(f));
     mf = metricsOn(painter, pieceFont(f));
     r.width = lines ? mf.averageCharWidth() : mf.horizontalAdvance(g);
@@ -333,7 +333,7 @@ VmrMetrics VmrTokenList::measure(QPainter *painter, const VmrOptions &o, VmrToke
     if (!dirty)
         return metrics;
     const QFont base = VmrLayout::withoutMath(o.font);
-    if (isPainterActive(painter))
+    if (VmrLayout::isActive(painter))
         painter->setFont(base);
     const int d0 = VmrLayout::metricsOn(painter, base).descent();
     VmrMetrics r;

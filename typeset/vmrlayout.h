@@ -18,6 +18,9 @@ namespace VmrLayout {
 QFont withoutMath(const QFont &font);
 // Metrics of a font on the painter's device.
 QFontMetrics metricsOn(QPainter *painter, const QFont &font);
+// True when there is a painter and it is painting; the drawing routines draw nothing
+// otherwise.
+bool isActive(QPainter *painter);
 
 // The pieces of tall brackets and integral signs come as codes 0xE6..0xFE of the
 // "Symbol" font; they are drawn from the matching Unicode pieces in a font that has

@@ -16,11 +16,6 @@ inline int ti(double v)
     return tbnTruncToInt(v);
 }
 
-bool active(QPainter *painter)
-{
-    return painter && painter->isActive();
-}
-
 VmrMetrics orAverage(VmrMetrics r, const QFontMetrics &m)
 {
     if (r.width == 0) {
@@ -45,7 +40,7 @@ void arrowhead(QPainter *painter, QPointF t, bool right, int b, int g)
 
 void VmrLayout::fitFontToAscent(QPainter *painter, int a)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return;
     const double minimumSize = 0.5;
     QFont f = painter->font();
@@ -80,7 +75,7 @@ void VmrLayout::fitFontToAscent(QPainter *painter, int a)
 bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, const VmrMetrics &content,
                                 const QFont &font, const QColor &colour)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return false;
     QFont f(font);
     f.setBold(true);
@@ -167,7 +162,7 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
 void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &kind,
                                const VmrMetrics &base, const VmrOptions &o, bool descender)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return;
     const QFontMetrics m = painter->fontMetrics();
     const int w = base.width;
@@ -226,7 +221,7 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
 
 int VmrLayout::drawRadical(QPainter *painter, int x, int yb, int w, int h)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return ti(0.46799365 * h);
     const double e = painter->fontMetrics().descent() / 2;
     const QPointF p0(x, yb - 0.25 * h - e);
@@ -247,7 +242,7 @@ int VmrLayout::drawRadical(QPainter *painter, int x, int yb, int w, int h)
 int VmrLayout::drawLongDivisionSign(QPainter *painter, int x, int y, const VmrMetrics &div, int lineHeight)
 {
     const int k = div.height != 0 ? div.height : lineHeight;
-    if (active(painter)) {
+    if (VmrLayout::isActive(painter)) {
         const int top = y + div.descent - k;
         painter->drawArc(ti(x - 0.25 * k), top, ti(0.5 * k), k, -90 * 16, 180 * 16);
         painter->drawLine(x, top, ti(x + div.width + 0.33 * k), top);
@@ -259,7 +254,7 @@ int VmrLayout::drawLongDivisionSign(QPainter *painter, int x, int y, const VmrMe
 
 void VmrTokenList::paint(QPainter *painter, int x, int y, VmrOptions &o, VmrTokenFactory &pool)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return;
     int rx = x;
     for (int i = 0; i < tokens.size(); ++i) {
@@ -274,7 +269,7 @@ void VmrTokenList::paint(QPainter *painter, int x, int y, VmrOptions &o, VmrToke
 VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptions &o,
                            VmrTokenFactory &pool)
 {
-    if (!active(painter))
+    if (!VmrLayout::isActive(painter))
         return metrics;
     applyStyle(painter, o);
     const QFontMetrics m = painter->fontMetrics();
