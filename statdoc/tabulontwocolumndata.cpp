@@ -450,59 +450,36 @@ void TabulonTwoColumnData::fitQuadratic()
 void TabulonTwoColumnData::transformedFit(int type)
 {
     startFit(type);
-    // The kept pairs go into a local vector (its ends stay in registers), one loop per
-    // model so the choice is made once.
-    Pairs out;
-    out.swap(m_transformed);
-    out.clear();
-    out.reserve(m_pairs.size());
-    bool zeroX = false;
-    auto keep = [&](auto transform) {
-        for (Pair r : m_pairs) {
-            if (transform(r))
-                out.push_back(r);
-        }
-    };
-    switch (type) {
-    case Tbn_REG_POWER:
-        keep([](Pair &r) {
+    m_transformed.clear();
+    m_transformed.reserve(m_pairs.size());
+    for (Pair r : m_pairs) {
+        switch (type) {
+        case Tbn_REG_POWER:
             if (!(r.x > 0 && r.y > 0))
-                return false;
+                continue;
             r.x = std::log(r.x);
             r.y = std::log(r.y);
-            return true;
-        });
-        break;
-    case Tbn_REG_EXP:
-        keep([](Pair &r) {
+            break;
+        case Tbn_REG_EXP:
             if (!(r.y > 0))
-                return false;
+                continue;
             r.y = std::log(r.y);
-            return true;
-        });
-        break;
-    case Tbn_REG_LN:
-        keep([](Pair &r) {
+            break;
+        case Tbn_REG_LN:
             if (!(r.x > 0))
-                return false;
+                continue;
             r.x = std::log(r.x);
-            return true;
-        });
-        break;
-    default: // reciprocal
-        keep([&zeroX](Pair &r) {
+            break;
+        default: // reciprocal
             if (r.x == 0) {
-                zeroX = true;
-                return false;
+                m_fit.status = TbnRegReciprocalZero;
+                continue;
             }
             r.x = 1 / r.x;
-            return true;
-        });
-        break;
+            break;
+        }
+        m_transformed.push_back(r);
     }
-    out.swap(m_transformed);
-    if (zeroX)
-        m_fit.status = TbnRegReciprocalZero;
     if (m_fit.status == TbnRegReciprocalZero) {
         failFit(TbnRegReciprocalZero);
         return;
