@@ -391,9 +391,9 @@ void TabulonTwoColumnData::fitQuadratic()
     double w = 0, sx = 0;
     for (const Pair &r : m_pairs) {
         if (r.fx != 0)
-            nx = tbnTruncToInt(nx + r.fx);
+            nx = addToCount(nx, r.fx);
         if (r.fy != 0)
-            ny = tbnTruncToInt(ny + r.fy);
+            ny = addToCount(ny, r.fy);
         if (r.fx != 0 && r.fy != 0) {
             w += r.fx;
             sx += r.fx * r.x;
@@ -519,7 +519,7 @@ void TabulonTwoColumnData::fitMedianMedian()
     for (std::size_t i = 0; i < m_pairs.size(); ++i) {
         const Pair &p = m_pairs[i];
         if (p.fy != 0)
-            ny = tbnTruncToInt(ny + p.fy);
+            ny = addToCount(ny, p.fy);
         if (p.fx != 0) {
             xs.push_back(Weighted{p.x, p.fx, p.row, static_cast<int>(i)});
             if (p.fx > 0)
