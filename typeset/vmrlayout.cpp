@@ -738,54 +738,32 @@ VmrMetrics VmrToken::measureMatrix(QPainter *painter, const VmrOptions &o, VmrTo
     int rowDescent[Vmr_MATRIX_MAX] = {};
     int columnWidth[Vmr_MATRIX_MAX] = {};
     int extraGaps[Vmr_MATRIX_MAX] = {};
-    int column = 0;
-    int row = 0;
     int columns = 1;
-    for (int i = 0; i < children[0].size(); ++i) {
-        VmrToken *cell = children[0].tokenAt(i);
-        if (cell->type == TokSpace || cell->type == TokJoin) {
-            const bool repeated = i > 0
-                && (children[0].typeAt(i - 1) == TokSpace || children[0].typeAt(i - 1) == TokJoin);
-            if (repeated) {
-                if (column < Vmr_MATRIX_MAX)
-                    ++extraGaps[column];
-            } else {
-                ++column;
-                row = 0;
-                if (column < Vmr_MATRIX_MAX)
-                    columns = column + 1;
+    children[0].forEachMatrixCell(
+        [&](VmrToken *cell, int row, int column) {
+            const VmrMetrics cm = cell->measure(painter, 0, VmrMetrics(), o, pool);
+            if (row < Vmr_MATRIX_MAX && column < Vmr_MATRIX_MAX) {
+                rowHeight[row] = qMax(rowHeight[row], cm.height);
+                rowDescent[row] = qMax(rowDescent[row], cm.descent);
+                columnWidth[column] = qMax(columnWidth[column], cm.width);
             }
-            continue;
-        }
-        const VmrMetrics cm = cell->measure(painter, 0, VmrMetrics(), o, pool);
-        if (row < Vmr_MATRIX_MAX && column < Vmr_MATRIX_MAX) {
-            rowHeight[row] = qMax(rowHeight[row], cm.height);
-            rowDescent[row] = qMax(rowDescent[row], cm.descent);
-            columnWidth[column] = qMax(columnWidth[column], cm.width);
-        }
-        ++row;
-    }
+        },
+        [&](bool repeated, int column) {
+            if (column >= Vmr_MATRIX_MAX)
+                return;
+            if (repeated)
+                ++extraGaps[column];
+            else
+                columns = column + 1;
+        });
     int maxDescent = 0;
     for (int k = 0; k < Vmr_MATRIX_MAX; ++k)
         maxDescent = qMax(maxDescent, rowDescent[k]);
     // All cells share one baseline offset within their row.
-    column = 0;
-    row = 0;
-    for (int i = 0; i < children[0].size(); ++i) {
-        VmrToken *cell = children[0].tokenAt(i);
-        if (cell->type == TokSpace || cell->type == TokJoin) {
-            const bool repeated = i > 0
-                && (children[0].typeAt(i - 1) == TokSpace || children[0].typeAt(i - 1) == TokJoin);
-            if (!repeated) {
-                ++column;
-                row = 0;
-            }
-            continue;
-        }
+    children[0].forEachMatrixCell([&](VmrToken *cell, int row, int column) {
         if (row < Vmr_MATRIX_MAX && column < Vmr_MATRIX_MAX)
             cell->metrics.descent += maxDescent - rowDescent[row];
-        ++row;
-    }
+    });
 
     r.width = columnWidth[0];
     matrixColumns[0] = 0;

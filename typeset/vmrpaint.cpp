@@ -570,19 +570,7 @@ void VmrToken::paintGroup(QPainter *painter, int x, int y, VmrOptions &o, VmrTok
 void VmrToken::paintMatrix(QPainter *painter, int x, int y, VmrOptions &o, VmrTokenFactory &pool)
 {
     const int top = y + metrics.descent - metrics.height;
-    int column = 0;
-    int row = 0;
-    for (int i = 0; i < children[0].size(); ++i) {
-        VmrToken *cell = children[0].tokenAt(i);
-        if (cell->type == TokSpace || cell->type == TokJoin) {
-            const bool repeated = i > 0
-                && (children[0].typeAt(i - 1) == TokSpace || children[0].typeAt(i - 1) == TokJoin);
-            if (!repeated) {
-                ++column;
-                row = 0;
-            }
-            continue;
-        }
+    children[0].forEachMatrixCell([&](VmrToken *cell, int row, int column) {
         // Capped like measuring: cells beyond 20 rows or columns are not drawn.
         if (row < Vmr_MATRIX_MAX && column < Vmr_MATRIX_MAX) {
             const int diff = matrixPositions[column] - cell->metrics.width;
@@ -593,8 +581,7 @@ void VmrToken::paintMatrix(QPainter *painter, int x, int y, VmrOptions &o, VmrTo
                 dx = diff;
             cell->paint(painter, x + matrixColumns[column] + dx, top + matrixRows[row], row == 0, o, pool);
         }
-        ++row;
-    }
+    });
 }
 
 void VmrToken::paintDecoration(QPainter *painter, int x, int y, VmrOptions &o, VmrTokenFactory &pool)

@@ -108,6 +108,28 @@ void VmrTokenList::removeEmptyRaw()
             tokens.removeAt(i);
 }
 
+void VmrTokenList::forEachMatrixCell(const std::function<void(VmrToken *, int, int)> &cell,
+                                     const std::function<void(bool, int)> &separator) const
+{
+    int column = 0;
+    int row = 0;
+    for (int i = 0; i < tokens.size(); ++i) {
+        VmrToken *t = tokens.at(i);
+        if (t->type == TokSpace || t->type == TokJoin) {
+            const bool repeated = i > 0 && (typeAt(i - 1) == TokSpace || typeAt(i - 1) == TokJoin);
+            if (!repeated) {
+                ++column;
+                row = 0;
+            }
+            if (separator)
+                separator(repeated, column);
+            continue;
+        }
+        cell(t, row, column);
+        ++row;
+    }
+}
+
 bool VmrTokenList::isAllNumbers() const
 {
     for (const VmrToken *t : tokens) {

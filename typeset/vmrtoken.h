@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QPainter;
 class VmrOptions;
 class VmrToken;
@@ -129,6 +131,13 @@ public:
 
     // Moves the tokens first..last (inclusive, clamped to the list) to the end of target.
     void takeRange(int first, int last, VmrTokenList &target);
+
+    // Walks the tokens as the cells of a matrix: a separator (space or join) starts the
+    // next column at row 0, and a separator right after another only widens the gap;
+    // every other token is the next cell down its column. separator, when given, is told
+    // of each one (repeated or not) with the column it leaves the walk in.
+    void forEachMatrixCell(const std::function<void(VmrToken *cell, int row, int column)> &cell,
+                           const std::function<void(bool repeated, int column)> &separator = {}) const;
 
     // Layout and painting.
     VmrMetrics measure(QPainter *painter, const VmrOptions &options, VmrTokenFactory &pool);
