@@ -452,33 +452,36 @@ void TabulonTwoColumnData::transformedFit(int type)
     startFit(type);
     m_transformed.clear();
     m_transformed.reserve(m_pairs.size());
-    for (Pair r : m_pairs) {
+    for (const Pair &p : m_pairs) {
+        // The new pair is built from plain values (measured faster and steadier than
+        // changing one field of a copy and copying that whole).
+        double x = p.x, y = p.y;
         switch (type) {
         case Tbn_REG_POWER:
-            if (!(r.x > 0 && r.y > 0))
+            if (!(x > 0 && y > 0))
                 continue;
-            r.x = std::log(r.x);
-            r.y = std::log(r.y);
+            x = std::log(x);
+            y = std::log(y);
             break;
         case Tbn_REG_EXP:
-            if (!(r.y > 0))
+            if (!(y > 0))
                 continue;
-            r.y = std::log(r.y);
+            y = std::log(y);
             break;
         case Tbn_REG_LN:
-            if (!(r.x > 0))
+            if (!(x > 0))
                 continue;
-            r.x = std::log(r.x);
+            x = std::log(x);
             break;
         default: // reciprocal
-            if (r.x == 0) {
+            if (x == 0) {
                 m_fit.status = TbnRegReciprocalZero;
                 continue;
             }
-            r.x = 1 / r.x;
+            x = 1 / x;
             break;
         }
-        m_transformed.push_back(r);
+        m_transformed.push_back(Pair{p.row, x, y, p.fx, p.fy});
     }
     if (m_fit.status == TbnRegReciprocalZero) {
         failFit(TbnRegReciprocalZero);
