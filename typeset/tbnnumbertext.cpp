@@ -1,5 +1,8 @@
 #include "tbnnumbertext.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "tbnnumeric.h"
 
 #include <QLocale>
@@ -257,8 +260,55 @@ QString formatNumber(double value, int decimals)
     return s;
 }
 
+namespace {
+
+// Plain decimal text ("-12.5", "3,25", "7"), the bulk of what a document's cells hold,
+// read without the general path's copies. from_chars rounds correctly, as the C-locale
+// reader of the general path does, so both give the same double. Anything else (signs
+// other than a leading minus, exponents, factors, fractions, blanks) answers false and
+// goes the general way.
+bool readPlainDecimal(const QString &text, double &out)
+{
+    constexpr int kMaxLength = 40;
+    const int n = text.size();
+    if (n == 0 || n > kMaxLength)
+        return false;
+    char buffer[kMaxLength];
+    int digits = 0;
+    bool point = false;
+    const QChar *chars = text.constData();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = chars[i].unicode();
+        if (u >= '0' && u <= '9') {
+            ++digits;
+            buffer[i] = char(u);
+        } else if ((u == '.' || u == ',') && !point) {
+            point = true;
+            buffer[i] = '.';
+        } else if (u == '-' && i == 0) {
+            buffer[i] = '-';
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    double v = 0;
+    const auto result = std::from_chars(buffer, buffer + n, v);
+    if (result.ec != std::errc() || result.ptr != buffer + n)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
 double parseNumber(const QString &input, bool missingOnFailure)
 {
+    double plain = 0;
+    if (readPlainDecimal(input, plain))
+        return plain;
+
     QString text = input;
     text.replace(QLatin1String("pi"), QLatin1String("p"));
     bool readable = !text.isEmpty();

@@ -101,6 +101,15 @@ private slots:
         QTest::newRow("minus e") << "-e" << -kE;
         QTest::newRow("third") << "1/3" << 1.0 / 3.0;
         QTest::newRow("comma point") << "1,5" << 1.5;
+        // Plain decimal texts, the common case of a document's cells
+        QTest::newRow("point first") << "-.5" << -0.5;
+        QTest::newRow("point last") << "5." << 5.0;
+        QTest::newRow("leading zeros") << "0012" << 12.0;
+        QTest::newRow("negative comma") << "-3,25" << -3.25;
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << 1.2345678901234568e29;
+        QTest::newRow("last bit") << "0.1000000000000000055511151231257827" << 0.1;
+        QTest::newRow("plus sign") << "+2.5" << 2.5;
+        QTest::newRow("blank around") << " 7 " << 7.0;
         QTest::newRow("empty numerator") << "/4" << 0.25;
         QTest::newRow("empty denominator") << "2/" << 2.0;
         QTest::newRow("small e is the constant") << "1e5" << 15 * kE;
@@ -143,6 +152,10 @@ private slots:
         QTest::newRow("two slashes") << "1/2/3";
         QTest::newRow("comma after slash") << "1/1,5";
         QTest::newRow("lone dash") << "-";
+        QTest::newRow("lone point") << ".";
+        QTest::newRow("dash and point") << "-.";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("inner dash") << "1-2";
         QTest::newRow("blanks only") << "   ";
         QTest::newRow("inf") << "inf";
         QTest::newRow("nan") << "nan";
@@ -159,6 +172,12 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(::parseNumber(text, true), Tbn_MISSING_VALUE);
         QCOMPARE(::parseNumber(text, false), 0.0);
+    }
+
+    void parseNegativeZero()
+    {
+        QVERIFY(std::signbit(::parseNumber(QStringLiteral("-0"), true)));
+        QVERIFY(std::signbit(::parseNumber(QStringLiteral("-0,0"), true)));
     }
 
     void parseDivisionByZero()
