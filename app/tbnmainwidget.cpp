@@ -4,6 +4,7 @@
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
 #include "tbnstattable.h"
+#include "tbnuimanager.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -222,6 +223,14 @@ void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
 
     // Unique connections: making the same page current again adds none.
     TbnDataTable *table = data->dataTable();
+    if (TbnUiManager *mouse = newPage->uiManager()) {
+        connect(mouse, &TbnUiManager::grabData, table, &TbnDataTable::beginModifyData,
+                Qt::UniqueConnection);
+        connect(mouse, &TbnUiManager::moveData, table, &TbnDataTable::modifyData,
+                Qt::UniqueConnection);
+        connect(mouse, &TbnUiManager::releaseData, table, &TbnDataTable::endModifyData,
+                Qt::UniqueConnection);
+    }
     connect(table, &TbnDataTable::notify, newPage, &KvGraphicBase::updateAll,
             Qt::UniqueConnection);
     if (auto *window = qobject_cast<KvMainWindow *>(parentWidget()))
@@ -260,7 +269,7 @@ void TbnMainWidget::cut()
 {
     switch (focusTarget()) {
     case DataTableTarget:
-        // The data table has no clipboard commands yet.
+        dataTable()->cut();
         break;
     case StatTableTarget:
         // Nothing is removed from the statistics: Cut copies them.
@@ -275,7 +284,7 @@ bool TbnMainWidget::copy()
 {
     switch (focusTarget()) {
     case DataTableTarget:
-        // The data table has no clipboard commands yet.
+        dataTable()->copy();
         return true;
     case StatTableTarget:
         statTable()->copySelected();
@@ -287,8 +296,8 @@ bool TbnMainWidget::copy()
 
 void TbnMainWidget::paste()
 {
-    // Paste always goes to the data table, whatever has the focus; the data table has
-    // no clipboard commands yet.
+    // Paste always goes to the data table, whatever has the focus.
+    dataTable()->paste();
 }
 
 void TbnMainWidget::update()

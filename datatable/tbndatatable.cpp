@@ -7,7 +7,11 @@
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
+#include "kvutilities.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -15,6 +19,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kLastRow = TbnDataTable::RowCount - 1;
@@ -86,6 +91,17 @@ TbnDataTable::TbnDataTable(QWidget *parent)
         setColumnWidth(c, width);
         highest[c] = 0;
     }
+
+    // Both keys empty the selection; the shortcuts reach the table from anywhere in its
+    // window (the cell editor keeps its own Delete and Backspace while a cell is edited).
+    auto *deleteAction = new QAction(tr("&Delete"), this);
+    deleteAction->setShortcut(QKeySequence::Delete);
+    addAction(deleteAction);
+    connect(deleteAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
+    auto *backspaceAction = new QAction(tr("&Delete"), this);
+    backspaceAction->setShortcut(QKeySequence(Qt::Key_Backspace));
+    addAction(backspaceAction);
+    connect(backspaceAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
 
     connect(this, &QTableWidget::cellChanged, this, &TbnDataTable::slotCellChanged);
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -332,7 +348,16 @@ void TbnDataTable::slotCellChanged(int row, int column)
         discardPendingUndo();
         return;
     }
+    followCellEdit(row);
+    if (!pointDragInProgress)
+        pushPendingUndo();
+}
 
+void TbnDataTable::followCellEdit(int row)
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
     const int r0 = std::max(row - 3, 0);
     const int r1 = std::min(row + 3, kLastRow);
     bool touched = false;
@@ -374,8 +399,6 @@ void TbnDataTable::slotCellChanged(int row, int column)
         refreshGrid(false);
     if (touched)
         update();
-    if (!pointDragInProgress)
-        pushPendingUndo();
     recalculationPending = false;
     refreshColumnTypes(currentColumn());
 }
@@ -653,4 +676,297 @@ void TbnDataTable::focusOutEvent(QFocusEvent *event)
     QTableWidget::focusOutEvent(event);
     savedSelection = selectedRanges();
     focusOutTime = QDateTime::currentMSecsSinceEpoch();
+}
+
+// ---- Clipboard and deletion ------------------------------------------------------------
+
+void TbnDataTable::restoreSavedSelection()
+{
+    if (restoreSelection && !savedSelection.isEmpty()) {
+        const QTableWidgetSelectionRange &r = savedSelection.first();
+        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
+    }
+}
+
+void TbnDataTable::restartPendingUndo()
+{
+    discardPendingUndo();
+    TabulonData3 *doc = document();
+    const int row = currentRow();
+    const int column = currentColumn();
+    enteredCellText = cellText(row, column);
+    if (doc && insideGrid(row, column))
+        pendingUndo = new KvUndoCellText(&doc->columns[column], row);
+}
+
+QString TbnDataTable::selectionText(bool transposed) const
+{
+    QString text;
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return text;
+    const QTableWidgetSelectionRange &r = ranges.first();
+    // A line runs along a row (or, transposed, down a column).
+    const int lines = transposed ? r.columnCount() : r.rowCount();
+    const int fields = transposed ? r.rowCount() : r.columnCount();
+    for (int line = 0; line < lines; ++line) {
+        for (int field = 0; field < fields; ++field) {
+            const int row = r.topRow() + (transposed ? field : line);
+            const int column = r.leftColumn() + (transposed ? line : field);
+            text += cellText(row, column);
+            if (field < fields - 1)
+                text += QLatin1Char('\t');
+        }
+        if (line < lines - 1)
+            text += QLatin1Char('\r');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TbnDataTable::copy()
+{
+    restoreSavedSelection();
+    QApplication::clipboard()->setText(selectionText(false));
+}
+
+void TbnDataTable::copyAsRows()
+{
+    restoreSavedSelection();
+    QApplication::clipboard()->setText(selectionText(true));
+}
+
+void TbnDataTable::cut()
+{
+    restoreSavedSelection();
+    copy();
+    deleteSelection();
+}
+
+void TbnDataTable::deleteSelection()
+{
+    TabulonData3 *doc = document();
+    KvUndoStack *stack = undoStack();
+    if (!doc || !stack)
+        return;
+    {
+        BulkWrite bulk(this);
+        const bool opened = stack->beginGroup() == KvUndoDone;
+        const QList<QTableWidgetItem *> items = selectedItems();
+        for (QTableWidgetItem *it : items) {
+            if (it->text().isEmpty())
+                continue;
+            const int row = it->row();
+            const int column = it->column();
+            if (!insideGrid(row, column))
+                continue;
+            TabulonColumn3 &col = doc->columns[column];
+            auto *record = new KvUndoCellText(&col, row);
+            record->setSavedText(it->text());
+            if (!stack->addRecord(record))
+                delete record;
+            it->setText(QString());
+            recalculationPending = true;
+            // Highlighting and masking go with the text.
+            col.setKind(row, TbnCellNormal);
+            col.setText(row, QString());
+            col.invalidateStatistics();
+            refreshCell(row, column, false);
+        }
+        if (opened)
+            stack->endGroup();
+    }
+    restartPendingUndo();
+    if (boundPage)
+        boundPage->setModified(true);
+    // Formula columns that read the emptied cells, and the column types, follow at once.
+    update();
+    emit notify();
+}
+
+void TbnDataTable::paste()
+{
+    TabulonData3 *doc = document();
+    KvUndoStack *stack = undoStack();
+    if (!doc || !stack)
+        return;
+    restoreSavedSelection();
+    QString text = QApplication::clipboard()->text();
+
+    int anchorRow = 0;
+    int anchorColumn = 0;
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (!ranges.isEmpty()) {
+        anchorRow = ranges.first().topRow();
+        anchorColumn = ranges.first().leftColumn();
+    }
+
+    // Any line end becomes one LF; one pass folds a doubled LF into one, so that a
+    // CR LF text keeps its empty lines (a LF LF LF b still has one empty line).
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+
+    int widest = 0;
+    int lastRow = anchorRow;
+    {
+        BulkWrite bulk(this);
+        const bool opened = stack->beginGroup() == KvUndoDone;
+        for (int k = 0; k < lines.size(); ++k) {
+            const int row = anchorRow + k;
+            if (row > kLastRow)
+                break; // below the grid: dropped
+            lastRow = row;
+            const QStringList fields = lines.at(k).split(QLatin1Char('\t'));
+            for (int j = 0; j < fields.size(); ++j) {
+                const int column = anchorColumn + j;
+                if (column > kLastColumn)
+                    break; // right of column Z: dropped
+                QTableWidgetItem *it = getOrCreateItem(row, column);
+                if (!it)
+                    continue;
+                auto *record = new KvUndoCellText(&doc->columns[column], row);
+                record->setSavedText(it->text());
+                if (!stack->addRecord(record))
+                    delete record;
+                it->setText(fields.at(j));
+                commitCell(row, column);
+                widest = std::max(widest, j);
+            }
+        }
+        setCurrentCell(anchorRow, anchorColumn);
+        clearSelection();
+        if (opened)
+            stack->endGroup();
+    }
+    const int rightColumn = std::min(anchorColumn + widest, kLastColumn);
+    selectRange(anchorRow, anchorColumn, lastRow, rightColumn, 0, true);
+    restartPendingUndo();
+    // The pasted cells were written without the edit flow: formula columns that read
+    // them are evaluated again in full.
+    recalculationPending = true;
+    update();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+// ---- Dragging graph points -------------------------------------------------------------
+
+void TbnDataTable::beginModifyData(TbnRegionRec region)
+{
+    pointDragInProgress = true;
+    dragRow = -1;
+    dragColumns[0] = dragColumns[1] = -1;
+    delete pendingDragUndo;
+    pendingDragUndo = nullptr;
+    TabulonData3 *doc = document();
+    const int s = region.dataSet;
+    if (!doc || s < 0 || s >= KvOptionTabulon3::DataSetCount || region.point < 0
+        || region.point > kLastRow)
+        return;
+    const KvOptionDataSet &set = doc->options.dataSets[s];
+    const int row = region.point;
+    const int x = set.columns[0];
+    const int y = set.columns[1];
+    dragRow = row;
+
+    clearSelection();
+    if (x >= 0 && x < ColumnCount) {
+        discardPendingUndo();
+        getOrCreateItem(row, x);
+        pendingUndo = new KvUndoCellText(&doc->columns[x], row);
+        enteredCellText = cellText(row, x);
+        dragColumns[0] = x;
+        dragStartTexts[0] = enteredCellText;
+        selectRange(row, x, row, x, 0, true);
+    }
+    if (set.editMode() == 5 && y >= 0 && y < ColumnCount) {
+        getOrCreateItem(row, y);
+        pendingDragUndo = new KvUndoCellText(&doc->columns[y], row);
+        dragColumns[1] = y;
+        dragStartTexts[1] = cellText(row, y);
+        selectRange(row, y, row, y, 0, true);
+    }
+}
+
+void TbnDataTable::modifyData(TbnRegionRec region, KvPoint point)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !pointDragInProgress || region.dataSet < 0
+        || region.dataSet >= KvOptionTabulon3::DataSetCount || region.point != dragRow)
+        return;
+    doc->dragEmphasis = true;
+
+    // What each edit mode writes: (slot, coordinate, decimals) per changed cell.
+    struct Write { int slot; double value; int decimals; };
+    Write writes[2];
+    int count = 0;
+    switch (doc->options.dataSets[region.dataSet].editMode()) {
+    case 0: writes[count++] = { 0, point.x, 1 }; break;
+    case 1: writes[count++] = { 0, point.x, 0 }; break;
+    case 2: writes[count++] = { 0, point.y, 1 }; break;
+    case 3: writes[count++] = { 0, point.y, 0 }; break;
+    case 5:
+        writes[count++] = { 0, point.x, 1 };
+        writes[count++] = { 1, point.y, 1 };
+        break;
+    default: break; // pie, stem and leaf, divided bar, residuals, links, triangle
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const int column = dragColumns[writes[i].slot];
+        // A point dragged off a degenerate plane has no position to write.
+        if (column < 0 || !std::isfinite(writes[i].value))
+            continue;
+        const double value = roundToDecimals(writes[i].value, writes[i].decimals);
+        if (!std::isfinite(value))
+            continue;
+        const QString before = cellText(dragRow, column);
+        doc->columns[column].setValue(dragRow, value);
+        refreshCell(dragRow, column, false);
+        if (cellText(dragRow, column) != before)
+            followCellEdit(dragRow);
+    }
+    update();
+}
+
+void TbnDataTable::endModifyData()
+{
+    TabulonData3 *doc = document();
+    if (doc)
+        doc->dragEmphasis = false;
+    refreshGrid(false);
+    pointDragInProgress = false;
+
+    // The drag is one undo step of the cells it changed. Each cell is judged by its own
+    // text at the grab, so a drag that brings the x cell back still records the y cell.
+    KvUndoCellText *records[2] = { pendingUndo, pendingDragUndo };
+    pendingUndo = nullptr;
+    pendingDragUndo = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        if (records[i] && (dragColumns[i] < 0 || cellText(dragRow, dragColumns[i]) == dragStartTexts[i])) {
+            delete records[i];
+            records[i] = nullptr;
+        }
+    }
+    KvUndoStack *stack = undoStack();
+    const bool opened = (records[0] || records[1]) && stack && doc
+        && stack->beginGroup() == KvUndoDone;
+    for (KvUndoCellText *record : records) {
+        if (record && (!opened || !stack->addRecord(record)))
+            delete record;
+    }
+    if (opened)
+        stack->endGroup();
+    dragRow = -1;
+    dragColumns[0] = dragColumns[1] = -1;
+
+    restartPendingUndo();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+    update();
 }

@@ -5,6 +5,8 @@
 #include "tabulondata3.h"
 #include "tabulonevaluate.h"
 #include "tbndatatableservice.h"
+#include "kvpoint.h"
+#include "tbnregionmap.h"
 
 #include <QFont>
 #include <QList>
@@ -97,6 +99,26 @@ public slots:
     void slotCellChanged(int row, int column);
     void slotCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
 
+    // Clipboard: tab-separated rows, CR LF between rows and LF after the last. Each
+    // reads the first selected range.
+    void copy();
+    // The range transposed: each of its columns becomes one line.
+    void copyAsRows();
+    void cut();
+    // Writes the clipboard text from the top-left cell of the selection (the first cell
+    // when nothing is selected) as one undo step, then selects what was written. Fields
+    // beyond column Z or row 10000 are dropped.
+    void paste();
+    // Empties every selected cell that holds text, as one undo step.
+    void deleteSelection();
+
+    // A graph point dragged on the page: grabbed, moved, released. The cells behind the
+    // point follow it, rounded as the series' graph type asks, and the whole drag is one
+    // undo step.
+    void beginModifyData(TbnRegionRec region);
+    void modifyData(TbnRegionRec region, KvPoint point);
+    void endModifyData();
+
 public:
     using QTableWidget::update;
 
@@ -125,6 +147,15 @@ protected:
     void evaluateFormulaRows(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo();
+    // Starts the current cell's edit record afresh from what the cell holds now: after a
+    // write that did not go through the cell editor (paste, delete, a drag), the record
+    // taken when the cell became current holds a text the cell no longer has.
+    void restartPendingUndo();
+    // What follows a committed edit of a cell at the row: formula columns evaluated in
+    // the rows around it, frequency columns committed again, column types detected.
+    void followCellEdit(int row);
+    void restoreSavedSelection();
+    QString selectionText(bool transposed) const;
 
     bool cellJustEntered = true;
     QFont cellFont;
@@ -140,6 +171,10 @@ protected:
     QString enteredCellText;
     KvUndoCellText *pendingUndo = nullptr;
     KvUndoCellText *pendingDragUndo = nullptr;
+    // The cells a point drag writes (-1: none) and their texts at the grab.
+    int dragRow = -1;
+    int dragColumns[2] = { -1, -1 };
+    QString dragStartTexts[2];
     int lastClickedHeaderColumn = -1;
     TabulonEvaluate evaluator;
     qint64 focusOutTime = 0;

@@ -10,6 +10,8 @@
 #include "tbndialogresponder.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
+#include "tbnuimanager.h"
+#include "kvundo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,6 +111,8 @@ private slots:
     void focusTarget();
     void keyboardFocusDecides();
     void copyAndCutInStatistics();
+    void editCommandsReachTheDataTable();
+    void draggedPointReachesTheTable();
     void mainWindowFollowsTheCurrentPage();
     void openedDocumentReachesThePanes();
 };
@@ -426,10 +430,131 @@ void TestPanes::copyAndCutInStatistics()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\t2\r\n"));
     QCOMPARE(statCell(stats, n, column), QStringLiteral("2"));
 
-    // Paste never goes to the statistics table.
+    // Paste never goes to the statistics table: it lands in the data table at its
+    // selected cell (A3, where typing moved on), and the statistics count it.
     QApplication::clipboard()->setText(QStringLiteral("9"));
     w->paste();
-    QCOMPARE(statCell(stats, n, column), QStringLiteral("2"));
+    QCOMPARE(w->dataTable()->cellText(2, 0), QStringLiteral("9"));
+    QVERIFY(columnShowing(stats, QStringLiteral("3"), QStringLiteral("19")) >= 0);
+    w->setDocument(nullptr, true);
+}
+
+void TestPanes::editCommandsReachTheDataTable()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto page = newPage();
+    w->setDocument(page.get(), true);
+    TbnDataTable *table = w->dataTable();
+    typeInto(table, 0, 0, QStringLiteral("4"));
+    typeInto(table, 1, 0, QStringLiteral("6"));
+    table->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    table->clearSelection();
+    table->selectRange(0, 0, 1, 0, 0, true);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(w->copy());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4\r\n6\n"));
+
+    // Right after the table lost the focus (a menu was opened): still the table.
+    host.elsewhere->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(host.elsewhere));
+    const qint64 lost = table->lastFocusOut();
+    QVERIFY(lost > 0);
+    w->setClock([lost] { return lost + 300; });
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    w->cut();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4\r\n6\n"));
+    QCOMPARE(table->cellText(0, 0), QString());
+    QCOMPARE(page->document()->columns[0].rowCount() > 0
+                 ? page->document()->columns[0].cellForRow(1).text : QString(), QString());
+
+    // Long after, with the focus elsewhere: no table is addressed and nothing is copied.
+    w->setClock([lost] { return lost + 5000; });
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(!w->copy());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    w->cut();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Paste with the focus in the statistics table lands in the data table, and the
+    // statistics follow: n = 2, sum 5 + 9 = 14.
+    w->statTable()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->statTable()));
+    table->clearSelection();
+    table->selectRange(0, 0, 0, 0, 0, true);
+    QApplication::clipboard()->setText(QStringLiteral("5\r\n9\r\n"));
+    w->paste();
+    QCOMPARE(table->cellText(0, 0), QStringLiteral("5"));
+    QCOMPARE(table->cellText(1, 0), QStringLiteral("9"));
+    QVERIFY(columnShowing(w->statTable(), QStringLiteral("2"), QStringLiteral("14")) >= 0);
+    w->setDocument(nullptr, true);
+}
+
+// A point dragged with the mouse on the current page goes through the page's mouse
+// handler into the data table, and from there to the statistics, as one undo step.
+void TestPanes::draggedPointReachesTheTable()
+{
+    Host host;
+    QVERIFY(host.showActive());
+    TbnMainWidget *w = host.panes;
+    auto page = newPage();
+    auto other = newPage();
+    // Made current again and again: each signal of the drag still arrives once.
+    w->setDocument(page.get(), true);
+    w->setDocument(other.get(), true);
+    w->setDocument(page.get(), true);
+    w->setDocument(page.get(), true);
+    TbnDataTable *table = w->dataTable();
+    typeInto(table, 0, 0, QStringLiteral("2"));
+    typeInto(table, 1, 0, QStringLiteral("3"));
+    typeInto(table, 2, 0, QStringLiteral("4"));
+    TabulonData3 *doc = page->document();
+    for (KvOptionDataSet &ds : doc->options.dataSets)
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    doc->options.dataSets[0].graphType = TbnGraphTypes::dotPlot;
+    doc->options.dataSets[0].columns[0] = 0;
+    emit table->notify();
+    QTRY_VERIFY(page->isVisible());
+    QCoreApplication::processEvents();
+
+    // The point of row 1 is where the page drew it.
+    page->regionMap.append(TbnRegionRec(QRectF(40, 40, 10, 10), 0, 1));
+    KvUndoStack *stack = page->undoStack();
+    const int groups = stack->currentGroup();
+    QSignalSpy grabbed(page->uiManager(), &TbnUiManager::grabData);
+    QSignalSpy released(table, &TbnDataTable::notify);
+    const double zoom = page->zoom();
+    const QPointF from(45 * zoom, 45 * zoom);
+    const QPointF to(300 * zoom, 45 * zoom);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, QPointF(page->mapToGlobal(from.toPoint())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, to, QPointF(page->mapToGlobal(to.toPoint())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, to, QPointF(page->mapToGlobal(to.toPoint())), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(page.get(), &press);
+    QCOMPARE(grabbed.count(), 1);
+    QVERIFY(table->item(1, 0)->isSelected());
+    QApplication::sendEvent(page.get(), &move);
+    QApplication::sendEvent(page.get(), &up);
+    QCOMPARE(released.count(), 1);
+
+    // The cell took the point's new x, rounded to one decimal; the statistics show it.
+    const QString moved = table->cellText(1, 0);
+    QVERIFY2(moved != QStringLiteral("3"), qPrintable(moved));
+    const double x = doc->columns[0].cellForRow(1).value;
+    QCOMPARE(x * 10, std::floor(x * 10 + 0.5));
+    QCOMPARE(moved.toDouble(), x);
+    const QString sum = QString::number(2 + x + 4);
+    QVERIFY2(columnShowing(w->statTable(), QStringLiteral("3"), sum) >= 0, qPrintable(sum));
+    QCOMPARE(stack->currentGroup(), groups + 1);
+
+    page->undo();
+    table->rebuildGrid();
+    QCOMPARE(table->cellText(1, 0), QStringLiteral("3"));
     w->setDocument(nullptr, true);
 }
 

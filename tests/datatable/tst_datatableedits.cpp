@@ -1,0 +1,551 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+
+#include "kvundo.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbnnumeric.h"
+
+// Edits of the data table that do not go through the cell editor: the clipboard, the
+// delete keys and dragging a graph point.
+
+namespace {
+
+class Page : public TabulonWidget
+{
+public:
+    Page() : TabulonWidget(true, true, 1.5), data(*document()) {}
+    TabulonData3 &data;
+    TabulonColumn3 &col(int c) { return data.columns[c]; }
+};
+
+constexpr int A = 0, B = 1, C = 2, D = 3, Y = 24;
+
+// The cells the user typed, written as the grid's editor writes them.
+void type(TbnDataTable &table, int row, int column, const QString &text)
+{
+    table.setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+    table.setCurrentCell(row, column);
+    table.getOrCreateItem(row, column)->setText(text);
+}
+
+void select(TbnDataTable &table, int top, int left, int bottom, int right)
+{
+    table.clearSelection();
+    table.selectRange(top, left, bottom, right, 0, true);
+}
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QTableWidgetSelectionRange onlyRange(TbnDataTable &table)
+{
+    const QList<QTableWidgetSelectionRange> ranges = table.selectedRanges();
+    return ranges.size() == 1 ? ranges.first() : QTableWidgetSelectionRange();
+}
+
+bool sameRange(const QTableWidgetSelectionRange &r, int top, int left, int bottom, int right)
+{
+    return r.topRow() == top && r.leftColumn() == left && r.bottomRow() == bottom
+        && r.rightColumn() == right;
+}
+
+// A cell written as "column letter:row=text", e.g. "C:4=1".
+struct CellSpec
+{
+    int column;
+    int row;
+    QString text;
+};
+
+QList<CellSpec> parseCells(const QString &spec)
+{
+    QList<CellSpec> cells;
+    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int colon = part.indexOf(QLatin1Char(':'));
+        const int equals = part.indexOf(QLatin1Char('='));
+        cells.append({ part.at(0).unicode() - 'A', part.mid(colon + 1, equals - colon - 1).toInt(),
+                       part.mid(equals + 1) });
+    }
+    return cells;
+}
+
+} // namespace
+
+class TestDataTableEdits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("untouched")); }
+
+    void copyText_data()
+    {
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QRect>("range"); // x = left column, y = top row
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("copiedAsRows");
+
+        QTest::newRow("one cell") << "A:0=7" << QRect(A, 0, 1, 1) << "7\n" << "7\n";
+        QTest::newRow("one column") << "A:0=1;A:1=2;A:2=3" << QRect(A, 0, 1, 3)
+                                    << "1\r\n2\r\n3\n" << "1\t2\t3\n";
+        QTest::newRow("with an empty cell") << "A:0=1;B:0=x;A:1=2" << QRect(A, 0, 2, 2)
+                                            << "1\tx\r\n2\t\n" << "1\t2\r\nx\t\n";
+        QTest::newRow("cells never typed") << "" << QRect(C, 5, 2, 1) << "\t\n" << "\r\n\n";
+        QTest::newRow("nothing selected") << "A:0=1" << QRect() << "" << "";
+    }
+
+    void copyText()
+    {
+        QFETCH(QString, cells);
+        QFETCH(QRect, range);
+        QFETCH(QString, copied);
+        QFETCH(QString, copiedAsRows);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        for (const CellSpec &c : parseCells(cells))
+            type(table, c.row, c.column, c.text);
+        const int groups = page.undoStack()->currentGroup();
+        table.clearSelection();
+        if (range.isValid())
+            select(table, range.top(), range.left(), range.bottom(), range.right());
+
+        table.copy();
+        QCOMPARE(clipboardText(), copied);
+        table.copyAsRows();
+        QCOMPARE(clipboardText(), copiedAsRows);
+        // Copying changes nothing.
+        QCOMPARE(page.undoStack()->currentGroup(), groups);
+    }
+
+    void pasteText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QRect>("selection");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QRect>("selected");
+
+        QTest::newRow("two rows at C4")
+            << "C:4=9;D:6=5" << QRect(C, 4, 1, 1) << "1\t2\r\n3\t4\r\n"
+            << "C:4=1;D:4=2;C:5=3;D:5=4;D:6=5" << QRect(C, 4, 2, 2);
+        QTest::newRow("empty lines fold once")
+            << "" << QRect(A, 0, 1, 1) << "a\n\n\nb" << "A:0=a;A:1=;A:2=b" << QRect(A, 0, 1, 3);
+        QTest::newRow("one field into a larger selection")
+            << "B:2=8;C:3=8" << QRect(B, 1, 2, 3) << "5" << "B:1=5;B:2=8;C:3=8" << QRect(B, 1, 1, 1);
+        QTest::newRow("empty clipboard empties the anchor")
+            << "B:1=4" << QRect(B, 1, 1, 1) << "" << "B:1=" << QRect(B, 1, 1, 1);
+        QTest::newRow("nothing selected pastes at A0")
+            << "" << QRect() << "3\t4" << "A:0=3;B:0=4" << QRect(A, 0, 2, 1);
+        QTest::newRow("beyond Z and the last row dropped")
+            << "" << QRect(Y, 9999, 1, 1) << "1\t2\t3\r\n4\t5\t6\r\n"
+            << "Y:9999=1;Z:9999=2" << QRect(Y, 9999, 2, 1);
+    }
+
+    void pasteText()
+    {
+        QFETCH(QString, before);
+        QFETCH(QRect, selection);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        QFETCH(QRect, selected);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        const QList<CellSpec> old = parseCells(before);
+        for (const CellSpec &c : old)
+            type(table, c.row, c.column, c.text);
+        table.clearSelection();
+        if (selection.isValid())
+            select(table, selection.top(), selection.left(), selection.bottom(), selection.right());
+        QGuiApplication::clipboard()->setText(clipboard);
+        QSignalSpy notified(&table, &TbnDataTable::notify);
+        page.setModified(false);
+        const int groups = page.undoStack()->currentGroup();
+
+        table.paste();
+
+        for (const CellSpec &c : parseCells(after)) {
+            QCOMPARE(table.cellText(c.row, c.column), c.text);
+            QCOMPARE(page.col(c.column).cellForRow(c.row).text, c.text);
+        }
+        QVERIFY(sameRange(onlyRange(table), selected.top(), selected.left(), selected.bottom(),
+                          selected.right()));
+        QCOMPARE(table.currentRow(), selected.top());
+        QCOMPARE(table.currentColumn(), selected.left());
+        QVERIFY(page.isModified());
+        QVERIFY(!notified.isEmpty());
+        QCOMPARE(page.undoStack()->currentGroup(), groups + 1);
+
+        // One undo gives back every cell as it was before.
+        page.undo();
+        table.rebuildGrid();
+        for (const CellSpec &c : parseCells(after)) {
+            QString was;
+            for (const CellSpec &o : old) {
+                if (o.row == c.row && o.column == c.column)
+                    was = o.text;
+            }
+            QCOMPARE(table.cellText(c.row, c.column), was);
+            QCOMPARE(page.col(c.column).cellForRow(c.row).text, was);
+        }
+    }
+
+    void pasteCommitsValues()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        select(table, 0, A, 0, A);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2\r\n3.5\r\nx\r\n"));
+        table.paste();
+        QCOMPARE(page.col(A).cellForRow(0).value, 2.0);
+        QCOMPARE(page.col(A).cellForRow(1).value, 3.5);
+        QCOMPARE(page.col(A).cellForRow(2).value, Tbn_MISSING_VALUE);
+        // A formula column beside follows the pasted values.
+        page.col(B).setUserType(TbnColumnFormula);
+        page.col(B).formula = QStringLiteral("A*2");
+        table.requestRecalculation();
+        table.update();
+        select(table, 0, A, 0, A);
+        QGuiApplication::clipboard()->setText(QStringLiteral("10"));
+        table.paste();
+        QCOMPARE(page.col(B).cellForRow(0).value, 20.0);
+        QCOMPARE(table.cellText(0, B), QStringLiteral("20"));
+    }
+
+    // The current cell's edit record is taken again after a paste: typing the text the
+    // cell had before the paste is an edit of its own and is undone by itself.
+    void editAfterPasteIsUndoable()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1"));
+        select(table, 0, A, 0, A);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+        table.paste();
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.currentColumn(), A);
+        table.getOrCreateItem(0, A)->setText(QStringLiteral("1")); // typed over the pasted 2
+        QCOMPARE(page.col(A).cellForRow(0).value, 1.0);
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("2"));
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("1"));
+    }
+
+    void deleteKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Delete") << "Del";
+        QTest::newRow("Backspace") << "Backspace";
+    }
+
+    void deleteKeys()
+    {
+        QFETCH(QString, key);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1"));
+        type(table, 1, A, QStringLiteral("2"));
+        type(table, 2, A, QStringLiteral("3"));
+        QAction *action = nullptr;
+        for (QAction *a : table.actions()) {
+            if (a->shortcut() == QKeySequence(key))
+                action = a;
+        }
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("&Delete"));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        select(table, 0, A, 1, A);
+        action->trigger();
+        QCOMPARE(table.cellText(0, A), QString());
+        QCOMPARE(table.cellText(1, A), QString());
+        QCOMPARE(page.col(A).cellForRow(1).value, Tbn_MISSING_VALUE);
+        QCOMPARE(table.cellText(2, A), QStringLiteral("3"));
+    }
+
+    void deleteSelection()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("4"));
+        type(table, 1, A, QStringLiteral("6"));
+        page.col(A).setKind(0, TbnCellHighlighted);
+        page.col(A).setKind(2, TbnCellMasked); // no text: left alone
+        table.refreshGrid(false);
+        page.col(B).setUserType(TbnColumnFormula);
+        page.col(B).formula = QStringLiteral("A+1");
+        table.requestRecalculation();
+        table.update();
+        QCOMPARE(table.cellText(0, B), QStringLiteral("5"));
+        KvUndoStack *stack = page.undoStack();
+        const int groups = stack->currentGroup();
+        QSignalSpy notified(&table, &TbnDataTable::notify);
+
+        select(table, 0, A, 2, A);
+        table.deleteSelection();
+        QCOMPARE(table.cellText(0, A), QString());
+        QCOMPARE(page.col(A).cellForRow(0).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.col(A).kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+        QCOMPARE(page.col(A).kindByte(2) & TbnCellKindMask, int(TbnCellMasked));
+        QCOMPARE(stack->currentGroup(), groups + 1);
+        QVERIFY(!notified.isEmpty());
+        // The formula column no longer shows a result from the deleted value.
+        QVERIFY(table.cellText(0, B) != QStringLiteral("5"));
+
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("4"));
+        QCOMPARE(table.cellText(1, A), QStringLiteral("6"));
+        QCOMPARE(page.col(A).cellForRow(1).value, 6.0);
+        // The kind is not part of the text's record: the cell stays normal.
+        QCOMPARE(page.col(A).kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+
+        // Nothing with text selected: no undo step is left behind.
+        const int before = stack->undoCount();
+        select(table, 5, C, 6, D);
+        table.deleteSelection();
+        QCOMPARE(stack->undoCount(), before);
+    }
+
+    void cut()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 3, B, QStringLiteral("1"));
+        type(table, 3, C, QStringLiteral("2"));
+        const int groups = page.undoStack()->currentGroup();
+        select(table, 3, B, 3, C);
+        table.cut();
+        QCOMPARE(clipboardText(), QStringLiteral("1\t2\n"));
+        QCOMPARE(table.cellText(3, B), QString());
+        QCOMPARE(table.cellText(3, C), QString());
+        QCOMPARE(page.undoStack()->currentGroup(), groups + 1);
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(3, B), QStringLiteral("1"));
+        QCOMPARE(table.cellText(3, C), QStringLiteral("2"));
+    }
+
+    void unboundTableDoesNothing()
+    {
+        TbnDataTable table;
+        table.getOrCreateItem(0, 0)->setText(QStringLiteral("5"));
+        select(table, 0, 0, 0, 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+        table.paste();
+        table.deleteSelection();
+        QCOMPARE(table.cellText(0, 0), QStringLiteral("5"));
+        table.beginModifyData(TbnRegionRec(QRectF(), 0, 0));
+        table.modifyData(TbnRegionRec(QRectF(), 0, 0), KvPoint(1, 1));
+        table.endModifyData();
+        QCOMPARE(table.cellText(0, 0), QStringLiteral("5"));
+    }
+
+    // ---- Dragging graph points -------------------------------------------------------
+
+    void drag_data()
+    {
+        QTest::addColumn<int>("graphType");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("first");  // the series' first column at the row
+        QTest::addColumn<QString>("second"); // its second column
+
+        using namespace TbnGraphTypes;
+        QTest::newRow("bar: x whole") << int(barGraph) << 7.6 << 0.4 << "8" << "50";
+        QTest::newRow("stacked bar: x whole") << int(stackedBarGraph) << 2.5 << 9.0 << "3" << "50";
+        QTest::newRow("line: y one decimal") << int(lineGraph) << 9.0 << 2.34 << "2.3" << "50";
+        QTest::newRow("column: y whole") << int(columnGraph) << 9.0 << -3.7 << "-4" << "50";
+        QTest::newRow("dot plot: x one decimal") << int(dotPlot) << 1.25 << 9.0 << "1.3" << "50";
+        QTest::newRow("scattergraph: both") << int(scattergraph) << 1.26 << 3.04 << "1.3" << "3";
+        QTest::newRow("pie: nothing") << int(pieGraph) << 1.0 << 1.0 << "10" << "50";
+        QTest::newRow("residuals: nothing") << int(residualsGraph) << 1.0 << 1.0 << "10" << "50";
+        QTest::newRow("triangle: nothing") << int(triangleGraph) << 1.0 << 1.0 << "10" << "50";
+    }
+
+    void drag()
+    {
+        QFETCH(int, graphType);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 2, B, QStringLiteral("10"));
+        type(table, 2, C, QStringLiteral("50"));
+        type(table, 7, D, QStringLiteral("0")); // the current cell, away from the point
+        KvOptionDataSet &set = page.data.options.dataSets[4];
+        set.graphType = graphType;
+        set.columns[0] = B;
+        set.columns[1] = C;
+        KvUndoStack *stack = page.undoStack();
+        const int groups = stack->currentGroup();
+        QSignalSpy notified(&table, &TbnDataTable::notify);
+        const TbnRegionRec region(QRectF(0, 0, 5, 5), 4, 2);
+
+        table.beginModifyData(region);
+        const bool both = set.editMode() == 5;
+        QVERIFY(table.item(2, B)->isSelected());
+        QCOMPARE(table.item(2, C)->isSelected(), both);
+        table.modifyData(region, KvPoint(x - 0.5, y + 0.5)); // on the way
+        table.modifyData(region, KvPoint(x, y));
+        QCOMPARE(table.cellText(2, B), first);
+        QCOMPARE(table.cellText(2, C), second);
+        const bool changed = first != QStringLiteral("10");
+        if (changed) {
+            // The dragged cell stands out while the drag lasts.
+            QVERIFY(table.item(2, B)->font().bold());
+            QCOMPARE(table.item(2, B)->font().pointSizeF(), table.tableFont().pointSizeF() * 1.5);
+        }
+        table.endModifyData();
+        QCOMPARE(table.item(2, B)->font(), table.tableFont());
+        QCOMPARE(table.item(2, C)->font(), table.tableFont());
+        QVERIFY(!notified.isEmpty());
+        QVERIFY(page.isModified());
+        QCOMPARE(page.col(B).cellForRow(2).value, first.toDouble());
+        QCOMPARE(page.col(C).cellForRow(2).value, second.toDouble());
+        QCOMPARE(stack->currentGroup(), groups + (changed ? 1 : 0));
+
+        if (changed) {
+            page.undo();
+            table.rebuildGrid();
+            QCOMPARE(table.cellText(2, B), QStringLiteral("10"));
+            QCOMPARE(table.cellText(2, C), QStringLiteral("50"));
+            QCOMPARE(page.col(B).cellForRow(2).value, 10.0);
+        }
+    }
+
+    // Each cell of a scattergraph point is judged by its own text at the grab: a drag
+    // that brings x back still records y, and one that brings both back records nothing.
+    void dragBack()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1"));
+        type(table, 0, B, QStringLiteral("1"));
+        KvOptionDataSet &set = page.data.options.dataSets[0];
+        set.graphType = TbnGraphTypes::scattergraph;
+        set.columns[0] = A;
+        set.columns[1] = B;
+        KvUndoStack *stack = page.undoStack();
+        const TbnRegionRec region(QRectF(), 0, 0);
+
+        int groups = stack->currentGroup();
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(4, 4));
+        table.modifyData(region, KvPoint(1, 1.04));
+        table.endModifyData();
+        QCOMPARE(stack->currentGroup(), groups);
+
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(4, 4));
+        table.modifyData(region, KvPoint(1, 2));
+        table.endModifyData();
+        QCOMPARE(stack->currentGroup(), groups + 1);
+        QCOMPARE(table.cellText(0, B), QStringLiteral("2"));
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("1"));
+        QCOMPARE(table.cellText(0, B), QStringLiteral("1"));
+    }
+
+    void dragFollowsFormulas()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("5"));
+        page.col(B).setUserType(TbnColumnFormula);
+        page.col(B).formula = QStringLiteral("A*10");
+        table.requestRecalculation();
+        table.update();
+        QCOMPARE(table.cellText(0, B), QStringLiteral("50"));
+        KvOptionDataSet &set = page.data.options.dataSets[0];
+        set.graphType = TbnGraphTypes::dotPlot;
+        set.columns[0] = A;
+        const TbnRegionRec region(QRectF(), 0, 0);
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(6.04, 0));
+        QCOMPARE(table.cellText(0, B), QStringLiteral("60"));
+        table.endModifyData();
+        QCOMPARE(page.col(B).cellForRow(0).value, 60.0);
+    }
+
+    void dragOutsideTheTable_data()
+    {
+        QTest::addColumn<int>("dataSet");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("x");
+        QTest::newRow("series out of range") << 24 << 0 << A << 3.0;
+        QTest::newRow("negative series") << -1 << 0 << A << 3.0;
+        QTest::newRow("row below the grid") << 0 << 10000 << A << 3.0;
+        QTest::newRow("negative row") << 0 << -1 << A << 3.0;
+        QTest::newRow("series without a column") << 0 << 0 << -1 << 3.0;
+        QTest::newRow("no position") << 0 << 0 << A << qQNaN();
+        QTest::newRow("infinite position") << 0 << 0 << A << qInf();
+    }
+
+    void dragOutsideTheTable()
+    {
+        QFETCH(int, dataSet);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(double, x);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1"));
+        page.data.options.dataSets[0].graphType = TbnGraphTypes::dotPlot;
+        page.data.options.dataSets[0].columns[0] = column;
+        const int groups = page.undoStack()->currentGroup();
+        const TbnRegionRec region(QRectF(), dataSet, row);
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(x, 0));
+        table.endModifyData();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("1"));
+        QCOMPARE(page.col(A).cellForRow(0).value, 1.0);
+        QCOMPARE(page.undoStack()->currentGroup(), groups);
+    }
+
+    // After a drag the current cell has an edit record again: typing into it is undone.
+    void editAfterDragIsUndoable()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1"));
+        page.data.options.dataSets[0].graphType = TbnGraphTypes::dotPlot;
+        page.data.options.dataSets[0].columns[0] = A;
+        const TbnRegionRec region(QRectF(), 0, 0);
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(3, 0));
+        table.endModifyData();
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.currentColumn(), A);
+        QVERIFY(table.hasPendingUndo());
+        table.getOrCreateItem(0, A)->setText(QStringLiteral("1"));
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, A), QStringLiteral("3"));
+    }
+};
+
+QTEST_MAIN(TestDataTableEdits)
+#include "tst_datatableedits.moc"
