@@ -6,31 +6,16 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
+#include "tbntablepage.h"
 #include "tbnheaderviews.h"
 #include "tbnnumeric.h"
 
 namespace {
 
-// A graph page with its own document and undo stack, as the main window makes them.
-class Page : public TabulonWidget
-{
-public:
-    Page() : TabulonWidget(true, true, 1.5), data(*document()) {}
-    TabulonData3 &data;
-    TabulonColumn3 &col(int c) { return data.columns[c]; }
-};
+using Page = TbnTest::TablePage;
+using TbnTest::type;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, Z = 25;
-
-// What the grid's editor does when the user types a text into a cell and commits it:
-// the cell becomes current (through another cell, so that it is entered afresh), then
-// its item takes the text.
-void type(TbnDataTable &table, int row, int column, const QString &text)
-{
-    table.setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
-    table.setCurrentCell(row, column);
-    table.getOrCreateItem(row, column)->setText(text);
-}
 
 QString header(TbnDataTable &table, int column)
 {

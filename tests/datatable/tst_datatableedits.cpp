@@ -7,6 +7,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbntablepage.h"
 #include "tbnnumeric.h"
 
 // Edits of the data table that do not go through the cell editor: the clipboard, the
@@ -14,23 +15,10 @@
 
 namespace {
 
-class Page : public TabulonWidget
-{
-public:
-    Page() : TabulonWidget(true, true, 1.5), data(*document()) {}
-    TabulonData3 &data;
-    TabulonColumn3 &col(int c) { return data.columns[c]; }
-};
+using Page = TbnTest::TablePage;
+using TbnTest::type;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, Y = 24;
-
-// The cells the user typed, written as the grid's editor writes them.
-void type(TbnDataTable &table, int row, int column, const QString &text)
-{
-    table.setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
-    table.setCurrentCell(row, column);
-    table.getOrCreateItem(row, column)->setText(text);
-}
 
 void select(TbnDataTable &table, int top, int left, int bottom, int right)
 {
