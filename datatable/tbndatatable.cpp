@@ -134,6 +134,11 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
     discardPendingUndo();
     delete pendingDragUndo;
     pendingDragUndo = nullptr;
+    // A drag whose release never came (its page was left or went away) ends here, or
+    // every later edit would be taken for part of it and get no undo step.
+    pointDragInProgress = false;
+    dragRow = -1;
+    dragColumns[0] = dragColumns[1] = -1;
 
     boundPage = page;
     boundDocument = doc;

@@ -512,6 +512,28 @@ private slots:
         QCOMPARE(page.undoStack()->currentGroup(), groups);
     }
 
+    // A drag left unfinished on one page does not swallow the undo steps of the next.
+    void dragLeftUnfinished()
+    {
+        Page one;
+        Page two;
+        TbnDataTable table;
+        table.setGraphic(&one);
+        type(table, 0, A, QStringLiteral("1"));
+        one.data.options.dataSets[0].graphType = TbnGraphTypes::dotPlot;
+        one.data.options.dataSets[0].columns[0] = A;
+        const TbnRegionRec region(QRectF(), 0, 0);
+        table.beginModifyData(region);
+        table.modifyData(region, KvPoint(3, 0));
+        table.setGraphic(&two); // no release
+        const int groups = two.undoStack()->currentGroup();
+        type(table, 4, B, QStringLiteral("7"));
+        QCOMPARE(two.undoStack()->currentGroup(), groups + 1);
+        table.endModifyData(); // a late release changes nothing on the new page
+        QCOMPARE(two.undoStack()->currentGroup(), groups + 1);
+        QCOMPARE(table.cellText(4, B), QStringLiteral("7"));
+    }
+
     // After a drag the current cell has an edit record again: typing into it is undone.
     void editAfterDragIsUndoable()
     {
