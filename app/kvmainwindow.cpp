@@ -52,6 +52,10 @@ KvMainWindow::KvMainWindow(QWidget *parent, Qt::WindowFlags flags)
 
 KvMainWindow::~KvMainWindow()
 {
+    // The window is hidden only after this destructor, in the widget base's, and the
+    // focus change that hiding causes must not reach a window that is half gone.
+    if (qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
     if (collection) {
         // The collection does not own its pages; they go with the document.
         collection->deleteAllGraphics();
