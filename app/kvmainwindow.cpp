@@ -174,6 +174,7 @@ void KvMainWindow::closeEvent(QCloseEvent *event)
 
 bool KvMainWindow::maybeSave()
 {
+    finishEditing();
     if (collection && collection->isModified()) {
         const QMessageBox::StandardButton answer = KvDialogSeam::message(
             this, QMessageBox::Warning, QLatin1String(appName),

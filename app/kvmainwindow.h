@@ -48,6 +48,9 @@ public:
     void askWordIntegration();
     // True when the caller may go on and discard the document.
     bool maybeSave();
+    // Ends an edit in progress (a cell editor still open), so that what was typed is
+    // part of the document before it is saved or closed.
+    virtual void finishEditing() {}
 
     static int majorVersion();
 

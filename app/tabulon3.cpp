@@ -5,6 +5,7 @@
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
 #include "tbnconstants.h"
+#include "tbndatatable.h"
 #include "tbnmainwidget.h"
 
 #include <QApplication>
@@ -131,8 +132,15 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
         fileSave();
 }
 
+void Tabulon3::finishEditing()
+{
+    if (TbnMainWidget *main = panes())
+        main->dataTable()->commitOpenEditor();
+}
+
 bool Tabulon3::saveFile(const QString &fileName)
 {
+    finishEditing();
     QSaveFile file(fileName);
     auto refuse = [this, &fileName](const QString &reason) {
         KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),

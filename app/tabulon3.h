@@ -33,6 +33,7 @@ public:
     int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) override;
     void documentLoaded(QByteArray *geometry) override;
     KvGraphicCollection *createScratchCollection() override;
+    void finishEditing() override;
 
 public slots:
     void newGraphic() override;

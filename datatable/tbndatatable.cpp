@@ -127,6 +127,9 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
 {
     if (page == boundPage.data())
         return;
+    // A text still in the cell editor was typed on the page being left: it goes there,
+    // never into the next page, and is not dropped with the grid's items.
+    commitOpenEditor();
     TabulonData3 *doc = page ? page->document() : nullptr;
 
     // A pending record belongs to the page left behind: it never goes onto another
@@ -271,6 +274,18 @@ void TbnDataTable::commitCell(int row, int column)
         }
         break;
     }
+}
+
+void TbnDataTable::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The editor is opened on the current cell.
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TbnDataTable::discardPendingUndo()

@@ -57,6 +57,9 @@ public:
 
     // Writes the grid text of one cell into its column record (by the column's type).
     void commitCell(int row, int column);
+    // Ends an edit in progress as Enter would: the text in an open cell editor goes
+    // into its cell (one undo step), and the editor closes. Nothing without an editor.
+    void commitOpenEditor();
     // Shows the column's cell at the row in the grid: text, background by kind, font.
     // With undo, a changed text is recorded into the group the caller opened.
     void refreshCell(int row, int column, bool withUndo);
