@@ -368,6 +368,10 @@ void TbnDataTable::slotCellChanged(int row, int column)
         discardPendingUndo();
         return;
     }
+    // The cursor may stay in the cell (the focus went elsewhere): the edit itself marks
+    // the page changed, or closing would not ask to save it.
+    if (boundPage)
+        boundPage->setModified(true);
     followCellEdit(row);
     if (!pointDragInProgress)
         pushPendingUndo();

@@ -198,6 +198,8 @@ void KvGraphicBase::replayGroup(bool forward)
         KvDialogSeam::beep();
         return;
     }
+    // The page differs from what was last saved.
+    setModified(true);
     emit stateChanged();
     clearCache();
     update();
