@@ -1,0 +1,168 @@
+// Any bytes as the collection block of a document file, and then every page read shown
+// the way the main window shows it: painted at two zooms, drawn as a film-strip
+// thumbnail, and bound to a data table and a statistics table that update. Options read
+// from a hostile file (axis ranges, tick steps, label counts, fonts, pens, series
+// columns, graph types) must neither crash, hang nor allocate without bound there.
+//
+// With TBN_FUZZ_SEEDS=<folder> in the environment the target first writes a few seed
+// documents (one per graph type, with data in columns) into that folder through the
+// program's own writer; run it with -runs=0 for just that.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbnstattable.h"
+
+namespace {
+
+TbnDataTable *dataTable = nullptr;
+TbnStatTable *statTable = nullptr;
+
+// A page with three columns of data and its first series drawn as the given type.
+TabulonWidget *seedPage(int graphType, int variant)
+{
+    auto *page = new TabulonWidget(true, true, 1.0);
+    TabulonData3 &doc = *page->document();
+    const double a[] = { 3, 5, 5, 6, 7, 8, 8, 8, 9, 12, 13, 15 };
+    const double b[] = { 1.5, 2, 2.5, 4, 3.5, 5, 6, 6.5, 7, 9, 8.5, 11 };
+    const double c[] = { 1, 2, 1, 3, 2, 1, 4, 2, 1, 1, 2, 3 };
+    for (int r = 0; r < 12; ++r) {
+        doc.columns[0].setValue(r + 1, a[r] * (variant == 2 ? 1e6 : 1.0));
+        doc.columns[1].setValue(r + 1, b[r]);
+        doc.columns[2].setValue(r + 1, c[r]);
+    }
+    KvOptionDataSet &ds = doc.options.dataSets[0];
+    ds.graphType = graphType;
+    ds.columns[0] = 0;
+    ds.columns[1] = 1;
+    ds.columns[2] = 2;
+    if (variant == 1) {
+        KvOptionPlane5 &plane = doc.options.plane;
+        plane.xAxis.AutoMin = plane.xAxis.AutoMax = false;
+        plane.xAxis.Min = QStringLiteral("-2");
+        plane.xAxis.Max = QStringLiteral("20");
+        plane.xAxis.AutoMajor = false;
+        plane.xAxis.Major = QStringLiteral("2");
+        plane.yAxis.LogScale = true;
+        doc.options.quickStats[1] = true;
+        doc.options.title = QStringLiteral("Heights");
+        doc.options.General_ShowLegend = true;
+    }
+    return page;
+}
+
+// The page block as the page's writer lays it out, but with an empty record for the
+// row-number column: the reader rebuilds that column whatever its record holds, and
+// its 10000 cells would make every seed some hundred kilobytes.
+void writeSmallPage(QDataStream &out, const TabulonData3 &doc)
+{
+    out << TabulonWidget::Tag << TabulonWidget::Version;
+    KvOptionTabulon3 options(doc.options);
+    options.writeStream(out);
+    for (int c = 0; c < TabulonData3::LetterColumns; ++c)
+        out << doc.columns[c];
+    out << TabulonColumn3();
+    out << QRect(0, 0, 400, 300) << (QLatin1Char('/') + TabulonWidget::Tag + QLatin1Char('/'));
+}
+
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int type = 1; type <= 25; ++type) {
+        for (int variant = 0; variant < 3; ++variant) {
+            QVector<TabulonWidget *> pages{ seedPage(type, variant) };
+            if (variant == 2)
+                pages.append(seedPage(type % 25 + 1, 1));
+            QByteArray bytes;
+            {
+                QDataStream out(&bytes, QIODevice::WriteOnly);
+                out.setVersion(QDataStream::Qt_4_6);
+                out << TabulonCollection::Tag << TabulonCollection::Version << qint32(pages.size());
+                for (TabulonWidget *page : pages)
+                    writeSmallPage(out, *page->document());
+                out << qint32(0) << (QLatin1Char('/') + TabulonCollection::Tag + QLatin1Char('/'));
+            }
+            qDeleteAll(pages);
+            QFile file(QStringLiteral("%1/seed-%2-%3").arg(folder).arg(type).arg(variant));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    }
+}
+
+// What the graph pane shows: the page painted through its paint event at a zoom.
+void paintAt(TabulonWidget *page, double zoom)
+{
+    page->setZoom(zoom);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    static_cast<QWidget *>(page)->render(&image);
+}
+
+void show(TabulonWidget *page)
+{
+    page->resize(400, 300);
+    paintAt(page, 1.0);
+    paintAt(page, 2.5);
+    // The film strip's small picture.
+    QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&strip);
+        page->paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
+    }
+    // The panes: the data table binds and updates, the statistics table binds and
+    // updates, then an edit's notify updates both again.
+    dataTable->setGraphic(page);
+    dataTable->update();
+    statTable->setGraphic(page);
+    statTable->update();
+    dataTable->requestRecalculation();
+    dataTable->update();
+    statTable->update();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv); // pages and tables are widgets
+    dataTable = new TbnDataTable;
+    statTable = new TbnStatTable;
+    const QByteArray seeds = qgetenv("TBN_FUZZ_SEEDS");
+    if (!seeds.isEmpty())
+        writeSeeds(QString::fromLocal8Bit(seeds));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_4_6);
+
+    TabulonCollection collection;
+    in >> collection;
+    for (int i = 0; i < collection.count(); ++i)
+        if (TabulonWidget *page = collection.pageAt(i))
+            show(page);
+    dataTable->setGraphic(nullptr);
+    statTable->setGraphic(nullptr);
+    collection.deleteAllGraphics();
+    return 0;
+}
