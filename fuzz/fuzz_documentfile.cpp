@@ -1,0 +1,90 @@
+// Any bytes as a whole document file opened by the main window the way File Open does
+// (header, collection block, window geometry, state and toolbar layout, or an old file
+// without a header), and the window then drawn with its panes: the current page, its
+// data table, its statistics table. A file that cannot be read leaves the open document;
+// one that can is shown. Nothing may crash, hang or allocate without bound.
+//
+// With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (one per graph type)
+// into that folder: the header and trailer as the program writes them around a small
+// collection block.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "kvdialogseam.h"
+#include "tabulon3.h"
+#include "tbnfuzzseeds.h"
+
+namespace {
+
+Tabulon3 *window = nullptr;
+QString inputPath;
+
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int type = 1; type <= 25; ++type) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            out << Tabulon3::HeaderVersion << Tabulon3::MajorVersion << Tabulon3::MinorVersion
+                << Tabulon3::BuildNumber << quint8(0) << QString();
+            TbnFuzzSeeds::writeSmallCollection(out, type, type % 3);
+            out << window->saveGeometry() << qint32(window->windowState()) << window->saveState(0);
+        }
+        QFile file(QStringLiteral("%1/document-%2").arg(folder).arg(type));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: the window outlives every input, and tearing Qt down at exit
+    // after the window drew is no part of what is tested.
+    new QApplication(*argc, *argv);
+    // Every question is answered without saving: "No" where it is offered, else OK.
+    KvDialogSeam::setMessageHook([](QMessageBox::Icon, const QString &, const QString &,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton) {
+        return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    KvDialogSeam::setBeepHook([] {});
+    static QTemporaryDir folder;
+    inputPath = folder.filePath(QStringLiteral("input.tb3"));
+    window = new Tabulon3;
+    window->setArguments({});
+    window->initialize();
+    window->resize(800, 600);
+    const QByteArray seeds = qgetenv("TBN_FUZZ_SEEDS");
+    if (!seeds.isEmpty())
+        writeSeeds(QString::fromLocal8Bit(seeds));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        QFile file(inputPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    }
+    window->openFile(inputPath);
+    // The window as the screen would show it, panes and page included.
+    const QPixmap shown = window->grab();
+    Q_UNUSED(shown);
+    return 0;
+}
