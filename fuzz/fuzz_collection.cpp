@@ -6,12 +6,10 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
-#include <QDataStream>
 
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
+#include "tbnfuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -22,21 +20,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_4_6);
-
     TabulonCollection collection;
     auto *kept = new TabulonWidget(false, true, 1.0);
     collection.addGraphic(kept);
-    in >> collection;
+    const QDataStream::Status status = TbnFuzz::readCollection(data, size, collection);
     const int n = collection.count();
     const int current = collection.currentIndex();
     if (n > 0 && (current < 0 || current >= n))
         std::abort();
-    if (in.status() != QDataStream::Ok && (n != 1 || collection.graphicAt(0) != kept))
+    if (status != QDataStream::Ok && (n != 1 || collection.graphicAt(0) != kept))
         std::abort();
     const bool replaced = n == 0 || collection.graphicAt(0) != kept;
     collection.deleteAllGraphics();

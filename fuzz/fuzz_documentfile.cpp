@@ -21,7 +21,7 @@
 
 #include "kvdialogseam.h"
 #include "tabulon3.h"
-#include "tbnfuzzseeds.h"
+#include "tbnfuzzsupport.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void writeSeeds(const QString &folder)
             out.setVersion(QDataStream::Qt_4_6);
             out << Tabulon3::HeaderVersion << Tabulon3::MajorVersion << Tabulon3::MinorVersion
                 << Tabulon3::BuildNumber << quint8(0) << QString();
-            TbnFuzzSeeds::writeSmallCollection(out, type, type % 3);
+            TbnFuzz::writeSmallCollection(out, type, type % 3);
             out << window->saveGeometry() << qint32(window->windowState()) << window->saveState(0);
         }
         QFile file(QStringLiteral("%1/document-%2").arg(folder).arg(type));

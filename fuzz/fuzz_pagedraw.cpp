@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
@@ -21,7 +20,7 @@
 #include <QPainter>
 
 #include "tabuloncollection.h"
-#include "tbnfuzzseeds.h"
+#include "tbnfuzzsupport.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
@@ -41,7 +40,7 @@ void writeSeeds(const QString &folder)
             {
                 QDataStream out(&bytes, QIODevice::WriteOnly);
                 out.setVersion(QDataStream::Qt_4_6);
-                TbnFuzzSeeds::writeSmallCollection(out, type, variant);
+                TbnFuzz::writeSmallCollection(out, type, variant);
             }
             QFile file(QStringLiteral("%1/seed-%2-%3").arg(folder).arg(type).arg(variant));
             if (file.open(QIODevice::WriteOnly))
@@ -97,14 +96,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_4_6);
-
     TabulonCollection collection;
-    in >> collection;
+    TbnFuzz::readCollection(data, size, collection);
     for (int i = 0; i < collection.count(); ++i)
         if (TabulonWidget *page = collection.pageAt(i))
             show(page);

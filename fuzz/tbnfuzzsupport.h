@@ -1,10 +1,15 @@
-#ifndef TBNFUZZSEEDS_H
-#define TBNFUZZSEEDS_H
+#ifndef TBNFUZZSUPPORT_H
+#define TBNFUZZSUPPORT_H
 
-// Seed documents for the fuzz targets that read whole collection blocks: pages with
-// data in columns, written through the program's own writers.
+// Shared by the fuzz targets that read whole collection blocks: the reading as the
+// document file does it, and seed documents (pages with data in columns) written
+// through the program's own writers.
+#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+
+#include <cstddef>
+#include <cstdint>
 #include <QRect>
 #include <QVector>
 
@@ -12,7 +17,21 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 
-namespace TbnFuzzSeeds {
+namespace TbnFuzz {
+
+// Reads the bytes as a collection block from a seekable device (an old single-graph
+// document is read from the device's start); returns the stream's status.
+inline QDataStream::Status readCollection(const uint8_t *data, size_t size,
+                                          TabulonCollection &collection)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> collection;
+    return in.status();
+}
 
 // A page with three columns of data and its first series drawn as the given type;
 // variant 1 sets a manual axis, a log scale, a title, a legend and quick statistics,
@@ -76,6 +95,6 @@ inline void writeSmallCollection(QDataStream &out, int graphType, int variant)
     qDeleteAll(pages);
 }
 
-} // namespace TbnFuzzSeeds
+} // namespace TbnFuzz
 
 #endif
