@@ -259,6 +259,11 @@ void TbnDataTable::commitCell(int row, int column)
             col.setFrequency(row, 0);
             col.setText(row, t);
         }
+        // The data column just left of it weights its own value by this frequency: a
+        // frequency typed after the value reaches that column's statistics too.
+        if (d == column - 1 && doc->columns[d].type() == TbnColumnData
+            && !cellText(row, d).isEmpty())
+            commitCell(row, d);
         break;
     }
 
