@@ -54,6 +54,29 @@ const QString &spreadText()
     return text;
 }
 
+// Reads a class typed high bound first ("20-10") in the sorted copy as the class
+// between its bounds, and orders the unmasked front by lower bound again; left
+// reversed, the values spread through it would put the median below the minimum.
+// Returns whether anything changed.
+bool orderClassBounds(QVector<TabulonCell> &sorted)
+{
+    int front = 0;
+    bool swapped = false;
+    for (TabulonCell &e : sorted) {
+        if (isMasked(e))
+            break; // the masked entries stay behind the unmasked ones
+        ++front;
+        if (!isMissing(e.value) && !isMissing(e.upper) && e.upper < e.value) {
+            std::swap(e.value, e.upper);
+            swapped = true;
+        }
+    }
+    if (swapped)
+        std::stable_sort(sorted.begin(), sorted.begin() + front,
+                         [](const TabulonCell &a, const TabulonCell &b) { return a.value < b.value; });
+    return swapped;
+}
+
 } // namespace
 
 // ---- Moments ----------------------------------------------------------------------
@@ -76,13 +99,21 @@ void TabulonColumn3::computeMoments()
     bool negative = false;
     bool undefined = false;
     bool frequencyChanged = false;
+    // The running total of the frequencies, truncated at every step as n is, but not
+    // bounded by the int range: the mean divides by it, so that frequencies beyond that
+    // range still give a mean among the values.
+    double total = 0;
 
     for (int i = 0; i < m_cells.size(); ++i) {
         const double x = m_cells.at(i).value;
         if (!isMissing(x) && firstPosition == -1)
             firstPosition = i - 1;
-        if (isMissing(x) && m_cells.at(i).frequency != 0) {
-            m_cells[i].frequency = 0; // a cell without a number carries no weight
+        // A cell without a number carries no weight; neither does a frequency below 0
+        // or one that is not a finite number (typed "-5" or "1/0"): the count never
+        // goes negative and no rank lands outside the values.
+        const double stored = m_cells.at(i).frequency;
+        if ((isMissing(x) || !(std::isfinite(stored) && stored >= 0)) && stored != 0) {
+            m_cells[i].frequency = 0;
             frequencyChanged = true;
         }
         const TabulonCell &cell = m_cells.at(i); // after the write, which may detach the list
@@ -107,7 +138,8 @@ void TabulonColumn3::computeMoments()
                     logSum += f * std::log(std::fabs(x));
                 }
             }
-            n = tbnTruncToInt(static_cast<double>(n) + f);
+            total = std::trunc(total + f);
+            n = tbnTruncToInt(total);
             if (f > 0)
                 ++count;
         }
@@ -128,7 +160,7 @@ void TabulonColumn3::computeMoments()
     if (n <= 0) {
         mean = variance = geometricMean = sampleSD = populationSD = meanAbsoluteDeviation = 0;
     } else {
-        const double N = n;
+        const double N = total;
         mean = sum / N;
         // Second pass: the deviations from the mean. Σf·x²/N - mean² loses every digit
         // when the spread is small beside the values.
@@ -658,6 +690,11 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     count = 1;
     buildSortedList();
     count = 0;
+    if (orderClassBounds(m_sorted)) {
+        m_sortedVersion = 0; // no longer the copy the cells give
+        m_rankTotalsReady = false;
+        ++m_sortedStamp;
+    }
 
     // The classes: unmasked entries with a lower bound, in order of their lower bounds.
     QVector<int> classes;
@@ -739,6 +776,11 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     m_momentsVersion = 0; // the moment fields are no longer those of the cells themselves
 
     buildSortedList(); // the intervals again
+    if (orderClassBounds(m_sorted)) {
+        m_sortedVersion = 0;
+        m_rankTotalsReady = false;
+        ++m_sortedStamp;
+    }
 
     // Order statistics from values spread evenly through each class; a class adds
     // one value for every `step` of its frequency, at most 10000 a class.
