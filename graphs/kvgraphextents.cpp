@@ -20,12 +20,27 @@ void KvGraphExtents::include(const KvGraphExtents &other)
     valid = true;
 }
 
+void KvGraphExtents::dropIndex() const
+{
+    binIndex.clear();
+    indexedBins = 0;
+}
+
 int KvGraphExtents::findBin(const TabulonValue &v) const
 {
-    for (int i = 0; i < bins.size(); ++i)
-        if (bins[i].value == v.value && bins[i].upper == v.upper)
-            return i;
-    return -1;
+    // A list that shrank behind the index's back is indexed afresh.
+    if (indexedBins > bins.size())
+        dropIndex();
+    for (; indexedBins < bins.size(); ++indexedBins) {
+        const TabulonValue &bin = bins[indexedBins];
+        // The first of equal bins is the one found; a bound that is not a number never
+        // equals anything, so such a bin is never found.
+        const BinKey key(bin.value, bin.upper);
+        if (!std::isnan(bin.value) && !std::isnan(bin.upper) && !binIndex.contains(key))
+            binIndex.insert(key, indexedBins);
+    }
+    const auto it = binIndex.constFind(BinKey(v.value, v.upper));
+    return it == binIndex.constEnd() ? -1 : it.value();
 }
 
 void KvGraphExtents::addBin(const TabulonValue &v)
@@ -75,12 +90,14 @@ void KvGraphExtents::fitToBins()
 
 void KvGraphExtents::sortBinsAscending()
 {
+    dropIndex();
     std::stable_sort(bins.begin(), bins.end(),
                      [](const TabulonValue &a, const TabulonValue &b) { return a.value < b.value; });
 }
 
 void KvGraphExtents::sortBinsDescending()
 {
+    dropIndex();
     std::stable_sort(bins.begin(), bins.end(),
                      [](const TabulonValue &a, const TabulonValue &b) { return a.value > b.value; });
 }

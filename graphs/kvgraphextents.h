@@ -1,6 +1,8 @@
 #ifndef KVGRAPHEXTENTS_H
 #define KVGRAPHEXTENTS_H
 
+#include <QHash>
+#include <QPair>
 #include <QVector>
 
 #include "tabulonvalue.h"
@@ -43,11 +45,27 @@ struct KvGraphExtents
     void sortBinsAscending();
     void sortBinsDescending();
     void resetBinCounts();
-    void clearBins() { bins.clear(); }
+    void clearBins()
+    {
+        bins.clear();
+        dropIndex();
+    }
     // Bounds still at their start values become 0.
     void clearUnsetBounds();
     // The index of the first bin with v's lower and upper values, -1 when none.
     int findBin(const TabulonValue &v) const;
+
+private:
+    // Where each pair of bounds sits in bins, so that finding a bin does not walk the
+    // list: stacked series may pool hundreds of thousands of classes, and a walk per
+    // class would make one drawing take hours. It covers bins[0 .. indexedBins) and
+    // takes in bins appended since on the next search; the members that reorder or
+    // drop bins clear it. Other code changes the frequencies of bins, never their
+    // bounds.
+    using BinKey = QPair<double, double>;
+    void dropIndex() const;
+    mutable QHash<BinKey, int> binIndex;
+    mutable int indexedBins = 0;
 };
 
 #endif

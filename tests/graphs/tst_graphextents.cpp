@@ -19,6 +19,8 @@ private slots:
     void fitToBinsKeepsWiderRanges();
     void fitToBinsWithoutBinsChangesNothing();
     void sortsAreStable();
+    void findBinAmongManyBins();
+    void findBinFollowsReorderAndRemoval();
     void clearUnsetBounds();
     void componentBinOperations();
     void componentStacking();
@@ -135,6 +137,55 @@ void TestGraphExtents::fitToBinsKeepsWiderRanges()
     QCOMPARE(e.xMax, 50.0);
     QCOMPARE(e.yMin, -2.0);
     QCOMPARE(e.yMax, 30.0);
+}
+
+void TestGraphExtents::findBinAmongManyBins()
+{
+    // Stacked series pool their classes here, up to some hundred thousand. Every class
+    // added looks for its bin; a search that walks the list makes this loop run for
+    // hours instead of moments.
+    KvGraphExtents e;
+    const int n = 1000000;
+    for (int i = 0; i < n; ++i)
+        e.addBin(tbnTestBin(i, i + 1, 1));
+    for (int i = n - 1; i >= 0; --i)
+        e.addBin(tbnTestBin(i, i + 1, 2));
+    QCOMPARE(e.bins.size(), n);
+    QCOMPARE(e.bins[0].frequency, 3.0);
+    QCOMPARE(e.bins[n - 1].frequency, 3.0);
+    QCOMPARE(e.findBin(tbnTestBin(n - 1, n, 0)), n - 1);
+    QCOMPARE(e.findBin(tbnTestBin(12345, 12346, 0)), 12345);
+    QCOMPARE(e.findBin(tbnTestBin(n, n + 1, 0)), -1);
+    QCOMPARE(e.findBin(tbnTestBin(0.5, 1, 0)), -1);
+    QCOMPARE(e.binMin, 0.0);
+    QCOMPARE(e.binMax, double(n));
+}
+
+void TestGraphExtents::findBinFollowsReorderAndRemoval()
+{
+    KvGraphExtents e;
+    e.addBin(tbnTestBin(1, 2, 1));
+    e.addBin(tbnTestBin(3, 4, 1));
+    e.addBin(tbnTestBin(5, 6, 1));
+    QCOMPARE(e.findBin(tbnTestBin(5, 6, 0)), 2);
+    e.sortBinsDescending();
+    QCOMPARE(e.findBin(tbnTestBin(5, 6, 0)), 0);
+    QCOMPARE(e.findBin(tbnTestBin(1, 2, 0)), 2);
+    e.sortBinsAscending();
+    QCOMPARE(e.findBin(tbnTestBin(1, 2, 0)), 0);
+    // Bins taken off the end are not found any more.
+    e.bins.removeLast();
+    QCOMPARE(e.findBin(tbnTestBin(5, 6, 0)), -1);
+    QCOMPARE(e.findBin(tbnTestBin(3, 4, 0)), 1);
+    e.clearBins();
+    QCOMPARE(e.findBin(tbnTestBin(1, 2, 0)), -1);
+    e.addBin(tbnTestBin(3, 4, 2));
+    QCOMPARE(e.findBin(tbnTestBin(3, 4, 0)), 0);
+    e.reset();
+    QCOMPARE(e.findBin(tbnTestBin(3, 4, 0)), -1);
+    // Zero and minus zero are the same bound.
+    e.addBin(tbnTestBin(0.0, 1, 1));
+    QCOMPARE(e.findBin(tbnTestBin(-0.0, 1, 0)), 0);
 }
 
 void TestGraphExtents::fitToBinsWithoutBinsChangesNothing()

@@ -180,6 +180,7 @@ private slots:
     void categoryMode();
     void maskedRowsLeftOut();
     void farBarsOnAFixedRange();
+    void manyStackedSeriesPoolTheirClasses();
 };
 
 void TestHistogram::binPositions()
@@ -831,6 +832,40 @@ void TestHistogram::farBarsOnAFixedRange()
     for (const TabulonValue *bin : c->componentBins)
         total += bin->frequency;
     QCOMPARE(total, 4.0); // the last class takes every value above it
+}
+
+void TestHistogram::manyStackedSeriesPoolTheirClasses()
+{
+    // Every series of a page stacked, each on its own column whose two values lie 9999.5
+    // apart, classes of width 1: each series makes the 10000 classes it is allowed, far
+    // from the others', so the shared bins hold 24 * 10000 of them. Finding the bin of
+    // each class must not walk the list of the ones before it (that drawing took hours).
+    TabulonData3 doc;
+    clearPage(doc);
+    const int series = KvOptionTabulon3::DataSetCount;
+    for (int i = 0; i < series; ++i) {
+        setValues(doc, i, { i * 1e5, i * 1e5 + 9999.5 });
+        setSeries(doc, i, TbnGraphType::stackedHistogram, i);
+    }
+    doc.options.Histogram_Width = 1;
+    TabulonGraphPlane g;
+    g.setData(&doc);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TbnRegionMap map;
+    {
+        QPainter p(&image);
+        g.draw(&p, image.rect(), &map, false);
+    }
+    QCOMPARE(g.extents.bins.size(), series * 10000);
+    // The drawing pass stacked each series into its own classes: two values each, the
+    // lower in the first class, the upper in the last.
+    double total = 0;
+    for (const TabulonValue &bin : qAsConst(g.extents.bins))
+        total += bin.frequency;
+    QCOMPARE(total, 2.0 * series);
+    QCOMPARE(g.extents.bins.first().frequency, 1.0);
+    QCOMPARE(g.extents.bins.last().frequency, 1.0);
 }
 
 QTEST_MAIN(TestHistogram)
