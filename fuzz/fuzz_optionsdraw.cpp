@@ -112,7 +112,9 @@ void paintAt(double zoom)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv); // pages and tables are widgets
+    // Pages and tables are widgets. The application is never destroyed: the tables
+    // outlive every input, and tearing Qt down at exit is no part of what is tested.
+    new QApplication(*argc, *argv);
     page = new TabulonWidget(true, true, 1.0);
     page->resize(400, 300);
     fillData(*page->document());

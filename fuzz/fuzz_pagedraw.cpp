@@ -85,7 +85,9 @@ void show(TabulonWidget *page)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv); // pages and tables are widgets
+    // Pages and tables are widgets. The application is never destroyed: the tables
+    // outlive every input, and tearing Qt down at exit is no part of what is tested.
+    new QApplication(*argc, *argv);
     dataTable = new TbnDataTable;
     statTable = new TbnStatTable;
     const QByteArray seeds = qgetenv("TBN_FUZZ_SEEDS");
