@@ -131,6 +131,17 @@ void draw(TabulonGraphPlane &g, TabulonData3 &doc, TbnRecordingDevice &dev)
     g.draw(&p, QRect(0, 0, dev.size().width(), dev.size().height()), &map, false);
 }
 
+// Draws the page into a real 400 x 300 picture, as the screen shows it.
+void paintIntoPicture(TabulonGraphPlane &g, TabulonData3 &doc)
+{
+    g.setData(&doc);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TbnRegionMap map;
+    QPainter p(&image);
+    g.draw(&p, image.rect(), &map, false);
+}
+
 // Both passes drew the same bars, and they are the expected (low, high, bottom, top).
 void compareBars(const Drawing &d, const QList<QList<double>> &expected)
 {
@@ -818,14 +829,7 @@ void TestHistogram::farBarsOnAFixedRange()
     x.Min = y.Min = QStringLiteral("0");
     x.Max = y.Max = QStringLiteral("1");
     TabulonGraphPlane g;
-    g.setData(&doc);
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    TbnRegionMap map;
-    {
-        QPainter p(&image);
-        g.draw(&p, image.rect(), &map, false);
-    }
+    paintIntoPicture(g, doc);
     auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
     QCOMPARE(c->componentBins.size(), 10000);
     double total = 0;
@@ -849,14 +853,7 @@ void TestHistogram::manyStackedSeriesPoolTheirClasses()
     }
     doc.options.Histogram_Width = 1;
     TabulonGraphPlane g;
-    g.setData(&doc);
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    TbnRegionMap map;
-    {
-        QPainter p(&image);
-        g.draw(&p, image.rect(), &map, false);
-    }
+    paintIntoPicture(g, doc);
     QCOMPARE(g.extents.bins.size(), series * 10000);
     // The drawing pass stacked each series into its own classes: two values each, the
     // lower in the first class, the upper in the last.
