@@ -830,10 +830,10 @@ void TbnDataTable::paste()
         anchorColumn = ranges.first().leftColumn();
     }
 
-    // Any line end becomes one LF; one pass folds a doubled LF into one, so that a
-    // CR LF text keeps its empty lines (a LF LF LF b still has one empty line).
+    // Each line end, CR LF, LF or CR alone, becomes one LF: every line is one row, an
+    // empty line an empty row, so that a column pasted beside another stays in line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     const QStringList lines = text.split(QLatin1Char('\n'));

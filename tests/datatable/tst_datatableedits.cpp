@@ -122,8 +122,8 @@ private slots:
         QTest::newRow("two rows at C4")
             << "C:4=9;D:6=5" << QRect(C, 4, 1, 1) << "1\t2\r\n3\t4\r\n"
             << "C:4=1;D:4=2;C:5=3;D:5=4;D:6=5" << QRect(C, 4, 2, 2);
-        QTest::newRow("empty lines fold once")
-            << "" << QRect(A, 0, 1, 1) << "a\n\n\nb" << "A:0=a;A:1=;A:2=b" << QRect(A, 0, 1, 3);
+        QTest::newRow("each empty line an empty row")
+            << "" << QRect(A, 0, 1, 1) << "a\n\n\nb" << "A:0=a;A:1=;A:2=;A:3=b" << QRect(A, 0, 1, 4);
         QTest::newRow("one field into a larger selection")
             << "B:2=8;C:3=8" << QRect(B, 1, 2, 3) << "5" << "B:1=5;B:2=8;C:3=8" << QRect(B, 1, 1, 1);
         QTest::newRow("empty clipboard empties the anchor")
