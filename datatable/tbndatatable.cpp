@@ -767,6 +767,8 @@ void TbnDataTable::copyAsRows()
 
 void TbnDataTable::cut()
 {
+    // What is typed in an open editor is the cell's text the user sees: enter it first.
+    commitOpenEditor();
     restoreSavedSelection();
     copy();
     deleteSelection();
@@ -819,6 +821,9 @@ void TbnDataTable::paste()
     KvUndoStack *stack = undoStack();
     if (!doc || !stack)
         return;
+    // A text typed into an open editor is entered first, as its own undo step; the
+    // editor closing later would otherwise write it over the pasted cell.
+    commitOpenEditor();
     restoreSavedSelection();
     QString text = QApplication::clipboard()->text();
 

@@ -158,6 +158,8 @@ private slots:
     void dragLeftOpenWhileThePageGoes_data();
     void dragLeftOpenWhileThePageGoes();
     void pasteThenPageSwitchThenUndo();
+    void editCommandWhileEditing_data();
+    void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
     void statisticsTableOutlivesItsDocument();
     void graphPaneOutlivesARemovedPage();
@@ -524,6 +526,49 @@ void TestScenarios::pasteThenPageSwitchThenUndo()
     QCOMPARE(gridTexts(table, B, 1), list({ "99" }));
     QCOMPARE(gridTexts(table, C, 1), list({ "" }));
     QCOMPARE(columnTexts(first->document(), B), list({ "10", "20" }));
+}
+
+void TestScenarios::editCommandWhileEditing_data()
+{
+    QTest::addColumn<bool>("paste"); // else Cut
+    QTest::newRow("paste") << true;
+    QTest::newRow("cut") << false;
+}
+
+// The window's Paste or Cut while a cell editor is open on the selected cell: the typed
+// text is entered first, then the command works on it, each its own undo step; the
+// editor closing afterwards writes nothing over the result.
+void TestScenarios::editCommandWhileEditing()
+{
+    QFETCH(bool, paste);
+    Window one;
+    QVERIFY(one.showActive());
+    TbnDataTable *table = one.table();
+    typeInto(table, 0, A, QStringLiteral("5"));
+    table->setCurrentCell(0, A);
+    QVERIFY(typeIntoOpenEditor(table, 0, A, QStringLiteral("777")));
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\r\n"));
+    if (paste)
+        one.panes()->paste();
+    else
+        one.panes()->cut();
+    one.stats()->setFocus();
+    QCoreApplication::processEvents();
+    TabulonData3 *doc = one.current()->document();
+    if (paste) {
+        QCOMPARE(gridTexts(table, A, 1), list({ "1" }));
+        QCOMPARE(gridTexts(table, B, 1), list({ "2" }));
+        QCOMPARE(columnTexts(doc, A), list({ "1" }));
+    } else {
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("777\n"));
+        QCOMPARE(gridTexts(table, A, 1), list({ "" }));
+        QCOMPARE(columnTexts(doc, A), QStringList());
+    }
+    one.undo(); // the paste or the cut
+    QCOMPARE(gridTexts(table, A, 1), list({ "777" }));
+    QCOMPARE(gridTexts(table, B, 1), list({ "" }));
+    one.undo(); // the typed text
+    QCOMPARE(gridTexts(table, A, 1), list({ "5" }));
 }
 
 // Undo and redo, each on its own page's stack, alternating between three pages.
