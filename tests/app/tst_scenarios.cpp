@@ -161,6 +161,7 @@ private slots:
     void editCommandWhileEditing_data();
     void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
+    void wholeGridPastedSavedAndReopened();
     void statisticsTableOutlivesItsDocument();
     void graphPaneOutlivesARemovedPage();
 };
@@ -408,17 +409,22 @@ void TestScenarios::editorOpenWhileAnotherDocumentIsOpened()
 void TestScenarios::dragLeftOpenWhileThePageGoes_data()
 {
     QTest::addColumn<int>("how"); // 0 page removed, 1 document closed, 2 another opened
-    QTest::newRow("page removed") << 0;
-    QTest::newRow("document closed") << 1;
-    QTest::newRow("another document opened") << 2;
+    QTest::addColumn<bool>("paste"); // a paste just before, instead of a drag
+    QTest::newRow("drag, page removed") << 0 << false;
+    QTest::newRow("drag, document closed") << 1 << false;
+    QTest::newRow("drag, another document opened") << 2 << false;
+    QTest::newRow("paste, page removed") << 0 << true;
+    QTest::newRow("paste, document closed") << 1 << true;
+    QTest::newRow("paste, another document opened") << 2 << true;
 }
 
-// A point grabbed and moved, never released, when its page goes: the page that
-// follows gets no part of the drag, undo and redo work on it, and its save keeps its
-// own data.
+// A point grabbed and moved, never released, when its page goes (or a paste right
+// before it goes): the page that follows gets no part of it, undo and redo work on it,
+// and its save keeps its own data.
 void TestScenarios::dragLeftOpenWhileThePageGoes()
 {
     QFETCH(int, how);
+    QFETCH(bool, paste);
     const QString other = folder.filePath(QStringLiteral("drag-other.tnd"));
     {
         Window source;
@@ -438,8 +444,15 @@ void TestScenarios::dragLeftOpenWhileThePageGoes()
     doc->options.dataSets[0].graphType = TbnGraphTypes::dotPlot;
     doc->options.dataSets[0].columns[0] = A;
     const TbnRegionRec region(QRectF(0, 0, 5, 5), 0, 1);
-    emit second->uiManager()->grabData(region);
-    emit second->uiManager()->moveData(region, KvPoint(6.2, 0));
+    if (paste) {
+        table->clearSelection();
+        table->selectRange(0, A, 0, A, 0, true);
+        QApplication::clipboard()->setText(QStringLiteral("8\t9\r\n6.2\r\n"));
+        table->paste();
+    } else {
+        emit second->uiManager()->grabData(region);
+        emit second->uiManager()->moveData(region, KvPoint(6.2, 0));
+    }
     QCOMPARE(table->cellText(1, A), QStringLiteral("6.2"));
 
     switch (how) {
@@ -477,7 +490,7 @@ void TestScenarios::dragLeftOpenWhileThePageGoes()
     one.redo();
     QCOMPARE(table->cellText(3, C), QStringLiteral("4"));
 
-    const QString file = folder.filePath(QStringLiteral("drag-%1.tnd").arg(how));
+    const QString file = folder.filePath(QStringLiteral("drag-%1-%2.tnd").arg(how).arg(paste));
     QVERIFY(one.w.saveFile(file));
     Window two;
     QVERIFY(reopen(file, two));
@@ -619,6 +632,46 @@ void TestScenarios::undoRedoFollowTheCurrentPage()
     table->setCurrentCell(5, A);
     QCOMPARE(kept[1], 1);
     QVERIFY(columnShowing(one.stats(), QStringLiteral("1"), QStringLiteral("200")) >= 0);
+}
+
+// A paste of the full grid in the window, saved and opened again: every cell is in
+// the file.
+void TestScenarios::wholeGridPastedSavedAndReopened()
+{
+    Window one;
+    QVERIFY(one.showActive());
+    TbnDataTable *table = one.table();
+    // Row r, column c holds the text r·26 + c.
+    QString text;
+    for (int r = 0; r < TbnDataTable::RowCount; ++r) {
+        for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+            if (c > 0)
+                text += QLatin1Char('\t');
+            text += QString::number(r * 26 + c);
+        }
+        text += QLatin1Char('\n');
+    }
+    table->setFocus();
+    table->clearSelection();
+    table->selectRange(0, A, 0, A, 0, true);
+    QApplication::clipboard()->setText(text);
+    one.panes()->paste();
+    QVERIFY(one.doc()->isModified());
+    const QString file = folder.filePath(QStringLiteral("grid.tnd"));
+    QVERIFY(one.w.saveFile(file));
+
+    Window two;
+    QVERIFY(reopen(file, two));
+    TabulonData3 *doc = two.current()->document();
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        QCOMPARE(doc->columns[c].rowCount(), TbnDataTable::RowCount);
+        for (int r : { 0, 1, 4999, 9998, 9999 })
+            QCOMPARE(doc->columns[c].cellForRow(r).text, QString::number(r * 26 + c));
+    }
+    QCOMPARE(two.table()->cellText(9999, 25), QString::number(9999 * 26 + 25));
+    // Column C: 26r + 2 over r = 0..9999: n 10000, sum 26·49995000 + 20000 = 1299890000.
+    two.table()->setCurrentCell(0, C);
+    QVERIFY(columnShowing(two.stats(), QStringLiteral("10000"), QStringLiteral("1299890000")) >= 0);
 }
 
 // The statistics table bound to a page whose document is then destroyed keeps working
