@@ -2,6 +2,8 @@
 
 #include "tbnnumbertext.h"
 
+#include <cmath>
+
 namespace {
 
 // Index of the dash that joins two numbers; a dash at the start is a minus sign.
@@ -35,12 +37,18 @@ void TabulonValue::parseText(const QString &input)
     if (input.isEmpty())
         return;
     const QString t = input.trimmed();
+    // "0/0" reads as a NaN, which is no number: the cell holds none, as for "abc"
+    // (a NaN among the values would order them wrongly, the minimum above the maximum).
+    auto number = [](const QString &text) {
+        const double x = parseNumber(text, true);
+        return std::isnan(x) ? Tbn_MISSING_VALUE : x;
+    };
     const int dash = intervalDash(t);
     if (dash < 0) {
-        value = upper = parseNumber(t, true);
+        value = upper = number(t);
     } else {
-        value = parseNumber(t.left(dash), true);
-        upper = parseNumber(t.mid(dash + 1), true);
+        value = number(t.left(dash));
+        upper = number(t.mid(dash + 1));
     }
 }
 

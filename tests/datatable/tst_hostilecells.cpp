@@ -112,6 +112,11 @@ void TestHostileCells::statistics_data()
     QTest::newRow("frequency changed")
         << B << rowWise + QStringLiteral(";B:0=1") << A << "2" << "15" << "15" << "10" << "20" << "30";
 
+    // "0/0" is no number, like a word: 2 and 3 remain, n 2, mean and median 2.5.
+    QTest::newRow("zero over zero")
+        << -1 << "A:0=0/0;A:1=2;A:2=3" << A << "2" << "2.5" << "2.5" << "2" << "3" << "5";
+    QTest::newRow("zero over zero in the middle")
+        << -1 << "A:0=1;A:1=0/0;A:2=3" << A << "2" << "2" << "2" << "1" << "3" << "4";
     // A negative frequency weighs nothing: only 20 once remains.
     QTest::newRow("negative frequency, frequency column")
         << B << "A:0=10;A:1=20;B:0=-5;B:1=1" << B << "1" << "20" << "20" << "20" << "20" << "20";
