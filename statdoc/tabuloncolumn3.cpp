@@ -14,6 +14,30 @@ bool isMissing(double x)
     return x == Tbn_MISSING_VALUE;
 }
 
+// The cells of every row-number column: row r holds r + 1 with frequency 1. They are the
+// same on every page and nothing writes into them, so all pages share one list (copies
+// of a QList share their data until one is changed); a page document then costs a few
+// hundred bytes for its row numbers instead of about a megabyte, which a document of
+// thousands of tiny page blocks would otherwise multiply into gigabytes.
+const QList<TabulonCell> &rowNumberCells()
+{
+    static const QList<TabulonCell> cells = [] {
+        QList<TabulonCell> list;
+        list.reserve(Tbn_MAX_ROWS);
+        for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
+            TabulonCell cell;
+            cell.value = cell.upper = row + 1;
+            cell.text = QString::number(row + 1);
+            cell.frequency = 1;
+            cell.kind = TbnCellNormal;
+            cell.row = row;
+            list.append(cell);
+        }
+        return list;
+    }();
+    return cells;
+}
+
 } // namespace
 
 TabulonColumn3::TabulonColumn3(QObject *parent)
@@ -45,9 +69,7 @@ void TabulonColumn3::makeRowNumberColumn()
     m_sortedVersion = 0;
     ++m_sortedStamp;
     m_rankTotalsReady = false;
-    m_cells.reserve(Tbn_MAX_ROWS);
-    for (int row = 0; row < Tbn_MAX_ROWS; ++row)
-        appendNumberCell(row, row + 1, 1);
+    m_cells = rowNumberCells();
     title = tr("Row Number");
     shortName = QStringLiteral("Row");
     m_userType = TbnColumnAuto;

@@ -107,6 +107,7 @@ private slots:
     void threePageRoundTrip();
     void versionZeroChangesNothing();
     void pageBlockWithOtherTagIsSkipped();
+    void manyTinyPageBlocks();
     void legacySingleGraphFile();
     void corruptCollections_data();
     void corruptCollections();
@@ -370,6 +371,32 @@ void TestGraphPage::pageBlockWithOtherTagIsSkipped()
     QCOMPARE(in2.status(), QDataStream::Ok);
     QVERIFY(in2.atEnd());
     QCOMPARE(page.document()->columns[0].cellForRow(0).value, 3.0);
+}
+
+void TestGraphPage::manyTinyPageBlocks()
+{
+    // Thirty-five bytes make a page (its tag, version 2, no closing text): a small file
+    // can announce thousands. Each becomes a whole page with its 10000 row numbers, and
+    // those must not be built anew for every page, or a few hundred kilobytes of file
+    // take gigabytes to read.
+    const int n = 400;
+    const QByteArray page = utf16Block(QStringLiteral("TabulonWidget")) + TbnTest::hexBytes("02 FF FF FF FF");
+    QCOMPARE(page.size(), 35);
+    QByteArray bytes = utf16Block(QStringLiteral("TabulonCollection")) + TbnTest::hexBytes("01 00 00 01 90");
+    for (int i = 0; i < n; ++i)
+        bytes += page;
+    bytes += TbnTest::hexBytes("00 00 00 00") + utf16Block(QStringLiteral("/TabulonCollection/"));
+    TabulonCollection c;
+    PageOwner own(c);
+    QCOMPARE(read(bytes, c), QDataStream::Ok);
+    QCOMPARE(c.count(), n);
+    QCOMPARE(c.currentIndex(), 0);
+    const TabulonColumn3 &first = c.pageAt(0)->document()->columns[TabulonData3::RowNumberColumn];
+    const TabulonColumn3 &last = c.pageAt(n - 1)->document()->columns[TabulonData3::RowNumberColumn];
+    QCOMPARE(last.cells().size(), 10000);
+    QCOMPARE(last.cellForRow(9999).text, QStringLiteral("10000"));
+    // One list of row numbers serves every page.
+    QCOMPARE(&last.cells().first(), &first.cells().first());
 }
 
 void TestGraphPage::legacySingleGraphFile()

@@ -77,6 +77,11 @@ void TstPageDocument::construction()
     QCOMPARE(rows.cellForRow(0).text, QStringLiteral("1"));
     QCOMPARE(rows.cellForRow(9999).value, 10000.0);
     QCOMPARE(rows.cellForRow(9999).frequency, 1.0);
+    // Every page has the same row numbers, and nothing writes into them: one list
+    // serves all pages (a page would otherwise cost about a megabyte for them alone).
+    TabulonData3 other;
+    QCOMPARE(&other.columns[26].cells().first(), &rows.cells().first());
+    QCOMPARE(other.columns[26].cellForRow(4321).text, QStringLiteral("4322"));
     QVERIFY(!doc.tableFlag);
     QVERIFY(!doc.dataTable());
     QVERIFY(!doc.column(27));
