@@ -152,6 +152,9 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
         BulkWrite bulk(this);
         clearContents(); // the cell items go, the header items stay
     }
+    // The rows reached are those of this page from now on: recommitting the rows another
+    // page reached would fill this page's columns with empty cells down to there.
+    std::fill(std::begin(highest), std::end(highest), 0);
     doc->setDataTable(this);
     refreshGrid(false);
     refreshHeaderColors();
