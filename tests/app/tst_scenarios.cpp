@@ -153,6 +153,8 @@ private slots:
     void editorTextReachesTheSavedFile_data();
     void editorTextReachesTheSavedFile();
     void undoAfterSavingAsksToSave();
+    void failedSaveKeepsTheDocumentOpen_data();
+    void failedSaveKeepsTheDocumentOpen();
     void editorOpenWhileTheDocumentIsClosed();
     void editorOpenWhileAnotherDocumentIsOpened();
     void dragLeftOpenWhileThePageGoes_data();
@@ -161,6 +163,7 @@ private slots:
     void editCommandWhileEditing_data();
     void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
+    void aLongPageLeavesNoCellsInTheNext();
     void wholeGridPastedSavedAndReopened();
     void statisticsTableOutlivesItsDocument();
     void graphPaneOutlivesARemovedPage();
@@ -338,6 +341,47 @@ void TestScenarios::undoAfterSavingAsksToSave()
     QVERIFY(three.w.saveFile(file));
     three.redo();
     QVERIFY(three.doc()->isModified());
+}
+
+void TestScenarios::failedSaveKeepsTheDocumentOpen_data()
+{
+    QTest::addColumn<QString>("saveAnswer"); // "" cancels the file dialog
+    QTest::addColumn<bool>("closeWindow");   // else File Close
+    QTest::newRow("save dialog cancelled, close") << "" << false;
+    QTest::newRow("unwritable folder, close") << "/nonexistent-folder/x.tnd" << false;
+    QTest::newRow("save dialog cancelled, window closed") << "" << true;
+    QTest::newRow("unwritable folder, window closed") << "/nonexistent-folder/x.tnd" << true;
+}
+
+// Yes to the save question, then the save does not happen: the document stays open
+// with everything typed, nothing is deleted.
+void TestScenarios::failedSaveKeepsTheDocumentOpen()
+{
+    QFETCH(QString, saveAnswer);
+    QFETCH(bool, closeWindow);
+    Window one;
+    QVERIFY(one.showActive());
+    TbnDataTable *table = one.table();
+    typeInto(table, 0, A, QStringLiteral("42"));
+    QVERIFY(typeIntoOpenEditor(table, 1, A, QStringLiteral("43")));
+    QPointer<TabulonWidget> page(one.current());
+    one.answers.queueMessage(QMessageBox::Yes);
+    one.answers.setSaveFileAnswer(saveAnswer);
+    if (closeWindow)
+        QVERIFY(!one.w.close());
+    else
+        QVERIFY(!one.w.fileClose());
+    QVERIFY(page);
+    QCOMPARE(one.current(), page.data());
+    QCOMPARE(table->graphic(), page.data());
+    QCOMPARE(columnTexts(page->document(), A), list({ "42", "43" }));
+    QVERIFY(one.doc()->isModified());
+    // Saving to a folder that exists then works.
+    const QString file = folder.filePath(QStringLiteral("kept-%1.tnd").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', '-'));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(columnTexts(two.current()->document(), A), list({ "42", "43" }));
 }
 
 // Closing the document with a cell editor open: nothing is touched after the pages go,
@@ -632,6 +676,37 @@ void TestScenarios::undoRedoFollowTheCurrentPage()
     table->setCurrentCell(5, A);
     QCOMPARE(kept[1], 1);
     QVERIFY(columnShowing(one.stats(), QStringLiteral("1"), QStringLiteral("200")) >= 0);
+}
+
+// A page whose columns reach the last row, then a short page with a frequency column:
+// binding, editing and undoing on the short page create no cells in its rows below
+// what it holds, and its saved file holds only its own cells.
+void TestScenarios::aLongPageLeavesNoCellsInTheNext()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    for (int c = 0; c < 3; ++c)
+        typeInto(table, 9998, c, QStringLiteral("1"));
+    one.w.newGraphic();
+    TabulonWidget *shortPage = one.current();
+    TabulonData3 *doc = shortPage->document();
+    doc->columns[B].setUserType(TbnColumnFrequency);
+    table->refreshColumnTypes(-1);
+    typeInto(table, 0, A, QStringLiteral("5"));
+    typeInto(table, 0, B, QStringLiteral("2"));
+    one.undo();
+    one.redo();
+    // At most the row typed in and the row the cursor moved on to.
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c)
+        QVERIFY2(doc->columns[c].rowCount() <= 2, qPrintable(QString::number(c)));
+    const QString file = folder.filePath(QStringLiteral("short.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    TabulonData3 *saved = qobject_cast<TabulonWidget *>(two.doc()->graphicAt(1))->document();
+    QVERIFY(saved->columns[A].rowCount() <= 2);
+    QCOMPARE(saved->columns[A].cellForRow(0).text, QStringLiteral("5"));
+    QCOMPARE(saved->columns[C].rowCount(), 0);
 }
 
 // A paste of the full grid in the window, saved and opened again: every cell is in
