@@ -377,7 +377,8 @@ void TestScenarios::failedSaveKeepsTheDocumentOpen()
     QCOMPARE(columnTexts(page->document(), A), list({ "42", "43" }));
     QVERIFY(one.doc()->isModified());
     // Saving to a folder that exists then works.
-    const QString file = folder.filePath(QStringLiteral("kept-%1.tnd").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', '-'));
+    const QString file = folder.filePath(
+        QStringLiteral("kept-%1-%2.tnd").arg(saveAnswer.isEmpty()).arg(closeWindow));
     QVERIFY(one.w.saveFile(file));
     Window two;
     QVERIFY(reopen(file, two));
