@@ -7,6 +7,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbntablepage.h"
+#include "tbnnumeric.h"
 #include "tbntestsupport.h"
 
 #include <QClipboard>
@@ -156,6 +157,22 @@ void TestBigPaste::wholeGrid()
     table.rebuildGrid();
     QCOMPARE(table.cellText(9999, Z), QStringLiteral("9999.25"));
     QCOMPARE(table.cellText(5, B), QStringLiteral("5"));
+
+    // Everything selected and cut: the clipboard holds the grid as pasted, the grid is
+    // empty, one undo step brings it all back.
+    table.selectAll();
+    table.cut();
+    // The copy ends its last row with LF alone where the pasted text had CR LF.
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), text.size() - 1);
+    QCOMPARE(table.cellText(9999, Z), QString());
+    QCOMPARE(page.col(A).cellForRow(4999).value, Tbn_MISSING_VALUE);
+    table.setCurrentCell(0, A);
+    stats.update();
+    QCOMPARE(stat(QStringLiteral("n")), QStringLiteral("0"));
+    page.undo();
+    table.rebuildGrid();
+    QCOMPARE(table.cellText(9999, Z), QStringLiteral("9999.25"));
+    QCOMPARE(page.col(A).cellForRow(4999).value, 4999.0);
 }
 
 QTEST_MAIN(TestBigPaste)
