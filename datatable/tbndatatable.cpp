@@ -575,13 +575,20 @@ void TbnDataTable::rebuildGrid()
     // The undo records restored the document's cells; the grid follows the document
     // (also in rows whose cell text went back to empty), then every cell is committed
     // again so that frequencies and classes read from their neighbours agree.
-    BulkWrite bulk(this);
-    for (int c = 0; c < ColumnCount; ++c) {
-        const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
-        for (int r = 0; r < rows; ++r)
-            refreshCell(r, c, false);
+    {
+        BulkWrite bulk(this);
+        for (int c = 0; c < ColumnCount; ++c) {
+            const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
+            for (int r = 0; r < rows; ++r)
+                refreshCell(r, c, false);
+        }
+        recommitAllColumns();
     }
-    recommitAllColumns();
+    // Formula columns read the cells just given back: their results, and the statistics
+    // and graph drawn from them, follow at once.
+    recalculationPending = true;
+    update();
+    emit notify();
 }
 
 void TbnDataTable::refreshColumnTypes(int column)
