@@ -163,6 +163,7 @@ private slots:
     void editCommandWhileEditing_data();
     void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
+    void formulaColumnsFollowUndo();
     void aLongPageLeavesNoCellsInTheNext();
     void wholeGridPastedSavedAndReopened();
     void statisticsTableOutlivesItsDocument();
@@ -677,6 +678,49 @@ void TestScenarios::undoRedoFollowTheCurrentPage()
     table->setCurrentCell(5, A);
     QCOMPARE(kept[1], 1);
     QVERIFY(columnShowing(one.stats(), QStringLiteral("1"), QStringLiteral("200")) >= 0);
+}
+
+// A formula column reads the cells that undo and redo give back: its results, its
+// statistics and the saved file follow at once.
+void TestScenarios::formulaColumnsFollowUndo()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    TabulonData3 *doc = one.current()->document();
+    doc->columns[B].setUserType(TbnColumnFormula);
+    doc->columns[B].formula = QStringLiteral("A*2");
+    table->requestRecalculation();
+    table->update();
+    typeInto(table, 0, A, QStringLiteral("1"));
+    typeInto(table, 1, A, QStringLiteral("3"));
+    QCOMPARE(gridTexts(table, B, 2), list({ "2", "6" }));
+    table->clearSelection();
+    table->selectRange(0, A, 0, A, 0, true);
+    QApplication::clipboard()->setText(QStringLiteral("10\r\n30\r\n"));
+    table->paste();
+    QCOMPARE(gridTexts(table, B, 2), list({ "20", "60" }));
+
+    // Column A (the current column) in the statistics: 10 and 30, n 2, sum 40.
+    QVERIFY(columnShowing(one.stats(), QStringLiteral("2"), QStringLiteral("40")) >= 0);
+    one.undo(); // the paste
+    QCOMPARE(gridTexts(table, A, 2), list({ "1", "3" }));
+    // The statistics follow without a move of the cursor: 1 and 3, n 2, sum 4.
+    QVERIFY(columnShowing(one.stats(), QStringLiteral("2"), QStringLiteral("4")) >= 0);
+    QCOMPARE(gridTexts(table, B, 2), list({ "2", "6" }));
+    QCOMPARE(doc->columns[B].cellForRow(1).value, 6.0);
+    // Column B: 2 and 6, n 2, sum 8.
+    table->setCurrentCell(3, B);
+    QVERIFY(columnShowing(one.stats(), QStringLiteral("2"), QStringLiteral("8")) >= 0);
+    one.undo(); // the 3 typed into A1
+    QCOMPARE(gridTexts(table, B, 2), list({ "2", "" }));
+    one.redo();
+    one.redo();
+    QCOMPARE(gridTexts(table, B, 2), list({ "20", "60" }));
+    const QString file = folder.filePath(QStringLiteral("formula.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(two.current()->document()->columns[B].cellForRow(1).value, 60.0);
 }
 
 // A page whose columns reach the last row, then a short page with a frequency column:
