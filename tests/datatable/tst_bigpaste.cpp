@@ -56,6 +56,8 @@ private slots:
     void lineEnds_data();
     void lineEnds();
     void wholeGrid();
+    void pastedFrequencyTable_data();
+    void pastedFrequencyTable();
 };
 
 void TestBigPaste::lineEnds_data()
@@ -173,6 +175,57 @@ void TestBigPaste::wholeGrid()
     table.rebuildGrid();
     QCOMPARE(table.cellText(9999, Z), QStringLiteral("9999.25"));
     QCOMPARE(page.col(A).cellForRow(4999).value, 4999.0);
+}
+
+void TestBigPaste::pastedFrequencyTable_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("frequencyColumn"); // B made a frequency column first
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("sum");
+    // Classes 0-10 twice and 10-20 three times: midpoints 5 and 15, n 5, sum 55.
+    QTest::newRow("classes") << "0-10\t2\r\n10-20\t3\r\n" << false << "5" << "55";
+    // Values 4 three times and 6 once: n 4, sum 18.
+    QTest::newRow("values") << "4\t3\r\n6\t1\r\n" << true << "4" << "18";
+}
+
+// A frequency table pasted in one go is counted as typed cell by cell: the columns'
+// types follow the pasted texts and both columns take the weights.
+void TestBigPaste::pastedFrequencyTable()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(bool, frequencyColumn);
+    QFETCH(QString, n);
+    QFETCH(QString, sum);
+    Page page;
+    for (KvOptionDataSet &ds : page.data.options.dataSets)
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    TbnDataTable table;
+    table.setGraphic(&page);
+    TbnStatTable stats;
+    stats.setGraphic(&page);
+    if (frequencyColumn) {
+        page.col(B).setUserType(TbnColumnFrequency);
+        table.refreshColumnTypes(-1);
+    }
+    pasteAt(table, 0, A, clipboard);
+    for (int column : { A, B }) {
+        if (!frequencyColumn && column == A)
+            continue; // a class column has no statistics of its own
+        table.setCurrentCell(5, column);
+        stats.update();
+        int shown = -1;
+        for (int c = 0; c < stats.columnCount(); ++c)
+            if (stats.entries().at(c).column == column)
+                shown = c;
+        QVERIFY(shown >= 0);
+        auto stat = [&](const QString &label) {
+            const QTableWidgetItem *it = stats.item(stats.rowLabels().indexOf(label), shown);
+            return it ? it->text() : QString();
+        };
+        QCOMPARE(stat(QStringLiteral("n")), n);
+        QCOMPARE(stat(QStringLiteral("\"Sum\"   SIx")), sum);
+    }
 }
 
 QTEST_MAIN(TestBigPaste)
