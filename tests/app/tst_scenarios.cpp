@@ -160,6 +160,8 @@ private slots:
     void dragLeftOpenWhileThePageGoes_data();
     void dragLeftOpenWhileThePageGoes();
     void pasteThenPageSwitchThenUndo();
+    void dragInterleavedWithOtherEdits_data();
+    void dragInterleavedWithOtherEdits();
     void editCommandWhileEditing_data();
     void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
@@ -544,6 +546,81 @@ void TestScenarios::dragLeftOpenWhileThePageGoes()
     QCOMPARE(columnTexts(saved, A), QStringList());
     QCOMPARE(columnTexts(saved, B), how == 1 ? QStringList() : list({ "7" }));
     QCOMPARE(columnTexts(saved, C), list({ "", "", "", "4" }));
+}
+
+void TestScenarios::dragInterleavedWithOtherEdits_data()
+{
+    QTest::addColumn<QString>("between"); // what happens between grab and release
+    QTest::newRow("undo") << "undo";
+    QTest::newRow("undo, redo") << "undo redo";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("typing") << "type";
+    QTest::newRow("page switch and back") << "switch";
+}
+
+// Other edits while a point is held: the grid and the page's cells agree after every
+// step, and undo and redo run through everything without a crash.
+void TestScenarios::dragInterleavedWithOtherEdits()
+{
+    QFETCH(QString, between);
+    Window one;
+    QVERIFY(one.showActive());
+    TbnDataTable *table = one.table();
+    TabulonWidget *page = one.current();
+    TabulonData3 *doc = page->document();
+    typeInto(table, 0, A, QStringLiteral("2"));
+    typeInto(table, 1, A, QStringLiteral("3"));
+    typeInto(table, 1, B, QStringLiteral("4"));
+    doc->options.dataSets[0].graphType = TbnGraphTypes::scattergraph;
+    doc->options.dataSets[0].columns[0] = A;
+    doc->options.dataSets[0].columns[1] = B;
+    auto agree = [&]() {
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (table->cellText(r, c) != doc->columns[c].cellForRow(r).text)
+                    return false;
+        return true;
+    };
+    const TbnRegionRec region(QRectF(0, 0, 5, 5), 0, 1);
+    emit page->uiManager()->grabData(region);
+    emit page->uiManager()->moveData(region, KvPoint(6.2, 7.1));
+    for (const QString &step : between.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("undo"))
+            one.undo();
+        else if (step == QLatin1String("redo"))
+            one.redo();
+        else if (step == QLatin1String("paste")) {
+            table->clearSelection();
+            table->selectRange(1, A, 1, A, 0, true);
+            QApplication::clipboard()->setText(QStringLiteral("9\t8"));
+            table->paste();
+        } else if (step == QLatin1String("delete")) {
+            table->clearSelection();
+            table->selectRange(1, A, 1, B, 0, true);
+            table->deleteSelection();
+        } else if (step == QLatin1String("type")) {
+            typeInto(table, 1, A, QStringLiteral("5"));
+        } else if (step == QLatin1String("switch")) {
+            TabulonWidget *first = page;
+            one.w.newGraphic();
+            one.w.changeSelection(first);
+        }
+        QVERIFY2(agree(), qPrintable(step));
+        emit page->uiManager()->moveData(region, KvPoint(6.4, 7.3));
+        QVERIFY2(agree(), qPrintable(step));
+    }
+    emit page->uiManager()->releaseData();
+    QVERIFY(agree());
+    for (int i = 0; i < 8; ++i) {
+        one.undo();
+        QVERIFY(agree());
+    }
+    QCOMPARE(gridTexts(table, A, 2), list({ "", "" }));
+    for (int i = 0; i < 8; ++i) {
+        one.redo();
+        QVERIFY(agree());
+    }
 }
 
 // A paste, then straight to another page and back: undo on each page takes back only
