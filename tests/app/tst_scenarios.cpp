@@ -904,6 +904,8 @@ void TestScenarios::graphPaneOutlivesARemovedPage()
     TbnGraphPane *pane = one.panes()->graphPane();
     QPointer<TabulonWidget> shown(one.current());
     QCOMPARE(pane->currentPage(), shown.data());
+    // A cell editor is open, too.
+    QVERIFY(typeIntoOpenEditor(one.table(), 2, B, QStringLiteral("12")));
     one.doc()->deleteAllGraphics(); // the collection alone, without the window
     QVERIFY(!shown);
     QVERIFY(!pane->currentPage());
@@ -918,6 +920,8 @@ void TestScenarios::graphPaneOutlivesARemovedPage()
     one.w.newGraphic();
     QVERIFY(pane->currentPage());
     QCOMPARE(pane->layout()->count(), 1);
+    QCOMPARE(columnTexts(one.current()->document(), B), QStringList());
+    QCOMPARE(one.table()->cellText(2, B), QString());
 }
 
 QTEST_MAIN(TestScenarios)
