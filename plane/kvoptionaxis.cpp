@@ -3,6 +3,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
@@ -393,8 +394,11 @@ QDataStream &operator>>(QDataStream &in, KvOptionAxis &a)
     if (in.status() != QDataStream::Ok || v < 4)
         return in;
     const bool plainPens = v == 4;
-    in >> a.NotateEnd >> a.NotateMid >> a.NotateEndEqn >> a.NotateMidEqn >> a.NotateMidFont >> a.ScaleFont
-        >> a.NotateEndFont >> a.AutoMin >> a.AutoMax >> a.Max >> a.Min >> a.AutoMajor >> a.AutoMinor >> a.Major
+    in >> a.NotateEnd >> a.NotateMid >> a.NotateEndEqn >> a.NotateMidEqn;
+    readFontChecked(in, a.NotateMidFont);
+    readFontChecked(in, a.ScaleFont);
+    readFontChecked(in, a.NotateEndFont);
+    in >> a.AutoMin >> a.AutoMax >> a.Max >> a.Min >> a.AutoMajor >> a.AutoMinor >> a.Major
         >> a.Minor;
     readInt(in, a.TickStyle);
     readInt(in, a.AxisPipSize);

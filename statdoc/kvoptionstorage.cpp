@@ -395,8 +395,12 @@ void KvOptionTabulon3::writeStream(QDataStream &out)
 void KvOptionTabulon3::readBlockFields(QDataStream &in)
 {
     qint32 sectorShow, displayType, statType, showFreq, numberGroups, histShowFreq, numStems, picto, ra, rb;
-    in >> title >> General_TitleEqn >> General_TitleFont >> General_AncillaryFont >> General_ShowLegend
-        >> General_LegendFont >> lineGraphUsesLabels >> BarCol_DeleteGap >> BarCol_WidthRatio >> sectorShow
+    in >> title >> General_TitleEqn;
+    readFontChecked(in, General_TitleFont);
+    readFontChecked(in, General_AncillaryFont);
+    in >> General_ShowLegend;
+    readFontChecked(in, General_LegendFont);
+    in >> lineGraphUsesLabels >> BarCol_DeleteGap >> BarCol_WidthRatio >> sectorShow
         >> displayType >> PieGraph_AngledText >> statType >> BoxPlot_ShowOutliers
         >> BoxPlot_DifferentiateOutliers >> BoxPlot_ShowConfidenceIntervalNZ >> showFreq >> CFPlot_ShowDots
         >> ScatterGraph_JoinDots >> ResidualsGraph_JoinDots >> numberGroups >> Histogram_Width >> histShowFreq

@@ -170,3 +170,30 @@ bool readBrushChecked(QDataStream &in, QBrush &brush)
     in >> brush;
     return in.status() == QDataStream::Ok;
 }
+
+bool readFontChecked(QDataStream &in, QFont &font)
+{
+    if (in.status() != QDataStream::Ok)
+        return false;
+    QFont read;
+    in >> read;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    const bool usable = read.pixelSize() > 0 || (read.pixelSize() == -1 && read.pointSizeF() > 0);
+    if (!usable) {
+        // A pixel size clears the points and points clear the pixel size (QFont ignores
+        // points equal to those it has, so the pixel size goes first).
+        if (read.pointSizeF() > 0) {
+            const double points = read.pointSizeF();
+            read.setPixelSize(1);
+            read.setPointSizeF(points);
+        } else if (font.pixelSize() > 0) {
+            read.setPixelSize(font.pixelSize());
+        } else {
+            read.setPixelSize(1);
+            read.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 12.0);
+        }
+    }
+    font = read;
+    return true;
+}

@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QDataStream>
+#include <QFont>
 #include <QPen>
 
 // Readers of QPen and QBrush for documents from outside. Qt's own readers reserve the
@@ -15,5 +16,13 @@
 // directly.
 bool readPenChecked(QDataStream &in, QPen &pen);
 bool readBrushChecked(QDataStream &in, QBrush &brush);
+
+// Reads a QFont record with Qt's reader, which takes the sizes as they come: a font
+// whose pixel size is neither -1 (sized in points) nor above 0, or whose point size is
+// not above 0, makes Qt's text drawing ask for images of absurd size and end the
+// program. A font read without a usable size takes its points when those are usable
+// (the stray pixel size is dropped), else the size that font had before. A stream that
+// failed leaves font as it was; returns whether the record was read.
+bool readFontChecked(QDataStream &in, QFont &font);
 
 #endif

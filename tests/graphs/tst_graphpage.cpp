@@ -108,6 +108,8 @@ private slots:
     void versionZeroChangesNothing();
     void pageBlockWithOtherTagIsSkipped();
     void manyTinyPageBlocks();
+    void fontSizesFromTheFile_data();
+    void fontSizesFromTheFile();
     void legacySingleGraphFile();
     void corruptCollections_data();
     void corruptCollections();
@@ -397,6 +399,98 @@ void TestGraphPage::manyTinyPageBlocks()
     QCOMPARE(last.cellForRow(9999).text, QStringLiteral("10000"));
     // One list of row numbers serves every page.
     QCOMPARE(&last.cells().first(), &first.cells().first());
+}
+
+void TestGraphPage::fontSizesFromTheFile_data()
+{
+    // The size fields of the title font's record as a damaged or hostile file may hold
+    // them: points (a double, -1 when the pixel size is used), pixels (-1 when the
+    // points are used), the stretch (a percentage, 0 for any).
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("points") << 14.0 << -1 << 0 << true;
+    QTest::newRow("pixels") << -1.0 << 20 << 0 << true;
+    QTest::newRow("negative pixels beside points") << 12.0 << -513671809 << 0 << false;
+    QTest::newRow("pixels zero") << -1.0 << 0 << 0 << false;
+    QTest::newRow("pixels -2") << -1.0 << -2 << 0 << false;
+    QTest::newRow("neither") << -1.0 << -1 << 0 << false;
+    QTest::newRow("negative points") << -30.0 << -1 << 0 << false;
+    QTest::newRow("zero points") << 0.0 << -1 << 0 << false;
+    QTest::newRow("NaN points") << qQNaN() << -1 << 0 << false;
+    QTest::newRow("infinite points") << qInf() << -1 << 0 << true;
+    QTest::newRow("huge pixels") << -1.0 << 2147483647 << 0 << true;
+    QTest::newRow("huge points") << 1e300 << -1 << 0 << true;
+    QTest::newRow("huge stretch") << 14.0 << -1 << 65535 << true;
+}
+
+void TestGraphPage::fontSizesFromTheFile()
+{
+    QFETCH(double, points);
+    QFETCH(int, pixels);
+    QFETCH(int, stretch);
+    QFETCH(bool, usable);
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 &doc = *page.document();
+    doc.options.title = QStringLiteral("Heights");
+    doc.options.General_TitleEqn = false;
+    setFirstSeries(&doc, TbnGraphType::histogram, 0);
+    for (int r = 0; r < 5; ++r)
+        doc.columns[0].setValue(r, r * 2 + 1);
+    QByteArray block;
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        prepare(out);
+        doc.options.writeStream(out);
+    }
+    // The block: its tag, class tag and version, the title and its equation flag, then
+    // the title font: family, points, pixels, style hint, strategy, character set,
+    // weight, bits, stretch.
+    const int font = utf16Block(QStringLiteral("Tbn3")).size()
+        + utf16Block(QStringLiteral("KvOptionTabulon3")).size() + 4
+        + utf16Block(doc.options.title).size() + 1;
+    const int sizes = font + utf16Block(doc.options.General_TitleFont.family()).size();
+    QByteArray fields;
+    {
+        QDataStream f(&fields, QIODevice::WriteOnly);
+        prepare(f) << points << qint32(pixels);
+    }
+    block.replace(sizes, fields.size(), fields);
+    block[sizes + 12] = 0;     // style hint: sans serif
+    block[sizes + 13] = 0;     // style strategy: no flags
+    block[sizes + 17] = char(stretch >> 8);
+    block[sizes + 18] = char(stretch & 0xff);
+
+    const QFont before = doc.options.General_TitleFont;
+    QDataStream in(block);
+    prepare(in);
+    doc.options.readStream(in);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    const QFont &read = doc.options.General_TitleFont;
+    QCOMPARE(read.family(), before.family());
+    if (usable) {
+        QCOMPARE(read.pixelSize(), pixels);
+        if (pixels == -1)
+            QCOMPARE(read.pointSizeF(), points);
+    } else {
+        // Points that can be used are taken, the stray pixel size dropped; else the font
+        // keeps the size the field had.
+        QCOMPARE(read.pixelSize(), -1);
+        QCOMPARE(read.pointSizeF(), points > 0 ? points : before.pointSizeF());
+    }
+
+    // The page is shown: painted through its paint event at zoom 1 (where Qt draws the
+    // title from cached glyph images: a pixel size of -513671809 asked for one of
+    // 2^51 bytes) and as a thumbnail.
+    page.setZoom(1.0);
+    page.resize(400, 300);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    static_cast<QWidget &>(page).render(&image);
+    QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&strip);
+    page.paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
 }
 
 void TestGraphPage::legacySingleGraphFile()
