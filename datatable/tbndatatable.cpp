@@ -253,8 +253,13 @@ void TbnDataTable::commitCell(int row, int column)
 
     case TbnColumnFrequency: {
         const int d = FindFreqDataColumn(column);
-        if (d < 0)
+        if (d < 0) {
+            // No numbers or classes to weigh on its left (labels, a formula, nothing):
+            // the typed text is still the cell's, or it would be shown but never saved.
+            col.setText(row, t);
+            col.invalidateStatistics();
             return;
+        }
         col.setValueFromText(row, cellText(row, d));
         col.setFrequencyFromText(row, t);
         col.invalidateStatistics();
