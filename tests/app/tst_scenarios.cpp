@@ -166,6 +166,7 @@ private slots:
     void editCommandWhileEditing();
     void undoRedoFollowTheCurrentPage();
     void formulaColumnsFollowUndo();
+    void frequenciesBesideLabelsAreKept();
     void aLongPageLeavesNoCellsInTheNext();
     void wholeGridPastedSavedAndReopened();
     void statisticsTableOutlivesItsDocument();
@@ -798,6 +799,41 @@ void TestScenarios::formulaColumnsFollowUndo()
     Window two;
     QVERIFY(reopen(file, two));
     QCOMPARE(two.current()->document()->columns[B].cellForRow(1).value, 60.0);
+}
+
+// Counts typed into a frequency column beside a column of labels (a bar chart's
+// categories) are part of the document: shown, saved and opened again.
+void TestScenarios::frequenciesBesideLabelsAreKept()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    TabulonData3 *doc = one.current()->document();
+    doc->columns[B].setUserType(TbnColumnFrequency);
+    table->refreshColumnTypes(-1);
+    typeInto(table, 0, A, QStringLiteral("Red"));
+    typeInto(table, 0, B, QStringLiteral("3"));
+    typeInto(table, 1, A, QStringLiteral("Blue"));
+    typeInto(table, 1, B, QStringLiteral("5"));
+    QCOMPARE(gridTexts(table, B, 2), list({ "3", "5" }));
+    QCOMPARE(columnTexts(doc, B), list({ "3", "5" }));
+    const QString file = folder.filePath(QStringLiteral("labels.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(columnTexts(two.current()->document(), A), list({ "Red", "Blue" }));
+    QCOMPARE(columnTexts(two.current()->document(), B), list({ "3", "5" }));
+    QCOMPARE(gridTexts(two.table(), B, 2), list({ "3", "5" }));
+
+    // A frequency column with no column on its left keeps its texts too.
+    TabulonData3 *other = two.current()->document();
+    other->columns[A].setUserType(TbnColumnFrequency);
+    two.table()->refreshColumnTypes(-1);
+    typeInto(two.table(), 2, A, QStringLiteral("7"));
+    QCOMPARE(columnTexts(other, A), list({ "Red", "Blue", "7" }));
+    two.undo();
+    QCOMPARE(gridTexts(two.table(), A, 3), list({ "Red", "Blue", "" }));
+    two.redo();
+    QCOMPARE(gridTexts(two.table(), A, 3), list({ "Red", "Blue", "7" }));
 }
 
 // A page whose columns reach the last row, then a short page with a frequency column:
