@@ -233,10 +233,20 @@ void TbnDataTable::commitCell(int row, int column)
 
     switch (col.type()) {
     case TbnColumnGroup:
-        if (IsGroupString(t))
+        if (IsGroupString(t)) {
             col.setText(row, t);
-        else
+        } else if (t.isEmpty()) {
             col.setInterval(row, Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
+        } else {
+            // No class, but the typed word ("Total", "60 and over") stays the cell's:
+            // shown, saved and given back by undo like any other text.
+            col.setText(row, t);
+            TabulonCell cell = col.cellForRow(row);
+            if (cell.value != Tbn_MISSING_VALUE) {
+                cell.value = cell.upper = Tbn_MISSING_VALUE;
+                col.setCell(row, cell);
+            }
+        }
         col.setFrequency(row, 0);
         col.invalidateStatistics();
         // The frequency columns to the right take the class and read their own text as
