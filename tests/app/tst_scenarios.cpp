@@ -167,6 +167,7 @@ private slots:
     void undoRedoFollowTheCurrentPage();
     void formulaColumnsFollowUndo();
     void frequenciesBesideLabelsAreKept();
+    void wordsInAClassColumnAreKept();
     void aLongPageLeavesNoCellsInTheNext();
     void wholeGridPastedSavedAndReopened();
     void statisticsTableOutlivesItsDocument();
@@ -834,6 +835,37 @@ void TestScenarios::frequenciesBesideLabelsAreKept()
     QCOMPARE(gridTexts(two.table(), A, 3), list({ "Red", "Blue", "" }));
     two.redo();
     QCOMPARE(gridTexts(two.table(), A, 3), list({ "Red", "Blue", "7" }));
+}
+
+// A word typed into a column of classes (a "Total" row, an open class "60 and over")
+// stays in the page, is saved and opened again, and counts in no statistics.
+void TestScenarios::wordsInAClassColumnAreKept()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    TabulonData3 *doc = one.current()->document();
+    typeInto(table, 0, A, QStringLiteral("0-10"));
+    typeInto(table, 0, B, QStringLiteral("2"));
+    typeInto(table, 1, A, QStringLiteral("10-20"));
+    typeInto(table, 1, B, QStringLiteral("3"));
+    typeInto(table, 2, A, QStringLiteral("20-30"));
+    typeInto(table, 2, B, QStringLiteral("5"));
+    typeInto(table, 3, A, QStringLiteral("Total"));
+    QCOMPARE(doc->columns[A].type(), TbnColumnGroup);
+    QCOMPARE(columnTexts(doc, A), list({ "0-10", "10-20", "20-30", "Total" }));
+    // Column B: classes 0-10, 10-20, 20-30 with 2, 3, 5: midpoints 5, 15, 25, n 10,
+    // sum 10 + 45 + 125 = 180.
+    table->setCurrentCell(5, B);
+    QVERIFY(columnShowing(one.stats(), QStringLiteral("10"), QStringLiteral("180")) >= 0);
+    one.undo();
+    one.redo();
+    QCOMPARE(gridTexts(table, A, 4), list({ "0-10", "10-20", "20-30", "Total" }));
+    const QString file = folder.filePath(QStringLiteral("classes.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(columnTexts(two.current()->document(), A), list({ "0-10", "10-20", "20-30", "Total" }));
+    QCOMPARE(gridTexts(two.table(), A, 4), list({ "0-10", "10-20", "20-30", "Total" }));
 }
 
 // A page whose columns reach the last row, then a short page with a frequency column:
