@@ -43,6 +43,18 @@ public:
 private:
     int &depth;
 };
+// Stores a typed text as the cell's text with no number and no weight: shown, saved and
+// given back by undo like any other text, counted in no statistics.
+void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
+{
+    col.setText(row, text);
+    TabulonCell cell = col.cellForRow(row);
+    if (cell.value != Tbn_MISSING_VALUE) {
+        cell.value = cell.upper = Tbn_MISSING_VALUE;
+        cell.frequency = 0;
+        col.setCell(row, cell);
+    }
+}
 } // namespace
 
 TbnDataTable::BulkWrite::BulkWrite(TbnDataTable *t) : table(t)
@@ -238,14 +250,8 @@ void TbnDataTable::commitCell(int row, int column)
         } else if (t.isEmpty()) {
             col.setInterval(row, Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
         } else {
-            // No class, but the typed word ("Total", "60 and over") stays the cell's:
-            // shown, saved and given back by undo like any other text.
-            col.setText(row, t);
-            TabulonCell cell = col.cellForRow(row);
-            if (cell.value != Tbn_MISSING_VALUE) {
-                cell.value = cell.upper = Tbn_MISSING_VALUE;
-                col.setCell(row, cell);
-            }
+            // No class, but the typed word ("Total", "60 and over") stays the cell's.
+            keepTextWithoutNumber(col, row, t);
         }
         col.setFrequency(row, 0);
         col.invalidateStatistics();
@@ -273,10 +279,10 @@ void TbnDataTable::commitCell(int row, int column)
         col.setValueFromText(row, cellText(row, d));
         col.setFrequencyFromText(row, t);
         col.invalidateStatistics();
-        if (col.cellForRow(row).value == Tbn_MISSING_VALUE) {
-            col.setFrequency(row, 0);
-            col.setText(row, t);
-        }
+        // A count with no value beside it keeps its text and counts nothing (read as a
+        // number of its own, it would be counted as a value).
+        if (col.cellForRow(row).value == Tbn_MISSING_VALUE)
+            keepTextWithoutNumber(col, row, t);
         // The data column just left of it weights its own value by this frequency: a
         // frequency typed after the value reaches that column's statistics too.
         if (d == column - 1 && doc->columns[d].type() == TbnColumnData
