@@ -117,6 +117,14 @@ void TestHostileCells::statistics_data()
         << -1 << "A:0=0/0;A:1=2;A:2=3" << A << "2" << "2.5" << "2.5" << "2" << "3" << "5";
     QTest::newRow("zero over zero in the middle")
         << -1 << "A:0=1;A:1=0/0;A:2=3" << A << "2" << "2" << "2" << "1" << "3" << "4";
+    // A count with no value beside it is no value: 10 three times, n 3, sum 30 (the 5
+    // beside an empty cell counts nothing), on either side of the pair.
+    QTest::newRow("count without a value, frequency column")
+        << B << "A:0=10;B:0=3;B:1=5" << B << "3" << "10" << "10" << "10" << "10" << "30";
+    QTest::newRow("count typed before its value")
+        << B << "B:0=3;B:1=5;A:0=10" << B << "3" << "10" << "10" << "10" << "10" << "30";
+    QTest::newRow("count without a value, data column")
+        << B << "A:0=10;B:0=3;B:1=5" << A << "3" << "10" << "10" << "10" << "10" << "30";
     // A negative frequency weighs nothing: only 20 once remains.
     QTest::newRow("negative frequency, frequency column")
         << B << "A:0=10;A:1=20;B:0=-5;B:1=1" << B << "1" << "20" << "20" << "20" << "20" << "20";
