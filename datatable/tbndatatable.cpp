@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr int kLastRow = TbnDataTable::RowCount - 1;
@@ -54,6 +55,16 @@ void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
         cell.frequency = 0;
         col.setCell(row, cell);
     }
+}
+
+// A value or class in a frequency column whose count cell is empty counts nothing, as a
+// value beside an empty frequency does in its data column; read from the value's own
+// text it would count once.
+void countNothingWithoutCount(TabulonColumn3 &frequencies, int row)
+{
+    const TabulonCell cell = frequencies.cellForRow(row);
+    if (cell.text.isEmpty() && cell.value != Tbn_MISSING_VALUE && cell.frequency != 0)
+        frequencies.setFrequency(row, 0);
 }
 } // namespace
 
@@ -263,6 +274,7 @@ void TbnDataTable::commitCell(int row, int column)
                 break;
             right.setValueFromText(row, t);
             right.useTextAsFrequency(row);
+            countNothingWithoutCount(right, row);
             right.invalidateStatistics();
         }
         break;
@@ -278,6 +290,7 @@ void TbnDataTable::commitCell(int row, int column)
         }
         col.setValueFromText(row, cellText(row, d));
         col.setFrequencyFromText(row, t);
+        countNothingWithoutCount(col, row);
         col.invalidateStatistics();
         // A count with no value beside it keeps its text and counts nothing (read as a
         // number of its own, it would be counted as a value).
@@ -815,6 +828,7 @@ void TbnDataTable::deleteSelection()
         BulkWrite bulk(this);
         const bool opened = stack->beginGroup() == KvUndoDone;
         const QList<QTableWidgetItem *> items = selectedItems();
+        std::vector<char> rowTouched(RowCount, 0);
         for (QTableWidgetItem *it : items) {
             if (it->text().isEmpty())
                 continue;
@@ -822,6 +836,7 @@ void TbnDataTable::deleteSelection()
             const int column = it->column();
             if (!insideGrid(row, column))
                 continue;
+            rowTouched[static_cast<std::size_t>(row)] = 1;
             TabulonColumn3 &col = doc->columns[column];
             auto *record = new KvUndoCellText(&col, row);
             record->setSavedText(it->text());
@@ -834,6 +849,14 @@ void TbnDataTable::deleteSelection()
             col.setText(row, QString());
             col.invalidateStatistics();
             refreshCell(row, column, false);
+        }
+        // The cells beside read what was emptied, as after typing: a frequency column
+        // its values or classes, a data column its weights.
+        for (int row = 0; row < RowCount; ++row) {
+            if (!rowTouched[static_cast<std::size_t>(row)])
+                continue;
+            for (int c = 0; c < ColumnCount; ++c)
+                commitCell(row, c);
         }
         if (opened)
             stack->endGroup();
