@@ -55,15 +55,25 @@ struct Bench
     }
 };
 
-// "A:0=10;B:0=3" typed cell by cell, in the order written.
+// "A:0=10;B:0=3" typed cell by cell, in the order written; "del B:0" selects that cell
+// and deletes it with the Delete key's command.
 void typeCells(Bench &b, const QString &cells)
 {
-    for (const QString &part : cells.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (QString part : cells.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const bool deleting = part.startsWith(QLatin1String("del "));
+        if (deleting)
+            part = part.mid(4) + QLatin1Char('=');
         const int colon = part.indexOf(QLatin1Char(':'));
         const int equals = part.indexOf(QLatin1Char('='));
         const int column = part.at(0).unicode() - 'A';
         const int row = part.mid(colon + 1, equals - colon - 1).toInt();
-        type(b.table, row, column, part.mid(equals + 1));
+        if (deleting) {
+            b.table.clearSelection();
+            b.table.selectRange(row, column, row, column, 0, true);
+            b.table.deleteSelection();
+        } else {
+            type(b.table, row, column, part.mid(equals + 1));
+        }
     }
 }
 
@@ -108,6 +118,14 @@ void TestHostileCells::statistics_data()
         << B << rowWise << A << "4" << "12.5" << "10" << "10" << "20" << "50";
     QTest::newRow("frequency typed after the value: frequency column")
         << B << rowWise << B << "4" << "12.5" << "10" << "10" << "20" << "50";
+    // A count deleted: 10 counts nothing, 20 once: n 1, sum 20.
+    QTest::newRow("frequency deleted: data column")
+        << B << rowWise + QStringLiteral(";del B:0") << A << "1" << "20" << "20" << "20" << "20" << "20";
+    QTest::newRow("frequency deleted: frequency column")
+        << B << rowWise + QStringLiteral(";del B:0") << B << "1" << "20" << "20" << "20" << "20" << "20";
+    // A value deleted: only 20 once remains.
+    QTest::newRow("value deleted: frequency column")
+        << B << rowWise + QStringLiteral(";del A:0") << B << "1" << "20" << "20" << "20" << "20" << "20";
     // A frequency changed later: 10 once, 20 once: n 2, mean 15, median 15.
     QTest::newRow("frequency changed")
         << B << rowWise + QStringLiteral(";B:0=1") << A << "2" << "15" << "15" << "10" << "20" << "30";
@@ -160,6 +178,9 @@ void TestHostileCells::statistics_data()
     QTest::newRow("reversed class")
         << -1 << "A:0=20-10;B:0=3;A:1=30-40;B:1=2" << B << "5" << "23" << "18.33333333" << "10" << "40"
         << "115";
+    // A class without a count counts nothing: 0-10 twice, midpoint 5, n 2, sum 10.
+    QTest::newRow("class without a count")
+        << -1 << "A:0=0-10;B:0=2;A:1=10-20" << B << "2" << "5" << "5" << "0" << "20" << "10";
     // A negative class frequency weighs nothing: only 10-20 once, midpoint 15.
     QTest::newRow("negative class frequency")
         << -1 << "A:0=0-10;B:0=-5;A:1=10-20;B:1=1" << B << "1" << "15" << "15" << "0" << "20" << "15";
