@@ -44,6 +44,7 @@ public:
 private:
     int &depth;
 };
+
 // Stores a typed text as the cell's text with no number and no weight: shown, saved and
 // given back by undo like any other text, counted in no statistics.
 void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
