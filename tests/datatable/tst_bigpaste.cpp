@@ -187,6 +187,10 @@ void TestBigPaste::pastedFrequencyTable_data()
     QTest::newRow("classes") << "0-10\t2\r\n10-20\t3\r\n" << false << "5" << "55";
     // Values 4 three times and 6 once: n 4, sum 18.
     QTest::newRow("values") << "4\t3\r\n6\t1\r\n" << true << "4" << "18";
+    // A negative count weighs nothing: 10-20 once, midpoint 15.
+    QTest::newRow("negative count") << "0-10\t-5\r\n10-20\t1\r\n" << false << "1" << "15";
+    // A count with no value counts nothing: 4 three times, n 3, sum 12.
+    QTest::newRow("count without a value") << "\t5\r\n4\t3\r\n" << true << "3" << "12";
 }
 
 // A frequency table pasted in one go is counted as typed cell by cell: the columns'
