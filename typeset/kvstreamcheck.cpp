@@ -3,6 +3,9 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Walks a stored record from the device's position, tracking where each part ends,
@@ -160,7 +163,23 @@ bool readPenChecked(QDataStream &in, QPen &pen)
     if (!recordFits(in, Record::Pen))
         return false;
     in >> pen;
-    return in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    // The stored pattern is read whatever the style, and a predefined style draws with it
+    // when it is not empty.
+    const QVector<qreal> pattern = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen
+        ? QVector<qreal>() : pen.dashPattern();
+    const bool finiteDashes = std::all_of(pattern.cbegin(), pattern.cend(),
+                                          [](qreal d) { return std::isfinite(d); });
+    if (!finiteDashes || !std::isfinite(pen.dashOffset())) {
+        QPen fixed(pen.brush(), pen.widthF(),
+                   pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style(), pen.capStyle(),
+                   pen.joinStyle());
+        fixed.setCosmetic(pen.isCosmetic());
+        fixed.setMiterLimit(pen.miterLimit());
+        pen = fixed;
+    }
+    return true;
 }
 
 bool readBrushChecked(QDataStream &in, QBrush &brush)

@@ -14,6 +14,11 @@
 // they read nothing and return false. A stream that has already failed reads nothing (Qt's readers would go on
 // reading). Otherwise Qt reads the record as usual. Sequential devices are read by Qt
 // directly.
+//
+// A pen whose dash pattern holds a length that is not a finite number, or whose dash
+// offset is not one, would make Qt's dasher loop for ever when the pen draws: it is read
+// with its dashes dropped (a custom pattern becomes a solid line, a predefined style keeps
+// its own pattern, the offset becomes 0); the rest of the pen stays.
 bool readPenChecked(QDataStream &in, QPen &pen);
 bool readBrushChecked(QDataStream &in, QBrush &brush);
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include "kvpen.h"
 #include "kvundo.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
@@ -110,6 +111,8 @@ private slots:
     void manyTinyPageBlocks();
     void fontSizesFromTheFile_data();
     void fontSizesFromTheFile();
+    void dashesFromTheFile_data();
+    void dashesFromTheFile();
     void legacySingleGraphFile();
     void corruptCollections_data();
     void corruptCollections();
@@ -491,6 +494,66 @@ void TestGraphPage::fontSizesFromTheFile()
     QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&strip);
     page.paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
+}
+
+void TestGraphPage::dashesFromTheFile_data()
+{
+    // A series' pen as a file may hold it: a custom dash pattern and its offset.
+    QTest::addColumn<QVector<qreal>>("pattern");
+    QTest::addColumn<qreal>("offset");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("dashes") << QVector<qreal>{ 3, 1.5 } << qreal(0.5) << true;
+    QTest::newRow("zero and negative lengths") << QVector<qreal>{ 0, -1 } << qreal(0) << true;
+    QTest::newRow("NaN length") << QVector<qreal>{ qQNaN(), 1 } << qreal(0) << false;
+    QTest::newRow("infinite length") << QVector<qreal>{ 1, qInf() } << qreal(0) << false;
+    QTest::newRow("NaN offset") << QVector<qreal>{ 2, 2 } << qreal(qQNaN()) << false;
+    QTest::newRow("infinite offset") << QVector<qreal>{ 2, 2 } << qreal(-qInf()) << false;
+}
+
+void TestGraphPage::dashesFromTheFile()
+{
+    QFETCH(QVector<qreal>, pattern);
+    QFETCH(qreal, offset);
+    QFETCH(bool, kept);
+    QPen stored(QColor(200, 10, 10), 2.0);
+    stored.setDashPattern(pattern);
+    stored.setDashOffset(offset);
+    stored.setCapStyle(Qt::RoundCap);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        prepare(out) << KvPen(stored);
+    }
+    KvPen read;
+    QDataStream in(bytes);
+    prepare(in) >> read;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(read.color(), stored.color());
+    QCOMPARE(read.capStyle(), Qt::RoundCap);
+    if (kept) {
+        QCOMPARE(read.style(), Qt::CustomDashLine);
+        QCOMPARE(read.dashPattern(), pattern);
+        QCOMPARE(read.dashOffset(), offset);
+    } else {
+        // Dashes that Qt cannot lay out are dropped: the line is drawn solid.
+        QCOMPARE(read.style(), Qt::SolidLine);
+        QCOMPARE(read.dashOffset(), qreal(0));
+    }
+
+    // The page shows the series and its legend with that pen (Qt's dasher never ended
+    // on a length or offset that is not a number).
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 &doc = *page.document();
+    setFirstSeries(&doc, TbnGraphType::histogram, 0);
+    for (int r = 0; r < 6; ++r)
+        doc.columns[0].setValue(r, r % 3 + 1);
+    doc.options.General_ShowLegend = true;
+    doc.options.dataSets[0].dsPen = read;
+    page.setZoom(1.0);
+    page.resize(400, 300);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    static_cast<QWidget &>(page).render(&image);
 }
 
 void TestGraphPage::legacySingleGraphFile()
