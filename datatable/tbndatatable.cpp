@@ -58,6 +58,16 @@ void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
     }
 }
 
+// Records the cell's text as it was before a write into the group the caller opened;
+// a stack that refuses the record (no group open) leaves nothing to undo.
+void recordCellText(KvUndoStack *stack, TabulonColumn3 &col, int row, const QString &before)
+{
+    auto *record = new KvUndoCellText(&col, row);
+    record->setSavedText(before);
+    if (!stack->addRecord(record))
+        delete record;
+}
+
 // A value or class in a frequency column whose count cell is empty counts nothing, as a
 // value beside an empty frequency does in its data column; read from the value's own
 // text it would count once.
@@ -341,16 +351,20 @@ void TbnDataTable::pushPendingUndo()
 {
     KvUndoCellText *record = pendingUndo;
     pendingUndo = nullptr;
+    pushRecords({ record });
+}
+
+void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records)
+{
     KvUndoStack *stack = undoStack();
-    if (!record)
-        return;
-    if (!stack || !document()) {
-        delete record;
-        return;
+    const bool any = std::any_of(records.begin(), records.end(),
+                                 [](KvUndoCellText *r) { return r != nullptr; });
+    const bool opened = any && stack && document() && stack->beginGroup() == KvUndoDone;
+    for (KvUndoCellText *record : records) {
+        // Refused (no stack, or it is busy): the record would be lost anyway.
+        if (record && (!opened || !stack->addRecord(record)))
+            delete record;
     }
-    const bool opened = stack->beginGroup() == KvUndoDone;
-    if (!opened || !stack->addRecord(record))
-        delete record; // refused: the stack is busy, the record would be lost anyway
     if (opened)
         stack->endGroup();
 }
@@ -525,12 +539,8 @@ void TbnDataTable::refreshCell(int row, int column, bool withUndo)
         if (!it)
             it = getOrCreateItem(row, column);
         if (withUndo) {
-            if (KvUndoStack *stack = undoStack()) {
-                auto *record = new KvUndoCellText(&col, row);
-                record->setSavedText(g); // the cell as the grid showed it before
-                if (!stack->addRecord(record))
-                    delete record;
-            }
+            if (KvUndoStack *stack = undoStack())
+                recordCellText(stack, col, row, g); // the cell as the grid showed it
         }
         it->setText(s);
     }
@@ -814,8 +824,7 @@ void TbnDataTable::cut()
 {
     // What is typed in an open editor is the cell's text the user sees: enter it first.
     commitOpenEditor();
-    restoreSavedSelection();
-    copy();
+    copy(); // restores the saved range when asked
     deleteSelection();
 }
 
@@ -839,10 +848,7 @@ void TbnDataTable::deleteSelection()
                 continue;
             rowTouched[static_cast<std::size_t>(row)] = 1;
             TabulonColumn3 &col = doc->columns[column];
-            auto *record = new KvUndoCellText(&col, row);
-            record->setSavedText(it->text());
-            if (!stack->addRecord(record))
-                delete record;
+            recordCellText(stack, col, row, it->text());
             it->setText(QString());
             recalculationPending = true;
             // Highlighting and masking go with the text.
@@ -862,10 +868,15 @@ void TbnDataTable::deleteSelection()
         if (opened)
             stack->endGroup();
     }
+    // Formula columns that read the emptied cells, and the column types, follow at once.
+    finishBulkEdit();
+}
+
+void TbnDataTable::finishBulkEdit()
+{
     restartPendingUndo();
     if (boundPage)
         boundPage->setModified(true);
-    // Formula columns that read the emptied cells, and the column types, follow at once.
     update();
     emit notify();
 }
@@ -916,10 +927,7 @@ void TbnDataTable::paste()
                 QTableWidgetItem *it = getOrCreateItem(row, column);
                 if (!it)
                     continue;
-                auto *record = new KvUndoCellText(&doc->columns[column], row);
-                record->setSavedText(it->text());
-                if (!stack->addRecord(record))
-                    delete record;
+                recordCellText(stack, doc->columns[column], row, it->text());
                 it->setText(fields.at(j));
                 commitCell(row, column);
                 widest = std::max(widest, j);
@@ -932,14 +940,10 @@ void TbnDataTable::paste()
     }
     const int rightColumn = std::min(anchorColumn + widest, kLastColumn);
     selectRange(anchorRow, anchorColumn, lastRow, rightColumn, 0, true);
-    restartPendingUndo();
     // The pasted cells were written without the edit flow: formula columns that read
     // them are evaluated again in full.
     recalculationPending = true;
-    update();
-    if (boundPage)
-        boundPage->setModified(true);
-    emit notify();
+    finishBulkEdit();
 }
 
 // ---- Dragging graph points -------------------------------------------------------------
@@ -963,22 +967,22 @@ void TbnDataTable::beginModifyData(TbnRegionRec region)
     dragRow = row;
 
     clearSelection();
-    if (x >= 0 && x < ColumnCount) {
-        discardPendingUndo();
-        getOrCreateItem(row, x);
-        pendingUndo = new KvUndoCellText(&doc->columns[x], row);
-        enteredCellText = cellText(row, x);
-        dragColumns[0] = x;
-        dragStartTexts[0] = enteredCellText;
-        selectRange(row, x, row, x, 0, true);
-    }
-    if (set.editMode() == 5 && y >= 0 && y < ColumnCount) {
-        getOrCreateItem(row, y);
-        pendingDragUndo = new KvUndoCellText(&doc->columns[y], row);
-        dragColumns[1] = y;
-        dragStartTexts[1] = cellText(row, y);
-        selectRange(row, y, row, y, 0, true);
-    }
+    // The cell of one column slot: its record of the text before the drag, selected.
+    auto grab = [&](int slot, int column, KvUndoCellText *&record) {
+        if (column < 0 || column >= ColumnCount)
+            return;
+        getOrCreateItem(row, column);
+        delete record;
+        record = new KvUndoCellText(&doc->columns[column], row);
+        dragColumns[slot] = column;
+        dragStartTexts[slot] = cellText(row, column);
+        selectRange(row, column, row, column, 0, true);
+    };
+    grab(0, x, pendingUndo);
+    if (dragColumns[0] >= 0)
+        enteredCellText = dragStartTexts[0];
+    if (set.editMode() == 5)
+        grab(1, y, pendingDragUndo);
 }
 
 void TbnDataTable::modifyData(TbnRegionRec region, KvPoint point)
@@ -1041,21 +1045,8 @@ void TbnDataTable::endModifyData()
             records[i] = nullptr;
         }
     }
-    KvUndoStack *stack = undoStack();
-    const bool opened = (records[0] || records[1]) && stack && doc
-        && stack->beginGroup() == KvUndoDone;
-    for (KvUndoCellText *record : records) {
-        if (record && (!opened || !stack->addRecord(record)))
-            delete record;
-    }
-    if (opened)
-        stack->endGroup();
+    pushRecords({ records[0], records[1] });
     dragRow = -1;
     dragColumns[0] = dragColumns[1] = -1;
-
-    restartPendingUndo();
-    if (boundPage)
-        boundPage->setModified(true);
-    emit notify();
-    update();
+    finishBulkEdit();
 }

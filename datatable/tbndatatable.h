@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTableWidget>
 
+#include <initializer_list>
+
 class KvUndoCellText;
 class KvUndoStack;
 
@@ -150,6 +152,12 @@ protected:
     void evaluateFormulaRows(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo();
+    // Pushes the records given (null ones skipped) as one undo group; none: no group.
+    void pushRecords(std::initializer_list<KvUndoCellText *> records);
+    // The end of a write that did not go through the cell editor (paste, delete, a drag):
+    // the current cell's edit record taken again, the page marked, formula columns and
+    // column types brought up to date, the panes told.
+    void finishBulkEdit();
     // Starts the current cell's edit record afresh from what the cell holds now: after a
     // write that did not go through the cell editor (paste, delete, a drag), the record
     // taken when the cell became current holds a text the cell no longer has.
