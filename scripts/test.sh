@@ -6,5 +6,8 @@ bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=ON
 cmake --build build-test -j "$jobs"
+# Every build type must compile: the tests and benchmarks are compiled optimised as well.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTBN_BUILD_BENCH=ON
+cmake --build build-release -j "$jobs"
 cd build-test
 ctest --output-on-failure -j "$jobs" --timeout 900

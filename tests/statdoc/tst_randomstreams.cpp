@@ -4,6 +4,9 @@
 #include "kvrandomstreams.h"
 #include "tbnrand.h"
 
+Q_DECLARE_METATYPE(std::function<void(KvRandomStreams &)>)
+Q_DECLARE_METATYPE(std::function<double(KvRandomStreams &)>)
+
 namespace {
 
 int g_fakeSeconds = 0;
@@ -261,8 +264,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(std::function<void(KvRandomStreams &)>)
-Q_DECLARE_METATYPE(std::function<double(KvRandomStreams &)>)
 
 QTEST_GUILESS_MAIN(TestRandomStreams)
 #include "tst_randomstreams.moc"

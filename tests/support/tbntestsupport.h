@@ -10,7 +10,7 @@ namespace TbnTest {
 // XDG_CONFIG_HOME at a folder of its own for each test executable).
 void clearSettings();
 
-// Path of a file in the shared reference data (../shared/data).
+// Path of a file in the reference data carried in tests/data.
 QString dataPath(const QString &relative);
 
 // Bytes from a hex text such as "00 00 00 05 41"; blanks and line breaks are ignored.
