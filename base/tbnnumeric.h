@@ -47,4 +47,69 @@ inline int tbnClampRow(double v) { return tbnTruncClamp(v, 0, Tbn_MAX_ROWS - 1);
 // A count from any source, brought into 0..10000.
 inline int tbnClampCount(double v) { return tbnTruncClamp(v, 0, Tbn_MAX_COUNT); }
 
+// A running sum that carries the low-order bits each addition drops (Neumaier's
+// variant of Kahan summation): thousands of terms add up as if in twice the precision.
+struct TbnCompensatedSum
+{
+    double sum = 0;
+    double carry = 0;
+    void add(double x)
+    {
+        const double t = sum + x;
+        if (std::fabs(sum) >= std::fabs(x))
+            carry += (sum - t) + x;
+        else
+            carry += (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+};
+
+// The decimal scale shared by a set of numbers: for each x, the least k (0..15) for
+// which x is the double nearest to a whole number X over 10^k. Typed data such as
+// 10000000.1 are not exact in binary, but their scaled values X are; sums taken over
+// X keep every digit the user typed. Once a number has no such k, the set has none.
+class TbnDecimalScale
+{
+public:
+    // Takes x into the set; false once the set has no common scale.
+    bool add(double x)
+    {
+        if (!m_valid)
+            return false;
+        for (int k = m_k; k <= 15; ++k) {
+            const double X = std::nearbyint(x * power(k));
+            if (std::fabs(X) < 1e15 && X / power(k) == x) {
+                if (k > m_k)
+                    m_k = k;
+                const double a = std::fabs(x);
+                if (a > m_largest)
+                    m_largest = a;
+                return true;
+            }
+        }
+        m_valid = false;
+        return false;
+    }
+    // True when every number added is a decimal of at most scale() places and the
+    // largest, scaled, is still a whole number that a double holds exactly.
+    bool valid() const { return m_valid && m_largest * power(m_k) < 1e15; }
+    int scale() const { return m_k; }
+    double factor() const { return power(m_k); }
+    // x times 10^scale(), as the whole number it stands for.
+    double scaled(double x) const { return std::nearbyint(x * power(m_k)); }
+
+    static double power(int k)
+    {
+        static const double p[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        return p[k < 0 ? 0 : (k > 15 ? 15 : k)];
+    }
+
+private:
+    int m_k = 0;
+    bool m_valid = true;
+    double m_largest = 0;
+};
+
 #endif

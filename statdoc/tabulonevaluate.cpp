@@ -194,8 +194,10 @@ double tbnFormulaPower(double base, double exponent)
     } else if (absX == Tbn_CALC_ERROR) {
         r = Tbn_CALC_ERROR;
     } else {
+        // The exponential form decides the range; the value itself comes from pow, which
+        // keeps every digit (exp(8·ln 10) is 100000000.00000018).
         const double z = absX * std::log(std::fabs(b));
-        r = z <= 20.0 ? std::exp(z) : Tbn_CALC_ERROR;
+        r = z <= 20.0 ? std::pow(std::fabs(b), absX) : Tbn_CALC_ERROR;
     }
     // A failed power stays a failure: inverting or negating it would show a number.
     if (x < 0.0 && r != Tbn_CALC_ERROR)
@@ -212,7 +214,7 @@ double tbnFormulaPower(double base, double exponent)
                 continue;
             const double z = absX * std::log(std::fabs(b));
             if (z <= 20.0) {
-                const double e = std::exp(z);
+                const double e = std::pow(std::fabs(b), absX);
                 if (x > 0.0)
                     r = e;
                 else

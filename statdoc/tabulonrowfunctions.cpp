@@ -5,6 +5,8 @@
 #include "tabulonevaluate.h"
 #include "tbnnormal.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -253,7 +255,9 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
     case TbnTokRandGeometric:
         // p is the chance of success at each trial; with none there is no first success.
         if (inRange && args[0] > 0 && args[0] <= 1)
-            result = rs.geometric(1 - args[0]) + 1;
+            // The count of trials saturates with the count of failures: adding 1 to a
+            // saturated int would wrap to a negative count.
+            result = std::min(double(rs.geometric(1 - args[0])) + 1.0, double(INT_MAX));
         break;
     case TbnTokRandBernoulli:
         if (inRange && args[0] >= 0 && args[0] <= 1)

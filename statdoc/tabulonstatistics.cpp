@@ -103,6 +103,13 @@ void TabulonColumn3::computeMoments()
     // bounded by the int range: the mean divides by it, so that frequencies beyond that
     // range still give a mean among the values.
     double total = 0;
+    // Sums are taken about the first counted value, in whole units of the data's last
+    // decimal place where every value has one: data with a large common part
+    // (10000000.1, 10000000.3, ...) then keep the digits that were typed.
+    TbnDecimalScale decimals;
+    double shift = 0;
+    bool haveShift = false;
+    TbnCompensatedSum weights, plainSum, squareSum;
 
     for (int i = 0; i < m_cells.size(); ++i) {
         const double x = m_cells.at(i).value;
@@ -120,9 +127,15 @@ void TabulonColumn3::computeMoments()
         const double f = cell.frequency;
         const bool masked = isMasked(cell);
         if (!masked) {
-            sum += f * x;
-            sumOfSquares += f * x * x;
             if (f != 0) {
+                plainSum.add(f * x);
+                squareSum.add(f * x * x);
+                weights.add(f);
+                decimals.add(x);
+                if (!haveShift) {
+                    shift = x;
+                    haveShift = true;
+                }
                 if (x == 0) {
                     if (f > 0)
                         hasZero = true;
@@ -157,28 +170,48 @@ void TabulonColumn3::computeMoments()
     else
         geometricProduct = (negative ? -1.0 : 1.0) * std::exp(logSum);
 
+    // Deviations from the shift, scaled to whole units where the data allow.
+    const bool decimal = haveShift && decimals.valid();
+    const double unit = decimal ? decimals.factor() : 1.0;
+    const double origin = decimal ? decimals.scaled(shift) : shift;
+    auto deviation = [&](double x) { return (decimal ? decimals.scaled(x) : x) - origin; };
+    TbnCompensatedSum deviations;
+    if (haveShift) {
+        for (const TabulonCell &cell : qAsConst(m_cells)) {
+            if (!isMasked(cell) && cell.frequency != 0)
+                deviations.add(cell.frequency * deviation(cell.value));
+        }
+    }
+    const double F = weights.value();
+    // Σf·x = F·shift + Σf·(x - shift), in scaled units.
+    sum = haveShift ? (F * origin + deviations.value()) / unit : plainSum.value();
+    sumOfSquares = squareSum.value();
+
     if (n <= 0) {
         mean = variance = geometricMean = sampleSD = populationSD = meanAbsoluteDeviation = 0;
     } else {
         const double N = total;
-        mean = sum / N;
+        // The mean is Σf·x / N; N is the truncated count, so it may differ from F.
+        const double ratio = F / N;
+        const double centre = (ratio == 1.0 ? 0.0 : origin * (ratio - 1.0)) + deviations.value() / N;
+        mean = (origin + centre) / unit;
         // Second pass: the deviations from the mean. Σf·x²/N - mean² loses every digit
         // when the spread is small beside the values.
-        double squares = 0;
-        double absolute = 0;
+        TbnCompensatedSum squares;
+        TbnCompensatedSum absolute;
         for (const TabulonCell &cell : qAsConst(m_cells)) {
             if (isMasked(cell) || cell.frequency == 0)
                 continue;
-            const double d = cell.value - mean;
-            squares += cell.frequency * d * d;
-            absolute += cell.frequency * std::fabs(d);
+            const double d = deviation(cell.value) - centre;
+            squares.add(cell.frequency * d * d);
+            absolute.add(cell.frequency * std::fabs(d));
         }
-        variance = squares / N;
+        variance = squares.value() / N / unit / unit;
         if (variance < 0)
             variance = 0;
         populationSD = std::sqrt(variance);
         sampleSD = std::sqrt(variance * N / (N - 1));
-        meanAbsoluteDeviation = absolute / N;
+        meanAbsoluteDeviation = absolute.value() / N / unit;
 
         if (hasZero)
             geometricMean = 0;

@@ -67,6 +67,24 @@ QStringList TabulonColumn3::statisticValues(int variant)
 
     QStringList values;
     values << QString();
+    // A column with nothing counted has no statistics: its texts stay empty, since a
+    // teacher reads "Mean 0" as a result.
+    if (n <= 0) {
+        // The same rows as below: the summaries keep the leading blank and the column's
+        // name; the full list starts with n.
+        const int rows = statisticLabels(variant).size();
+        if (variant == ShortSummary || variant == MedianSummary) {
+            while (values.size() < rows)
+                values << QString();
+            values[1] = displayName(false);
+        } else {
+            values[0] = formatNumber(0, -1);
+            while (values.size() < rows - 1)
+                values << QString();
+            values[11] = tr("No mode"); // a text, not a number
+        }
+        return values;
+    }
     if (variant == ShortSummary) {
         values << displayName(false) << f8(mean) << f8(minimum) << f8(maximum) << f8(range)
                << f8(populationSD) << f8(sampleSD);

@@ -333,50 +333,65 @@ void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
 
     // Counts and means as the column statistics give them (n is the running sum of the
     // frequencies, truncated).
-    double nx = 0, ny = 0, sx = 0, sy = 0;
+    // The sums are taken about the first value of each column and compensated, so
+    // that values with a large common part keep their digits.
+    double nx = 0, ny = 0, x0 = 0, y0 = 0;
+    bool haveX = false, haveY = false;
+    TbnCompensatedSum wx, wy, dx, dy;
     for (const Pair &r : rows) {
         if (r.fx != 0) {
+            if (!haveX) {
+                x0 = r.x;
+                haveX = true;
+            }
             nx = addToCount(nx, r.fx);
-            sx += r.fx * r.x;
+            wx.add(r.fx);
+            dx.add(r.fx * (r.x - x0));
         }
         if (r.fy != 0) {
+            if (!haveY) {
+                y0 = r.y;
+                haveY = true;
+            }
             ny = addToCount(ny, r.fy);
-            sy += r.fy * r.y;
+            wy.add(r.fy);
+            dy.add(r.fy * (r.y - y0));
         }
     }
     if (!countsAllowFit(nx, ny, 2, TbnRegOnePoint))
         return;
     const double n = nx;
-    const double mx = sx / n;
-    const double my = sy / n;
+    // Σf·x / n with Σf·x = F·x0 + Σf·(x - x0); F differs from n only for fractional weights.
+    const double mx = x0 * (wx.value() / n) + dx.value() / n;
+    const double my = y0 * (wy.value() / n) + dy.value() / n;
 
     // Second pass about the means: Σxy/n - x̄ȳ cancels when the spread is small beside
     // the values.
-    double sxx = 0, syy = 0, sxy = 0, products = 0;
+    TbnCompensatedSum sxx, syy, sxy, products;
     for (const Pair &r : rows) {
         if (r.fx != 0) {
             const double d = r.x - mx;
-            sxx += r.fx * d * d;
+            sxx.add(r.fx * d * d);
         }
         if (r.fy != 0) {
             const double d = r.y - my;
-            syy += r.fy * d * d;
+            syy.add(r.fy * d * d);
         }
         if (r.fx != 0 && r.fy != 0) {
-            sxy += r.fx * (r.x - mx) * (r.y - my);
-            products += r.x * r.y * r.fx;
+            sxy.add(r.fx * (r.x - mx) * (r.y - my));
+            products.add(r.x * r.y * r.fx);
         } else {
             m_fit.status = TbnRegUnpaired;
         }
     }
-    const double cov = sxy / n;
-    const double varx = sxx / n;
-    const double vary = syy / n;
+    const double cov = sxy.value() / n;
+    const double varx = sxx.value() / n;
+    const double vary = syy.value() / n;
     m_fit.c = cov / std::sqrt(varx) / std::sqrt(vary);
     m_fit.b = cov / varx;
     m_fit.a = my - m_fit.b * mx;
     m_fit.covariance = cov;
-    m_fit.sumOfProducts = products;
+    m_fit.sumOfProducts = products.value();
 }
 
 void TabulonTwoColumnData::fitLinear()

@@ -37,11 +37,12 @@ void TabulonValue::parseText(const QString &input)
     if (input.isEmpty())
         return;
     const QString t = input.trimmed();
-    // "0/0" reads as a NaN, which is no number: the cell holds none, as for "abc"
-    // (a NaN among the values would order them wrongly, the minimum above the maximum).
+    // "0/0" reads as a NaN and "1/0" as an infinity, neither of them a number: the cell
+    // holds none, as for "abc" (a NaN among the values orders them wrongly, and an
+    // infinity makes the mean NaN and the maximum "inf").
     auto number = [](const QString &text) {
         const double x = parseNumber(text, true);
-        return std::isnan(x) ? Tbn_MISSING_VALUE : x;
+        return std::isfinite(x) ? x : Tbn_MISSING_VALUE;
     };
     const int dash = intervalDash(t);
     if (dash < 0) {

@@ -325,7 +325,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         if (row == 0) {
             tableRows.clear();
             source->frequencyTable(0, tableRows);
-            rowLimit = tableRows.size() + 1;
+            rowLimit = std::min(tableRows.size() + 1, Tbn_MAX_ROWS);
             if (code == TbnTokCumFreqTable) {
                 rowCarry[0] = 0;
                 // The running totals, so that a row reads its total wherever it is.
@@ -399,7 +399,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
                 else
                     tableRows.clear();
             }
-            rowLimit = tableRows.size() + 1;
+            rowLimit = std::min(tableRows.size() + 1, Tbn_MAX_ROWS);
             makeType(targetColumn, TbnColumnGroup);
             makeType(neighbour, TbnColumnFrequency);
         }
@@ -451,7 +451,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
                     group->invalidateStatistics();
                 }
             }
-            rowLimit = tableRows.size() + 1;
+            rowLimit = std::min(tableRows.size() + 1, Tbn_MAX_ROWS);
         }
         context.missing = false;
         if (!mode.found) {

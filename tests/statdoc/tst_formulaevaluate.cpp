@@ -5,6 +5,7 @@
 #include "formulatesthelpers.h"
 #include "tabuloncolumn3.h"
 #include "tabulondata3.h"
+#include "tbnnumbertext.h"
 
 namespace {
 
@@ -124,6 +125,29 @@ private slots:
         QFETCH(double, expected);
         const double r = tbnFormulaPower(base, exponent);
         QVERIFY2(closeTo(r, expected, 1e-9), qPrintable(QString::number(r, 'g', 17)));
+    }
+
+    // Powers with a finite result keep every digit: 10^8 is a hundred million exactly.
+    void powersKeepTheirDigits_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("10^8") << "10^8" << 1e8 << "100000000";
+        QTest::newRow("2^10") << "2^10" << 1024.0 << "1024";
+        QTest::newRow("10^-3") << "10^-3" << 0.001 << "0.001";
+        QTest::newRow("1.1^3") << "1.1^3" << 1.331 << "1.331";
+        QTest::newRow("(-8)^(1/3)") << "(-8)^(1/3)" << -2.0 << "-2";
+    }
+    void powersKeepTheirDigits()
+    {
+        QFETCH(QString, formula);
+        QFETCH(double, expected);
+        QFETCH(QString, text);
+        FormulaPage page;
+        const TabulonValue v = evaluate(formula, page);
+        QVERIFY2(closeTo(v.value, expected, 1e-15), qPrintable(QString::number(v.value, 'g', 17)));
+        QCOMPARE(formatNumber(v.value, 8), text);
     }
 
     void powerInFormulas()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 
 #include "kvrandomstreams.h"
@@ -243,6 +244,8 @@ private slots:
         QTest::newRow("poisson negative") << "RANDPOISSON(-1,10)" << M << M;
         QTest::newRow("geometric p = 1") << "RANDGEOMETRIC(1,10)" << 1.0 << 1.0;
         QTest::newRow("geometric p = 0") << "RANDGEOMETRIC(0,10)" << M << M;
+        // Almost every count of failures saturates; the count of trials must not wrap.
+        QTest::newRow("geometric tiny p") << "RANDGEOMETRIC(0.0000000001,10)" << 1.0 << double(INT_MAX);
         QTest::newRow("binomial certain") << "RANDBINOMIAL(10,1,10)" << 10.0 << 10.0;
         QTest::newRow("binomial p < 0") << "RANDBINOMIAL(10,-0.1,10)" << M << M;
         QTest::newRow("bernoulli") << "RANDBERNOULLI(0.5,10)" << 0.0 << 1.0;

@@ -179,6 +179,75 @@ private slots:
         QCOMPARE(col.n, 0);
     }
 
+    // A column with nothing counted shows n = 0 and no number at all: "Mean 0" would
+    // read as a result.
+    void emptyColumnShowsNoNumbers_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("maskAll");
+        QTest::newRow("no cells") << QStringList() << false;
+        QTest::newRow("only words") << QStringList{"abc", "x"} << false;
+        QTest::newRow("all masked") << QStringList{"3", "5"} << true;
+        QTest::newRow("infinite and NaN") << QStringList{"1/0", "0/0"} << false;
+    }
+    void emptyColumnShowsNoNumbers()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, maskAll);
+        TabulonColumn3 col;
+        col.setLetterIndex(2);
+        for (int r = 0; r < texts.size(); ++r) {
+            col.setText(r, texts.at(r));
+            if (maskAll)
+                col.setKind(r, TbnCellMasked);
+        }
+        const QStringList full = col.statisticValues(0);
+        QCOMPARE(full.size(), TabulonColumn3::statisticLabels(0).size() - 1);
+        QCOMPARE(full.at(0), QString("0"));
+        for (int i = 1; i < full.size(); ++i) {
+            if (i == 11)
+                QCOMPARE(full.at(i), QString("No mode"));
+            else
+                QVERIFY2(full.at(i).isEmpty(), qPrintable(QString("row %1: %2").arg(i + 1).arg(full.at(i))));
+        }
+        for (int variant : {1, 2}) {
+            const QStringList v = col.statisticValues(variant);
+            QCOMPARE(v.size(), TabulonColumn3::statisticLabels(variant).size());
+            QCOMPARE(v.at(1), col.displayName(false));
+            for (int i = 2; i < v.size(); ++i)
+                QVERIFY2(v.at(i).isEmpty(), qPrintable(v.at(i)));
+        }
+    }
+
+    // A text whose value is not finite holds no number, as a word does.
+    void nonFiniteTextsHoldNoNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1/0") << "1/0";
+        QTest::newRow("-1/0") << "-1/0";
+        QTest::newRow("0/0") << "0/0";
+        QTest::newRow("1E400") << "1E400";
+    }
+    void nonFiniteTextsHoldNoNumber()
+    {
+        QFETCH(QString, text);
+        TabulonColumn3 col;
+        col.setText(0, "2");
+        col.setText(1, text);
+        col.setText(2, "6");
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.cellForRow(1).text, text);
+        QCOMPARE(col.cellForRow(1).value, Tbn_MISSING_VALUE);
+        QCOMPARE(col.n, 2);
+        QCOMPARE(col.mean, 4.0);
+        QCOMPARE(col.maximum, 6.0);
+        QCOMPARE(col.minimum, 2.0);
+        const QStringList v = col.statisticValues(0);
+        QCOMPARE(v.at(2), QString("4")); // mean
+        QCOMPARE(v.at(5), QString("6")); // max
+    }
+
     void weightsThroughFrequencies()
     {
         TabulonColumn3 col;
@@ -703,16 +772,20 @@ private slots:
     }
 
     // Certified values of NIST's univariate reference sets, to the digits a sound
-    // method reaches in double precision (see the data's README).
+    // method reaches from the typed decimals (see the data's README); the mean's text
+    // shows the certified digits and no rounding noise.
     void nistReferenceSets_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("sdDigits");
-        QTest::newRow("NumAcc1") << "NumAcc1.txt" << 13.0;
-        QTest::newRow("NumAcc2") << "NumAcc2.txt" << 13.0;
-        QTest::newRow("NumAcc3") << "NumAcc3.txt" << 8.0;
-        QTest::newRow("NumAcc4") << "NumAcc4.txt" << 8.0;
-        QTest::newRow("Michelso") << "Michelso.txt" << 13.0;
+        QTest::newRow("NumAcc1") << "NumAcc1.txt" << 14.0;
+        QTest::newRow("NumAcc2") << "NumAcc2.txt" << 14.0;
+        QTest::newRow("NumAcc3") << "NumAcc3.txt" << 14.0;
+        QTest::newRow("NumAcc4") << "NumAcc4.txt" << 14.0;
+        QTest::newRow("Michelso") << "Michelso.txt" << 14.0;
+        QTest::newRow("Lew") << "Lew.txt" << 14.0;
+        QTest::newRow("Lottery") << "Lottery.txt" << 14.0;
+        QTest::newRow("Mavro") << "Mavro.txt" << 14.0;
     }
     void nistReferenceSets()
     {
@@ -723,7 +796,7 @@ private slots:
         TabulonColumn3 col;
         double certMean = 0, certSD = 0;
         int certN = 0, row = 0;
-        const QRegularExpression certified("^#\\s+(n|mean|sd)\\s+([0-9.]+)");
+        const QRegularExpression certified("^#\\s+(n|mean|sd)\\s+(-?[0-9.]+)");
         while (!f.atEnd()) {
             const QString line = QString::fromLatin1(f.readLine()).trimmed();
             if (line.startsWith('#')) {
@@ -746,6 +819,7 @@ private slots:
         QCOMPARE(col.n, certN);
         QVERIFY2(closeTo(col.mean, certMean, 1e-13),
                  qPrintable(QString::number(col.mean, 'g', 17)));
+        QCOMPARE(formatNumber(col.mean, 8), formatNumber(certMean, 8));
         QVERIFY2(closeTo(col.sampleSD, certSD, std::pow(10.0, -sdDigits)),
                  qPrintable(QString::number(col.sampleSD, 'g', 17)));
         const double pop = certSD * std::sqrt((certN - 1.0) / certN);

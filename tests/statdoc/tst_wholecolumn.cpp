@@ -282,6 +282,28 @@ private slots:
         QCOMPARE(page.col(A)->kindByte(4) & TbnCellKindMask, int(TbnCellMasked));
     }
 
+    // 10000 distinct values make tables of 10000 rows: the row limit stays a row count.
+    void fullTablesKeepTheRowLimit_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("FREQTABLE") << "FREQTABLE(A)";
+        QTest::newRow("CUMFREQTABLE") << "CUMFREQTABLE(A)";
+        QTest::newRow("GROUP") << "GROUP(A,1)";
+    }
+    void fullTablesKeepTheRowLimit()
+    {
+        QFETCH(QString, formula);
+        Page page;
+        QVector<double> values;
+        for (int r = 0; r < Tbn_MAX_ROWS; ++r)
+            values << r;
+        page.setNumbers(A, values);
+        page.start(formula);
+        page.at(0, C);
+        QVERIFY2(page.ev.rowLimit <= Tbn_MAX_ROWS, qPrintable(QString::number(page.ev.rowLimit)));
+        QVERIFY(page.ev.rowLimit >= Tbn_MAX_ROWS - 1);
+    }
+
     void frequencyTable()
     {
         // Rows 0, 2 and 3 of A: the table has two entries whatever rows A uses.
