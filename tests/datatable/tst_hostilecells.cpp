@@ -133,6 +133,9 @@ void TestHostileCells::statistics_data()
     // "0/0" is no number, like a word: 2 and 3 remain, n 2, mean and median 2.5.
     QTest::newRow("zero over zero")
         << -1 << "A:0=0/0;A:1=2;A:2=3" << A << "2" << "2.5" << "2.5" << "2" << "3" << "5";
+    // "1/0" and "-1/0" are no numbers either: the mean is not "nan", the maximum not "inf".
+    QTest::newRow("one over zero")
+        << -1 << "A:0=1/0;A:1=2;A:2=-1/0;A:3=3" << A << "2" << "2.5" << "2.5" << "2" << "3" << "5";
     QTest::newRow("zero over zero in the middle")
         << -1 << "A:0=1;A:1=0/0;A:2=3" << A << "2" << "2" << "2" << "1" << "3" << "4";
     // A count with no value beside it is no value: 10 three times, n 3, sum 30 (the 5
@@ -150,7 +153,7 @@ void TestHostileCells::statistics_data()
         << B << "A:0=10;A:1=20;B:0=-5;B:1=1" << A << "1" << "20" << "20" << "20" << "20" << "20";
     // Every frequency negative: nothing counts, n 0 and zeros.
     QTest::newRow("only negative frequencies")
-        << B << "A:0=10;A:1=20;B:0=-5;B:1=-1" << B << "0" << "0" << "0" << "0" << "0" << "0";
+        << B << "A:0=10;A:1=20;B:0=-5;B:1=-1" << B << "0" << "" << "" << "" << "" << "";
     // An infinite frequency ("1/0" reads as infinity) weighs nothing either.
     QTest::newRow("infinite frequency")
         << B << "A:0=3;A:1=5;B:0=1/0;B:1=2" << B << "2" << "5" << "5" << "5" << "5" << "10";
