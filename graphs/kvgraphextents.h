@@ -25,6 +25,10 @@ struct KvGraphExtents
     QVector<TabulonValue> bins;
     double binMin = Tbn_MISSING_VALUE;
     double binMax = -Tbn_MISSING_VALUE;
+    // How many bar or column series registered a category in this drawing: each takes
+    // the next slot of a category's group of bars. A count of its own, so that a class
+    // width pooled in minGap never changes the slots.
+    int barSeries = 0;
 
     // Back to the start values of a drawing: unset bounds, no bins.
     void reset();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tabulondata3.h"
+#include "tbngcbargraph.h"
 #include "tbngccumulativehistogram.h"
 #include "tbngchistogram.h"
 #include "tbngraphcomponent.h"
@@ -40,6 +41,10 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::stackedHistogram: return new TbnGCHistogramStacked;
     case TbnGraphType::cumHistogram: return new TbnGCCumulativeHistogram;
     case TbnGraphType::stackedCumHistogram: return new TbnGCCumulativeHistogramStacked;
+    case TbnGraphType::barGraph: return new TbnGCBarGraph;
+    case TbnGraphType::columnGraph: return new TbnGCColumnGraph;
+    case TbnGraphType::stackedBarGraph: return new TbnGCBarGraphStacked;
+    case TbnGraphType::stackedColumnGraph: return new TbnGCColumnGraphStacked;
     default: return nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tabulongraphbacktoback.h"
+#include "tabulongraphbar.h"
 #include "tabulongraphplane.h"
 #include "tbnuimanager.h"
 
@@ -50,6 +51,14 @@ TabulonGraphBase *TabulonWidget::createRenderer(int type)
     switch (type) {
     case TbnGraphType::backToBackHistogram:
         return new TabulonGraphBackToBack;
+    case TbnGraphType::barGraph:
+        return new TabulonGraphBar;
+    case TbnGraphType::columnGraph:
+        return new TabulonGraphColumn;
+    case TbnGraphType::stackedBarGraph:
+        return new TabulonGraphBarStacked;
+    case TbnGraphType::stackedColumnGraph:
+        return new TabulonGraphColumnStacked;
     case TbnGraphType::boxWhiskerH:
     case TbnGraphType::lineGraph:
     case TbnGraphType::scattergraph:
@@ -65,11 +74,6 @@ TabulonGraphBase *TabulonWidget::createRenderer(int type)
     case TbnGraphType::stackedCumHistogram:
     case TbnGraphType::linkGraphH:
     case TbnGraphType::linkGraphV:
-    // The bar and column graphs draw on the plane until their own renderers exist.
-    case TbnGraphType::barGraph:
-    case TbnGraphType::columnGraph:
-    case TbnGraphType::stackedBarGraph:
-    case TbnGraphType::stackedColumnGraph:
         return new TabulonGraphPlane;
     default:
         // Pie, divided bar, stem-and-leaf and triangle have renderers of their own;
