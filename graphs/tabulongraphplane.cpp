@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "tabulondata3.h"
+#include "tbngcboxplot.h"
 #include "tbngccumulativehistogram.h"
+#include "tbngcdotplot.h"
 #include "tbngchistogram.h"
+#include "tbngclinkgraph.h"
 #include "tbngraphcomponent.h"
 #include "tbnnumbertext.h"
 #include "tbnregionmap.h"
@@ -40,6 +43,11 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::stackedHistogram: return new TbnGCHistogramStacked;
     case TbnGraphType::cumHistogram: return new TbnGCCumulativeHistogram;
     case TbnGraphType::stackedCumHistogram: return new TbnGCCumulativeHistogramStacked;
+    case TbnGraphType::boxWhiskerH: return new TbnGCBoxPlotH;
+    case TbnGraphType::boxWhiskerV: return new TbnGCBoxPlotV;
+    case TbnGraphType::dotPlot: return new TbnGCDotPlot;
+    case TbnGraphType::linkGraphH: return new TbnGCLinkGraph;
+    case TbnGraphType::linkGraphV: return new TbnGCLinkVGraph;
     default: return nullptr;
     }
 }
