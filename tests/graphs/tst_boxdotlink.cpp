@@ -106,6 +106,8 @@ QVector<Marker> markersOf(const TbnRecordingDevice &dev, const TabulonGraphPlane
 {
     QVector<Marker> out;
     for (const TbnRecordedItem &item : dev.items(TbnRecordedItem::Ellipse)) {
+        if (item.brush.style() == Qt::NoBrush) // the plane's origin mark
+            continue;
         const KvPoint d = toData(g, item.mappedRect().center());
         out.append({ d.x, d.y, item.pen.color(), item.brush.color() });
     }
@@ -150,6 +152,16 @@ QString describe(const QVector<DataLine> &lines)
     for (const DataLine &l : lines)
         s << QStringLiteral("(%1,%2)-(%3,%4)").arg(l.a.x).arg(l.a.y).arg(l.b.x).arg(l.b.y);
     return s.join(QLatin1Char(' '));
+}
+
+// The corners of the one box drawn in the series' pen.
+QPolygonF boxOf(const TbnRecordingDevice &dev)
+{
+    QPolygonF box;
+    for (const TbnRecordedItem &item : dev.items(TbnRecordedItem::Polygon))
+        if (item.pen.color().rgb() == seriesColour.rgb())
+            box = item.mappedPoints();
+    return box;
 }
 
 QList<double> sortedXs(const QVector<Marker> &markers, bool hollow)
@@ -380,13 +392,16 @@ void TestBoxDotLink::meanAndSDBoxWithWhiskersInside()
     setSeries(doc, 0, TbnGraphType::boxWhiskerH, 0);
     doc.options.BoxPlot_StatType = 1;
     doc.options.BoxPlot_ShowConfidenceIntervalNZ = true;
+    // The box reaches below the data: the axis starts lower so that nothing is clipped.
+    doc.options.plane.xAxis.AutoMin = false;
+    doc.options.plane.xAxis.Min = QStringLiteral("-20");
 
     TabulonGraphPlane g;
     TbnRecordingDevice dev(QSize(600, 400));
     TbnRegionMap map;
     draw(g, doc, dev, map);
 
-    const QPolygonF box = dev.items(TbnRecordedItem::Polygon).constLast().mappedPoints();
+    const QPolygonF box = boxOf(dev);
     QVERIFY(near(toData(g, box[0]).x, -10, 1e-3));
     QVERIFY(near(toData(g, box[2]).x, 50, 1e-3));
     const QVector<DataLine> lines = linesOf(dev, g, seriesColour);
@@ -413,7 +428,7 @@ void TestBoxDotLink::damagedStatisticTypeDrawsQuartiles()
         TbnRegionMap map;
         draw(g, doc, dev, map);
         // Q1 = median = Q3 = 10: a box of no width at 10.
-        const QPolygonF box = dev.items(TbnRecordedItem::Polygon).constLast().mappedPoints();
+        const QPolygonF box = boxOf(dev);
         QVERIFY(near(toData(g, box[0]).x, 10, 1e-3));
         QVERIFY(near(toData(g, box[2]).x, 10, 1e-3));
     }
