@@ -7,8 +7,11 @@
 
 #include "tabulondata3.h"
 #include "tbngcbargraph.h"
+#include "tbngcboxplot.h"
 #include "tbngccumulativehistogram.h"
+#include "tbngcdotplot.h"
 #include "tbngchistogram.h"
+#include "tbngclinkgraph.h"
 #include "tbngraphcomponent.h"
 #include "tbnnumbertext.h"
 #include "tbnregionmap.h"
@@ -45,6 +48,11 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::columnGraph: return new TbnGCColumnGraph;
     case TbnGraphType::stackedBarGraph: return new TbnGCBarGraphStacked;
     case TbnGraphType::stackedColumnGraph: return new TbnGCColumnGraphStacked;
+    case TbnGraphType::boxWhiskerH: return new TbnGCBoxPlotH;
+    case TbnGraphType::boxWhiskerV: return new TbnGCBoxPlotV;
+    case TbnGraphType::dotPlot: return new TbnGCDotPlot;
+    case TbnGraphType::linkGraphH: return new TbnGCLinkGraph;
+    case TbnGraphType::linkGraphV: return new TbnGCLinkVGraph;
     default: return nullptr;
     }
 }

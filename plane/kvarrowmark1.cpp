@@ -17,6 +17,12 @@ void KvArrowMark1::setFillColor(QColor color, int alpha)
     brush = QBrush(color, Qt::SolidPattern);
 }
 
+void KvArrowMark1::setPenAndFill(const KvPen &p)
+{
+    pen = p;
+    setFillColor(p.color(), 255);
+}
+
 // The unit vector from q towards t, (0, 0) when they coincide.
 static KvPoint unitFrom(const KvPoint &q, const KvPoint &t)
 {

@@ -21,6 +21,8 @@ public:
     void setPen(KvPen p) { pen = p; }
     // The colour with the given alpha as a solid brush.
     void setFillColor(QColor color, int alpha);
+    // A copy of the pen, and a solid opaque brush in its colour.
+    void setPenAndFill(const KvPen &p);
 
     // Draws the mark with its tip at tip, pointing away from reference. With offset the
     // arrowheads move half a size forward. Returns the square of half-side size about
