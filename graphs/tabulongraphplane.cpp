@@ -241,6 +241,11 @@ void TabulonGraphPlane::placeBoxPlots(KvGraphExtents *e)
 void TabulonGraphPlane::adjustBoxPlotOptions(KvOptionTabulon3 *o)
 {
     for (const KvOptionDataSet &ds : o->dataSets) {
+        // A series without its columns draws nothing, and a document keeps no graph type
+        // for it (it reads back with the user's start type): its type must not decide
+        // the axes, or a page of box plots reopens with its free axis shown again.
+        if (!ds.hasRequiredColumns())
+            continue;
         const int t = ds.graphType;
         if (t != TbnGraphType::boxWhiskerH && t != TbnGraphType::boxWhiskerV && t != TbnGraphType::linkGraphH
             && t != TbnGraphType::linkGraphV)

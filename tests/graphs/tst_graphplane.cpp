@@ -158,6 +158,7 @@ private slots:
     void boxPlotPlacementSkipsIgnoredSeries();
     void verticalBoxPlots();
     void allBoxPlotsHideTheFreeAxis();
+    void boxPlotPageKeepsItsAxesWhenReopened();
     void regionsOfTitleAndLegend();
     void screenPointsSkipMissingData();
 };
@@ -626,10 +627,51 @@ void TestGraphPlane::allBoxPlotsHideTheFreeAxis()
     drawOnce(g, doc, map);
     QVERIFY(!g.options.plane.xAxis.ShowAxis);
     QCOMPARE(g.options.plane.ShowOriginStyle, 3);
+    // A series without columns does not decide: a document reads it back with the
+    // user's start type, and the page must look as it did before saving.
     doc.options.dataSets[23].graphType = TbnGraphType::histogram;
+    drawOnce(g, doc, map);
+    QVERIFY(!g.options.plane.xAxis.ShowAxis);
+    doc.options.dataSets[23].columns[0] = 1;
     drawOnce(g, doc, map);
     QVERIFY(g.options.plane.xAxis.ShowAxis);
     QVERIFY(g.options.plane.yAxis.ShowAxis);
+}
+
+// A page of one box plot, saved and read back: the series without columns come back
+// with the start graph type (a histogram here), and the y axis must stay hidden.
+void TestGraphPlane::boxPlotPageKeepsItsAxesWhenReopened()
+{
+    TabulonData3 doc;
+    for (int i = 0; i < 24; ++i) {
+        doc.options.dataSets[i].graphType = TbnGraphType::boxWhiskerH;
+        doc.options.dataSets[i].columns[0] = -1;
+    }
+    doc.options.dataSets[0].columns[0] = 0;
+    doc.column(0)->setText(0, QStringLiteral("3"));
+    doc.column(0)->setText(1, QStringLiteral("5"));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << doc;
+    }
+    TabulonData3 reopened;
+    for (KvOptionDataSet &ds : reopened.options.dataSets)
+        ds.graphType = TbnGraphType::histogram; // the user's start type
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> reopened;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(reopened.options.dataSets[0].graphType, int(TbnGraphType::boxWhiskerH));
+
+    ProbePlane before, after;
+    TbnRegionMap map;
+    drawOnce(before, doc, map);
+    drawOnce(after, reopened, map);
+    QVERIFY(!before.options.plane.yAxis.ShowAxis);
+    QCOMPARE(after.options.plane.yAxis.ShowAxis, before.options.plane.yAxis.ShowAxis);
+    QCOMPARE(after.options.plane.ShowOriginStyle, before.options.plane.ShowOriginStyle);
 }
 
 void TestGraphPlane::regionsOfTitleAndLegend()
