@@ -842,6 +842,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             if (options.placementSideB ? options.placementVertical : !options.placementVertical)
                 offset = offset * -1.0;
             offset = scaledTo(offset, gap + pip);
+            QVector<ScaleMark> marks;
             for (int count = 0; count < MaxSteps; ++count, I += 1) {
                 const double d = I * major;
                 if (!(d <= gridMax * 1.000001))
@@ -860,16 +861,23 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 const KvPoint p = valueToPoint(d);
                 if (!isPlaced(p))
                     continue;
+                marks.append({I, p, label});
+            }
+            const int stride = options.ShowScale && !noLabels ? labelStride(painter, marks) : 1;
+            for (const ScaleMark &m : qAsConst(marks)) {
+                const double I = m.index;
+                const KvPoint &p = m.point;
                 if (options.ShowTicks && (I != 0 || drawZeroTick)) {
                     painter->setPen(tickPen);
                     drawSegment(painter, p + outer, p + inner);
                 }
-                if (options.ShowScale && (I != 0 || showZeroLabel) && !noLabels) {
+                if (options.ShowScale && (I != 0 || showZeroLabel) && !noLabels
+                    && std::fmod(I, double(stride)) == 0) {
                     int x = px(p.x + offset.x);
                     const int y = px(p.y + offset.y);
                     if (shiftZeroLabel && I == 0)
-                        x -= measureScaleText(painter, label).width();
-                    drawNumber(label, x, y);
+                        x -= measureScaleText(painter, m.label).width();
+                    drawNumber(m.label, x, y);
                 }
             }
         }
@@ -950,6 +958,36 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
 
     if (!noLabels && !faint)
         drawNotations(painter);
+}
+
+int KvAxis5::labelStride(QPainter *painter, const QVector<ScaleMark> &marks)
+{
+    // Numbers that would overlap their neighbours at this axis length are thinned to
+    // every second, third, ... multiple of the step (the ticks all stay), so a short
+    // axis never shows its numbers drawn over each other.
+    if (marks.size() < 2)
+        return 1;
+    const bool vertical = std::fabs(scaleEnd.y - scaleStart.y) > std::fabs(scaleEnd.x - scaleStart.x);
+    double spacing = -1;
+    for (int i = 1; i < marks.size(); ++i) {
+        const KvPoint a = marks.at(i - 1).point;
+        const KvPoint b = marks.at(i).point;
+        const double d = vertical ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
+        if (spacing < 0 || d < spacing)
+            spacing = d;
+    }
+    double extent = 0;
+    for (const ScaleMark &m : marks) {
+        const QSize size = measureScaleText(painter, m.label);
+        extent = std::max(extent, double(vertical ? size.height() : size.width()));
+    }
+    if (!(spacing > 0) || extent <= 0)
+        return 1;
+    const double wanted = extent + std::max(2.0, extent * 0.2); // a little air between
+    int stride = 1;
+    while (stride * spacing < wanted && stride < marks.size())
+        ++stride;
+    return stride;
 }
 
 void KvAxis5::drawNotations(QPainter *painter)

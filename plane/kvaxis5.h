@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QVector>
 #include <QString>
 
 #include "kvoptionaxis.h"
@@ -133,6 +134,15 @@ protected:
     bool outsideGrid(double f, double tolerance = 0) const;
     // Size of a scale number as typeset with scaleOptions.
     QSize measureScaleText(QPainter *painter, const QString &text);
+    // A major step's place and number, gathered before drawing.
+    struct ScaleMark
+    {
+        double index;
+        KvPoint point;
+        QString label;
+    };
+    // Every how many major steps a number is drawn so that neighbours do not overlap.
+    int labelStride(QPainter *painter, const QVector<ScaleMark> &marks);
     // The size of a notation text, typeset (equation) or in the font.
     QSize measureNotation(QPainter *painter, const QString &text, bool equation, VmrOptions &opts,
                           const QFont &font);

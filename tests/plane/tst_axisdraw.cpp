@@ -355,6 +355,51 @@ private slots:
         QVERIFY(turned);
     }
 
+    // 0..1 in steps of 0.2: a tall axis shows every number; a short one leaves numbers
+    // out until none overlaps its neighbour, and keeps every tick.
+    void numbersNeverOverlap_data()
+    {
+        QTest::addColumn<int>("span");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("tall") << 400 << true;
+        QTest::newRow("short") << 40 << false;
+        QTest::newRow("tiny") << 8 << false;
+    }
+    void numbersNeverOverlap()
+    {
+        QFETCH(int, span);
+        QFETCH(bool, all);
+        KvOptionAxis r;
+        r.setDefaults("Plane-y");
+        r.Min = "0";
+        r.Max = "1";
+        r.AutoMajor = r.AutoMinor = false;
+        r.Major = "0.2";
+        r.Minor = "0.1";
+        r.NotateEnd.clear();
+        r.NotateMid.clear();
+        r.ExpandScaleForArrows = false;
+        Drawn d(r, KvPoint(300, 500), KvPoint(300, 500 - span));
+        QVector<QRectF> rects;
+        QStringList shown;
+        for (const Item &t : d.device.items(Item::Text)) {
+            rects << t.mappedRect();
+            shown << t.text;
+        }
+        if (all)
+            QCOMPARE(shown, QStringList({"0.2", "0.4", "0.6", "0.8", "1"}));
+        else
+            QVERIFY2(shown.size() < 5, qPrintable(shown.join(' ')));
+        for (int i = 0; i < rects.size(); ++i)
+            for (int j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(shown[i] + " / " + shown[j]));
+        int major = 0;
+        for (const Item &l : d.lines())
+            if (std::fabs(length(l.line) - 2 * r.AxisPipSize) < 1e-6)
+                ++major;
+        QCOMPARE(major, 5);
+    }
+
     void extentsAreAnAxisBand()
     {
         QImage image(10, 10, QImage::Format_ARGB32);
