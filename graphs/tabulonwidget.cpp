@@ -3,10 +3,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kvtrianglegraph.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tabulongraphbacktoback.h"
 #include "tabulongraphbar.h"
+#include "tabulongraphdividedbar.h"
+#include "tabulongraphpie.h"
 #include "tabulongraphplane.h"
 #include "tbnuimanager.h"
 
@@ -59,6 +62,12 @@ TabulonGraphBase *TabulonWidget::createRenderer(int type)
         return new TabulonGraphBarStacked;
     case TbnGraphType::stackedColumnGraph:
         return new TabulonGraphColumnStacked;
+    case TbnGraphType::pieGraph:
+        return new TabulonGraphPie;
+    case TbnGraphType::dividedBarGraph:
+        return new TabulonGraphDividedBar;
+    case TbnGraphType::triangleGraph:
+        return new KvTriangleGraph;
     case TbnGraphType::boxWhiskerH:
     case TbnGraphType::lineGraph:
     case TbnGraphType::scattergraph:

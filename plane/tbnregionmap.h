@@ -49,11 +49,15 @@ public:
     // The first record containing p becomes the only element of out; false, and out
     // untouched, when there is none.
     bool hitTest(const QPoint &p, TbnRegionList &out) const;
-    // Every record whose rectangle lies wholly inside r, in map order; out keeps its
-    // contents when none does.
+    // Every record whose rectangle lies wholly inside r, in map order (a pie sector
+    // when r holds its centre and its whole arc); out keeps its contents when none does.
     void regionsWithin(const QRect &r, TbnRegionList &out) const;
     // Whether p lies in the pie sector rec, both angles measured counter-clockwise.
     static bool sectorContains(const QPointF &p, const TbnRegionRec &rec);
+    // The smallest rectangle around a pie sector, its centre and its arc, into out;
+    // false (out untouched) when the record's numbers are not finite or its radius is
+    // not above 0.
+    static bool sectorBounds(const TbnRegionRec &rec, QRectF &out);
 
     QRect planeRegions[PlaneRegionCount];
     QVector<TbnRegionRec> regions;
