@@ -111,6 +111,7 @@ TbnDataTable::TbnDataTable(QWidget *parent)
         labels << QString::fromLatin1(columnLetters[c]) + QStringLiteral("\nx");
     setHorizontalHeaderLabels(labels);
     setMouseTracking(true);
+    fillCursor = makeFillCursor();
 
     cellFont = QTableWidgetItem().font();
     const QFontMetrics metrics(cellFont);
@@ -496,6 +497,9 @@ void TbnDataTable::update()
         return;
     if (recalculationPending && doc) {
         bool evaluated = false;
+        // A formula column reaches as far down as the data it may read: cells written
+        // without the edit flow (a paste, a fill) can reach below its own last row.
+        const int used = *std::max_element(std::begin(highest), std::end(highest));
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (col.type() != TbnColumnFormula || col.formula.isEmpty())
@@ -503,7 +507,7 @@ void TbnDataTable::update()
             evaluated = true;
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
-            for (int b = 0; b <= highest[i]; ++b) {
+            for (int b = 0; b <= used; ++b) {
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
@@ -749,7 +753,11 @@ void TbnDataTable::refreshHeaderColors()
 void TbnDataTable::mousePressEvent(QMouseEvent *event)
 {
     lastClickedHeaderColumn = -1;
-    QTableWidget::mousePressEvent(event);
+    event->setAccepted(false);
+    if (event->button() == Qt::LeftButton)
+        leftButtonPressed(event);
+    if (!event->isAccepted())
+        QTableWidget::mousePressEvent(event);
 }
 
 void TbnDataTable::keyPressEvent(QKeyEvent *event)

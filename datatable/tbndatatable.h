@@ -8,9 +8,11 @@
 #include "kvpoint.h"
 #include "tbnregionmap.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTableWidget>
 
@@ -158,6 +160,12 @@ public slots:
     // A graph point dragged on the page: grabbed, moved, released. The cells behind the
     // point follow it, rounded as the series' graph type asks, and the whole drag is one
     // undo step.
+    // A left press: on the fill handle it starts a fill drag (and takes the event).
+    void leftButtonPressed(QMouseEvent *event);
+    // Fills one column: the rows of the fill range from the seed range's first cells.
+    // Both ranges lie in the same single column.
+    virtual void FillColumn(QTableWidgetSelectionRange fill, QTableWidgetSelectionRange seed);
+
     void beginModifyData(TbnRegionRec region);
     void modifyData(TbnRegionRec region, KvPoint point);
     void endModifyData();
@@ -167,6 +175,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -204,6 +215,22 @@ protected:
     // the rows around it, frequency columns committed again, column types detected.
     void followCellEdit(int row);
     void restoreSavedSelection();
+
+    // The fill handle: an 8 x 8 square on the bottom-right corner of the selection.
+    enum FillState { FillNone = 0, FillOverHandle = 1, FillDragging = 2 };
+    static QCursor makeFillCursor();
+    // The fill cursor over the handle, the arrow elsewhere.
+    void updateFillCursor(const QPoint &position);
+    // The end of a fill drag: every seed column filled down the dragged rows, as one
+    // undo step.
+    void finishFill();
+    QRect fillHandleRect() const { return fillHandle; }
+    int fillStateNow() const { return fillState; }
+    QCursor fillCursor;
+    QRect fillHandle;
+    int fillState = FillNone;
+    QTableWidgetSelectionRange seedRange;
+    int fillX = 0;
     // The type commands: the context column's user type set, the column committed again
     // as the type asks, captions and colours refreshed, the panes told.
     void applyTypeCommand(TbnColumnType type);
