@@ -34,8 +34,9 @@ void TbnDataTable::paintEvent(QPaintEvent *event)
 {
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (!ranges.isEmpty()) {
+        // No item is made for the corner cell: a painted whole-column selection would
+        // otherwise reach row 10000 and make every later pass over the column that long.
         const QTableWidgetSelectionRange &r = ranges.first();
-        getOrCreateItem(r.bottomRow(), r.rightColumn());
         const QRect cell = visualRect(model()->index(r.bottomRow(), r.rightColumn()));
         fillHandle = QRect(cell.right() - 5, cell.bottom() - 5, 8, 8);
     }
