@@ -98,6 +98,7 @@ TbnDataTable::TbnDataTable(QWidget *parent)
     header->setSectionsClickable(true);
     header->setHighlightSections(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, &TbnDataTable::headerClicked);
     setHorizontalHeader(header);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
@@ -110,6 +111,7 @@ TbnDataTable::TbnDataTable(QWidget *parent)
         labels << QString::fromLatin1(columnLetters[c]) + QStringLiteral("\nx");
     setHorizontalHeaderLabels(labels);
     setMouseTracking(true);
+    fillCursor = makeFillCursor();
 
     cellFont = QTableWidgetItem().font();
     const QFontMetrics metrics(cellFont);
@@ -192,7 +194,11 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
     doc->setDataTable(this);
     refreshGrid(false);
     refreshHeaderColors();
+    // Frequencies beside a group column are committed as such only when the pair is
+    // known: committed as plain data, a loaded count would become a value of its own.
+    detectAllColumnTypes();
     recommitAllColumns();
+    markGridSynced();
 }
 
 void TbnDataTable::selectRange(int top, int left, int bottom, int right, int n, bool select)
@@ -491,6 +497,9 @@ void TbnDataTable::update()
         return;
     if (recalculationPending && doc) {
         bool evaluated = false;
+        // A formula column reaches as far down as the data it may read: cells written
+        // without the edit flow (a paste, a fill) can reach below its own last row.
+        const int used = *std::max_element(std::begin(highest), std::end(highest));
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (col.type() != TbnColumnFormula || col.formula.isEmpty())
@@ -498,7 +507,7 @@ void TbnDataTable::update()
             evaluated = true;
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
-            for (int b = 0; b <= highest[i]; ++b) {
+            for (int b = 0; b <= used; ++b) {
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
@@ -618,22 +627,27 @@ void TbnDataTable::rebuildGrid()
     if (!doc)
         return;
     // The undo records restored the document's cells; the grid follows the document
-    // (also in rows whose cell text went back to empty), then every cell is committed
-    // again so that frequencies and classes read from their neighbours agree.
-    {
-        BulkWrite bulk(this);
-        for (int c = 0; c < ColumnCount; ++c) {
-            const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
-            for (int r = 0; r < rows; ++r)
-                refreshCell(r, c, false);
-        }
-        recommitAllColumns();
-    }
+    // (also in rows whose cell text went back to empty), then the cells are committed
+    // again so that frequencies and classes read from their neighbours agree. Only the
+    // columns changed since the grid last showed them are touched: a page of full
+    // columns would otherwise cost a whole-grid pass for every undo of a single cell.
+    std::bitset<ColumnCount> changed;
+    for (int c = 0; c < ColumnCount; ++c)
+        changed[static_cast<std::size_t>(c)] = doc->columns[c].cellsVersion() != syncedVersion[c];
+    syncChangedColumns(changed);
     // Formula columns read the cells just given back: their results, and the statistics
     // and graph drawn from them, follow at once.
     recalculationPending = true;
     update();
+    markGridSynced();
     emit notify();
+}
+
+void TbnDataTable::markGridSynced()
+{
+    TabulonData3 *doc = document();
+    for (int c = 0; c < ColumnCount; ++c)
+        syncedVersion[c] = doc ? doc->columns[c].cellsVersion() : 0;
 }
 
 void TbnDataTable::refreshColumnTypes(int column)
@@ -648,10 +662,7 @@ void TbnDataTable::refreshColumnTypes(int column)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     };
     if (column == -1) {
-        for (int i = 0; i < ColumnCount; ++i)
-            changed = doc->columns[i].detectColumnType() || changed;
-        for (int i = 0; i < kLastColumn; ++i)
-            pairGroup(i);
+        changed = detectAllColumnTypes();
         for (int i = 0; i < ColumnCount; ++i)
             refreshHeaderCaption(i);
     } else if (column >= 0 && column < ColumnCount) {
@@ -668,6 +679,22 @@ void TbnDataTable::refreshColumnTypes(int column)
     refreshHeaderColors();
     if (changed)
         recommitAllColumns();
+}
+
+bool TbnDataTable::detectAllColumnTypes()
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return false;
+    bool changed = false;
+    for (int i = 0; i < ColumnCount; ++i)
+        changed = doc->columns[i].detectColumnType() || changed;
+    // A data column right of a group column holds the groups' frequencies.
+    for (int i = 0; i < kLastColumn; ++i) {
+        if (doc->columns[i].type() == TbnColumnGroup && doc->columns[i + 1].type() == TbnColumnData)
+            doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
+    }
+    return changed;
 }
 
 void TbnDataTable::refreshHeaderCaption(int column)
@@ -726,7 +753,11 @@ void TbnDataTable::refreshHeaderColors()
 void TbnDataTable::mousePressEvent(QMouseEvent *event)
 {
     lastClickedHeaderColumn = -1;
-    QTableWidget::mousePressEvent(event);
+    event->setAccepted(false);
+    if (event->button() == Qt::LeftButton)
+        leftButtonPressed(event);
+    if (!event->isAccepted())
+        QTableWidget::mousePressEvent(event);
 }
 
 void TbnDataTable::keyPressEvent(QKeyEvent *event)

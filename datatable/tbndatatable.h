@@ -8,15 +8,19 @@
 #include "kvpoint.h"
 #include "tbnregionmap.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTableWidget>
 
+#include <bitset>
 #include <initializer_list>
 
 class KvUndoCellText;
+class TbnColumnsSnapshot;
 class KvUndoStack;
 
 // The data-entry grid of the current graph page: 10000 rows by the 26 columns A..Z of
@@ -71,6 +75,9 @@ public:
     void recommitAllColumns();
     // Detects column types again (column -1: all of them) and refreshes the headers.
     void refreshColumnTypes(int column);
+    // Detects every column's type again and pairs each group column with the data
+    // column on its right as its frequencies; true when a type changed.
+    bool detectAllColumnTypes();
     void refreshHeaderCaption(int column);
     void refreshHeaderColors();
 
@@ -85,6 +92,24 @@ public:
 
     static bool IsGroupString(const QString &text);
 
+    // The cell the type, title and formula commands act on (the context menu sets it).
+    void setContextCell(int row, int column);
+    int contextCellColumn() const { return contextColumn; }
+    int contextCellRow() const { return contextRow; }
+    QString lastEnteredFormula() const { return lastFormula; }
+
+    // The column's header caption again and, with recommit, the column and its left
+    // neighbour committed again (their frequencies or classes may read the change).
+    void applyColumnType(int column, bool recommit);
+    // Runs the Column Formula dialog for a cell (both -1: the context cell) and, when it
+    // is accepted, evaluates its formula into the column as one undo step.
+    void openFormulaDialog(int row, int column);
+    // Evaluates a formula once into a column (0..25) and stores the values, as one undo
+    // step of every cell it changed in any column. remember: it becomes the last formula.
+    void writeFormulaToColumn(int column, const QString &formula, bool remember);
+    // Empties the grid's cells of a column (not its column record).
+    void clearColumnTexts(int column);
+
 signals:
     // The data, types or options behind the table changed.
     void notify();
@@ -96,9 +121,24 @@ public slots:
     // After undo or redo: brings the grid and the derived cell fields in line with the
     // document the undo records restored.
     void rebuildGrid();
-    // Opens the Column Formula dialog for the current cell; the dialog is not part of
-    // this class yet, so a "=" typed into a freshly entered cell does nothing.
-    virtual void enterFormula() {}
+    // Column types, from the context menu: they act on the context cell's column.
+    void setLabel();
+    void setAuto();
+    void setData();
+    void setFrequency();
+    void setFormula();
+    void setGroup();
+    // Edits the context column's title in the column title dialog.
+    void editTitle();
+    // The last formula evaluated again into the column of the selection.
+    void reuseFormula();
+    // Opens the Column Formula dialog for the current cell (the "=" key).
+    virtual void enterFormula();
+    // Opens the Column Formula dialog for the context cell.
+    void OnRCFormula();
+    // A click on a column header: a second click on the same header steps the column's
+    // type (column A's never changes).
+    void headerClicked(int column);
     QColor KvGetColumnColor(int column);
     int FindFreqDataColumn(int column);
     void slotCellChanged(int row, int column);
@@ -120,6 +160,12 @@ public slots:
     // A graph point dragged on the page: grabbed, moved, released. The cells behind the
     // point follow it, rounded as the series' graph type asks, and the whole drag is one
     // undo step.
+    // A left press: on the fill handle it starts a fill drag (and takes the event).
+    void leftButtonPressed(QMouseEvent *event);
+    // Fills one column: the rows of the fill range from the seed range's first cells.
+    // Both ranges lie in the same single column.
+    virtual void FillColumn(QTableWidgetSelectionRange fill, QTableWidgetSelectionRange seed);
+
     void beginModifyData(TbnRegionRec region);
     void modifyData(TbnRegionRec region, KvPoint point);
     void endModifyData();
@@ -129,6 +175,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -166,6 +215,34 @@ protected:
     // the rows around it, frequency columns committed again, column types detected.
     void followCellEdit(int row);
     void restoreSavedSelection();
+
+    // The fill handle: an 8 x 8 square on the bottom-right corner of the selection.
+    enum FillState { FillNone = 0, FillOverHandle = 1, FillDragging = 2 };
+    static QCursor makeFillCursor();
+    // The fill cursor over the handle, the arrow elsewhere.
+    void updateFillCursor(const QPoint &position);
+    // The end of a fill drag: every seed column filled down the dragged rows, as one
+    // undo step.
+    void finishFill();
+    QRect fillHandleRect() const { return fillHandle; }
+    int fillStateNow() const { return fillState; }
+    QCursor fillCursor;
+    QRect fillHandle;
+    int fillState = FillNone;
+    QTableWidgetSelectionRange seedRange;
+    int fillX = 0;
+    // The type commands: the context column's user type set, the column committed again
+    // as the type asks, captions and colours refreshed, the panes told.
+    void applyTypeCommand(TbnColumnType type);
+    // The common part of a formula written into a column by the dialog or a command:
+    // everything the write changed in the document is shown in the grid, committed
+    // again and recorded as one undo group (which the caller opened with the snapshot).
+    void finishFormulaWrite(const TbnColumnsSnapshot &before, bool groupOpened);
+    // Shows and commits again the columns whose cells changed behind the grid's back
+    // (with their neighbours, whose frequencies and classes read them).
+    void syncChangedColumns(const std::bitset<ColumnCount> &changed);
+    // Notes that the grid shows every column as the document holds it now.
+    void markGridSynced();
     QString selectionText(bool transposed) const;
 
     bool cellJustEntered = true;
@@ -189,6 +266,9 @@ protected:
     int lastClickedHeaderColumn = -1;
     TabulonEvaluate evaluator;
     qint64 focusOutTime = 0;
+    // Per column, the column record's edit counter when the grid last showed it whole;
+    // 0: not known to agree.
+    quint64 syncedVersion[ColumnCount] = {};
 
 private:
     void raiseHighestRow(int row, int column);

@@ -121,7 +121,7 @@ bool TabulonColumn3::detectColumnType()
         m_type = m_userType;
     } else {
         int intervals = 0, texts = 0, numbers = 0;
-        for (const TabulonCell &c : m_cells) {
+        for (const TabulonCell &c : qAsConst(m_cells)) {
             if (c.row >= kDetectRows)
                 break; // cells are ascending by row
             switch (c.textKind()) {

@@ -58,6 +58,7 @@ public:
     TabulonColumn3 *column() const { return col; }
     int row() const { return cellRow; }
     quint8 savedKind() const { return saved; }
+    void setSavedKind(quint8 k) { saved = k; }
 
 private:
     void swap();

@@ -6,6 +6,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
+#include "tbndialogresponder.h"
 #include "tbntablepage.h"
 #include "tbnheaderviews.h"
 #include "tbnnumeric.h"
@@ -611,7 +612,9 @@ private slots:
         QCOMPARE(table.currentRow(), 9999);
 
         table.setCurrentCell(2, C);
+        TbnTest::DialogResponder answers; // the Column Formula dialog, cancelled
         QTest::keyClick(&table, Qt::Key_Equal, Qt::NoModifier);
+        QCOMPARE(answers.dialogsRun(), 1);
         QVERIFY(!table.findChild<QLineEdit *>()); // no editor opened
         QCOMPARE(table.cellText(2, C), QString());
     }

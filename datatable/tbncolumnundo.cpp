@@ -1,0 +1,121 @@
+#include "tbncolumnundo.h"
+
+#include "tabulondata3.h"
+#include "tabulonundorecords.h"
+
+#include <algorithm>
+#include <climits>
+
+KvUndoColumnType::KvUndoColumnType(TabulonData3 *document, int index)
+    : doc(document)
+    , column(index)
+{
+    if (doc && column >= 0 && column < TabulonData3::LetterColumns) {
+        type = doc->columns[column].userType();
+        formula = doc->columns[column].formula;
+    }
+}
+
+void KvUndoColumnType::setSaved(TbnColumnType t, const QString &f)
+{
+    type = t;
+    formula = f;
+}
+
+void KvUndoColumnType::swap()
+{
+    if (!doc || column < 0 || column >= TabulonData3::LetterColumns)
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    const TbnColumnType presentType = col.userType();
+    const QString presentFormula = col.formula;
+    col.setUserType(type);
+    col.formula = formula;
+    type = presentType;
+    formula = presentFormula;
+}
+
+void KvUndoColumnType::describe(QString &out) const
+{
+    out += QStringLiteral("UndoColumnType %1 \r\n").arg(column);
+}
+
+void TbnColumnsSnapshot::take(TabulonData3 *document)
+{
+    doc = document;
+    if (!doc)
+        return;
+    for (int c = 0; c < Columns; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        cells[c] = col.cells();
+        versions[c] = col.cellsVersion();
+        userTypes[c] = col.userType();
+        formulas[c] = col.formula;
+    }
+}
+
+TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::changedColumns() const
+{
+    ColumnSet changed;
+    if (!doc)
+        return changed;
+    for (int c = 0; c < Columns; ++c)
+        changed[static_cast<std::size_t>(c)] = doc->columns[c].cellsVersion() != versions[c];
+    return changed;
+}
+
+namespace {
+quint8 kindOf(const TabulonCell &cell)
+{
+    return cell.kind & TbnCellKindMask;
+}
+} // namespace
+
+TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack) const
+{
+    ColumnSet differs;
+    if (!doc || !stack)
+        return differs;
+    auto add = [stack](KvUndoRec *r) {
+        if (!stack->addRecord(r))
+            delete r;
+    };
+    const ColumnSet changed = changedColumns();
+    for (int c = 0; c < Columns; ++c) {
+        TabulonColumn3 &col = doc->columns[c];
+        if (changed[static_cast<std::size_t>(c)]) {
+            // Both lists are ascending by row: walk them together; a row missing from
+            // one side reads as an empty normal cell.
+            const QList<TabulonCell> &before = cells[c];
+            const QList<TabulonCell> &after = col.cells();
+            const TabulonCell empty;
+            int i = 0;
+            int j = 0;
+            while (i < before.size() || j < after.size()) {
+                const int rowBefore = i < before.size() ? before.at(i).row : INT_MAX;
+                const int rowAfter = j < after.size() ? after.at(j).row : INT_MAX;
+                const int row = std::min(rowBefore, rowAfter);
+                const TabulonCell &old = rowBefore == row ? before.at(i++) : empty;
+                const TabulonCell &now = rowAfter == row ? after.at(j++) : empty;
+                if (old.text != now.text) {
+                    auto *r = new KvUndoCellText(&col, row);
+                    r->setSavedText(old.text);
+                    add(r);
+                    differs[static_cast<std::size_t>(c)] = true;
+                }
+                if (kindOf(old) != kindOf(now)) {
+                    auto *r = new KvUndoCellKind(&col, row);
+                    r->setSavedKind(kindOf(old));
+                    add(r);
+                    differs[static_cast<std::size_t>(c)] = true;
+                }
+            }
+        }
+        if (col.userType() != userTypes[c] || col.formula != formulas[c]) {
+            auto *r = new KvUndoColumnType(doc, c);
+            r->setSaved(userTypes[c], formulas[c]);
+            add(r);
+        }
+    }
+    return differs;
+}

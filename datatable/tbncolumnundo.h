@@ -1,0 +1,65 @@
+#ifndef TBNCOLUMNUNDO_H
+#define TBNCOLUMNUNDO_H
+
+#include "kvundo.h"
+#include "tabulonvalue.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <bitset>
+
+class TabulonData3;
+
+// The user type and the formula of one lettered column, addressed by page document and
+// column index. Undo and redo swap the saved pair with the column's present one.
+class KvUndoColumnType : public KvUndoRec
+{
+public:
+    KvUndoColumnType(TabulonData3 *doc, int column);
+
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+    void describe(QString &out) const override;
+
+    void setSaved(TbnColumnType type, const QString &formula);
+    TbnColumnType savedType() const { return type; }
+    QString savedFormula() const { return formula; }
+
+private:
+    void swap();
+
+    QPointer<TabulonData3> doc;
+    int column;
+    TbnColumnType type = TbnColumnAuto;
+    QString formula;
+};
+
+// The 26 lettered columns of a page as they were before a write that may change any of
+// them (a formula that sorts the page, fills a second column or clears its own). Taking
+// it copies no cells: the lists are shared until the write changes them. Afterwards it
+// records into the undo group the caller opened every cell whose text or kind differs,
+// and every column whose user type or formula differs, so that one undo gives all of it
+// back.
+class TbnColumnsSnapshot
+{
+public:
+    static constexpr int Columns = 26;
+    using ColumnSet = std::bitset<Columns>;
+
+    void take(TabulonData3 *doc);
+    // The columns whose cells changed since take (by the columns' edit counters).
+    ColumnSet changedColumns() const;
+    // Adds the records of every difference; returns the columns whose cells differ.
+    ColumnSet record(KvUndoStack *stack) const;
+
+private:
+    QPointer<TabulonData3> doc;
+    QList<TabulonCell> cells[Columns];
+    quint64 versions[Columns] = {};
+    TbnColumnType userTypes[Columns] = {};
+    QString formulas[Columns];
+};
+
+#endif

@@ -1,0 +1,362 @@
+// The data table's column types, titles and formulas: the type commands and header
+// clicks, the column title dialog, and formulas evaluated into a column once.
+#include "tbndatatable.h"
+
+#include "kvdialogseam.h"
+#include "kventerformuladlg.h"
+#include "kvundo.h"
+#include "tbncolumntitledlg.h"
+#include "tbncolumnundo.h"
+#include "tbnconstants.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+constexpr int kLastRow = TbnDataTable::RowCount - 1;
+constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
+
+bool letterColumn(int column)
+{
+    return column >= 0 && column <= kLastColumn;
+}
+
+QString letterOf(int column)
+{
+    return QString::fromLatin1(columnLetters[column]);
+}
+} // namespace
+
+void TbnDataTable::setContextCell(int row, int column)
+{
+    contextRow = row;
+    contextColumn = column;
+}
+
+// ---- Column types ----------------------------------------------------------------------
+
+void TbnDataTable::applyColumnType(int column, bool recommit)
+{
+    refreshHeaderCaption(column);
+    if (!recommit)
+        return;
+    recommitColumn(column);
+    // The left neighbour weighs its values by this column's frequencies, or gives it the
+    // classes it counts: it reads the change at once (column B's neighbour A too).
+    if (column >= 1)
+        recommitColumn(column - 1);
+}
+
+void TbnDataTable::applyTypeCommand(TbnColumnType type)
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    const int k = contextColumn;
+    if (letterColumn(k)) {
+        TabulonColumn3 &col = doc->columns[k];
+        col.setLetterIndex(k);
+        const TbnColumnType before = col.type();
+        bool recommit = before == TbnColumnGroup || before == TbnColumnFrequency;
+        if (type == TbnColumnFrequency || type == TbnColumnFormula)
+            recommit = true;
+        col.setUserType(type);
+        if (type == TbnColumnFormula)
+            recalculationPending = true;
+        applyColumnType(k, recommit);
+        // A type is part of the document: closing must ask to save it.
+        if (boundPage)
+            boundPage->setModified(true);
+    }
+    refreshColumnTypes(-1);
+    refreshHeaderColors();
+    emit notify();
+}
+
+void TbnDataTable::setAuto()
+{
+    applyTypeCommand(TbnColumnAuto);
+}
+
+void TbnDataTable::setData()
+{
+    applyTypeCommand(TbnColumnData);
+}
+
+void TbnDataTable::setLabel()
+{
+    applyTypeCommand(TbnColumnLabel);
+}
+
+void TbnDataTable::setGroup()
+{
+    applyTypeCommand(TbnColumnGroup);
+}
+
+void TbnDataTable::setFormula()
+{
+    applyTypeCommand(TbnColumnFormula);
+}
+
+void TbnDataTable::setFrequency()
+{
+    applyTypeCommand(TbnColumnFrequency);
+}
+
+void TbnDataTable::headerClicked(int column)
+{
+    // A first click only selects the column, as the header does by itself.
+    if (column <= 0 || column != lastClickedHeaderColumn) {
+        lastClickedHeaderColumn = column;
+        return;
+    }
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column))
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    col.setLetterIndex(column); // column B's cycle skips frequency
+    col.cycleUserType();
+    refreshColumnTypes(-1);
+    refreshHeaderCaption(column);
+    refreshHeaderColors();
+    recommitColumn(column);
+    recommitColumn(column - 1);
+    recalculationPending = true;
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+// ---- Titles ------------------------------------------------------------------------------
+
+void TbnDataTable::editTitle()
+{
+    TabulonData3 *doc = document();
+    const int k = contextColumn;
+    if (!doc || !letterColumn(k))
+        return;
+    TabulonColumn3 &col = doc->columns[k];
+    TbnColumnTitleDlg dialog(col.title, nullptr);
+    if (KvDialogSeam::exec(&dialog) == QDialog::Accepted) {
+        col.title = dialog.text();
+        if (QTableWidgetItem *header = horizontalHeaderItem(k))
+            header->setText(col.title.isEmpty() ? letterOf(k) : col.title);
+    }
+    refreshColumnTypes(-1);
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+// ---- Formulas ----------------------------------------------------------------------------
+
+void TbnDataTable::enterFormula()
+{
+    restoreSavedSelection();
+    openFormulaDialog(currentRow(), currentColumn());
+}
+
+void TbnDataTable::OnRCFormula()
+{
+    openFormulaDialog(-1, -1);
+}
+
+void TbnDataTable::clearColumnTexts(int column)
+{
+    if (!letterColumn(column))
+        return;
+    BulkWrite bulk(this);
+    // A cell without an item shows nothing already: only the items are emptied.
+    for (int r = 0; r <= highest[column]; ++r) {
+        if (QTableWidgetItem *it = item(r, column)) {
+            if (!it->text().isEmpty())
+                it->setText(QString());
+        }
+    }
+}
+
+void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
+{
+    TabulonData3 *doc = document();
+    if (!doc || changed.none())
+        return;
+    std::bitset<ColumnCount> recommit;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!changed[static_cast<std::size_t>(c)])
+            continue;
+        recommit[static_cast<std::size_t>(c)] = true;
+        // Its left neighbour reads it as frequencies; the frequency columns on its right
+        // read it as their values or classes.
+        if (c > 0)
+            recommit[static_cast<std::size_t>(c - 1)] = true;
+        for (int r = c + 1; r < ColumnCount && doc->columns[r].type() == TbnColumnFrequency; ++r)
+            recommit[static_cast<std::size_t>(r)] = true;
+    }
+    BulkWrite bulk(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!changed[static_cast<std::size_t>(c)])
+            continue;
+        const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
+        for (int r = 0; r < rows; ++r)
+            refreshCell(r, c, false);
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (recommit[static_cast<std::size_t>(c)])
+            recommitColumn(c);
+    }
+}
+
+void TbnDataTable::finishFormulaWrite(const TbnColumnsSnapshot &before, bool groupOpened)
+{
+    // Formula columns that read the written column, and the column types, follow; what
+    // they change belongs to the same undo step.
+    update();
+    // A group a caller holds open takes the records too; only a group opened here is
+    // closed here.
+    KvUndoStack *stack = undoStack();
+    if (stack && stack->isGrouping())
+        before.record(stack);
+    if (groupOpened && stack)
+        stack->endGroup();
+    // A text typed next into the current cell is an undo step of its own.
+    restartPendingUndo();
+}
+
+void TbnDataTable::openFormulaDialog(int row, int column)
+{
+    if (row < -1 || column < -1)
+        return;
+    if (row == -1 && column == -1) {
+        row = contextRow;
+        column = contextColumn;
+    }
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column))
+        return;
+    row = std::clamp(row, 0, kLastRow);
+    TabulonColumn3 &col = doc->columns[column];
+
+    KvEnterFormulaDlg dialog(nullptr);
+    dialog.columnLabel()->setText(letterOf(column) + QStringLiteral(" ="));
+    if (col.type() == TbnColumnFormula) {
+        dialog.formula()->setText(col.formula);
+        dialog.formulaColumn()->setChecked(true);
+    } else {
+        dialog.formulaColumn()->setChecked(false);
+    }
+    if (KvDialogSeam::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QString f = dialog.formula()->text();
+    const bool keepComputed = dialog.formulaColumn()->isChecked();
+
+    commitOpenEditor();
+    KvUndoStack *stack = undoStack();
+    TbnColumnsSnapshot before;
+    before.take(doc);
+    const bool opened = stack && stack->beginGroup() == KvUndoDone;
+    {
+        BulkWrite bulk(this);
+        evaluator.setFormula(f);
+        evaluator.toPostfix();
+        for (int i = 0; i < std::min(evaluator.rowLimit, RowCount) && !f.isEmpty(); ++i) {
+            TabulonValue v;
+            evaluator.evaluateFormula(v, doc, i, column);
+            v.rebuildText();
+            if (v.value != Tbn_NO_RESULT)
+                col.setCellValue(i, v);
+        }
+        col.invalidateStatistics();
+        lastFormula = f;
+        if (keepComputed) {
+            col.setUserType(TbnColumnFormula);
+            col.formula = f;
+        }
+        // Formula columns elsewhere may read this one.
+        recalculationPending = true;
+    }
+    syncChangedColumns(before.changedColumns());
+    finishFormulaWrite(before, opened);
+    enteredCellText = cellText(row, column);
+    // The values are the user's data now: closing must ask to save them.
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool remember)
+{
+    TabulonData3 *doc = document();
+    if (formula.isEmpty() || !letterColumn(column) || !doc)
+        return;
+    if (remember)
+        lastFormula = formula;
+    commitOpenEditor();
+    const int startColumn = currentColumn();
+    TabulonColumn3 &col = doc->columns[column];
+
+    KvUndoStack *stack = undoStack();
+    TbnColumnsSnapshot before;
+    before.take(doc);
+    const bool opened = stack && stack->beginGroup() == KvUndoDone;
+    {
+        BulkWrite bulk(this);
+        evaluator.setFormula(formula);
+        evaluator.toPostfix();
+        TabulonValue probe;
+        evaluator.evaluateFormula(probe, doc, 0, column);
+        if (evaluator.clearTarget) {
+            col.clear();
+            clearColumnTexts(column);
+        }
+        const int companion = evaluator.companionColumn;
+        if (letterColumn(companion) && companion != column) {
+            clearColumnTexts(companion);
+            // The column record goes with the grid: rows the new data does not reach
+            // must not keep the old second column beside a shorter first one.
+            TabulonColumn3 &other = doc->columns[companion];
+            const QList<TabulonCell> cells = other.cells();
+            for (const TabulonCell &cell : cells) {
+                // Highlighting and masking go with the text, as when cells are deleted.
+                if (!cell.text.isEmpty()) {
+                    other.setText(cell.row, QString());
+                    other.setKind(cell.row, TbnCellNormal);
+                }
+            }
+            other.invalidateStatistics();
+        }
+        // The limit is read at every row: evaluating may lower it.
+        for (int i = 0; i < std::clamp(evaluator.rowLimit, 0, RowCount); ++i) {
+            TabulonValue v;
+            evaluator.evaluateFormula(v, doc, i, column);
+            v.rebuildText();
+            if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                col.setCellValue(i, v);
+        }
+        col.invalidateStatistics();
+        recalculationPending = true;
+    }
+    std::bitset<ColumnCount> changed = before.changedColumns();
+    changed[static_cast<std::size_t>(column)] = true;
+    syncChangedColumns(changed);
+    if (letterColumn(startColumn) && getOrCreateItem(0, startColumn))
+        setCurrentCell(0, startColumn);
+    finishFormulaWrite(before, opened);
+}
+
+void TbnDataTable::reuseFormula()
+{
+    if (!savedSelection.isEmpty()) {
+        const QTableWidgetSelectionRange &r = savedSelection.first();
+        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
+    }
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    const int k = ranges.isEmpty() ? -1 : ranges.first().leftColumn();
+    if (letterColumn(k))
+        writeFormulaToColumn(k, lastFormula, true);
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
