@@ -1,8 +1,10 @@
 #include "kvmainwindow.h"
 
 #include "kvdialogseam.h"
+#include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
 #include "kvgraphiccollection.h"
+#include "kvgraphicthumbnails.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopedPointer>
 #include <QSettings>
+#include <QToolBar>
 
 namespace {
 const char *const makersDomain = "wendrake.example";
@@ -112,6 +115,46 @@ void KvMainWindow::connectCollectionSignals()
             Qt::UniqueConnection);
     connect(collection, &KvGraphicCollection::uiMovingFocus, this, &KvMainWindow::suspendFocusIn,
             Qt::UniqueConnection);
+    if (filmStrip) {
+        connect(filmStrip, &KvFilmStrip::selectionChanged, this, &KvMainWindow::changeSelection,
+                Qt::UniqueConnection);
+        connect(filmStrip, &KvFilmStrip::selectionEdited, this, &KvMainWindow::editSelection,
+                Qt::UniqueConnection);
+        connect(filmStrip->thumbnails(), &KvGraphicThumbnails::deleteWidget, this,
+                &KvMainWindow::deleteGraphic, Qt::UniqueConnection);
+    }
+}
+
+void KvMainWindow::buildGraphsToolBar()
+{
+    filmStrip = new KvFilmStrip(this);
+    graphsToolBar = new QToolBar(tr("Graphs"), this);
+    graphsToolBar->setObjectName(QStringLiteral("Graphs"));
+    graphsToolBar->addWidget(filmStrip);
+    graphsToolBar->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    graphsToolBar->setContextMenuPolicy(Qt::NoContextMenu);
+    graphsToolBar->setMinimumHeight(82);
+    graphsToolBar->setMaximumHeight(82);
+    addToolBar(Qt::BottomToolBarArea, graphsToolBar);
+    hideFilmStrip();
+}
+
+void KvMainWindow::hideFilmStrip()
+{
+    if (graphsToolBar)
+        graphsToolBar->hide();
+}
+
+void KvMainWindow::showFilmStrip()
+{
+    if (graphsToolBar)
+        graphsToolBar->show();
+}
+
+void KvMainWindow::selectCurrentInFilmStrip()
+{
+    if (filmStrip && collection)
+        filmStrip->selectGraphic(collection->currentGraphic());
 }
 
 void KvMainWindow::openInitialDocument()
@@ -236,6 +279,9 @@ void KvMainWindow::closeDocument()
         collection->deleteAllGraphics();
         collection->update();
     }
+    if (filmStrip)
+        filmStrip->clear();
+    selectCurrentInFilmStrip();
     autoSaveOnChange = false;
 }
 

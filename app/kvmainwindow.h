@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTime>
 
+class KvFilmStrip;
 class KvGraphicBase;
 class KvGraphicCollection;
+class QToolBar;
 
 // The kind of connection to an office document (one byte in the document header);
 // 0 means no connection.
@@ -65,6 +67,9 @@ public:
     int defaultConnect = 1;
     QString currentFile;
     bool autoSaveOnChange = false;
+    // The page thumbnails under the graph, in a toolbar of their own.
+    KvFilmStrip *filmStrip = nullptr;
+    QToolBar *graphsToolBar = nullptr;
 
     // The document file
     virtual bool saveFile(const QString &fileName) = 0;
@@ -100,8 +105,8 @@ public slots:
     virtual void openOLEFile() {}
     virtual void copyWordTemplateFileToUserProfile() {}
     virtual void greenTick() {}
-    virtual void hideFilmStrip() {}
-    virtual void showFilmStrip() {}
+    virtual void hideFilmStrip();
+    virtual void showFilmStrip();
     virtual void checkForUpdates(bool onDemand) { Q_UNUSED(onDemand) }
     void checkForUpdates() { checkForUpdates(false); }
     virtual void suspendFocusIn() {}
@@ -119,6 +124,11 @@ protected:
     virtual void cleanUp() {}
 
     void connectCollectionSignals();
+    // Creates the film strip inside the bottom toolbar "Graphs", hidden.
+    void buildGraphsToolBar();
+    // Lets the film strip select the collection's current page; the strip announces it,
+    // which makes it current everywhere.
+    void selectCurrentInFilmStrip();
     // The closing steps shared by closing and opening a document.
     void closeDocument();
     void openInitialDocument();

@@ -1,6 +1,7 @@
 #include "tabulon3.h"
 
 #include "kvdialogseam.h"
+#include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
@@ -74,6 +75,9 @@ void Tabulon3::update()
 
 void Tabulon3::changeSelection(KvGraphicBase *page)
 {
+    // A page that is no longer in the document is never made current.
+    if (page && (!collection || collection->indexOf(page) < 0))
+        return;
     KvMainWindow::changeSelection(page);
     if (TbnMainWidget *main = panes())
         main->setDocument(qobject_cast<TabulonWidget *>(page), true);
@@ -82,6 +86,7 @@ void Tabulon3::changeSelection(KvGraphicBase *page)
 void Tabulon3::deleteGraphic(KvGraphicBase *page)
 {
     KvMainWindow::deleteGraphic(page);
+    selectCurrentInFilmStrip();
     // The page that stays current in the collection is the one the panes show.
     if (TbnMainWidget *main = panes())
         main->setDocument(collection ? qobject_cast<TabulonWidget *>(collection->currentGraphic())
@@ -107,6 +112,9 @@ void Tabulon3::connectPage(TabulonWidget *page)
 {
     connect(page, &KvGraphicBase::needUpdate, collection, QOverload<>::of(&QWidget::update),
             Qt::UniqueConnection);
+    if (filmStrip)
+        connect(page, &KvGraphicBase::needUpdate, filmStrip, QOverload<>::of(&QWidget::update),
+                Qt::UniqueConnection);
 }
 
 void Tabulon3::newGraphic()
@@ -125,6 +133,14 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
     connectPage(page);
     connect(page, &KvGraphicBase::needUpdate, this, &KvMainWindow::update, Qt::UniqueConnection);
     collection->update();
+    if (filmStrip) {
+        filmStrip->addGraphic(page);
+        if (collection->count() > 1)
+            showFilmStrip();
+        else
+            hideFilmStrip();
+        filmStrip->update();
+    }
     if (TbnMainWidget *main = panes())
         main->setDocument(page, true);
     fillToolBar();
@@ -242,11 +258,15 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
     if (!collection)
         return;
     const QRect r = this->geometry();
+    if (filmStrip)
+        filmStrip->clear();
     for (int i = 0; i < collection->count(); ++i) {
         auto *page = qobject_cast<TabulonWidget *>(collection->graphicAt(i));
         if (!page)
             continue;
         connectPage(page);
+        if (filmStrip)
+            filmStrip->addGraphic(page);
         page->setWindowRect(r);
         page->setGeometry(r);
     }
@@ -260,6 +280,7 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
     autoSaveOnChange = connectKind != 0;
     if (connectKind != 0 || collection->count() > 1)
         showFilmStrip();
+    selectCurrentInFilmStrip();
     if (geometry && !geometry->isEmpty())
         restoreGeometry(*geometry);
     setWindowState(Qt::WindowActive);

@@ -46,7 +46,7 @@ public slots:
 
 protected:
     void createActions() override {}
-    void createToolBars() override {}
+    void createToolBars() override { buildGraphsToolBar(); }
     void createMenus() override {}
     QWidget *createGraphics() override;
     void fillToolBar() override {}
