@@ -3,7 +3,8 @@
 
 #include <QWidget>
 
-class KvGraphicBase;
+#include "kvgraphicbase.h"
+
 class KvGraphicThumbnails;
 class QHBoxLayout;
 class QPushButton;

@@ -6,7 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
-class KvGraphicBase;
+#include "kvgraphicbase.h"
+
 class QPainter;
 
 // The row of page thumbnails inside the film strip: one numbered cell per page,

@@ -71,9 +71,10 @@ struct Pages
 
 // A mouse event at a local x with an explicit global x (the strip measures drags by
 // the global position and selects by the local one).
-void sendMouse(QWidget *w, QEvent::Type type, int localX, int globalX, Qt::MouseButton button)
+void sendMouse(QWidget *w, QEvent::Type type, int localX, int globalX, Qt::MouseButton button,
+               int localY = 40)
 {
-    const QPointF local(localX, 30);
+    const QPointF local(localX, localY);
     const QPointF global(globalX, 500);
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : button,
@@ -81,10 +82,17 @@ void sendMouse(QWidget *w, QEvent::Type type, int localX, int globalX, Qt::Mouse
     QApplication::sendEvent(w, &event);
 }
 
-void click(QWidget *w, int localX, int globalX, Qt::MouseButton button = Qt::LeftButton)
+void click(QWidget *w, int localX, int globalX, Qt::MouseButton button = Qt::LeftButton,
+           int localY = 40)
 {
-    sendMouse(w, QEvent::MouseButtonPress, localX, globalX, button);
-    sendMouse(w, QEvent::MouseButtonRelease, localX, globalX, button);
+    sendMouse(w, QEvent::MouseButtonPress, localX, globalX, button, localY);
+    sendMouse(w, QEvent::MouseButtonRelease, localX, globalX, button, localY);
+}
+
+// A click on the delete cross of the selected cell.
+void clickCross(QWidget *w, QPoint cross, int globalX, Qt::MouseButton button = Qt::LeftButton)
+{
+    click(w, cross.x(), globalX, button, cross.y());
 }
 
 // Paints the strip once into an image, as a show would, so that the cross is placed.
@@ -384,7 +392,7 @@ void TestFilmStrip::emptyStripEmitsNothing()
     }
     QCOMPARE(dev.items().size(), 0);
     QVERIFY(strip.deleteButtonRect.isNull());
-    click(&strip, crossCentre(1, 0).x(), 300);
+    clickCross(&strip, crossCentre(1, 0), 300);
     QCOMPARE(yes.asked, 0);
     QCOMPARE(deleted.count(), 0);
     sendMouse(&strip, QEvent::MouseButtonPress, 10, 500, Qt::LeftButton);
@@ -440,7 +448,7 @@ void TestFilmStrip::deleteWithConfirmation()
         order << QStringLiteral("delete %1").arg(pages.indexOf(p));
     });
     ConfirmAnswer yes(QMessageBox::Yes);
-    click(&strip, cross.x(), 640);
+    clickCross(&strip, cross, 640);
 
     QCOMPARE(yes.asked, 1);
     QCOMPARE(yes.icon, QMessageBox::Warning);
@@ -471,7 +479,7 @@ void TestFilmStrip::declineChangesNothing()
     QSignalSpy deleted(&strip, &KvGraphicThumbnails::deleteWidget);
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
         ConfirmAnswer no(answer);
-        click(&strip, crossCentre(1, 0).x(), 400);
+        clickCross(&strip, crossCentre(1, 0), 400);
         QCOMPARE(no.asked, 1);
     }
     QCOMPARE(strip.count(), 3);
@@ -481,7 +489,7 @@ void TestFilmStrip::declineChangesNothing()
 
     // A right click on the cross edits the page; it never asks to delete.
     ConfirmAnswer yes(QMessageBox::Yes);
-    click(&strip, crossCentre(1, 0).x(), 400, Qt::RightButton);
+    clickCross(&strip, crossCentre(1, 0), 400, Qt::RightButton);
     QCOMPARE(yes.asked, 0);
     QCOMPARE(deleted.count(), 0);
 }
@@ -582,7 +590,7 @@ void TestFilmStrip::pageDeletedBehindTheStrip()
     paintOnce(strip);
     ConfirmAnswer yes(QMessageBox::Yes);
     QSignalSpy deleted(&strip, &KvGraphicThumbnails::deleteWidget);
-    click(&strip, crossCentre(1, 0).x(), 700);
+    clickCross(&strip, crossCentre(1, 0), 700);
     QCOMPARE(yes.asked, 0);
     QCOMPARE(deleted.count(), 0);
 }
@@ -764,7 +772,7 @@ void TestFilmStrip::mainWindowShowsAndFollowsTheStrip()
     paintOnce(*thumbs);
     {
         ConfirmAnswer yes(QMessageBox::Yes);
-        click(thumbs, crossCentre(1, thumbs->scrollOffset).x(), 600);
+        clickCross(thumbs, crossCentre(1, thumbs->scrollOffset), 600);
         QCOMPARE(yes.asked, 1);
     }
     QCOMPARE(pages->count(), 2);
@@ -781,7 +789,7 @@ void TestFilmStrip::mainWindowShowsAndFollowsTheStrip()
     paintOnce(*thumbs);
     {
         ConfirmAnswer yes(QMessageBox::Yes);
-        click(thumbs, crossCentre(0, 0).x(), 600);
+        clickCross(thumbs, crossCentre(0, 0), 600);
     }
     QCOMPARE(pages->count(), 1);
     QCOMPARE(pages->currentGraphic(), third.data());
