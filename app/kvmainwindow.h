@@ -75,9 +75,13 @@ public:
     virtual bool saveFile(const QString &fileName) = 0;
     virtual bool loadFile(const QString &fileName, KvGraphicCollection *target,
                           QByteArray *geometry) = 0;
+    // The number of pages merged; -1 when the file cannot be read.
     virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
     virtual void documentLoaded(QByteArray *geometry) = 0;
+    // Asks to save a modified document, then opens the file.
     virtual void openFile(const QString &fileName);
+    // Merges the pages of a file into the document; with showMessage, says how many.
+    virtual void mergeFile(const QString &fileName, bool showMessage);
     // An empty collection of the program's kind, to read a file into before the open
     // document is touched (the caller owns it).
     virtual KvGraphicCollection *createScratchCollection() = 0;
@@ -98,6 +102,11 @@ public slots:
     virtual void changeSelection(KvGraphicBase *page);
     virtual void editSelection(KvGraphicBase *page) { Q_UNUSED(page) }
     virtual void deleteGraphic(KvGraphicBase *page);
+    virtual void fileNew();
+    virtual void fileNewEmpty();
+    virtual void fileOpen();
+    virtual void fileMerge();
+    virtual void openRecentFile();
     virtual bool fileClose();
     virtual bool fileSave();
     virtual bool fileSaveAs();
@@ -129,8 +138,19 @@ protected:
     // Lets the film strip select the collection's current page; the strip announces it,
     // which makes it current everywhere.
     void selectCurrentInFilmStrip();
+    // Brings the film strip's cells in line with the document's pages, whoever removed
+    // one, and selects the current page.
+    void refillFilmStrip();
     // The closing steps shared by closing and opening a document.
     void closeDocument();
+    // Lets go of every view of the document's pages; runs before pages are destroyed.
+    virtual void releaseDocumentViews() {}
+    // Reads the file into a scratch collection and, only when that succeeded, replaces
+    // the document with it; a file that cannot be read is reported and changes nothing.
+    bool readDocument(const QString &fileName);
+    void showReadError(const QString &fileName);
+    // The filter of the open, merge and save dialogs.
+    static QString documentFilter();
     void openInitialDocument();
     void closeEvent(QCloseEvent *event) override;
 

@@ -44,7 +44,17 @@ Tabulon3::Tabulon3()
     setWindowTitle(QCoreApplication::translate("Tabulon3Class", "Tabulon 3"));
 }
 
-Tabulon3::~Tabulon3() = default;
+Tabulon3::~Tabulon3()
+{
+    // The pages go with the window's base; the panes must not be left showing one.
+    releaseDocumentViews();
+}
+
+void Tabulon3::releaseDocumentViews()
+{
+    if (TbnMainWidget *main = panes())
+        main->setDocument(nullptr, true);
+}
 
 TabulonCollection *Tabulon3::document() const
 {
@@ -85,13 +95,20 @@ void Tabulon3::changeSelection(KvGraphicBase *page)
 
 void Tabulon3::deleteGraphic(KvGraphicBase *page)
 {
+    if (!collection || !page || collection->indexOf(page) < 0)
+        return;
+    TbnMainWidget *main = panes();
+    if (main && main->currentPage() == page)
+        main->setDocument(nullptr, true);
     KvMainWindow::deleteGraphic(page);
-    selectCurrentInFilmStrip();
-    // The page that stays current in the collection is the one the panes show.
-    if (TbnMainWidget *main = panes())
-        main->setDocument(collection ? qobject_cast<TabulonWidget *>(collection->currentGraphic())
-                                     : nullptr,
-                          true);
+    // The page that stays current in the collection is the one the panes show (none
+    // when the last page went).
+    if (main)
+        main->setDocument(qobject_cast<TabulonWidget *>(collection->currentGraphic()), true);
+    // As when pages are added: the strip is there for a document of several pages.
+    if (connectKind == 0 && collection->count() < 2)
+        hideFilmStrip();
+    fillToolBar();
 }
 
 bool Tabulon3::fileClose()
@@ -122,6 +139,18 @@ void Tabulon3::newGraphic()
     if (!collection)
         return;
     _newGraphicHelper(new TabulonWidget(true, true, collection->zoom()));
+}
+
+void Tabulon3::newCopyGraphic()
+{
+    if (!collection)
+        return;
+    auto *page = new TabulonWidget(true, true, collection->zoom());
+    if (auto *current = qobject_cast<TabulonWidget *>(collection->currentGraphic())) {
+        finishEditing(); // what is being typed belongs to the copy too
+        page->copyDocumentFrom(current);
+    }
+    _newGraphicHelper(page);
 }
 
 void Tabulon3::_newGraphicHelper(TabulonWidget *page)
@@ -247,7 +276,7 @@ int Tabulon3::mergeGraphicsFromFile(const QString &fileName, QByteArray *geometr
         return 0;
     ScratchCollection scratch;
     if (!loadFile(fileName, &scratch.pages, geometry))
-        return 0;
+        return -1;
     const int n = scratch.pages.count();
     movePages(&scratch.pages, collection, false);
     return n;

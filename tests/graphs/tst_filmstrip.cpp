@@ -781,7 +781,9 @@ void TestFilmStrip::mainWindowShowsAndFollowsTheStrip()
     QCOMPARE(static_cast<KvGraphicBase *>(window.panes()->currentPage()), first.data());
     QCOMPARE(thumbs->selectedGraphic(), first.data());
     QCOMPARE(thumbs->count(), 2);
-    delete second.data(); // the document's owner deletes what the strip gave up
+    // The window deletes the page the strip gave up, once back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
 
     // Deleting the first page makes the next one current.
     thumbs->selectedIndex = 0;
@@ -794,7 +796,9 @@ void TestFilmStrip::mainWindowShowsAndFollowsTheStrip()
     QCOMPARE(pages->count(), 1);
     QCOMPARE(pages->currentGraphic(), third.data());
     QCOMPARE(static_cast<KvGraphicBase *>(window.panes()->currentPage()), third.data());
-    delete first.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(third);
 }
 
 QTEST_MAIN(TestFilmStrip)
