@@ -1,8 +1,10 @@
 #include "kvmainwindow.h"
 
 #include "kvdialogseam.h"
+#include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
 #include "kvgraphiccollection.h"
+#include "kvgraphicthumbnails.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
@@ -10,12 +12,14 @@
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedPointer>
 #include <QSettings>
+#include <QToolBar>
 
 namespace {
 const char *const makersDomain = "wendrake.example";
@@ -112,6 +116,57 @@ void KvMainWindow::connectCollectionSignals()
             Qt::UniqueConnection);
     connect(collection, &KvGraphicCollection::uiMovingFocus, this, &KvMainWindow::suspendFocusIn,
             Qt::UniqueConnection);
+    if (filmStrip) {
+        connect(filmStrip, &KvFilmStrip::selectionChanged, this, &KvMainWindow::changeSelection,
+                Qt::UniqueConnection);
+        connect(filmStrip, &KvFilmStrip::selectionEdited, this, &KvMainWindow::editSelection,
+                Qt::UniqueConnection);
+        connect(filmStrip->thumbnails(), &KvGraphicThumbnails::deleteWidget, this,
+                &KvMainWindow::deleteGraphic, Qt::UniqueConnection);
+    }
+}
+
+void KvMainWindow::buildGraphsToolBar()
+{
+    filmStrip = new KvFilmStrip(this);
+    graphsToolBar = new QToolBar(tr("Graphs"), this);
+    graphsToolBar->setObjectName(QStringLiteral("Graphs"));
+    graphsToolBar->addWidget(filmStrip);
+    graphsToolBar->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    graphsToolBar->setContextMenuPolicy(Qt::NoContextMenu);
+    graphsToolBar->setMinimumHeight(82);
+    graphsToolBar->setMaximumHeight(82);
+    addToolBar(Qt::BottomToolBarArea, graphsToolBar);
+    hideFilmStrip();
+}
+
+void KvMainWindow::hideFilmStrip()
+{
+    if (graphsToolBar)
+        graphsToolBar->hide();
+}
+
+void KvMainWindow::showFilmStrip()
+{
+    if (graphsToolBar)
+        graphsToolBar->show();
+}
+
+void KvMainWindow::refillFilmStrip()
+{
+    if (!filmStrip || !collection)
+        return;
+    filmStrip->clear();
+    for (int i = 0; i < collection->count(); ++i)
+        filmStrip->addGraphic(collection->graphicAt(i));
+    selectCurrentInFilmStrip();
+    filmStrip->update();
+}
+
+void KvMainWindow::selectCurrentInFilmStrip()
+{
+    if (filmStrip && collection)
+        filmStrip->selectGraphic(collection->currentGraphic());
 }
 
 void KvMainWindow::openInitialDocument()
@@ -214,9 +269,14 @@ void KvMainWindow::changeSelection(KvGraphicBase *page)
 
 void KvMainWindow::deleteGraphic(KvGraphicBase *page)
 {
-    if (!collection)
+    if (!collection || !page || collection->indexOf(page) < 0)
         return;
     collection->deleteWidget(page);
+    // The document lost a page: closing it now must ask to save.
+    collection->setModified(true);
+    refillFilmStrip();
+    // The page may still be on its way out of an event handler of its own.
+    page->deleteLater();
     if (autoSaveOnChange)
         fileSave();
 }
@@ -226,16 +286,122 @@ bool KvMainWindow::fileClose()
     if (!maybeSave())
         return false;
     closeDocument();
+    // The closed file's name goes with it: a later merge or save never writes over it.
+    setCurrentFile(QString());
     return true;
 }
 
 void KvMainWindow::closeDocument()
 {
     cleanUp();
+    // Nothing may save on its own while the pages go.
+    autoSaveOnChange = false;
+    releaseDocumentViews();
     if (collection) {
         collection->deleteAllGraphics();
         collection->update();
     }
+    if (filmStrip)
+        filmStrip->clear();
+    selectCurrentInFilmStrip();
+}
+
+void KvMainWindow::fileNew()
+{
+    if (!fileClose())
+        return;
+    newGraphic();
+    setCurrentFile(QString());
+    autoSaveOnChange = false;
+}
+
+void KvMainWindow::fileNewEmpty()
+{
+    if (!fileClose())
+        return;
+    setCurrentFile(QString());
+    autoSaveOnChange = false;
+}
+
+QString KvMainWindow::documentFilter()
+{
+    return QLatin1String(appName) + QStringLiteral(" (*.") + QLatin1String(appExtension)
+           + QLatin1Char(')');
+}
+
+void KvMainWindow::fileOpen()
+{
+    if (!collection || !maybeSave())
+        return;
+    KvSettings settings;
+    const QString folder =
+        settings.value(QStringLiteral("lastDirectory"), QDir::homePath()).toString();
+    const QString name = KvDialogSeam::openFileName(this, tr("Open File"), folder, documentFilter());
+    if (name.isEmpty())
+        return;
+    readDocument(name);
+    settings.setValue(QStringLiteral("lastDirectory"), QFileInfo(name).absolutePath());
+    settings.sync();
+    autoSaveOnChange = false;
+}
+
+void KvMainWindow::fileMerge()
+{
+    if (!collection)
+        return;
+    KvSettings settings;
+    const QString folder =
+        settings.value(QStringLiteral("lastDirectory"), QDir::homePath()).toString();
+    const QString name = KvDialogSeam::openFileName(this, tr("Open File"), folder, documentFilter());
+    if (name.isEmpty())
+        return;
+    mergeFile(name, true);
+    settings.setValue(QStringLiteral("lastDirectory"), QFileInfo(name).absolutePath());
+    settings.sync();
+    autoSaveOnChange = false;
+}
+
+void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
+{
+    if (!collection)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QByteArray geometry;
+    const int n = mergeGraphicsFromFile(fileName, &geometry);
+    if (n < 0) {
+        // Nothing was read, so nothing changes; saying "0 graphics merged" would hide why.
+        QApplication::restoreOverrideCursor();
+        showReadError(fileName);
+        return;
+    }
+    if (n > 0) {
+        documentLoaded(&geometry);
+        // The merged pages are not in the document's file yet.
+        collection->setModified(true);
+    }
+    if (collection->count() == 0) {
+        newGraphic();
+        fileSave();
+        selectCurrentInFilmStrip();
+    }
+    collection->update();
+    QApplication::restoreOverrideCursor();
+    if (showMessage)
+        KvDialogSeam::message(nullptr, QMessageBox::Information, tr("Merge File"),
+                              tr("%1 graphics merged from %2").arg(n).arg(fileName),
+                              QMessageBox::Ok);
+}
+
+void KvMainWindow::openRecentFile()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    cleanUp();
+    // The question comes once; the open document stays until the file has been read.
+    if (!collection || !maybeSave())
+        return;
+    readDocument(action->data().toString());
     autoSaveOnChange = false;
 }
 
@@ -269,11 +435,21 @@ bool KvMainWindow::fileSaveAs()
     KvSettings settings;
     const QString folder =
         settings.value(QStringLiteral("lastDirectory"), QDir::homePath()).toString();
-    const QString filter = QLatin1String(appName) + QStringLiteral(" (*.")
-                           + QLatin1String(appExtension) + QLatin1Char(')');
-    const QString name = KvDialogSeam::saveFileName(this, tr("Save File"), folder, filter);
+    QString name = KvDialogSeam::saveFileName(this, tr("Save File"), folder, documentFilter());
     if (name.isEmpty())
         return false;
+    // A name typed without an extension gets the document's, so that the file is known
+    // for what it is when it is opened again; the dialog only asked about the bare name.
+    if (QFileInfo(name).suffix().isEmpty()) {
+        name += QLatin1Char('.') + QLatin1String(appExtension);
+        if (QFileInfo::exists(name)
+            && KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                                     tr("%1 already exists.\nDo you want to replace it?")
+                                         .arg(QDir::toNativeSeparators(name)),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return false;
+    }
     settings.setValue(QStringLiteral("lastDirectory"), QFileInfo(name).absolutePath());
     settings.sync();
     return saveFile(name);
@@ -283,6 +459,13 @@ void KvMainWindow::openFile(const QString &fileName)
 {
     if (!collection || !maybeSave())
         return;
+    readDocument(fileName);
+}
+
+bool KvMainWindow::readDocument(const QString &fileName)
+{
+    if (!collection)
+        return false;
     // The file is read completely before the open document is closed, so that a file
     // that cannot be read leaves the document as it was.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -299,19 +482,23 @@ void KvMainWindow::openFile(const QString &fileName)
     }
     QApplication::restoreOverrideCursor();
     if (!ok)
-        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                              tr("Cannot read file %1.").arg(QDir::toNativeSeparators(fileName)),
-                              QMessageBox::Ok);
+        showReadError(fileName);
+    return ok;
+}
+
+void KvMainWindow::showReadError(const QString &fileName)
+{
+    KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                          tr("Cannot read file %1.").arg(QDir::toNativeSeparators(fileName)),
+                          QMessageBox::Ok);
 }
 
 void KvMainWindow::openRelatedFile(const QString &fileName)
 {
     // Connecting to office documents comes with the links to other programs; until then
-    // only documents of this program are opened.
-    if (QFileInfo(fileName).suffix().compare(QLatin1String(appExtension), Qt::CaseInsensitive) == 0)
-        openFile(fileName);
-    else
-        newGraphic();
+    // every file is read as a document, whatever its name, and one that does not read
+    // is reported rather than replaced by an empty page.
+    openFile(fileName);
 }
 
 void KvMainWindow::setCurrentFile(const QString &fileName)
@@ -320,6 +507,16 @@ void KvMainWindow::setCurrentFile(const QString &fileName)
     if (collection)
         collection->setModified(false);
     setWindowModified(false);
+    {
+        KvSettings settings;
+        QStringList recent = settings.value(QStringLiteral("recentFileList")).toStringList();
+        recent.removeAll(fileName);
+        if (oleMode == OleNone && !fileName.isEmpty())
+            recent.prepend(fileName);
+        while (recent.size() > 9)
+            recent.removeLast();
+        settings.setValue(QStringLiteral("recentFileList"), recent);
+    }
     const QString shown = fileName.isEmpty()
                               ? QLatin1String(appName) + QLatin1Char('.') + QLatin1String(appExtension)
                               : fileName;

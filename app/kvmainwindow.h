@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTime>
 
+class KvFilmStrip;
 class KvGraphicBase;
 class KvGraphicCollection;
+class QToolBar;
 
 // The kind of connection to an office document (one byte in the document header);
 // 0 means no connection.
@@ -65,14 +67,21 @@ public:
     int defaultConnect = 1;
     QString currentFile;
     bool autoSaveOnChange = false;
+    // The page thumbnails under the graph, in a toolbar of their own.
+    KvFilmStrip *filmStrip = nullptr;
+    QToolBar *graphsToolBar = nullptr;
 
     // The document file
     virtual bool saveFile(const QString &fileName) = 0;
     virtual bool loadFile(const QString &fileName, KvGraphicCollection *target,
                           QByteArray *geometry) = 0;
+    // The number of pages merged; -1 when the file cannot be read.
     virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
     virtual void documentLoaded(QByteArray *geometry) = 0;
+    // Asks to save a modified document, then opens the file.
     virtual void openFile(const QString &fileName);
+    // Merges the pages of a file into the document; with showMessage, says how many.
+    virtual void mergeFile(const QString &fileName, bool showMessage);
     // An empty collection of the program's kind, to read a file into before the open
     // document is touched (the caller owns it).
     virtual KvGraphicCollection *createScratchCollection() = 0;
@@ -93,6 +102,11 @@ public slots:
     virtual void changeSelection(KvGraphicBase *page);
     virtual void editSelection(KvGraphicBase *page) { Q_UNUSED(page) }
     virtual void deleteGraphic(KvGraphicBase *page);
+    virtual void fileNew();
+    virtual void fileNewEmpty();
+    virtual void fileOpen();
+    virtual void fileMerge();
+    virtual void openRecentFile();
     virtual bool fileClose();
     virtual bool fileSave();
     virtual bool fileSaveAs();
@@ -100,8 +114,8 @@ public slots:
     virtual void openOLEFile() {}
     virtual void copyWordTemplateFileToUserProfile() {}
     virtual void greenTick() {}
-    virtual void hideFilmStrip() {}
-    virtual void showFilmStrip() {}
+    virtual void hideFilmStrip();
+    virtual void showFilmStrip();
     virtual void checkForUpdates(bool onDemand) { Q_UNUSED(onDemand) }
     void checkForUpdates() { checkForUpdates(false); }
     virtual void suspendFocusIn() {}
@@ -119,8 +133,24 @@ protected:
     virtual void cleanUp() {}
 
     void connectCollectionSignals();
+    // Creates the film strip inside the bottom toolbar "Graphs", hidden.
+    void buildGraphsToolBar();
+    // Lets the film strip select the collection's current page; the strip announces it,
+    // which makes it current everywhere.
+    void selectCurrentInFilmStrip();
+    // Brings the film strip's cells in line with the document's pages, whoever removed
+    // one, and selects the current page.
+    void refillFilmStrip();
     // The closing steps shared by closing and opening a document.
     void closeDocument();
+    // Lets go of every view of the document's pages; runs before pages are destroyed.
+    virtual void releaseDocumentViews() {}
+    // Reads the file into a scratch collection and, only when that succeeded, replaces
+    // the document with it; a file that cannot be read is reported and changes nothing.
+    bool readDocument(const QString &fileName);
+    void showReadError(const QString &fileName);
+    // The filter of the open, merge and save dialogs.
+    static QString documentFilter();
     void openInitialDocument();
     void closeEvent(QCloseEvent *event) override;
 

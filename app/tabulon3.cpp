@@ -1,6 +1,7 @@
 #include "tabulon3.h"
 
 #include "kvdialogseam.h"
+#include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
@@ -43,7 +44,17 @@ Tabulon3::Tabulon3()
     setWindowTitle(QCoreApplication::translate("Tabulon3Class", "Tabulon 3"));
 }
 
-Tabulon3::~Tabulon3() = default;
+Tabulon3::~Tabulon3()
+{
+    // The pages go with the window's base; the panes must not be left showing one.
+    releaseDocumentViews();
+}
+
+void Tabulon3::releaseDocumentViews()
+{
+    if (TbnMainWidget *main = panes())
+        main->setDocument(nullptr, true);
+}
 
 TabulonCollection *Tabulon3::document() const
 {
@@ -74,6 +85,9 @@ void Tabulon3::update()
 
 void Tabulon3::changeSelection(KvGraphicBase *page)
 {
+    // A page that is no longer in the document is never made current.
+    if (page && (!collection || collection->indexOf(page) < 0))
+        return;
     KvMainWindow::changeSelection(page);
     if (TbnMainWidget *main = panes())
         main->setDocument(qobject_cast<TabulonWidget *>(page), true);
@@ -81,12 +95,20 @@ void Tabulon3::changeSelection(KvGraphicBase *page)
 
 void Tabulon3::deleteGraphic(KvGraphicBase *page)
 {
+    if (!collection || !page || collection->indexOf(page) < 0)
+        return;
+    TbnMainWidget *main = panes();
+    if (main && main->currentPage() == page)
+        main->setDocument(nullptr, true);
     KvMainWindow::deleteGraphic(page);
-    // The page that stays current in the collection is the one the panes show.
-    if (TbnMainWidget *main = panes())
-        main->setDocument(collection ? qobject_cast<TabulonWidget *>(collection->currentGraphic())
-                                     : nullptr,
-                          true);
+    // The page that stays current in the collection is the one the panes show (none
+    // when the last page went).
+    if (main)
+        main->setDocument(qobject_cast<TabulonWidget *>(collection->currentGraphic()), true);
+    // As when pages are added: the strip is there for a document of several pages.
+    if (connectKind == 0 && collection->count() < 2)
+        hideFilmStrip();
+    fillToolBar();
 }
 
 bool Tabulon3::fileClose()
@@ -107,6 +129,9 @@ void Tabulon3::connectPage(TabulonWidget *page)
 {
     connect(page, &KvGraphicBase::needUpdate, collection, QOverload<>::of(&QWidget::update),
             Qt::UniqueConnection);
+    if (filmStrip)
+        connect(page, &KvGraphicBase::needUpdate, filmStrip, QOverload<>::of(&QWidget::update),
+                Qt::UniqueConnection);
 }
 
 void Tabulon3::newGraphic()
@@ -114,6 +139,18 @@ void Tabulon3::newGraphic()
     if (!collection)
         return;
     _newGraphicHelper(new TabulonWidget(true, true, collection->zoom()));
+}
+
+void Tabulon3::newCopyGraphic()
+{
+    if (!collection)
+        return;
+    auto *page = new TabulonWidget(true, true, collection->zoom());
+    if (auto *current = qobject_cast<TabulonWidget *>(collection->currentGraphic())) {
+        finishEditing(); // what is being typed belongs to the copy too
+        page->copyDocumentFrom(current);
+    }
+    _newGraphicHelper(page);
 }
 
 void Tabulon3::_newGraphicHelper(TabulonWidget *page)
@@ -125,6 +162,14 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
     connectPage(page);
     connect(page, &KvGraphicBase::needUpdate, this, &KvMainWindow::update, Qt::UniqueConnection);
     collection->update();
+    if (filmStrip) {
+        filmStrip->addGraphic(page);
+        if (collection->count() > 1)
+            showFilmStrip();
+        else
+            hideFilmStrip();
+        filmStrip->update();
+    }
     if (TbnMainWidget *main = panes())
         main->setDocument(page, true);
     fillToolBar();
@@ -231,7 +276,7 @@ int Tabulon3::mergeGraphicsFromFile(const QString &fileName, QByteArray *geometr
         return 0;
     ScratchCollection scratch;
     if (!loadFile(fileName, &scratch.pages, geometry))
-        return 0;
+        return -1;
     const int n = scratch.pages.count();
     movePages(&scratch.pages, collection, false);
     return n;
@@ -242,11 +287,15 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
     if (!collection)
         return;
     const QRect r = this->geometry();
+    if (filmStrip)
+        filmStrip->clear();
     for (int i = 0; i < collection->count(); ++i) {
         auto *page = qobject_cast<TabulonWidget *>(collection->graphicAt(i));
         if (!page)
             continue;
         connectPage(page);
+        if (filmStrip)
+            filmStrip->addGraphic(page);
         page->setWindowRect(r);
         page->setGeometry(r);
     }
@@ -260,6 +309,7 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
     autoSaveOnChange = connectKind != 0;
     if (connectKind != 0 || collection->count() > 1)
         showFilmStrip();
+    selectCurrentInFilmStrip();
     if (geometry && !geometry->isEmpty())
         restoreGeometry(*geometry);
     setWindowState(Qt::WindowActive);

@@ -37,6 +37,8 @@ public:
 
 public slots:
     void newGraphic() override;
+    // A new page with a copy of the current page's data.
+    virtual void newCopyGraphic();
     void update() override;
     void changeSelection(KvGraphicBase *page) override;
     void deleteGraphic(KvGraphicBase *page) override;
@@ -46,10 +48,11 @@ public slots:
 
 protected:
     void createActions() override {}
-    void createToolBars() override {}
+    void createToolBars() override { buildGraphsToolBar(); }
     void createMenus() override {}
     QWidget *createGraphics() override;
     void fillToolBar() override {}
+    void releaseDocumentViews() override;
 
 private:
     void connectPage(TabulonWidget *page);

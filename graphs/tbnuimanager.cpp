@@ -66,11 +66,16 @@ bool TbnUiManager::mouseMove(QMouseEvent *event, TabulonWidget *p, KvUndoStack *
     if (draggingPoint) {
         if (!selectedRegions.isEmpty())
             emit moveData(selectedRegions.first(), p->screenToData(QPointF(currentPos)));
-    } else if (selecting) {
+        return true;
+    }
+    if (selecting) {
         rubberBand.setBottomRight(currentPos);
         emit drawSelect();
+        return true;
     }
-    return true;
+    // Hovering changes nothing that is drawn: asking for a repaint here would redraw the
+    // whole graph on every movement of the mouse.
+    return false;
 }
 
 bool TbnUiManager::mouseRelease(QMouseEvent *, TabulonWidget *p, KvUndoStack *)
@@ -92,7 +97,8 @@ bool TbnUiManager::mouseRelease(QMouseEvent *, TabulonWidget *p, KvUndoStack *)
 
 bool TbnUiManager::mouseDoubleClick(QMouseEvent *event, TabulonWidget *p, KvUndoStack *stack)
 {
-    if (!event || !p || !document || !stack)
+    // Before the first drawing the page's context is unknown, and so is its hit map.
+    if (!event || !p || !page || !document || !stack)
         return false;
     const QPoint pos = pagePosition(event->localPos(), p->zoom());
     TbnRegionList hit;

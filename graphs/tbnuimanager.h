@@ -29,7 +29,8 @@ public:
     void setContext(TabulonData3 *document, TabulonWidget *page, TbnDataTableService *dataTable,
                     KvUndoStack *undoStack);
 
-    // Each returns true when it handled the event.
+    // Each returns true when it handled the event; a move reports handling only while
+    // a point is dragged or a band drawn, since only then the page must repaint.
     bool mousePress(QMouseEvent *event, TabulonWidget *page);
     bool mouseMove(QMouseEvent *event, TabulonWidget *page, KvUndoStack *undoStack);
     bool mouseRelease(QMouseEvent *event, TabulonWidget *page, KvUndoStack *undoStack);

@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/Unit 3.docx"));
 
         writeBytes(path("bad.tnd"), QByteArray(3, 'x'));
-        QCOMPARE(one.w.mergeGraphicsFromFile(path("bad.tnd"), &geometry), 0);
+        QCOMPARE(one.w.mergeGraphicsFromFile(path("bad.tnd"), &geometry), -1);
         QCOMPARE(one.doc()->count(), 5);
     }
 

@@ -596,9 +596,13 @@ void TestPanes::mainWindowFollowsTheCurrentPage()
     QVERIFY(!second->parentWidget());
     delete second;
 
-    // Closing the document hides the panes and leaves no page in them.
+    // Closing the document hides the panes and leaves no page in them. The deletion
+    // changed the document, so closing asks to save it first.
     QPointer<TabulonWidget> guard(first);
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
     QVERIFY(window.fileClose());
+    QCOMPARE(answers.messages().size(), 1);
     QVERIFY(!guard);
     QVERIFY(!panes->currentPage());
     QVERIFY(!panes->graphPane()->currentPage());

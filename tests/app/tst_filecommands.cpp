@@ -1,0 +1,505 @@
+#include "kvdialogseam.h"
+#include "kvfilmstrip.h"
+#include "kvgraphicbase.h"
+#include "kvgraphicthumbnails.h"
+#include "kvsettings.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndialogresponder.h"
+#include "tbnmainwidget.h"
+#include "tbntestsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// A started window with its one new page.
+struct Window
+{
+    Tabulon3 w;
+    Window()
+    {
+        w.setArguments({});
+        w.initialize();
+    }
+    TabulonCollection *doc() const { return w.document(); }
+    TabulonWidget *pageAt(int i) const { return doc()->pageAt(i); }
+    TabulonData3 *data(int i) const { return doc()->pageAt(i)->document(); }
+    TabulonWidget *shown() const { return w.panes()->currentPage(); }
+    // Gives every page a title that names it, so pages can be told apart after a read.
+    void titlePages(const QString &prefix)
+    {
+        for (int i = 0; i < doc()->count(); ++i)
+            data(i)->options.title = prefix + QString::number(i + 1);
+    }
+    QStringList titles() const
+    {
+        QStringList list;
+        for (int i = 0; i < doc()->count(); ++i)
+            list << data(i)->options.title;
+        return list;
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString expectedTitle(const QString &shownName)
+{
+    return QStringLiteral("Tabulon 3 - ") + shownName;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    // Saves a document of n titled pages under name.
+    void makeFile(const QString &name, int n, const QString &prefix)
+    {
+        TbnTest::DialogResponder answers;
+        Window source;
+        for (int i = 1; i < n; ++i)
+            source.w.newGraphic();
+        source.titlePages(prefix);
+        QVERIFY(source.w.saveFile(path(name)));
+    }
+
+private slots:
+    void init()
+    {
+        TbnTest::clearSettings();
+        KvDialogSeam::reset();
+    }
+    void cleanup() { KvDialogSeam::reset(); }
+
+    void cancelLeavesEverything_data();
+    void cancelLeavesEverything();
+    void deletePagesKeepsPanesOnLivePages_data();
+    void deletePagesKeepsPanesOnLivePages();
+    void deleteEveryPage();
+    void mergeGoodAndRefusedFiles();
+    void mergeIntoEmptyDocument();
+    void titleTable();
+    void closeThenMergeThenSaveLeavesClosedFile();
+    void saveAsAddsTheExtension();
+    void saveAsCancelledChangesNothing();
+    void openReadsDocumentsWhateverTheirName();
+    void newAndCopyPages();
+    void recentFileList();
+};
+
+void TestFileCommands::cancelLeavesEverything_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "new";
+    QTest::newRow("new empty") << "new empty";
+    QTest::newRow("close") << "close";
+    QTest::newRow("open") << "open";
+    QTest::newRow("recent file") << "recent";
+    QTest::newRow("open from the command line") << "related";
+}
+
+void TestFileCommands::cancelLeavesEverything()
+{
+    QFETCH(QString, command);
+    makeFile(QStringLiteral("other.tnd"), 3, QStringLiteral("Other "));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.newGraphic();
+    one.titlePages(QStringLiteral("Mine "));
+    QVERIFY(one.w.saveFile(path("mine.tnd")));
+    const QByteArray saved = fileBytes(path("mine.tnd"));
+    one.data(1)->options.title = QStringLiteral("Changed");
+    one.pageAt(1)->setModified(true);
+    TabulonWidget *shown = one.shown();
+    const QString title = one.w.windowTitle();
+
+    answers.queueMessage(QMessageBox::Cancel);
+    answers.setOpenFileAnswer(path("other.tnd"));
+    if (command == "new") {
+        one.w.fileNew();
+    } else if (command == "new empty") {
+        one.w.fileNewEmpty();
+    } else if (command == "close") {
+        QVERIFY(!one.w.fileClose());
+    } else if (command == "open") {
+        one.w.fileOpen();
+    } else if (command == "recent") {
+        QAction recent;
+        recent.setData(path("other.tnd"));
+        connect(&recent, &QAction::triggered, &one.w, &KvMainWindow::openRecentFile);
+        recent.trigger();
+    } else {
+        one.w.openRelatedFile(path("other.tnd"));
+    }
+
+    QCOMPARE(answers.messages().size(), 1); // the save question, once
+    QCOMPARE(one.titles(), QStringList({"Mine 1", "Changed"}));
+    QVERIFY(one.doc()->isModified());
+    QCOMPARE(one.w.currentFile, path("mine.tnd"));
+    QCOMPARE(one.w.windowTitle(), title);
+    QCOMPARE(one.shown(), shown);
+    QVERIFY(one.w.panes()->graphPane()->isVisibleTo(&one.w));
+    QCOMPARE(fileBytes(path("mine.tnd")), saved);
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 2);
+}
+
+void TestFileCommands::deletePagesKeepsPanesOnLivePages_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("first") << 0 << QStringList({"P2", "P3"}) << "P2";
+    QTest::newRow("middle") << 1 << QStringList({"P1", "P3"}) << "P1";
+    QTest::newRow("last") << 2 << QStringList({"P1", "P2"}) << "P2";
+}
+
+void TestFileCommands::deletePagesKeepsPanesOnLivePages()
+{
+    QFETCH(int, deleted);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, current);
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.newGraphic();
+    one.w.newGraphic();
+    one.titlePages(QStringLiteral("P"));
+    QVERIFY(one.w.saveFile(path("three.tnd")));
+    QVERIFY(!one.doc()->isModified());
+
+    // The page to delete is current and shown in every pane.
+    QPointer<TabulonWidget> doomed = one.pageAt(deleted);
+    one.w.changeSelection(doomed);
+    QCOMPARE(one.shown(), doomed.data());
+
+    one.w.deleteGraphic(doomed);
+    QCOMPARE(one.titles(), remaining);
+    QCOMPARE(one.doc()->pageAt(one.doc()->currentIndex())->document()->options.title, current);
+    QCOMPARE(one.shown(), one.doc()->pageAt(one.doc()->currentIndex()));
+    QCOMPARE(one.w.panes()->graphPane()->currentPage(), one.shown());
+    QVERIFY(one.doc()->isModified());
+    KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
+    QCOMPARE(strip->count(), 2);
+    QCOMPARE(strip->selectedGraphic(), static_cast<KvGraphicBase *>(one.shown()));
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+
+    // The page itself goes once control is back in the event loop.
+    QVERIFY(doomed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!doomed);
+
+    // The panes keep working on the page they show.
+    one.shown()->document()->columns[0].setValue(0, 5);
+    one.shown()->updateAll();
+    one.w.update();
+    QCoreApplication::processEvents();
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    one.w.panes()->render(&picture);
+
+    // Saving writes the two pages; the deleted one is not in the file.
+    QVERIFY(one.w.fileSave());
+    Window two;
+    two.w.openFile(path("three.tnd"));
+    QCOMPARE(two.titles(), remaining);
+}
+
+void TestFileCommands::deleteEveryPage()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.newGraphic();
+    for (int guard = 0; guard < 5 && one.doc()->count() > 0; ++guard)
+        one.w.deleteGraphic(one.doc()->currentGraphic());
+    QCOMPARE(one.doc()->count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!one.doc()->currentGraphic());
+    QVERIFY(!one.shown());
+    QVERIFY(!one.w.panes()->graphPane()->isVisibleTo(&one.w));
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 0);
+    QVERIFY(!one.w.graphsToolBar->isVisibleTo(&one.w));
+    one.w.update();
+    QCoreApplication::processEvents();
+
+    // A page not in the document (or none) is ignored.
+    one.w.deleteGraphic(nullptr);
+    TabulonWidget stranger(true, true, 1.5);
+    one.w.deleteGraphic(&stranger);
+
+    // The document starts again with a new page.
+    one.w.newGraphic();
+    QCOMPARE(one.doc()->count(), 1);
+    QCOMPARE(one.shown(), one.pageAt(0));
+}
+
+void TestFileCommands::mergeGoodAndRefusedFiles()
+{
+    makeFile(QStringLiteral("three.tnd"), 3, QStringLiteral("M"));
+    writeBytes(path("refused.tnd"), QByteArray("not a document at all"));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.newGraphic();
+    one.titlePages(QStringLiteral("Own "));
+    QVERIFY(one.w.saveFile(path("own.tnd")));
+
+    answers.setOpenFileAnswer(path("three.tnd"));
+    one.w.fileMerge();
+    QCOMPARE(one.titles(), QStringList({"Own 1", "Own 2", "M1", "M2", "M3"}));
+    QCOMPARE(one.doc()->currentIndex(), 4);
+    QCOMPARE(one.shown(), one.pageAt(4));
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 5);
+    QCOMPARE(answers.messages(),
+             QStringList({QStringLiteral("3 graphics merged from ") + path("three.tnd")}));
+    QVERIFY(one.doc()->isModified()); // the merged pages are not saved yet
+    QCOMPARE(one.w.currentFile, path("own.tnd"));
+    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(), folder.path());
+
+    // A file that does not read: the reason is given and nothing changes.
+    answers.setOpenFileAnswer(path("refused.tnd"));
+    one.w.fileMerge();
+    QCOMPARE(one.titles(), QStringList({"Own 1", "Own 2", "M1", "M2", "M3"}));
+    QCOMPARE(answers.messages().size(), 2);
+    QVERIFY(answers.messages().last().contains(QStringLiteral("Cannot read")));
+    QVERIFY(answers.messages().last().contains(QStringLiteral("refused.tnd")));
+    QCOMPARE(one.shown(), one.pageAt(4));
+
+    // Cancelling the dialog merges nothing.
+    answers.setOpenFileAnswer(QString());
+    one.w.fileMerge();
+    QCOMPARE(one.doc()->count(), 5);
+    QCOMPARE(answers.messages().size(), 2);
+}
+
+void TestFileCommands::mergeIntoEmptyDocument()
+{
+    // A readable document without pages merged into a document without pages: a new
+    // page is added and the document is saved, so the window is never left empty.
+    {
+        TbnTest::DialogResponder answers;
+        Window source;
+        source.w.deleteGraphic(source.doc()->currentGraphic());
+        QVERIFY(source.w.saveFile(path("nopages.tnd")));
+    }
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.fileNewEmpty();
+    QCOMPARE(one.doc()->count(), 0);
+    answers.setSaveFileAnswer(path("rescued.tnd"));
+    one.w.mergeFile(path("nopages.tnd"), true);
+    QCOMPARE(one.doc()->count(), 1);
+    QCOMPARE(one.shown(), one.pageAt(0));
+    QVERIFY(QFile::exists(path("rescued.tnd")));
+    QCOMPARE(answers.messages().last(),
+             QStringLiteral("0 graphics merged from ") + path("nopages.tnd"));
+}
+
+void TestFileCommands::titleTable()
+{
+    writeBytes(path("unreadable.tnd"), QByteArray(7, 'x'));
+    TbnTest::DialogResponder answers;
+    Window one;
+    // Start-up adds a page without naming a file: the form's title.
+    QCOMPARE(one.w.windowTitle(), QStringLiteral("Tabulon 3"));
+
+    one.w.fileNew();
+    QCOMPARE(one.w.windowTitle(), expectedTitle(QStringLiteral("Tabulon.tnd")));
+    QVERIFY(one.w.currentFile.isEmpty());
+
+    answers.setSaveFileAnswer(path("named.tnd"));
+    QVERIFY(one.w.fileSave());
+    QCOMPARE(one.w.windowTitle(), expectedTitle(path("named.tnd")));
+    QCOMPARE(one.w.windowFilePath(), path("named.tnd"));
+
+    // A change keeps the name; saving clears the modified state.
+    one.pageAt(0)->setModified(true);
+    QCOMPARE(one.w.windowTitle(), expectedTitle(path("named.tnd")));
+    QVERIFY(one.w.fileSave());
+    QVERIFY(!one.doc()->isModified());
+    QVERIFY(!one.w.isWindowModified());
+
+    // A file that does not read is reported; the document keeps its name and pages.
+    answers.setOpenFileAnswer(path("unreadable.tnd"));
+    one.w.fileOpen();
+    QCOMPARE(one.w.windowTitle(), expectedTitle(path("named.tnd")));
+    QCOMPARE(one.doc()->count(), 1);
+    QVERIFY(answers.messages().last().contains(QStringLiteral("Cannot read")));
+    QCOMPARE(KvSettings().value(QStringLiteral("recentFileList")).toStringList(),
+             QStringList({path("named.tnd")}));
+
+    // Closing names the document new again.
+    QVERIFY(one.w.fileClose());
+    QCOMPARE(one.w.windowTitle(), expectedTitle(QStringLiteral("Tabulon.tnd")));
+    QCOMPARE(one.doc()->count(), 0);
+    QVERIFY(!one.shown());
+}
+
+void TestFileCommands::closeThenMergeThenSaveLeavesClosedFile()
+{
+    makeFile(QStringLiteral("extra.tnd"), 2, QStringLiteral("X"));
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.titlePages(QStringLiteral("Closed "));
+    QVERIFY(one.w.saveFile(path("closed.tnd")));
+    const QByteArray closed = fileBytes(path("closed.tnd"));
+
+    QVERIFY(one.w.fileClose());
+    answers.setOpenFileAnswer(path("extra.tnd"));
+    one.w.fileMerge();
+    QCOMPARE(one.titles(), QStringList({"X1", "X2"}));
+
+    // The save asks for a name: the closed file is not the document's any more.
+    answers.setSaveFileAnswer(path("fresh.tnd"));
+    QVERIFY(one.w.fileSave());
+    QCOMPARE(fileBytes(path("closed.tnd")), closed);
+    QCOMPARE(one.w.currentFile, path("fresh.tnd"));
+    Window two;
+    two.w.openFile(path("fresh.tnd"));
+    QCOMPARE(two.titles(), QStringList({"X1", "X2"}));
+}
+
+void TestFileCommands::saveAsAddsTheExtension()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.titlePages(QStringLiteral("Marks "));
+    answers.setSaveFileAnswer(path("marks"));
+    QVERIFY(one.w.fileSaveAs());
+    QCOMPARE(one.w.currentFile, path("marks.tnd"));
+    QVERIFY(QFile::exists(path("marks.tnd")));
+    QVERIFY(!QFile::exists(path("marks")));
+
+    // Given on the command line, the file opens with its pages.
+    {
+        Window two;
+        two.w.openRelatedFile(path("marks.tnd"));
+        QCOMPARE(two.titles(), QStringList({"Marks 1"}));
+    }
+
+    // Another save under the bare name would replace marks.tnd: that is asked first.
+    const QByteArray before = fileBytes(path("marks.tnd"));
+    one.titlePages(QStringLiteral("Other "));
+    answers.queueMessage(QMessageBox::No);
+    QVERIFY(!one.w.fileSaveAs());
+    QCOMPARE(fileBytes(path("marks.tnd")), before);
+    answers.queueMessage(QMessageBox::Yes);
+    QVERIFY(one.w.fileSaveAs());
+    QVERIFY(fileBytes(path("marks.tnd")) != before);
+
+    // A name with an extension of its own is kept as typed.
+    answers.setSaveFileAnswer(path("marks.v2"));
+    QVERIFY(one.w.fileSaveAs());
+    QVERIFY(QFile::exists(path("marks.v2")));
+}
+
+void TestFileCommands::saveAsCancelledChangesNothing()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    {
+        KvSettings settings;
+        settings.setValue(QStringLiteral("lastDirectory"), QStringLiteral("/where/it/was"));
+    }
+    QString askedIn;
+    KvDialogSeam::setSaveFileHook([&](const QString &, const QString &folderShown, const QString &) {
+        askedIn = folderShown;
+        return QString();
+    });
+    QVERIFY(!one.w.fileSaveAs());
+    QCOMPARE(askedIn, QStringLiteral("/where/it/was"));
+    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(),
+             QStringLiteral("/where/it/was"));
+    QVERIFY(one.w.currentFile.isEmpty());
+    QCOMPARE(one.doc()->count(), 1);
+}
+
+void TestFileCommands::openReadsDocumentsWhateverTheirName()
+{
+    makeFile(QStringLiteral("saved-without-extension"), 2, QStringLiteral("S"));
+    writeBytes(path("notes.txt"), QByteArray("Some notes, not a document."));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.openRelatedFile(path("saved-without-extension"));
+    QCOMPARE(one.titles(), QStringList({"S1", "S2"}));
+    QCOMPARE(one.w.currentFile, path("saved-without-extension"));
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 2);
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+
+    // A file that does not read is reported, never replaced by an empty page.
+    one.w.openRelatedFile(path("notes.txt"));
+    QCOMPARE(one.titles(), QStringList({"S1", "S2"}));
+    QCOMPARE(answers.messages().size(), 1);
+    QVERIFY(answers.messages().first().contains(QStringLiteral("notes.txt")));
+    QCOMPARE(one.w.currentFile, path("saved-without-extension"));
+}
+
+void TestFileCommands::newAndCopyPages()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.data(0)->options.title = QStringLiteral("Original");
+    one.data(0)->columns[1].setValue(0, 42);
+    one.w.newCopyGraphic();
+    QCOMPARE(one.doc()->count(), 2);
+    QCOMPARE(one.doc()->currentIndex(), 1);
+    QCOMPARE(one.shown(), one.pageAt(1));
+    QCOMPARE(one.data(1)->options.title, QStringLiteral("Original"));
+    QCOMPARE(one.data(1)->columns[1].rowCount(), 1);
+    QVERIFY(one.data(1) != one.data(0));
+    one.data(1)->options.title = QStringLiteral("Copy");
+    QCOMPARE(one.data(0)->options.title, QStringLiteral("Original"));
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+
+    one.w.newGraphic();
+    QCOMPARE(one.doc()->count(), 3);
+    QVERIFY(one.data(2)->options.title != QStringLiteral("Original")); // a fresh page
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 3);
+    QCOMPARE(one.w.filmStrip->thumbnails()->selectedIndex, 2);
+
+    // Selecting a page in the strip makes it current in the panes.
+    one.w.filmStrip->selectGraphic(one.pageAt(0));
+    QCOMPARE(one.doc()->currentIndex(), 0);
+    QCOMPARE(one.shown(), one.pageAt(0));
+}
+
+void TestFileCommands::recentFileList()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    for (int i = 1; i <= 11; ++i)
+        one.w.setCurrentFile(QStringLiteral("/docs/f%1.tnd").arg(i));
+    one.w.setCurrentFile(QStringLiteral("/docs/f5.tnd"));
+    one.w.setCurrentFile(QString());
+    const QStringList recent = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    QCOMPARE(recent, QStringList({"/docs/f5.tnd", "/docs/f11.tnd", "/docs/f10.tnd", "/docs/f9.tnd",
+                                  "/docs/f8.tnd", "/docs/f7.tnd", "/docs/f6.tnd", "/docs/f4.tnd",
+                                  "/docs/f3.tnd"}));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
