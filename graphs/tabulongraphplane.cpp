@@ -12,6 +12,9 @@
 #include "tbngcdotplot.h"
 #include "tbngchistogram.h"
 #include "tbngclinkgraph.h"
+#include "tbngclinegraph.h"
+#include "tbngcresidualsgraph.h"
+#include "tbngcscattergraph.h"
 #include "tbngraphcomponent.h"
 #include "tbnnumbertext.h"
 #include "tbnregionmap.h"
@@ -53,6 +56,9 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::dotPlot: return new TbnGCDotPlot;
     case TbnGraphType::linkGraphH: return new TbnGCLinkGraph;
     case TbnGraphType::linkGraphV: return new TbnGCLinkVGraph;
+    case TbnGraphType::lineGraph: return new TbnGCLineGraph;
+    case TbnGraphType::scattergraph: return new TbnGCScatterGraph;
+    case TbnGraphType::residualsGraph: return new TbnGCResidualsGraph;
     default: return nullptr;
     }
 }

@@ -1,0 +1,163 @@
+#include "tbngclinegraph.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include "kvplane5.h"
+#include "tabulondata3.h"
+#include "tabulonevaluate.h"
+#include "tbngcpointseries.h"
+#include "tbnnumbertext.h"
+
+using namespace TbnPointSeries;
+
+namespace {
+
+bool usable(const TabulonCell &cell)
+{
+    return isPresent(cell.value) && !isMaskedKind(cell.kind);
+}
+
+} // namespace
+
+TbnGCLineGraph::TbnGCLineGraph() = default;
+
+TbnGCLineGraph::~TbnGCLineGraph() = default;
+
+void TbnGCLineGraph::computeExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents)
+{
+    local.reset();
+    if (!document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return;
+    const KvOptionDataSet ds(document->options.dataSets[dataSet]);
+    TabulonColumn3 *column = ds.ignoreData ? nullptr : document->column(ds.columns[0]);
+    if (column) {
+        QList<TabulonCell> scratch;
+        column->computeStatistics(scratch);
+        // x: up to the last usable row's position; the lower end is left to the plane.
+        int last = 0;
+        const QList<TabulonCell> &cells = column->cells();
+        for (int i = cells.size() - 1; i >= 0; --i) {
+            if (usable(cells.at(i))) {
+                last = cells.at(i).row;
+                break;
+            }
+        }
+        local.xMax = last + 1;
+        local.yMin = column->minimum == Tbn_MISSING_VALUE ? 0 : column->minimum;
+        local.yMax = column->maximum == -Tbn_MISSING_VALUE ? 1 : column->maximum;
+        local.valid = column->n > 0;
+    }
+    if (extents)
+        extents->include(local);
+}
+
+QString TbnGCLineGraph::overlayFormula(const KvOptionDataSet &ds, const QString &shortName)
+{
+    // In a comma locale "," is the decimal point, so every argument, the one after the
+    // row number included, is separated by the list separator.
+    const QString sep(KvLocaleSeparators().listSeparator);
+    switch (ds.SmoothingType) {
+    case MovingAverage:
+        return QStringLiteral("(mpa(") + shortName + sep + formulaNumber(ds.CycleLen) + QStringLiteral("))");
+    case Seasonalised:
+        return QStringLiteral("(seasonalise(") + shortName + sep + formulaNumber(ds.CycleLen) + QStringLiteral("))");
+    case RegressionLine:
+        return QStringLiteral("(predicty(@") + sep + shortName + sep + formulaNumber(regressionModel(ds.RegressionModel))
+            + QStringLiteral("))");
+    default:
+        return QString();
+    }
+}
+
+void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
+                                  KvGraphExtents *, TbnRegionMap *regionMap)
+{
+    overlay.clear();
+    if (!painter || !plane || !document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return;
+    KvOptionDataSet ds(document->options.dataSets[dataSet]);
+    const int index = ds.columns[0];
+    TabulonColumn3 *column = document->column(index);
+    if (ds.hideGraph || ds.ignoreData || !column)
+        return;
+
+    const int rows = column->rowCount();
+    const KvPen pen = ds.pen();
+    const double scale = document->options.drawScale;
+    const int pointSize = ds.PointSize;
+    const double offset = document->options.categoryLabelsApplied ? 0.5 : 1.0;
+
+    painter->save();
+
+    // The values. A point waits until the line to the next one is drawn, so that each
+    // marker lies over the segments on both its sides.
+    bool pending = false;
+    KvPoint pendingPoint;
+    int pendingRow = 0;
+    const auto finish = [&] {
+        appendHitSquare(regionMap, pendingPoint, pointSize, dataSet, pendingRow);
+        if (ds.ShowPoints)
+            ds.drawMarker(painter, pendingPoint.toPointF(), document->cellKind(pendingRow, index) == TbnCellHighlighted,
+                          scale);
+        pending = false;
+    };
+    {
+        RowCursor cells(column);
+        for (int r = 0; r < rows; ++r) {
+            const TabulonCell &cell = cells.at(r);
+            KvPoint q;
+            if (usable(cell) && screenPoint(plane, r + offset, cell.value, q)) {
+                if (pending) {
+                    if (ds.ShowLine) {
+                        painter->setPen(pen);
+                        painter->drawLine(pendingPoint.toPointF(), q.toPointF());
+                    }
+                    finish();
+                }
+                pending = true;
+                pendingPoint = q;
+                pendingRow = r;
+            } else if (!ds.FillGaps && pending) {
+                finish(); // the line breaks here
+            }
+        }
+        if (pending)
+            finish();
+    }
+
+    // The overlay, dotted over the markers; it has no markers and no hit squares.
+    const QString formula = overlayFormula(ds, column->shortName);
+    if (!formula.isEmpty()) {
+        overlay.fill(Tbn_MISSING_VALUE, rows);
+        TabulonEvaluate evaluator;
+        evaluator.setFormula(formula);
+        evaluator.toPostfix();
+        for (int r = 0; r < rows; ++r) {
+            TabulonValue out;
+            const TabulonValue v = evaluator.evaluateFormula(out, document, r, 0);
+            if (v.value != Tbn_NO_RESULT)
+                overlay[r] = v.value;
+        }
+
+        painter->setPen(ds.dottedPen());
+        painter->setBrush(Qt::NoBrush);
+        QPolygonF run;
+        const auto flush = [&] {
+            if (run.size() > 1)
+                painter->drawPolyline(run);
+            run.clear();
+        };
+        RowCursor cells(column);
+        for (int r = 0; r < rows; ++r) {
+            KvPoint q;
+            if (isPresent(overlay[r]) && !isMaskedKind(cells.at(r).kind)
+                && screenPoint(plane, r + offset, overlay[r], q))
+                run.append(q.toPointF());
+            else if (!ds.FillGaps)
+                flush();
+        }
+        flush();
+    }
+    painter->restore();
+}

@@ -1,0 +1,190 @@
+#include "tbngcscattergraph.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+#include "kvplane5.h"
+#include "tabulondata3.h"
+#include "tbngcpointseries.h"
+
+using namespace TbnPointSeries;
+
+namespace {
+
+// The row after a column's last cell that holds a number and is not masked: with the
+// row-number column on one axis, the far end of that axis (0 when there is none).
+double endAfterLastValue(const TabulonColumn3 *column)
+{
+    if (!column || column->lastPosition < 0)
+        return 0;
+    return column->rowAtPosition(column->lastPosition) + 1;
+}
+
+} // namespace
+
+TbnGCScatterGraph::TbnGCScatterGraph() = default;
+
+TbnGCScatterGraph::~TbnGCScatterGraph() = default;
+
+void TbnGCScatterGraph::computeExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents)
+{
+    local.reset();
+    if (!document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return;
+    const KvOptionDataSet ds(document->options.dataSets[dataSet]);
+    const int xIndex = ds.columns[0];
+    const int yIndex = ds.columns[1];
+    TabulonColumn3 *x = ds.ignoreData ? nullptr : document->column(xIndex);
+    TabulonColumn3 *y = ds.ignoreData ? nullptr : document->column(yIndex);
+    if (x && y) {
+        QList<TabulonCell> scratch;
+        x->computeStatistics(scratch);
+        y->computeStatistics(scratch);
+        local.xMin = x->minimum;
+        local.xMax = x->maximum;
+        local.yMin = y->minimum;
+        local.yMax = y->maximum;
+        // The row-number column runs to 10000; the axis ends at the last row the other
+        // column has a value in.
+        if (xIndex == TabulonData3::RowNumberColumn)
+            local.xMax = endAfterLastValue(y);
+        if (yIndex == TabulonData3::RowNumberColumn)
+            local.yMax = endAfterLastValue(x);
+        local.valid = x->n > 0 && y->n > 0;
+    }
+    if (extents)
+        extents->include(local);
+}
+
+double TbnGCScatterGraph::logAxisValue(const KvAxis5 &axis, double f)
+{
+    // The value at a fraction of a logarithmic axis: its negative decades (if any)
+    // below the fraction f0, its positive ones above it.
+    const double n = axis.logNegHigh - axis.logNegLow;
+    const double total = n + (axis.logPosHigh - axis.logPosLow);
+    if (!(total > 0) || !std::isfinite(total))
+        return Tbn_MISSING_VALUE;
+    const double f0 = n / total;
+    if (f > f0 || (f == f0 && n == 0))
+        return std::pow(10.0, axis.logPosLow + (f - f0) * total);
+    if (f < f0)
+        return -std::pow(10.0, axis.logNegLow + (f0 - f) * total);
+    return 0;
+}
+
+QVector<double> TbnGCScatterGraph::curveSamples(const KvPlane5 *plane)
+{
+    QVector<double> xs;
+    if (!plane || !plane->axisX)
+        return xs;
+    const KvAxis5 &axis = *plane->axisX;
+    xs.reserve(CurveSamples);
+    if (axis.logScale) {
+        for (int i = 0; i < CurveSamples; ++i)
+            xs.append(logAxisValue(axis, double(i) / CurveSamples));
+        return xs;
+    }
+    const double lo = plane->xScaleMin();
+    const double hi = axis.scaleMax();
+    const double step = (hi - lo) / CurveSamples;
+    const double start = lo == 0 ? 0.0001 : lo;
+    for (int i = 0; i < CurveSamples; ++i)
+        xs.append(start + i * step);
+    return xs;
+}
+
+void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
+                                     KvGraphExtents *, TbnRegionMap *regionMap)
+{
+    if (!painter || !plane || !document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
+        return;
+    KvOptionDataSet ds(document->options.dataSets[dataSet]);
+    calculator.setColumnArray(*document);
+    const int xIndex = ds.columns[0];
+    const int yIndex = ds.columns[1];
+    TabulonColumn3 *x = document->column(xIndex);
+    TabulonColumn3 *y = document->column(yIndex);
+    if (ds.hideGraph || ds.ignoreData || !x || !y)
+        return;
+
+    const int model = regressionModel(ds.RegressionModel);
+    calculator.computeRegression(xIndex, yIndex, model);
+    const int rows = x->rowCount(); // rows of y beyond the x column are not drawn
+    const KvPen pen = ds.pen();
+    const KvPen dotted = ds.dottedPen();
+    const double scale = document->options.drawScale;
+    const int pointSize = ds.PointSize;
+
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+
+    // The fitted curve, sampled across the plane; samples off the plane are left out
+    // and the line runs straight across the gap.
+    if (ds.ShowLine) {
+        QPolygonF curve;
+        curve.reserve(CurveSamples);
+        for (double cx : curveSamples(plane)) {
+            if (!isPresent(cx))
+                continue;
+            const double cy = calculator.predictValue(cx, model).value;
+            KvPoint s;
+            if (isPresent(cy) && plane->containsPoint(cx, cy) && screenPoint(plane, cx, cy, s))
+                curve.append(s.toPointF());
+        }
+        if (curve.size() > 1) {
+            painter->setPen(pen);
+            painter->drawPolyline(curve);
+        }
+    }
+
+    // The rows that take part: a number in both columns, neither cell masked, and a
+    // place on the plane.
+    struct Point
+    {
+        int row;
+        double x;
+        KvPoint screen;
+    };
+    QVector<Point> points;
+    points.reserve(rows);
+    RowCursor xs(x);
+    RowCursor ys(y);
+    for (int r = 0; r < rows; ++r) {
+        const TabulonCell &cx = xs.at(r);
+        const TabulonCell &cy = ys.at(r);
+        if (!isPresent(cx.value) || !isPresent(cy.value) || isMaskedKind(cx.kind) || isMaskedKind(cy.kind))
+            continue;
+        KvPoint s;
+        if (screenPoint(plane, cx.value, cy.value, s))
+            points.append(Point{ r, cx.value, s });
+    }
+
+    if (document->options.ScatterGraph_JoinDots && points.size() > 1) {
+        QVector<QLineF> joins;
+        joins.reserve(points.size() - 1);
+        for (int i = 1; i < points.size(); ++i)
+            joins.append(QLineF(points[i - 1].screen.toPointF(), points[i].screen.toPointF()));
+        painter->setPen(pen);
+        painter->drawLines(joins);
+    }
+
+    for (const Point &p : qAsConst(points)) {
+        if (ds.ShowResiduals) {
+            const double f = calculator.predictValue(p.x, model).value;
+            KvPoint s;
+            if (isPresent(f) && screenPoint(plane, p.x, f, s)) {
+                painter->setPen(dotted);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawLine(p.screen.toPointF(), s.toPointF());
+            }
+        }
+        appendHitSquare(regionMap, p.screen, pointSize, dataSet, p.row);
+        const bool highlighted = document->cellKind(p.row, xIndex) == TbnCellHighlighted
+            || document->cellKind(p.row, yIndex) == TbnCellHighlighted;
+        ds.drawMarker(painter, p.screen.toPointF(), highlighted, scale);
+    }
+    painter->restore();
+}
