@@ -1,5 +1,7 @@
 #include "kvlegacystream.h"
 
+#include "kvstreamcheck.h"
+
 #include "kvpen.h"
 #include "kvsettings.h"
 
@@ -112,7 +114,7 @@ static QPen legacyPen(const QColor &color, qint32 style, qint32 base, double wid
     QPen pen(color);
     const qint64 index = qint64(style) - base - 1;
     pen.setStyle(index >= 0 && index < 4 ? styles[index] : Qt::SolidLine);
-    pen.setWidthF(legacyWidth(width));
+    boundPen(pen, legacyWidth(width) * 72.0 / 96.0);
     return pen;
 }
 
@@ -174,7 +176,7 @@ void readLegacyFont(QDataStream &s, QFont &font, QColor &color)
 
     const double k = KvSettings().value(QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
     const double points = size * k / 47.0;
-    if (std::isfinite(points) && points > 0)
+    if (std::isfinite(points) && points > 0 && points <= TbnMaxFontPoints)
         font.setPointSizeF(points);
 }
 
