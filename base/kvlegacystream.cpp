@@ -176,7 +176,7 @@ void readLegacyFont(QDataStream &s, QFont &font, QColor &color)
 
     const double k = KvSettings().value(QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
     const double points = size * k / 47.0;
-    if (std::isfinite(points) && points > 0 && points <= TbnMaxFontPoints)
+    if (std::isfinite(points) && points > 0)
         font.setPointSizeF(points);
 }
 

@@ -226,20 +226,20 @@ bool fontFromText(const QString &text, const QFont &previous, QFont &font)
     double points = 0;
     bool ok = false;
     const QString size = f.at(1).trimmed();
-    // A size out of bounds is left unusable, for boundFont to take previous's.
+    // A size that cannot be used leaves previous's.
     if (size.endsWith(QLatin1String("px"))) {
         const int pixels = size.left(size.size() - 2).toInt(&ok);
         if (!ok)
             return false;
-        read.setPixelSize(pixels > 0 && pixels <= TbnMaxFontPixels ? pixels : TbnMaxFontPixels + 1);
+        if (pixels > 0)
+            read.setPixelSize(pixels);
     } else if (lengthIn(size, "pt", points)) {
         // A pixel size clears the points and points clear the pixel size (QFont ignores
         // points equal to those it has, so the pixel size goes first).
-        read.setPixelSize(1);
-        if (points > 0 && points <= TbnMaxFontPoints)
+        if (points > 0) {
+            read.setPixelSize(1);
             read.setPointSizeF(points);
-        else
-            read.setPixelSize(TbnMaxFontPixels + 1);
+        }
     } else {
         return false;
     }

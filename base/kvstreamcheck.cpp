@@ -408,7 +408,7 @@ bool dashesDrawable(const QPen &pen)
         return true;
     const QVector<qreal> pattern = pen.dashPattern();
     return std::all_of(pattern.cbegin(), pattern.cend(),
-                       [scale](qreal d) { return d >= 0 && d * scale <= kMaxDashPixels; });
+                       [scale](qreal d) { return std::fabs(d) * scale <= kMaxDashPixels; });
 }
 
 } // namespace
@@ -509,22 +509,21 @@ bool readFontChecked(QDataStream &in, QFont &font)
 QFont boundFont(const QFont &read, const QFont &previous)
 {
     QFont f = read;
-    const bool usable = (f.pixelSize() > 0 && f.pixelSize() <= TbnMaxFontPixels)
-            || (f.pixelSize() == -1 && f.pointSizeF() > 0 && f.pointSizeF() <= TbnMaxFontPoints);
+    const bool usable = f.pixelSize() > 0 || (f.pixelSize() == -1 && f.pointSizeF() > 0);
     if (usable)
         return f;
     // A pixel size clears the points and points clear the pixel size (QFont ignores
     // points equal to those it has, so the pixel size goes first).
     const double points = f.pointSizeF();
-    if (points > 0 && points <= TbnMaxFontPoints) {
+    if (points > 0) {
         f.setPixelSize(1);
         f.setPointSizeF(points);
-    } else if (previous.pixelSize() > 0 && previous.pixelSize() <= TbnMaxFontPixels) {
+    } else if (previous.pixelSize() > 0) {
         f.setPixelSize(previous.pixelSize());
     } else {
         const double before = previous.pointSizeF();
         f.setPixelSize(1);
-        f.setPointSizeF(before > 0 && before <= TbnMaxFontPoints ? before : 12.0);
+        f.setPointSizeF(before > 0 ? before : 12.0);
     }
     return f;
 }

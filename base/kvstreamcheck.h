@@ -13,18 +13,13 @@
 
 // The widths a pen read from outside may have, in points.
 constexpr double TbnMaxPenPoints = 25;
-// The font sizes text is drawn with at most; larger ones make Qt ask for glyph images of
-// absurd size.
-constexpr double TbnMaxFontPoints = 1000;
-constexpr int TbnMaxFontPixels = 1334;
 
 // A width in points brought into 0..TbnMaxPenPoints; one that is not a number is 0.25.
 double boundPenPoints(double points);
 
 // Gives the pen the pixel width of the bounded points at the resolution, and keeps its
-// dash pattern only when Qt can lay it out: every dash length at least 0 and, times the
-// pen width (at least one pixel), within a bound no real pattern reaches, and the dash
-// offset likewise. Otherwise the pen is drawn without its pattern (a custom pattern
+// dash pattern only when Qt can lay it out: every dash length and the dash offset, times
+// the pen width (at least one pixel), finite and within a bound no real pattern reaches. Otherwise the pen is drawn without its pattern (a custom pattern
 // becomes a solid line, a predefined style keeps its own pattern, the offset becomes 0);
 // colour, width, caps and joins stay. A miter limit that is not a sensible number
 // becomes Qt's default.
@@ -56,8 +51,7 @@ bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing);
 // Reads a QFont record with Qt's reader, which takes the sizes as they come: a font
 // whose pixel size is neither -1 (sized in points) nor above 0, or whose point size is
 // not above 0, makes Qt's text drawing ask for images of absurd size and end the
-// program; so do sizes beyond TbnMaxFontPoints or TbnMaxFontPixels. A font read without
-// a usable size takes its points when those are usable (the stray pixel size is dropped),
+// program. A font read without a usable size takes its points when those are usable (the stray pixel size is dropped),
 // else the size that font had before. A stream that failed leaves font as it was;
 // returns whether the record was read.
 bool readFontChecked(QDataStream &in, QFont &font);

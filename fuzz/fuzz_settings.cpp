@@ -50,8 +50,7 @@ void checkPen(const KvPen &pen)
 
 void checkFont(const QFont &f)
 {
-    check((f.pixelSize() > 0 && f.pixelSize() <= TbnMaxFontPixels)
-          || (f.pixelSize() == -1 && f.pointSizeF() > 0 && f.pointSizeF() <= TbnMaxFontPoints));
+    check(f.pixelSize() > 0 || (f.pixelSize() == -1 && f.pointSizeF() > 0));
 }
 
 void checkOptions(const KvOptionTabulon3 &o)

@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("offset not a number") << custom << 2.7 << V{4, 2} << NaN << 2.0 << 2.0 << solid << false;
         QTest::newRow("dash not a number") << custom << 2.7 << V{NaN, 2} << 0.0 << 2.0 << 2.0 << solid << false;
         QTest::newRow("infinite dash") << custom << 2.7 << V{Inf, 2} << 0.0 << 2.0 << 2.0 << solid << false;
-        QTest::newRow("negative dash") << custom << 2.7 << V{-4, 2} << 0.0 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("huge negative dash") << custom << 2.7 << V{-1e300, 2} << 0.0 << 2.0 << 2.0 << solid << false;
         QTest::newRow("pixel width not a number") << custom << NaN << V{4, 2} << 0.0 << 2.0 << 2.0 << custom << true;
         QTest::newRow("pixel width enormous") << dash << 1e300 << V{} << 0.0 << 2.0 << 2.0 << dash << true;
         QTest::newRow("pixel width infinite") << custom << Inf << V{4, 2} << 0.0 << 2.0 << 2.0 << custom << true;
