@@ -1,5 +1,7 @@
 #include "kvlegacystream.h"
 
+#include "kvstreamcheck.h"
+
 #include "kvpen.h"
 #include "kvsettings.h"
 
@@ -112,7 +114,7 @@ static QPen legacyPen(const QColor &color, qint32 style, qint32 base, double wid
     QPen pen(color);
     const qint64 index = qint64(style) - base - 1;
     pen.setStyle(index >= 0 && index < 4 ? styles[index] : Qt::SolidLine);
-    pen.setWidthF(legacyWidth(width));
+    boundPen(pen, legacyWidth(width) * 72.0 / 96.0);
     return pen;
 }
 

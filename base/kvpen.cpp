@@ -101,23 +101,28 @@ QDataStream &operator<<(QDataStream &out, const KvPen &pen)
 
 QDataStream &operator>>(QDataStream &in, KvPen &pen)
 {
+    readKvPen(in, pen, Qt::black);
+    return in;
+}
+
+bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor)
+{
     QPen qpen;
     double points = 0;
     QString text;
-    if (!readPenChecked(in, qpen))
-        return in;
+    if (!readPenChecked(in, qpen, missingColor))
+        return false;
     in >> points >> text;
     if (in.status() != QDataStream::Ok)
-        return in;
+        return false;
     KvPen read(qpen);
-    read.m_widthPoints = points;
+    // The pixel width stored beside the points is not trusted: it is derived again from
+    // the bounded points, and the dashes are checked against that width.
+    read.m_widthPoints = boundPenPoints(points);
     read.m_widthText = text;
-    if (!std::isfinite(points))
-        read.setWidthPoints(0.25);
-    else if (points < 0)
-        read.setWidthPoints(0.0);
-    else if (points > 25)
-        read.setWidthPoints(25.0);
+    if (read.m_widthPoints != points)
+        read.m_widthText = pointsText(read.m_widthPoints);
+    boundPen(read, read.m_widthPoints, read.m_resolution);
     pen = read;
-    return in;
+    return true;
 }

@@ -38,7 +38,7 @@ public:
     bool operator!=(const KvPen &other) const { return !(*this == other); }
 
 private:
-    friend QDataStream &operator>>(QDataStream &in, KvPen &pen);
+    friend bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor);
     QString m_widthText;
     double m_widthPoints = 0;
     double m_resolution = 96;
@@ -49,5 +49,10 @@ private:
 // pen unchanged when the stream fails.
 QDataStream &operator<<(QDataStream &out, const KvPen &pen);
 QDataStream &operator>>(QDataStream &in, KvPen &pen);
+// The reading of operator>>, where a colour in the pen that Qt cannot hold reads as
+// missingColor (operator>> takes black). The pixel width is derived again from the
+// bounded points and the dashes are kept only when Qt can lay them out (boundPen).
+// Returns whether the pen was read.
+bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor);
 
 #endif

@@ -1,19 +1,34 @@
 #ifndef KVSETTINGS_H
 #define KVSETTINGS_H
 
+#include <QByteArray>
 #include <QSettings>
 
 // The program's settings file: INI format, organisation "Wendrake", application
 // "Tabulon 3", whatever the application object was told. Construct one on the stack
 // wherever settings are read or written.
+//
+// The file is the INI file Qt writes, read and written through a format of our own:
+// Qt's INI reader decodes every value of a section held in Qt's binary form
+// ("@Variant(...)", as older versions stored pens, brushes, colours and fonts) as soon as
+// any key of that section is read, and its decoders trust the counts inside. Such values
+// never reach those decoders: they read as plain texts, which no reader accepts, so each
+// takes the value it takes for an absent key. The file itself stays as it is until the
+// program writes its settings again.
 class KvSettings : public QSettings
 {
 public:
     KvSettings()
-        : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Wendrake"),
+        : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"),
                     QStringLiteral("Tabulon 3"))
     {
     }
+
+    static QSettings::Format checkedFormat();
 };
+
+// The INI text with every value that Qt would decode from its binary form made a plain
+// text (the "@" that starts it becomes "_"); all else is unchanged.
+QByteArray tbnDefuseSettingsText(const QByteArray &ini);
 
 #endif

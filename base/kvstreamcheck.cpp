@@ -1,21 +1,95 @@
 #include "kvstreamcheck.h"
 
+#include <QBuffer>
 #include <QIODevice>
-#include <QtEndian>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 
+// Qt lays a dash pattern out in pixels (each length times the pen width); no pattern a
+// user can set comes near this, and far below it Qt's dasher still ends.
+constexpr double kMaxDashPixels = 1e6;
+constexpr double kMaxMiterLimit = 1e3;
+
+// The kinds QColor knows (Invalid, Rgb, Hsv, Cmyk, Hsl, ExtendedRgb).
+constexpr int kLastColorSpec = 5;
+
+// A half-precision float (as ExtendedRgb colours store their components) that is
+// neither infinite nor NaN, and its value.
+bool halfValue(quint16 bits, double &value)
+{
+    const int exponent = (bits >> 10) & 0x1f;
+    const int mantissa = bits & 0x3ff;
+    if (exponent == 0x1f)
+        return false;
+    const double magnitude = exponent == 0 ? std::ldexp(mantissa, -24)
+                                           : std::ldexp(1024 + mantissa, exponent - 25);
+    value = (bits & 0x8000) ? -magnitude : magnitude;
+    return true;
+}
+
+// Whether a stored colour record (spec byte and five 16-bit words, as Qt writes them
+// from stream version 7 on) is one that Qt can hold: a known kind with components in
+// their ranges.
+bool colorRecordValid(int spec, const quint16 w[5])
+{
+    if (spec < 0 || spec > kLastColorSpec)
+        return false;
+    if (spec == QColor::Hsv || spec == QColor::Hsl) // hue in hundredths of a degree, or achromatic
+        return w[1] <= 36000 || w[1] == 0xffff;
+    if (spec == QColor::ExtendedRgb) {
+        double v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!halfValue(w[i], v[i]))
+                return false;
+        return v[0] >= 0 && v[0] <= 1;
+    }
+    return true;
+}
+
+QByteArray colorBytes(const QColor &color, const QDataStream &like)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(like.version());
+    out.setByteOrder(like.byteOrder());
+    out << color;
+    return bytes;
+}
+
+bool finiteDouble(const uchar *b, int size, bool big)
+{
+    if (size == 4) {
+        quint32 bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= quint32(b[big ? i : 3 - i]) << (8 * (3 - i));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return std::isfinite(f);
+    }
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= quint64(b[big ? i : 7 - i]) << (8 * (7 - i));
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return std::isfinite(d);
+}
+
 // Walks a stored record from the device's position, tracking where each part ends,
-// without allocating or moving the device for good.
+// without allocating or moving the device for good. Fields Qt would take into an enum
+// that has no such value, and colours Qt cannot hold, are noted as patches: the record
+// is then read from a mended copy.
 class RecordWalker
 {
 public:
-    explicit RecordWalker(QDataStream &in)
-        : m_in(in), m_device(in.device()), m_pos(m_device->pos()), m_end(m_device->size()),
-          m_version(in.version())
+    RecordWalker(QDataStream &in, const QColor &missing)
+        : m_in(in), m_device(in.device()), m_start(m_device->pos()), m_pos(m_start),
+          m_end(m_device->size()), m_version(in.version()), m_missing(missing)
     {
         const bool single = m_version >= QDataStream::Qt_4_6
                 && in.floatingPointPrecision() == QDataStream::SinglePrecision;
@@ -24,6 +98,9 @@ public:
 
     bool ok() const { return m_ok; }
     bool corrupt() const { return m_corrupt; }
+    qint64 start() const { return m_start; }
+    qint64 end() const { return m_pos; }
+    const QVector<std::pair<qint64, QByteArray>> &patches() const { return m_patches; }
 
     void skip(quint64 n)
     {
@@ -43,16 +120,58 @@ public:
         skip(count * size);
     }
     quint8 byte() { return quint8(value(1)); }
+    quint16 word16() { return quint16(value(2)); }
     quint32 word32() { return quint32(value(4)); }
     void doubles(int n) { skip(quint64(n) * m_double); }
-    int doubleSize() const { return m_double; }
-    int version() const { return m_version; }
-    int colorSize() const { return m_version < 7 ? 4 : 11; }
+
+    // A run of doubles that Qt takes as geometry: any that is not finite becomes the
+    // matching entry of fallback.
+    void finiteDoubles(int n, const double *fallback)
+    {
+        for (int i = 0; i < n && m_ok; ++i) {
+            const qint64 at = m_pos;
+            uchar b[8] = {};
+            if (!bytes(b, m_double))
+                return;
+            if (!finiteDouble(b, m_double, bigEndian()))
+                patch(at, doubleBytes(fallback[i]));
+        }
+    }
+
+    void color()
+    {
+        if (m_version < 7) {
+            skip(4); // an RGB word: every value is a colour
+            return;
+        }
+        const qint64 at = m_pos;
+        const int spec = qint8(byte());
+        quint16 w[5];
+        for (quint16 &v : w)
+            v = word16();
+        if (m_ok && !colorRecordValid(spec, w))
+            patch(at, colorBytes(m_missing, m_in));
+    }
+
+    // An int32 that Qt casts to an enum with values 0..last.
+    void enumWord(int last)
+    {
+        const qint64 at = m_pos;
+        const qint32 v = qint32(word32());
+        if (m_ok && (v < 0 || v > last))
+            patch(at, intBytes(0));
+    }
 
     void brush()
     {
-        const quint8 style = byte();
-        skip(colorSize());
+        const qint64 at = m_pos;
+        quint8 style = byte();
+        const bool known = style <= Qt::ConicalGradientPattern || style == Qt::TexturePattern;
+        if (m_ok && !known) {
+            style = Qt::SolidPattern;
+            patch(at, QByteArray(1, char(style)));
+        }
+        color();
         if (style == Qt::TexturePattern) {
             m_ok = false; // a picture inside a pen or brush is not ours to decode
             m_corrupt = true;
@@ -62,34 +181,70 @@ public:
                 || style == Qt::ConicalGradientPattern;
         if (gradient && m_version >= QDataStream::Qt_4_0) {
             const qint32 type = qint32(word32());
-            if (m_version >= QDataStream::Qt_4_3)
-                skip(8); // spread, coordinate mode
+            if (m_version >= QDataStream::Qt_4_3) {
+                enumWord(QGradient::RepeatSpread);
+                enumWord(QGradient::ObjectMode);
+            }
             if (m_version >= QDataStream::Qt_4_5)
-                skip(4); // interpolation mode
+                enumWord(QGradient::ComponentInterpolation);
             const quint32 stops = word32();
-            skipItems(stops, quint64(m_double) + colorSize());
+            if (m_ok && stops > quint64(m_end - m_pos) / quint64(m_double + colorSize())) {
+                m_ok = false;
+                return;
+            }
+            static const double zero[1] = {0};
+            for (quint32 i = 0; i < stops && m_ok; ++i) {
+                finiteDoubles(1, zero);
+                color();
+            }
+            static const double zeros[5] = {0, 0, 0, 0, 0};
             if (type == QGradient::LinearGradient)
-                doubles(4);
+                finiteDoubles(4, zeros);
             else if (type == QGradient::RadialGradient)
-                doubles(5);
+                finiteDoubles(5, zeros);
             else
-                doubles(3);
+                finiteDoubles(3, zeros);
         }
-        if (m_version >= QDataStream::Qt_4_3)
-            doubles(9); // transform
+        if (m_version >= QDataStream::Qt_4_3) {
+            static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            const qint64 at = m_pos;
+            bool finite = true;
+            for (int i = 0; i < 9 && m_ok; ++i) {
+                uchar b[8] = {};
+                if (bytes(b, m_double))
+                    finite = finite && finiteDouble(b, m_double, bigEndian());
+            }
+            if (m_ok && !finite) {
+                QByteArray all;
+                for (double v : identity)
+                    all += doubleBytes(v);
+                patch(at, all);
+            }
+        }
     }
 
     void pen()
     {
-        if (m_version < QDataStream::Qt_4_3)
-            skip(1);
-        else
-            skip(3); // style word, cosmetic flag
+        const qint64 at = m_pos;
+        quint16 style;
+        if (m_version < QDataStream::Qt_4_3) {
+            style = byte();
+        } else {
+            style = word16();
+            skip(1); // cosmetic flag
+        }
+        const quint16 mended = mendedPenStyle(style);
+        if (m_ok && mended != style) {
+            if (m_version < QDataStream::Qt_4_3)
+                patch(at, QByteArray(1, char(mended)));
+            else
+                patch(at, word16Bytes(mended));
+        }
         if (m_version < 7) {
             skip(1);
-            skip(colorSize());
+            color();
         } else {
-            doubles(1); // width
+            doubles(1); // width: bounded once the pen is read
             brush();
             doubles(1); // miter limit
             const quint32 dashes = word32();
@@ -102,23 +257,81 @@ public:
     }
 
 private:
-    quint64 value(int n)
+    int colorSize() const { return m_version < 7 ? 4 : 11; }
+    bool bigEndian() const { return m_in.byteOrder() == QDataStream::BigEndian; }
+
+    // Style, cap and join as Qt takes them from the style word; a value that names none
+    // becomes the pen's default (solid line, square cap, bevel join).
+    static quint16 mendedPenStyle(quint16 style)
+    {
+        quint16 line = style & Qt::MPenStyle;
+        quint16 cap = style & Qt::MPenCapStyle;
+        quint16 join = style & Qt::MPenJoinStyle;
+        if (line > Qt::CustomDashLine)
+            line = Qt::SolidLine;
+        if (cap == Qt::MPenCapStyle)
+            cap = Qt::SquareCap;
+        if (join != Qt::MiterJoin && join != Qt::BevelJoin && join != Qt::RoundJoin
+            && join != Qt::SvgMiterJoin)
+            join = Qt::BevelJoin;
+        return quint16((style & ~quint16(Qt::MPenStyle | Qt::MPenCapStyle | Qt::MPenJoinStyle)) | line
+                       | cap | join);
+    }
+
+    void patch(qint64 at, const QByteArray &bytes) { m_patches.append({at, bytes}); }
+
+    QByteArray intBytes(qint32 v) const
+    {
+        QByteArray b;
+        QDataStream out(&b, QIODevice::WriteOnly);
+        out.setByteOrder(m_in.byteOrder());
+        out << v;
+        return b;
+    }
+    QByteArray word16Bytes(quint16 v) const
+    {
+        QByteArray b;
+        QDataStream out(&b, QIODevice::WriteOnly);
+        out.setByteOrder(m_in.byteOrder());
+        out << v;
+        return b;
+    }
+    QByteArray doubleBytes(double v) const
+    {
+        QByteArray b;
+        QDataStream out(&b, QIODevice::WriteOnly);
+        out.setByteOrder(m_in.byteOrder());
+        if (m_double == 4)
+            out << float(v);
+        else
+            out << v;
+        return b;
+    }
+
+    bool bytes(uchar *b, int n)
     {
         if (!m_ok || n > m_end - m_pos) {
             m_ok = false;
-            return 0;
+            return false;
         }
-        uchar b[8] = {};
         const qint64 keep = m_device->pos();
         const bool read = m_device->seek(m_pos) && m_device->read(reinterpret_cast<char *>(b), n) == n;
         m_device->seek(keep);
         if (!read) {
             m_ok = false;
-            return 0;
+            return false;
         }
         m_pos += n;
+        return true;
+    }
+
+    quint64 value(int n)
+    {
+        uchar b[8] = {};
+        if (!bytes(b, n))
+            return 0;
         quint64 v = 0;
-        const bool big = m_in.byteOrder() == QDataStream::BigEndian;
+        const bool big = bigEndian();
         for (int i = 0; i < n; ++i)
             v |= quint64(b[big ? i : n - 1 - i]) << (8 * (n - 1 - i));
         return v;
@@ -126,52 +339,95 @@ private:
 
     QDataStream &m_in;
     QIODevice *m_device;
+    qint64 m_start;
     qint64 m_pos;
     qint64 m_end;
     int m_version;
     int m_double = 8;
+    QColor m_missing;
     bool m_ok = true;
     bool m_corrupt = false;
+    QVector<std::pair<qint64, QByteArray>> m_patches;
 };
 
 enum class Record { Pen, Brush };
 
-bool recordFits(QDataStream &in, Record record)
+// Reads one pen or brush record with Qt's reader once the walk has shown that it fits,
+// from a mended copy when the walk noted patches.
+template <typename T>
+bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
 {
     QIODevice *device = in.device();
     // Qt's readers go on reading after a failure, so a failed stream reads no further.
     if (!device || in.status() != QDataStream::Ok)
         return false;
-    if (device->isSequential())
-        return true; // nothing to walk ahead on
-    RecordWalker walker(in);
+    if (device->isSequential()) {
+        in >> value; // nothing to walk ahead on
+        return in.status() == QDataStream::Ok;
+    }
+    RecordWalker walker(in, missing);
     if (record == Record::Pen)
         walker.pen();
     else
         walker.brush();
-    if (walker.ok())
+    if (!walker.ok()) {
+        // A count that claims more than is left reads as a record cut short.
+        in.setStatus(walker.corrupt() ? QDataStream::ReadCorruptData : QDataStream::ReadPastEnd);
+        return false;
+    }
+    if (walker.patches().isEmpty()) {
+        in >> value;
+        return in.status() == QDataStream::Ok;
+    }
+    const qint64 length = walker.end() - walker.start();
+    QByteArray copy = device->read(length);
+    if (copy.size() != length) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    for (const auto &p : walker.patches())
+        copy.replace(int(p.first - walker.start()), p.second.size(), p.second);
+    QDataStream mended(copy);
+    mended.setVersion(in.version());
+    mended.setByteOrder(in.byteOrder());
+    mended.setFloatingPointPrecision(in.floatingPointPrecision());
+    mended >> value;
+    if (mended.status() != QDataStream::Ok) {
+        in.setStatus(mended.status());
+        return false;
+    }
+    return true;
+}
+
+bool dashesDrawable(const QPen &pen)
+{
+    const double scale = std::max(pen.widthF(), 1.0);
+    if (!(std::fabs(pen.dashOffset()) * scale <= kMaxDashPixels))
+        return false;
+    if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
         return true;
-    // A count that claims more than is left reads as a record cut short.
-    in.setStatus(walker.corrupt() ? QDataStream::ReadCorruptData : QDataStream::ReadPastEnd);
-    return false;
+    const QVector<qreal> pattern = pen.dashPattern();
+    return std::all_of(pattern.cbegin(), pattern.cend(),
+                       [scale](qreal d) { return std::fabs(d) * scale <= kMaxDashPixels; });
 }
 
 } // namespace
 
-bool readPenChecked(QDataStream &in, QPen &pen)
+double boundPenPoints(double points)
 {
-    if (!recordFits(in, Record::Pen))
-        return false;
-    in >> pen;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    // The stored pattern is read whatever the style, and a predefined style draws with it
-    // when it is not empty.
-    const QVector<qreal> pattern = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen
-        ? QVector<qreal>() : pen.dashPattern();
-    const bool finiteDashes = std::all_of(pattern.cbegin(), pattern.cend(),
-                                          [](qreal d) { return std::isfinite(d); });
-    if (!finiteDashes || !std::isfinite(pen.dashOffset())) {
+    if (!std::isfinite(points))
+        return 0.25;
+    return std::max(0.0, std::min(points, TbnMaxPenPoints));
+}
+
+void boundPen(QPen &pen, double points, double resolution)
+{
+    pen.setWidthF(boundPenPoints(points) / 72.0 * resolution);
+    if (!(pen.miterLimit() >= 0 && pen.miterLimit() <= kMaxMiterLimit))
+        pen.setMiterLimit(2);
+    if (!dashesDrawable(pen)) {
+        // The stored pattern is read whatever the style, and a predefined style draws
+        // with it when it is not empty: a pen built anew keeps only the style's own.
         QPen fixed(pen.brush(), pen.widthF(),
                    pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style(), pen.capStyle(),
                    pen.joinStyle());
@@ -179,15 +435,63 @@ bool readPenChecked(QDataStream &in, QPen &pen)
         fixed.setMiterLimit(pen.miterLimit());
         pen = fixed;
     }
+}
+
+bool readPenChecked(QDataStream &in, QPen &pen, const QColor &missingColor)
+{
+    QPen read;
+    if (!readWalked(in, Record::Pen, read, missingColor))
+        return false;
+    boundPen(read, read.widthF() * 72.0 / 96.0);
+    pen = read;
     return true;
 }
 
-bool readBrushChecked(QDataStream &in, QBrush &brush)
+bool readBrushChecked(QDataStream &in, QBrush &brush, const QColor &missingColor)
 {
-    if (!recordFits(in, Record::Brush))
+    QBrush read;
+    if (!readWalked(in, Record::Brush, read, missingColor))
         return false;
-    in >> brush;
-    return in.status() == QDataStream::Ok;
+    brush = read;
+    return true;
+}
+
+bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing)
+{
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (in.version() < 7) {
+        QColor read;
+        in >> read; // an RGB word: every value is a colour
+        if (in.status() != QDataStream::Ok)
+            return false;
+        color = read.isValid() ? read : missing;
+        return true;
+    }
+    qint8 spec = 0;
+    quint16 w[5] = {};
+    in >> spec;
+    for (quint16 &v : w)
+        in >> v;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (!colorRecordValid(spec, w) || spec == QColor::Invalid) {
+        color = missing;
+        return true;
+    }
+    // Qt's own reader takes the checked record, so the colour is exactly the stored one.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(in.version());
+        out << spec;
+        for (quint16 v : w)
+            out << v;
+    }
+    QDataStream back(bytes);
+    back.setVersion(in.version());
+    back >> color;
+    return true;
 }
 
 bool readFontChecked(QDataStream &in, QFont &font)
@@ -198,21 +502,28 @@ bool readFontChecked(QDataStream &in, QFont &font)
     in >> read;
     if (in.status() != QDataStream::Ok)
         return false;
-    const bool usable = read.pixelSize() > 0 || (read.pixelSize() == -1 && read.pointSizeF() > 0);
-    if (!usable) {
-        // A pixel size clears the points and points clear the pixel size (QFont ignores
-        // points equal to those it has, so the pixel size goes first).
-        if (read.pointSizeF() > 0) {
-            const double points = read.pointSizeF();
-            read.setPixelSize(1);
-            read.setPointSizeF(points);
-        } else if (font.pixelSize() > 0) {
-            read.setPixelSize(font.pixelSize());
-        } else {
-            read.setPixelSize(1);
-            read.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 12.0);
-        }
-    }
-    font = read;
+    font = boundFont(read, font);
     return true;
+}
+
+QFont boundFont(const QFont &read, const QFont &previous)
+{
+    QFont f = read;
+    const bool usable = f.pixelSize() > 0 || (f.pixelSize() == -1 && f.pointSizeF() > 0);
+    if (usable)
+        return f;
+    // A pixel size clears the points and points clear the pixel size (QFont ignores
+    // points equal to those it has, so the pixel size goes first).
+    const double points = f.pointSizeF();
+    if (points > 0) {
+        f.setPixelSize(1);
+        f.setPointSizeF(points);
+    } else if (previous.pixelSize() > 0) {
+        f.setPixelSize(previous.pixelSize());
+    } else {
+        const double before = previous.pointSizeF();
+        f.setPixelSize(1);
+        f.setPointSizeF(before > 0 ? before : 12.0);
+    }
+    return f;
 }

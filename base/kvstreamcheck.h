@@ -2,32 +2,61 @@
 #define KVSTREAMCHECK_H
 
 #include <QBrush>
+#include <QColor>
 #include <QDataStream>
 #include <QFont>
 #include <QPen>
 
-// Readers of QPen and QBrush for documents from outside. Qt's own readers reserve the
+// Every pen, brush, colour and font the program reads from outside (documents, old
+// records, the settings file) goes through these, so that what it draws with can
+// neither hang Qt's drawing nor hold a value Qt has no meaning for.
+
+// The widths a pen read from outside may have, in points.
+constexpr double TbnMaxPenPoints = 25;
+
+// A width in points brought into 0..TbnMaxPenPoints; one that is not a number is 0.25.
+double boundPenPoints(double points);
+
+// Gives the pen the pixel width of the bounded points at the resolution, and keeps its
+// dash pattern only when Qt can lay it out: every dash length and the dash offset, times
+// the pen width (at least one pixel), finite and within a bound no real pattern reaches. Otherwise the pen is drawn without its pattern (a custom pattern
+// becomes a solid line, a predefined style keeps its own pattern, the offset becomes 0);
+// colour, width, caps and joins stay. A miter limit that is not a sensible number
+// becomes Qt's default.
+void boundPen(QPen &pen, double points, double resolution = 96);
+
+// Readers of QPen and QBrush for records from outside. Qt's own readers reserve the
 // dash pattern and the gradient stops for whatever count the bytes claim, so a hostile
 // count asks for gigabytes and ends the program. These first walk the record on the
 // device without allocating; when a count claims more bytes than are left (status
 // ReadPastEnd, as for a record cut short) or a brush carries a texture (ReadCorruptData),
 // they read nothing and return false. A stream that has already failed reads nothing (Qt's readers would go on
-// reading). Otherwise Qt reads the record as usual. Sequential devices are read by Qt
-// directly.
+// reading). Otherwise Qt reads the record, from a mended copy where the walk found a
+// field Qt would hold without meaning: a colour of no known kind or with a component out
+// of range becomes missingColor; a pen style, cap or join that names none becomes the
+// pen's default (solid, square cap, bevel join); an unknown brush style a solid one; a
+// gradient's spread, coordinate or interpolation mode out of range the first one; a
+// gradient position or brush transform that is not finite 0 or the identity. Sequential
+// devices are read by Qt directly.
 //
-// A pen whose dash pattern holds a length that is not a finite number, or whose dash
-// offset is not one, would make Qt's dasher loop for ever when the pen draws: it is read
-// with its dashes dropped (a custom pattern becomes a solid line, a predefined style keeps
-// its own pattern, the offset becomes 0); the rest of the pen stays.
-bool readPenChecked(QDataStream &in, QPen &pen);
-bool readBrushChecked(QDataStream &in, QBrush &brush);
+// A pen read is then bounded (boundPen) with the points of its pixel width at 96 dpi.
+bool readPenChecked(QDataStream &in, QPen &pen, const QColor &missingColor = QColor(Qt::black));
+bool readBrushChecked(QDataStream &in, QBrush &brush, const QColor &missingColor = QColor(Qt::black));
+
+// Reads a QColor record. A colour of no kind Qt knows, with a component out of range, or
+// stored invalid, reads as missing. A stream that failed leaves color as it was; returns
+// whether the record was read.
+bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing);
 
 // Reads a QFont record with Qt's reader, which takes the sizes as they come: a font
 // whose pixel size is neither -1 (sized in points) nor above 0, or whose point size is
 // not above 0, makes Qt's text drawing ask for images of absurd size and end the
-// program. A font read without a usable size takes its points when those are usable
-// (the stray pixel size is dropped), else the size that font had before. A stream that
-// failed leaves font as it was; returns whether the record was read.
+// program. A font read without a usable size takes its points when those are usable (the stray pixel size is dropped),
+// else the size that font had before. A stream that failed leaves font as it was;
+// returns whether the record was read.
 bool readFontChecked(QDataStream &in, QFont &font);
+// The same bounds for a font from anywhere else: read with a usable size, or mended as
+// above with previous as the size it had before.
+QFont boundFont(const QFont &read, const QFont &previous);
 
 #endif

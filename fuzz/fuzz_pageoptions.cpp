@@ -1,15 +1,18 @@
 // Byte strings of any content read as a page's options block, as one data-series
 // record and as an old raw options block: the readers stop at the end of the data,
-// keep their counts bounded and leave every clamped field in range.
+// keep their counts bounded and leave every clamped field in range. A block read whole is
+// drawn on a page with data, as a user opening the file would see it: run with a time
+// limit per input (-timeout=10), so that a pen that makes drawing hang is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "kvoptiontabulon3.h"
+#include "tbnfuzzsupport.h"
 
 namespace {
 
@@ -36,13 +39,13 @@ void checkRanges(const KvOptionTabulon3 &o)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Pens and brushes may carry texture pictures, which need a GUI application.
-    static QGuiApplication *app = [] {
+    // Pages are widgets.
+    static QApplication *app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "fuzz_pageoptions";
         static char *argv[] = { name, nullptr };
-        return new QGuiApplication(argc, argv);
+        return new QApplication(argc, argv);
     }();
     Q_UNUSED(app);
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
@@ -63,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         prepare(in, QDataStream::BigEndian);
         options.readStream(in);
         checkRanges(options);
+        if (in.status() == QDataStream::Ok)
+            TbnFuzz::drawWithOptions(options);
     }
 
     KvOptionDataSet dataSet;
@@ -78,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     prepare(oldIn, QDataStream::LittleEndian);
     old.readLegacyStream(oldIn);
     checkRanges(old);
+    TbnFuzz::drawWithOptions(old);
 
     KvOptionDataSet oldSet;
     QDataStream oldSetIn(bytes);

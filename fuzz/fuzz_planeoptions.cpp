@@ -1,9 +1,13 @@
 // Any bytes as a plane options block, as the old raw plane record and through the
 // small readers of old records: nothing crashes, hangs or leaves a field out of bounds.
+// The planes read are drawn on a page with data, as a user opening the file would see
+// them: run with a time limit per input (-timeout=10), so that a pen or a range that
+// makes drawing hang is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -11,6 +15,7 @@
 
 #include "kvlegacystream.h"
 #include "kvoptionplane5.h"
+#include "tbnfuzzsupport.h"
 
 static void check(bool ok)
 {
@@ -25,6 +30,26 @@ static void checkBounds(const KvOptionPlane5 &p)
     check(p.xAxis.ArrowSize >= 0 && p.xAxis.ArrowSize <= 30);
     check(p.yAxis.AxisType >= 0 && p.yAxis.AxisType <= 6);
     check(p.KeyZoomRatio >= 1.01 && p.KeyZoomRatio <= 10);
+}
+
+static void drawPlane(const KvOptionPlane5 &plane)
+{
+    static const KvOptionTabulon3 pristine = [] {
+        KvOptionTabulon3 o;
+        o.resetToDefaults();
+        return o;
+    }();
+    KvOptionTabulon3 options(pristine);
+    options.plane = plane;
+    options.plane.ShowOriginStyle = qMax(plane.ShowOriginStyle, 1);
+    TbnFuzz::drawWithOptions(options);
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv); // kept to the end: pages are widgets
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -54,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         p.setDefaults(4, QStringLiteral("Plane"));
         in >> p;
         checkBounds(p);
+        if (in.status() == QDataStream::Ok)
+            drawPlane(p);
     }
     {
         QDataStream in(bytes);
@@ -69,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         p.setDefaults(4, QStringLiteral("Plane"));
         p.readVersion4(in);
         checkBounds(p);
+        drawPlane(p);
     }
     {
         QBuffer buffer(&bytes);

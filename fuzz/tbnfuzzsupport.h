@@ -5,6 +5,8 @@
 // document file does it, and seed documents (pages with data in columns) written
 // through the program's own writers.
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QByteArray>
 #include <QDataStream>
 
@@ -93,6 +95,37 @@ inline void writeSmallCollection(QDataStream &out, int graphType, int variant)
         writeSmallPage(out, *page->document());
     out << qint32(0) << (QLatin1Char('/') + TabulonCollection::Tag + QLatin1Char('/'));
     qDeleteAll(pages);
+}
+
+// Draws a page with data and the given options as the window shows a page: painted at
+// two zooms and as a thumbnail. The page is made once (needs a QApplication); a series
+// without columns is given the page's first columns, so that something is drawn.
+inline void drawWithOptions(const KvOptionTabulon3 &options)
+{
+    static TabulonWidget *page = [] {
+        TabulonWidget *p = seedPage(TbnGraphType::scattergraph, 0);
+        p->resize(400, 300);
+        return p;
+    }();
+    TabulonData3 &doc = *page->document();
+    doc.options = options;
+    KvOptionDataSet &ds = doc.options.dataSets[0];
+    if (!ds.hasRequiredColumns()) {
+        ds.columns[0] = 0;
+        ds.columns[1] = 1;
+        ds.columns[2] = 2;
+    }
+    doc.fixColumnTypes();
+    page->updateAll();
+    for (double zoom : {1.0, 2.5}) {
+        page->setZoom(zoom);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        static_cast<QWidget *>(page)->render(&image);
+    }
+    QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&strip);
+    page->paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
 }
 
 } // namespace TbnFuzz

@@ -3,6 +3,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
@@ -256,9 +257,9 @@ void KvOptionAxis::writeSettings(const QString &group) const
     s.setValue(QStringLiteral("NotateMid"), NotateMid);
     s.setValue(QStringLiteral("NotateEndEqn"), NotateEndEqn);
     s.setValue(QStringLiteral("NotateMidEqn"), NotateMidEqn);
-    s.setValue(QStringLiteral("NotateMidFont"), NotateMidFont);
-    s.setValue(QStringLiteral("ScaleFont"), ScaleFont);
-    s.setValue(QStringLiteral("NotateEndFont"), NotateEndFont);
+    KvSettingsValue::writeFont(s, QStringLiteral("NotateMidFont"), NotateMidFont);
+    KvSettingsValue::writeFont(s, QStringLiteral("ScaleFont"), ScaleFont);
+    KvSettingsValue::writeFont(s, QStringLiteral("NotateEndFont"), NotateEndFont);
     s.setValue(QStringLiteral("AutoMax"), AutoMax);
     s.setValue(QStringLiteral("AutoMin"), AutoMin);
     s.setValue(QStringLiteral("Max"), Max);

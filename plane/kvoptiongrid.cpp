@@ -3,6 +3,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvsettingsvalues.h"
 #include "kvutilities.h"
 
 using namespace KvOptionIO;
@@ -84,8 +85,8 @@ void KvOptionGrid::writeSettings(const QString &group) const
     writePen(s, QStringLiteral("zGridMinorPen"), zGridMinorPen);
     s.setValue(QStringLiteral("MinorDot"), MinorDot);
     s.setValue(QStringLiteral("MajorDot"), MajorDot);
-    s.setValue(QStringLiteral("MinorDotColor"), MinorDotColor);
-    s.setValue(QStringLiteral("MajorDotColor"), MajorDotColor);
+    KvSettingsValue::writeColor(s, QStringLiteral("MinorDotColor"), MinorDotColor);
+    KvSettingsValue::writeColor(s, QStringLiteral("MajorDotColor"), MajorDotColor);
     s.setValue(QStringLiteral("MinorDotSize"), MinorDotSize);
     s.setValue(QStringLiteral("MajorDotSize"), MajorDotSize);
     s.endGroup();
@@ -144,18 +145,19 @@ QDataStream &operator>>(QDataStream &in, KvOptionGrid &g)
     const bool plainPens = v == 2;
     in >> g.ShowGrid >> g.ShowGridDots >> g.UsePolarGrid;
     readInt(in, g.PolarRays);
-    readPen(in, g.xGridMajorPen, plainPens);
-    readPen(in, g.xGridMinorPen, plainPens);
-    readPen(in, g.yGridMajorPen, plainPens);
-    readPen(in, g.yGridMinorPen, plainPens);
+    readPen(in, g.xGridMajorPen, plainPens, MajorGrey);
+    readPen(in, g.xGridMinorPen, plainPens, MinorGrey);
+    readPen(in, g.yGridMajorPen, plainPens, MajorGrey);
+    readPen(in, g.yGridMinorPen, plainPens, MinorGrey);
     readInt(in, g.MinorDot);
     readInt(in, g.MajorDot);
-    in >> g.MinorDotColor >> g.MajorDotColor;
+    readColour(in, g.MinorDotColor, MinorGrey);
+    readColour(in, g.MajorDotColor, MajorGrey);
     readInt(in, g.MinorDotSize);
     readInt(in, g.MajorDotSize);
     if (v > 3) {
-        readPen(in, g.zGridMajorPen, false);
-        readPen(in, g.zGridMinorPen, false);
+        readPen(in, g.zGridMajorPen, false, MajorGrey);
+        readPen(in, g.zGridMinorPen, false, MinorGrey);
         in >> g.showGridxy >> g.showGridyz >> g.showGridxz;
     }
     g.clampToBounds();

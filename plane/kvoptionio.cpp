@@ -1,6 +1,7 @@
 #include "kvoptionio.h"
 
 #include "kvlegacystream.h"
+#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
 
 #include <QVariant>
@@ -17,59 +18,58 @@ KvPen pen(const QColor &color, double points)
 
 void writePen(QSettings &s, const QString &key, const KvPen &pen)
 {
-    s.setValue(key, QVariant::fromValue(static_cast<const QPen &>(pen)));
+    KvSettingsValue::writePen(s, key, pen);
 }
 
 void readPen(QSettings &s, const QString &key, const KvPen &missing, KvPen &pen)
 {
-    const QVariant v = s.value(key);
-    if (v.isValid() && v.canConvert<QPen>())
-        pen = v.value<QPen>();
-    else
-        pen = static_cast<const QPen &>(missing);
+    pen = KvSettingsValue::readPen(s, key, missing);
 }
 
 bool readFlag(QSettings &s, const char *key, bool missing)
 {
-    return s.value(QLatin1String(key), missing).toBool();
+    return KvSettingsValue::readBool(s, QLatin1String(key), missing);
 }
 
 int readNumber(QSettings &s, const char *key, int missing)
 {
-    return s.value(QLatin1String(key), missing).toInt();
+    return KvSettingsValue::readInt(s, QLatin1String(key), missing);
 }
 
 double readReal(QSettings &s, const char *key, double missing)
 {
-    return s.value(QLatin1String(key), missing).toDouble();
+    return KvSettingsValue::readDouble(s, QLatin1String(key), missing);
 }
 
 QString readText(QSettings &s, const char *key, const QString &missing)
 {
-    return s.value(QLatin1String(key), missing).toString();
+    return KvSettingsValue::readString(s, QLatin1String(key), missing);
 }
 
 QColor readColour(QSettings &s, const char *key, const QColor &missing)
 {
-    const QVariant v = s.value(QLatin1String(key));
-    return v.canConvert<QColor>() && v.value<QColor>().isValid() ? v.value<QColor>() : missing;
+    return KvSettingsValue::readColor(s, QLatin1String(key), missing);
 }
 
 QFont readFont(QSettings &s, const char *key, const QFont &missing)
 {
-    const QVariant v = s.value(QLatin1String(key));
-    return v.isValid() && v.canConvert<QFont>() ? v.value<QFont>() : missing;
+    return KvSettingsValue::readFont(s, QLatin1String(key), missing);
 }
 
-void readPen(QDataStream &in, KvPen &pen, bool plainQPen)
+void readPen(QDataStream &in, KvPen &pen, bool plainQPen, const QColor &missingColour)
 {
     if (plainQPen) {
         QPen p;
-        if (readPenChecked(in, p))
+        if (readPenChecked(in, p, missingColour))
             pen = p;
     } else {
-        in >> pen;
+        readKvPen(in, pen, missingColour);
     }
+}
+
+void readColour(QDataStream &in, QColor &colour, const QColor &missing)
+{
+    readColorChecked(in, colour, missing);
 }
 
 void readInt(QDataStream &in, int &value)

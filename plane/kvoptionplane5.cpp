@@ -3,6 +3,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvsettingsvalues.h"
 #include "kvutilities.h"
 
 using namespace KvOptionIO;
@@ -212,7 +213,7 @@ void KvOptionPlane5::writeSettings(const QString &group) const
     s.setValue(QStringLiteral("RectBias"), RectBias);
     s.setValue(QStringLiteral("KeyZoomRatio"), KeyZoomRatio);
     s.setValue(QStringLiteral("FillBackground"), FillBackground);
-    s.setValue(QStringLiteral("BackgroundColor"), BackgroundColor);
+    KvSettingsValue::writeColor(s, QStringLiteral("BackgroundColor"), BackgroundColor);
     s.setValue(QStringLiteral("UseSupplementaryAxis"), UseSupplementaryAxis);
     writePen(s, QStringLiteral("TriGraph_GridPen"), TriGraph_GridPen);
     s.setValue(QStringLiteral("TriGraph_A"), TriGraph_A);
@@ -289,8 +290,9 @@ QDataStream &operator>>(QDataStream &in, KvOptionPlane5 &p)
     readInt(in, p.StandardGap);
     readInt(in, p.AngleSystem);
     readInt(in, p.ScaleRestriction);
-    in >> p.xScaleMeasurement >> p.yScaleMeasurement >> p.RectBias >> p.KeyZoomRatio >> p.FillBackground
-        >> p.BackgroundColor >> p.UseSupplementaryAxis;
+    in >> p.xScaleMeasurement >> p.yScaleMeasurement >> p.RectBias >> p.KeyZoomRatio >> p.FillBackground;
+    readColour(in, p.BackgroundColor, QColor(Qt::white));
+    in >> p.UseSupplementaryAxis;
     readPen(in, p.TriGraph_GridPen, plainPens);
     QString closing;
     in >> p.TriGraph_A >> p.TriGraph_B >> p.TriGraph_C >> closing;

@@ -5,6 +5,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
 #include "kvsettings.h"
+#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tabuloncompatibility.h"
@@ -49,10 +50,10 @@ void KvOptionDataSet::writeSettings(const QString &group) const
     s.setValue(QStringLiteral("PointType"), PointType);
     s.setValue(QStringLiteral("PointSize"), PointSize);
     KvOptionIO::writePen(s, QStringLiteral("dsPen"), dsPen);
-    s.setValue(QStringLiteral("dsBrush"), dsBrush);
+    KvSettingsValue::writeBrush(s, QStringLiteral("dsBrush"), dsBrush);
     s.setValue(QStringLiteral("AutoBrush"), AutoBrush);
-    s.setValue(QStringLiteral("HighlightLineColor"), HighlightLineColor);
-    s.setValue(QStringLiteral("HighlightBrushColor"), HighlightBrushColor);
+    KvSettingsValue::writeColor(s, QStringLiteral("HighlightLineColor"), HighlightLineColor);
+    KvSettingsValue::writeColor(s, QStringLiteral("HighlightBrushColor"), HighlightBrushColor);
     s.setValue(QStringLiteral("HighlightSize"), HighlightSize);
     s.setValue(QStringLiteral("Transparency"), Transparency);
     s.setValue(QStringLiteral("RegressionModel"), RegressionModel);
@@ -74,10 +75,8 @@ void KvOptionDataSet::readSettings(const QString &group)
     using namespace KvOptionIO;
     PointType = readNumber(s, "PointType", PointType);
     PointSize = readNumber(s, "PointSize", PointSize);
-    if (s.contains(QStringLiteral("dsPen")))
-        readPen(s, QStringLiteral("dsPen"), dsPen, dsPen);
-    if (s.contains(QStringLiteral("dsBrush")))
-        dsBrush = s.value(QStringLiteral("dsBrush")).value<QBrush>();
+    readPen(s, QStringLiteral("dsPen"), dsPen, dsPen);
+    dsBrush = KvSettingsValue::readBrush(s, QStringLiteral("dsBrush"), dsBrush);
     AutoBrush = readFlag(s, "AutoBrush", AutoBrush);
     HighlightLineColor = readColour(s, "HighlightLineColor", HighlightLineColor);
     HighlightBrushColor = readColour(s, "HighlightBrushColor", HighlightBrushColor);
@@ -135,10 +134,13 @@ void KvOptionDataSet::readStream(QDataStream &in)
     KvOptionDataSet r(*this);
     qint32 type = 0, c0 = -1, c1 = -1, c2 = -1, pointType = 0, pointSize = 0, hlStyle = 0, hlSize = 0,
            transparency = 0, regression = 0, smoothing = 0, cycle = 0, count = 0;
-    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize >> r.dsPen;
+    in >> type >> c0 >> c1 >> c2 >> pointType >> pointSize;
+    readKvPen(in, r.dsPen, dsPen.color());
     readBrushChecked(in, r.dsBrush);
-    in >> r.AutoBrush >> hlStyle
-        >> r.HighlightLineColor >> r.HighlightBrushColor >> r.autoHighlightColors >> hlSize >> transparency
+    in >> r.AutoBrush >> hlStyle;
+    KvOptionIO::readColour(in, r.HighlightLineColor, HighlightLineColor);
+    KvOptionIO::readColour(in, r.HighlightBrushColor, HighlightBrushColor);
+    in >> r.autoHighlightColors >> hlSize >> transparency
         >> r.ignoreData >> regression >> smoothing >> r.ShowLine >> r.ShowPoints >> r.FillGaps >> cycle
         >> r.ShowLines >> r.ShowResiduals >> r.boxPosition >> r.boxThickness >> r.autoBoxPosition >> count;
     r.graphType = type;
@@ -247,13 +249,13 @@ void KvOptionTabulon3::writeSettings(const QString &group) const
         KvSettings s;
         s.beginGroup(group);
         s.setValue(QStringLiteral("General_TitleEqn"), General_TitleEqn);
-        s.setValue(QStringLiteral("General_TitleFont"), General_TitleFont);
-        s.setValue(QStringLiteral("General_TitleFont_Color"), General_TitleFont_Color);
-        s.setValue(QStringLiteral("General_AncillaryFont"), General_AncillaryFont);
-        s.setValue(QStringLiteral("General_AncillaryFont_Color"), General_AncillaryFont_Color);
+        KvSettingsValue::writeFont(s, QStringLiteral("General_TitleFont"), General_TitleFont);
+        KvSettingsValue::writeColor(s, QStringLiteral("General_TitleFont_Color"), General_TitleFont_Color);
+        KvSettingsValue::writeFont(s, QStringLiteral("General_AncillaryFont"), General_AncillaryFont);
+        KvSettingsValue::writeColor(s, QStringLiteral("General_AncillaryFont_Color"), General_AncillaryFont_Color);
         s.setValue(QStringLiteral("General_ShowLegend"), General_ShowLegend);
-        s.setValue(QStringLiteral("General_LegendFont"), General_LegendFont);
-        s.setValue(QStringLiteral("General_LegendFont_Color"), General_LegendFont_Color);
+        KvSettingsValue::writeFont(s, QStringLiteral("General_LegendFont"), General_LegendFont);
+        KvSettingsValue::writeColor(s, QStringLiteral("General_LegendFont_Color"), General_LegendFont_Color);
         s.setValue(QStringLiteral("General_StartGraphType"), General_StartGraphType);
         s.setValue(QStringLiteral("BarCol_DeleteGap"), BarCol_DeleteGap);
         s.setValue(QStringLiteral("BarCol_WidthRatio"), BarCol_WidthRatio);
@@ -283,8 +285,8 @@ void KvOptionTabulon3::writeSettings(const QString &group) const
         s.setValue(QStringLiteral("StemLeaf_NumStems"), StemLeaf_NumStems);
         s.setValue(QStringLiteral("StemLeaf_Reverse"), StemLeaf_Reverse);
         s.setValue(QStringLiteral("StemLeaf_Spaces"), StemLeaf_Spaces);
-        s.setValue(QStringLiteral("StemLeaf_Font"), StemLeaf_Font);
-        s.setValue(QStringLiteral("StemLeaf_FontColor"), StemLeaf_FontColor);
+        KvSettingsValue::writeFont(s, QStringLiteral("StemLeaf_Font"), StemLeaf_Font);
+        KvSettingsValue::writeColor(s, QStringLiteral("StemLeaf_FontColor"), StemLeaf_FontColor);
         s.setValue(QStringLiteral("LinkGraph_AddArrow"), LinkGraph_AddArrow);
         s.setValue(QStringLiteral("FreqPoly_ShowEnds"), FreqPoly_ShowEnds);
         s.setValue(QStringLiteral("Picto_Orientate"), Picto_Orientate);

@@ -190,7 +190,8 @@ private slots:
         in >> pen;
         QCOMPARE(pen.widthPoints(), points);
         QCOMPARE(pen.widthText(), text);
-        QCOMPARE(pen.widthF(), text == QLatin1String("stored") ? 7.0 : points / 72 * 96);
+        // The stored pixel width (7) is not trusted: it comes again from the points.
+        QCOMPARE(pen.widthF(), points / 72 * 96);
     }
 
     void streamTruncatedLeavesPen()

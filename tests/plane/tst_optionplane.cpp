@@ -639,9 +639,10 @@ private slots:
         if (readsBody) {
             QCOMPARE(a.AxisPen.color(), QColor(Qt::blue));
             // 2.2 pixels are 1.65 points, 1.75 in quarter points, whether the pen came as a
-            // plain QPen (version 4) or with its points.
+            // plain QPen (version 4) or with its points. A pen stored with its points
+            // takes its pixel width from them, not from the pixels stored beside them.
             QCOMPARE(a.AxisPen.widthPoints(), 1.75);
-            QCOMPARE(a.AxisPen.widthF(), 2.2);
+            QCOMPARE(a.AxisPen.widthF(), version == 4 ? 2.2 : 1.75 / 72 * 96);
         }
     }
 

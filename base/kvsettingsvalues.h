@@ -1,0 +1,53 @@
+#ifndef KVSETTINGSVALUES_H
+#define KVSETTINGSVALUES_H
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QSettings>
+#include <QString>
+
+#include "kvpen.h"
+
+// Values of the settings file. Pens, brushes, colours and fonts are stored as plain texts
+// of our own, never in Qt's binary form:
+//   pen     "1.5pt;solid;flat;miter;#ff0000" with, for a custom pattern, the dash lengths
+//           ("…;4 2") and, when not 0, the dash offset ("…;4 2;1")
+//   brush   "solid;#ff0000"
+//   colour  "#ff0000", or "#80ff0000" with an alpha below 255
+//   font    "Arial;10pt;50;italic underline strikeout" (or "…;14px;…"; the last field
+//           lists the styles the font has, possibly none)
+// The readers take a value only when it holds the type the key stores and reads whole;
+// the read value is bounded as every pen, colour and font from outside is (kvstreamcheck.h).
+// Anything else gives the value the caller takes for an absent key, except that a number
+// that does not read (a text, a list, a value that is not finite) reads as 0, as the
+// option records expect of an unreadable number before they bound it.
+namespace KvSettingsValue {
+
+QString penText(const KvPen &pen);
+bool penFromText(const QString &text, KvPen &pen);
+QString brushText(const QBrush &brush);
+bool brushFromText(const QString &text, QBrush &brush);
+QString colorText(const QColor &color);
+bool colorFromText(const QString &text, QColor &color);
+QString fontText(const QFont &font);
+// previous: the size the font falls back to when the stored one is not usable.
+bool fontFromText(const QString &text, const QFont &previous, QFont &font);
+
+bool readBool(const QSettings &s, const QString &key, bool missing);
+int readInt(const QSettings &s, const QString &key, int missing);
+double readDouble(const QSettings &s, const QString &key, double missing); // finite only
+QString readString(const QSettings &s, const QString &key, const QString &missing);
+KvPen readPen(const QSettings &s, const QString &key, const KvPen &missing);
+QBrush readBrush(const QSettings &s, const QString &key, const QBrush &missing);
+QColor readColor(const QSettings &s, const QString &key, const QColor &missing);
+QFont readFont(const QSettings &s, const QString &key, const QFont &missing);
+
+void writePen(QSettings &s, const QString &key, const KvPen &pen);
+void writeBrush(QSettings &s, const QString &key, const QBrush &brush);
+void writeColor(QSettings &s, const QString &key, const QColor &color);
+void writeFont(QSettings &s, const QString &key, const QFont &font);
+
+} // namespace KvSettingsValue
+
+#endif

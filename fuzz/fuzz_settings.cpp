@@ -1,0 +1,192 @@
+// Any bytes as the program's settings file, read through the readers the program runs at
+// start-up (the page options with their plane, axes, grid and data series, the page
+// collection's keys, the main window's keys and the scale of old fonts), then a page
+// drawn with what they read. Nothing may crash, hang (run with -timeout=10) or leave a
+// pen, colour or font unbounded; every few inputs the options are written back and read
+// again.
+//
+// With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (the settings the
+// program writes, and the same with values as older versions stored them) into that
+// folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "kvgraphiccollection.h"
+#include "kvlegacystream.h"
+#include "kvoptiontabulon3.h"
+#include "kvsettings.h"
+#include "kvstreamcheck.h"
+#include "tbnfuzzsupport.h"
+
+namespace {
+
+QString settingsPath;
+KvGraphicCollection *collection = nullptr;
+QWidget *window = nullptr;
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+void checkPen(const KvPen &pen)
+{
+    check(pen.widthPoints() >= 0 && pen.widthPoints() <= TbnMaxPenPoints);
+    check(pen.widthF() == pen.widthPoints() / 72 * 96);
+    QPen again = pen;
+    boundPen(again, pen.widthPoints());
+    check(again == static_cast<const QPen &>(pen));
+    check(pen.color().isValid());
+}
+
+void checkFont(const QFont &f)
+{
+    check(f.pixelSize() > 0 || (f.pixelSize() == -1 && f.pointSizeF() > 0));
+}
+
+void checkOptions(const KvOptionTabulon3 &o)
+{
+    const KvOptionPlane5 &p = o.plane;
+    for (const KvOptionAxis *a : {&p.xAxis, &p.yAxis, &p.sAxis}) {
+        checkPen(a->AxisPen);
+        checkPen(a->MajorTickPen);
+        checkPen(a->MinorTickPen);
+        checkFont(a->ScaleFont);
+        checkFont(a->NotateEndFont);
+        checkFont(a->NotateMidFont);
+        check(a->AxisType >= 0 && a->AxisType <= 6);
+    }
+    for (const KvPen *pen : {&p.grid.xGridMajorPen, &p.grid.xGridMinorPen, &p.grid.yGridMajorPen,
+                             &p.grid.yGridMinorPen, &p.grid.zGridMajorPen, &p.grid.zGridMinorPen,
+                             &p.ShowOriginPen, &p.TriGraph_GridPen})
+        checkPen(*pen);
+    for (const KvOptionDataSet &ds : o.dataSets) {
+        checkPen(ds.dsPen);
+        check(ds.dsBrush.color().isValid());
+        check(ds.HighlightLineColor.isValid() && ds.HighlightBrushColor.isValid());
+    }
+    for (const QColor &c : {p.BackgroundColor, p.grid.MinorDotColor, p.grid.MajorDotColor, o.General_TitleFont_Color,
+                            o.General_AncillaryFont_Color, o.General_LegendFont_Color, o.StemLeaf_FontColor})
+        check(c.isValid());
+    for (const QFont &f : {o.General_TitleFont, o.General_AncillaryFont, o.General_LegendFont, o.StemLeaf_Font})
+        checkFont(f);
+    check(p.KeyZoomRatio >= 1.01 && p.KeyZoomRatio <= 10);
+    check(o.BarCol_WidthRatio >= 0.01 && o.BarCol_WidthRatio <= 0.5);
+    check(o.General_StartGraphType >= 0 && o.General_StartGraphType <= 26);
+}
+
+void writeFile(const QByteArray &bytes)
+{
+    static qint64 second = 0;
+    QFile file(settingsPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(bytes);
+    // A time of its own: the settings object reads the file again only when it changed.
+    file.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
+}
+
+QByteArray readFile()
+{
+    QFile file(settingsPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+KvOptionTabulon3 readOptions()
+{
+    KvOptionTabulon3 o;
+    o.resetToDefaults();
+    return o;
+}
+
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    writeFile(QByteArray());
+    KvOptionTabulon3 o = readOptions();
+    o.plane.xAxis.AxisPen.setDashPattern({4, 2, 1, 2});
+    o.plane.BackgroundColor = QColor(10, 20, 30, 40);
+    o.writeSettings(QStringLiteral("Tbn"));
+    collection->saveSettings();
+    const QByteArray written = readFile();
+    QFile seed(folder + QStringLiteral("/written.ini"));
+    if (seed.open(QIODevice::WriteOnly))
+        seed.write(written);
+    // The same keys as Qt's own INI writer stores pens, colours and fonts.
+    writeFile(QByteArray());
+    {
+        QSettings old(settingsPath, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Tbn-x/AxisPen"), QVariant::fromValue(static_cast<QPen>(o.plane.xAxis.AxisPen)));
+        old.setValue(QStringLiteral("Tbn/BackgroundColor"), o.plane.BackgroundColor);
+        old.setValue(QStringLiteral("Tbn/General_TitleFont"), o.General_TitleFont);
+        old.setValue(QStringLiteral("Tbn%20-%20DataSet%200/dsBrush"), QBrush(Qt::red));
+    }
+    QFile older(folder + QStringLiteral("/older.ini"));
+    if (older.open(QIODevice::WriteOnly))
+        older.write(readFile());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto *folder = new QTemporaryDir; // kept to the end, as the application is
+    qputenv("XDG_CONFIG_HOME", folder->filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("TMPDIR", folder->path().toLocal8Bit());
+    new QApplication(*argc, *argv);
+    settingsPath = KvSettings().fileName();
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    collection = new KvGraphicCollection;
+    window = new QWidget;
+    const QByteArray seeds = qgetenv("TBN_FUZZ_SEEDS");
+    if (!seeds.isEmpty())
+        writeSeeds(QString::fromLocal8Bit(seeds));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    writeFile(bytes);
+
+    const KvOptionTabulon3 options = readOptions();
+    checkOptions(options);
+    check(readFile() == bytes); // reading leaves the file as it was
+
+    collection->loadSettings();
+    {
+        KvSettings s;
+        window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
+        window->setWindowState(Qt::WindowStates(s.value(QStringLiteral("mainWindowState2"), 0).toInt())
+                               & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        s.value(QStringLiteral("lastDirectory")).toString();
+    }
+    {
+        // An old font record, scaled by the settings.
+        QByteArray record(4 + 4 + 4 + 32 + 4 + 4, '\0');
+        record[record.size() - 4] = char(200);
+        QDataStream in(record);
+        QFont font;
+        QColor colour;
+        readLegacyFont(in, font, colour);
+        checkFont(font);
+    }
+    TbnFuzz::drawWithOptions(options);
+
+    if (size % 4 == 0) {
+        options.writeSettings(QStringLiteral("Tbn"));
+        const KvOptionTabulon3 again = readOptions();
+        checkOptions(again);
+    }
+    return 0;
+}

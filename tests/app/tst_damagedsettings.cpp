@@ -1,0 +1,89 @@
+#include <QDataStream>
+#include <QPen>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Starts the built program with a damaged settings file, as a user whose file was
+// hand-edited or left by an older version would: it starts and keeps running.
+class TstDamagedSettings : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray escaped(const QByteArray &bytes)
+    {
+        QByteArray out;
+        for (char c : bytes)
+            out += "\\x" + QByteArray::number(uchar(c), 16);
+        return out;
+    }
+
+    // A pen serialised as older versions stored it, with a dash count far beyond the
+    // bytes that follow.
+    static QByteArray hostilePen()
+    {
+        QPen pen(Qt::red);
+        pen.setDashPattern({4, 2});
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_0);
+            out << QVariant::fromValue(pen);
+        }
+        QByteArray count;
+        QDataStream(&count, QIODevice::WriteOnly) << quint32(2) << 4.0;
+        bytes.replace(bytes.indexOf(count), 4, QByteArray("\x7f\xff\xff\xf0", 4));
+        return "@Variant(" + escaped(bytes) + ")";
+    }
+
+private slots:
+    void startsWithDamagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        const QByteArray pen = hostilePen();
+        QTest::newRow("serialised pens") << "[Tbn]\nShowOriginPen=" + pen + "\n[Tbn-x]\nAxisPen=" + pen
+                        + "\n[Tbn-Grid]\nxGridMajorPen=" + pen + "\n[Tbn%20-%20DataSet%200]\ndsPen=" + pen
+                        + "\ndsBrush=" + pen + "\n";
+        QTest::newRow("hostile texts")
+                << QByteArray("[General]\nmainWindowGeometry=" + pen + "\nmainWindowState2=abc\n"
+                              "[BaseDoc]\nviewZoom=nan\ncopyResolution=1e99\n"
+                              "[Tbn]\nGeneral_TitleFont=Arial;1e9pt;50;\nBackgroundColor=#zz\n"
+                              "KeyZoomRatio=inf\nShowOriginPen=20pt;custom;flat;miter;#ff0000;1e307 1;1e12\n"
+                              "[Tbn-x]\nAxisPen=1e300pt;dash;flat;miter;#ff0000\nScaleFont=Arial;-5px;50;\n"
+                              "[Tbn%20-%20DataSet%200]\ndsBrush=5\nHighlightLineColor=1, 2\n");
+        QTest::newRow("not an ini file") << QByteArray("\x00\xff\x7f[[[=\\x\\", 11).repeated(200);
+    }
+    void startsWithDamagedFile()
+    {
+        QFETCH(QByteArray, ini);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir().mkpath(folder.filePath("config/Wendrake")));
+        const QString path = folder.filePath("config/Wendrake/Tabulon 3.ini");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        env.insert("TMPDIR", folder.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(TBN_TABULON3_EXE), QStringList());
+        QVERIFY(program.waitForStarted(20000));
+        QVERIFY2(!program.waitForFinished(5000), "the program ended at start-up");
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(10000);
+        // Reading the file at start-up leaves it as it was.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ini);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDamagedSettings)
+#include "tst_damagedsettings.moc"

@@ -1,0 +1,326 @@
+// Pens, brushes and colours as a hostile document can hold them: read through the
+// checked readers, they draw in bounded time and hold only values Qt knows.
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include "kvlegacystream.h"
+#include "kvoptiontabulon3.h"
+#include "kvpen.h"
+#include "kvstreamcheck.h"
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+// The bytes of a KvPen record with every field as given, whatever KvPen would allow.
+QByteArray kvPenRecord(Qt::PenStyle style, double pixels, const QVector<qreal> &dashes, double offset,
+                       double points)
+{
+    QPen q(Qt::black);
+    q.setWidthF(1);
+    if (!dashes.isEmpty())
+        q.setDashPattern(dashes);
+    else
+        q.setStyle(style);
+    if (offset != 0)
+        q.setDashOffset(offset);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_6);
+    out << q << points << QStringLiteral("as typed");
+    // QPen's setters refuse some widths and turn a pattern into a custom style: put them
+    // into the record directly. Layout: style word (2), cosmetic (1), width (8), ...
+    QByteArray width;
+    QDataStream w(&width, QIODevice::WriteOnly);
+    w << pixels;
+    bytes.replace(3, 8, width);
+    bytes[1] = char((uchar(bytes.at(1)) & 0xf0) | uchar(style)); // a predefined style keeps the stored pattern
+    return bytes;
+}
+
+// Draws lines, a polyline and circles, plain and scaled, as the plane draws its axis,
+// grid and origin: a pen Qt cannot lay out hangs here.
+void drawWith(const QPen &pen)
+{
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (bool antialias : {false, true}) {
+        for (double scale : {1.0, 4.0}) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, antialias);
+            painter.scale(scale, scale);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(5, 5), QPointF(390, 290));
+            painter.drawLine(QPointF(0, 150), QPointF(400, 150));
+            painter.drawPolyline(QPolygonF({QPointF(10, 10), QPointF(200, 250), QPointF(380, 20)}));
+            painter.drawEllipse(QPointF(200, 150), 120, 120);
+            painter.drawEllipse(QPointF(200, 150), 5, 5);
+            painter.restore();
+        }
+    }
+}
+
+QByteArray colorRecord(qint8 spec, quint16 a, quint16 r, quint16 g, quint16 b)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << spec << a << r << g << b << quint16(0);
+    return bytes;
+}
+
+} // namespace
+
+class TestHostilePens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A KvPen record read from a stream: the pixel width always comes from the bounded
+    // points, and the dashes stay only when Qt can lay them out at that width.
+    void hostilePens_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<QVector<qreal>>("dashes");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("expectedPoints");
+        QTest::addColumn<int>("expectedStyle");
+        QTest::addColumn<bool>("keepsDashes");
+
+        const int custom = Qt::CustomDashLine;
+        const int solid = Qt::SolidLine;
+        const int dash = Qt::DashLine;
+        using V = QVector<qreal>;
+        QTest::newRow("ordinary pattern kept") << custom << 2.0 << V{4, 2} << 1.0 << 1.5 << 1.5 << custom << true;
+        QTest::newRow("huge dash at a wide pen") << custom << 26.0 << V{1e307, 1} << 0.0 << 20.0 << 20.0 << solid << false;
+        QTest::newRow("huge dash at a thin pen") << custom << 1.0 << V{1e300, 1e300} << 0.0 << 0.5 << 0.5 << solid << false;
+        QTest::newRow("huge offset") << custom << 2.7 << V{4, 2} << 1e10 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("huge negative offset") << custom << 2.7 << V{4, 2} << -1e12 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("offset not a number") << custom << 2.7 << V{4, 2} << NaN << 2.0 << 2.0 << solid << false;
+        QTest::newRow("dash not a number") << custom << 2.7 << V{NaN, 2} << 0.0 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("infinite dash") << custom << 2.7 << V{Inf, 2} << 0.0 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("huge negative dash") << custom << 2.7 << V{-1e300, 2} << 0.0 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("pixel width not a number") << custom << NaN << V{4, 2} << 0.0 << 2.0 << 2.0 << custom << true;
+        QTest::newRow("pixel width enormous") << dash << 1e300 << V{} << 0.0 << 2.0 << 2.0 << dash << true;
+        QTest::newRow("pixel width infinite") << custom << Inf << V{4, 2} << 0.0 << 2.0 << 2.0 << custom << true;
+        QTest::newRow("pixel width negative") << custom << -50.0 << V{4, 2} << 0.0 << 2.0 << 2.0 << custom << true;
+        QTest::newRow("points enormous") << custom << 1e300 << V{4, 2} << 0.0 << 1e300 << 25.0 << custom << true;
+        QTest::newRow("points not a number") << custom << 3.0 << V{4, 2} << 0.0 << NaN << 0.25 << custom << true;
+        QTest::newRow("points negative") << dash << 3.0 << V{} << 0.0 << -4.0 << 0.0 << dash << true;
+        QTest::newRow("predefined style, hostile stored pattern")
+                << dash << 3.0 << V{1e300, 1} << 1e12 << 2.0 << 2.0 << dash << false;
+        QTest::newRow("pattern fine at 1pt, too long at 25pt")
+                << custom << 33.0 << V{1e5, 1} << 0.0 << 25.0 << 25.0 << solid << false;
+    }
+    void hostilePens()
+    {
+        QFETCH(int, style);
+        QFETCH(double, pixels);
+        QFETCH(QVector<qreal>, dashes);
+        QFETCH(double, offset);
+        QFETCH(double, points);
+        QFETCH(double, expectedPoints);
+        QFETCH(int, expectedStyle);
+        QFETCH(bool, keepsDashes);
+
+        const QByteArray bytes = kvPenRecord(Qt::PenStyle(style), pixels, dashes, offset, points);
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        KvPen pen;
+        in >> pen;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QCOMPARE(pen.widthPoints(), expectedPoints);
+        QCOMPARE(pen.widthF(), expectedPoints / 72 * 96);
+        QCOMPARE(int(pen.style()), expectedStyle);
+        if (keepsDashes && style == Qt::CustomDashLine)
+            QCOMPARE(pen.dashPattern(), dashes);
+        if (!keepsDashes) {
+            QCOMPARE(pen.dashOffset(), 0.0);
+            if (expectedStyle == Qt::DashLine)
+                QCOMPARE(pen.dashPattern(), QPen(Qt::DashLine).dashPattern());
+        }
+        QCOMPARE(pen.color(), QColor(Qt::black));
+        drawWith(pen);
+    }
+
+    // The same pens stored as a plain QPen (older blocks): the points come from the
+    // pixel width, bounded, and the width from them.
+    void plainQPenWidths_data()
+    {
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<double>("expectedPixels");
+        QTest::newRow("ordinary") << 2.2 << 2.2;
+        QTest::newRow("not a number") << NaN << 0.25 / 72 * 96;
+        QTest::newRow("enormous") << 1e300 << 25.0 / 72 * 96;
+        QTest::newRow("negative") << -3.0 << 0.0;
+    }
+    void plainQPenWidths()
+    {
+        QFETCH(double, pixels);
+        QFETCH(double, expectedPixels);
+        QByteArray bytes = kvPenRecord(Qt::DashLine, pixels, {}, 0, 1);
+        bytes.chop(8 + 4 + 2 * 8); // the points and the text
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        QPen pen;
+        QVERIFY(readPenChecked(in, pen));
+        QCOMPARE(pen.widthF(), expectedPixels);
+        drawWith(pen);
+    }
+
+    // Old raw pen records: a width beyond every real pen is bounded like any other.
+    void legacyPenWidthBounded()
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << qint32(0) << qint32(0x10001) << quint8(1) << quint8(2) << quint8(3) << quint8(0) << 1e300;
+        QDataStream in(bytes);
+        QPen pen;
+        readLegacyGdiPen(in, pen);
+        QCOMPARE(pen.style(), Qt::DashLine);
+        QCOMPARE(pen.widthF(), 25.0 / 72 * 96);
+        drawWith(pen);
+    }
+
+    // A colour record of no kind Qt knows, or with a component out of range, reads as
+    // the missing colour; valid records read exactly.
+    void colourRecords_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("rgb") << colorRecord(QColor::Rgb, 0xffff, 0x1111, 0x2222, 0x3333) << true;
+        QTest::newRow("hsv") << colorRecord(QColor::Hsv, 0xffff, 12000, 0x8000, 0x8000) << true;
+        QTest::newRow("hsv achromatic") << colorRecord(QColor::Hsv, 0xffff, 0xffff, 0, 0x8000) << true;
+        QTest::newRow("spec 6") << colorRecord(6, 0xffff, 1, 2, 3) << false;
+        QTest::newRow("spec 127") << colorRecord(127, 0xffff, 1, 2, 3) << false;
+        QTest::newRow("spec -1") << colorRecord(-1, 0xffff, 1, 2, 3) << false;
+        QTest::newRow("stored invalid") << colorRecord(QColor::Invalid, 0, 0, 0, 0) << false;
+        QTest::newRow("hsv hue 40000") << colorRecord(QColor::Hsv, 0xffff, 40000, 1, 1) << false;
+        QTest::newRow("hsl hue 36001") << colorRecord(QColor::Hsl, 0xffff, 36001, 1, 1) << false;
+        QTest::newRow("extended rgb NaN") << colorRecord(QColor::ExtendedRgb, 0x3c00, 0x7e00, 0, 0) << false;
+        QTest::newRow("extended rgb infinite") << colorRecord(QColor::ExtendedRgb, 0x3c00, 0x7c00, 0, 0) << false;
+        QTest::newRow("extended rgb alpha 2") << colorRecord(QColor::ExtendedRgb, 0x4000, 0x3c00, 0, 0) << false;
+        QTest::newRow("extended rgb") << colorRecord(QColor::ExtendedRgb, 0x3c00, 0x3c00, 0x3800, 0) << true;
+    }
+    void colourRecords()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, valid);
+        QDataStream in(record);
+        in.setVersion(QDataStream::Qt_4_6);
+        const QColor missing(10, 20, 30);
+        QColor colour(Qt::yellow);
+        QVERIFY(readColorChecked(in, colour, missing));
+        QVERIFY(in.atEnd());
+        if (!valid) {
+            QCOMPARE(colour, missing);
+            return;
+        }
+        QDataStream again(record);
+        again.setVersion(QDataStream::Qt_4_6);
+        QColor qt;
+        again >> qt;
+        QCOMPARE(colour, qt);
+    }
+
+    // A pen or brush whose colour, style word or brush style Qt would hold without
+    // meaning is read from a mended copy: the rest of the record, and of the stream, as
+    // stored.
+    void mendedPenAndBrush()
+    {
+        QPen stored(QColor(1, 2, 3));
+        stored.setWidthF(4);
+        stored.setStyle(Qt::DotLine);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            out << stored << QBrush(QColor(1, 2, 3), Qt::CrossPattern) << qint32(77);
+        }
+        const QByteArray colour = colorRecord(QColor::Rgb, 0xffff, 0x0101, 0x0202, 0x0303);
+        QCOMPARE(bytes.count(colour), 2);
+        bytes[bytes.indexOf(colour)] = char(9);                                   // pen colour
+        bytes[bytes.indexOf(colour)] = char(0x55);                                // brush colour
+        bytes[0] = char(0x01);                                                    // style word:
+        bytes[1] = char(0xff);                                                    // junk bits
+        const int brushAt = bytes.size() - 4 - 11 - 1 - 9 * 8;
+        QCOMPARE(quint8(bytes.at(brushAt)), quint8(Qt::CrossPattern));
+        bytes[brushAt] = char(30);                                                // no brush style
+
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        QPen pen;
+        QBrush brush;
+        QVERIFY(readPenChecked(in, pen, QColor(Qt::red)));
+        QVERIFY(readBrushChecked(in, brush, QColor(Qt::green)));
+        qint32 after = 0;
+        in >> after;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(after, 77);
+        QCOMPARE(pen.color(), QColor(Qt::red));
+        QCOMPARE(pen.widthF(), 4.0);
+        QVERIFY(pen.style() >= Qt::NoPen && pen.style() <= Qt::CustomDashLine);
+        QVERIFY(pen.capStyle() == Qt::FlatCap || pen.capStyle() == Qt::SquareCap || pen.capStyle() == Qt::RoundCap);
+        QCOMPARE(brush.color(), QColor(Qt::green));
+        QCOMPARE(brush.style(), Qt::SolidPattern);
+        drawWith(pen);
+    }
+
+    // Colours of no known kind in each option block of a document read as the colour the
+    // settings reader takes for a missing key; the pens inside take the missing pen's.
+    void optionBlockColours()
+    {
+        KvOptionTabulon3 stored;
+        stored.resetToDefaults();
+        stored.plane.BackgroundColor = QColor(1, 1, 1);
+        stored.plane.grid.MinorDotColor = QColor(2, 2, 2);
+        stored.plane.grid.MajorDotColor = QColor(3, 3, 3);
+        stored.plane.grid.xGridMajorPen.setColor(QColor(4, 4, 4));
+        stored.plane.xAxis.AxisPen.setColor(QColor(5, 5, 5));
+        KvOptionDataSet &ds = stored.dataSets[0];
+        ds.columns[0] = 0;
+        ds.HighlightLineColor = QColor(6, 6, 6);
+        ds.HighlightBrushColor = QColor(7, 7, 7);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            stored.writeStream(out);
+        }
+        for (int v = 1; v <= 7; ++v) {
+            const QByteArray colour = colorRecord(QColor::Rgb, 0xffff, quint16(v * 0x101), quint16(v * 0x101),
+                                                  quint16(v * 0x101));
+            const int at = bytes.indexOf(colour);
+            QVERIFY2(at >= 0, qPrintable(QString::number(v)));
+            bytes[at] = char(0x40 + v);
+        }
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        KvOptionTabulon3 read;
+        read.resetToDefaults();
+        const KvOptionDataSet before = read.dataSets[0];
+        read.readStream(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(read.plane.BackgroundColor, QColor(Qt::white));
+        QCOMPARE(read.plane.grid.MinorDotColor, QColor(200, 200, 200));
+        QCOMPARE(read.plane.grid.MajorDotColor, QColor(150, 150, 150));
+        QCOMPARE(read.plane.grid.xGridMajorPen.color(), QColor(150, 150, 150));
+        QCOMPARE(read.plane.xAxis.AxisPen.color(), QColor(Qt::black));
+        QCOMPARE(read.dataSets[0].HighlightLineColor, before.HighlightLineColor);
+        QCOMPARE(read.dataSets[0].HighlightBrushColor, before.HighlightBrushColor);
+        QCOMPARE(read.dataSets[0].columns[0], 0);
+    }
+};
+
+QTEST_MAIN(TestHostilePens)
+#include "tst_hostilepens.moc"
