@@ -6,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(tabulon3);
+    Q_INIT_RESOURCE(tbnoptions);
     QApplication application(argc, argv);
     const QIcon icon(QStringLiteral(":/Tabulon 3/Tabulon 3.png"));
     auto *window = new Tabulon3;

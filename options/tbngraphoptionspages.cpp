@@ -1,0 +1,131 @@
+#include "tbngraphoptionspages.h"
+
+#include "kvoptiontabulon3.h"
+#include "kvpropertiespage.h"
+#include "tabulondata3.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Stands in for a page whose editor has not been written yet: it edits nothing and is
+// listed under the caption that the real page will carry.
+KvPropertiesPage *standIn(const char *formName, const QString &caption)
+{
+    auto *page = new KvPropertiesPage;
+    page->setObjectName(QLatin1String(formName));
+    page->setWindowTitle(caption);
+    return page;
+}
+
+QString translated(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+} // namespace
+
+namespace TbnGraphOptionsPages {
+
+KvPropertiesPage *axesPage(KvOptionPlane5 *plane)
+{
+    Q_UNUSED(plane);
+    return standIn("KvAAxesPage", translated("KvAAxesPage", "KvAAxesPage"));
+}
+
+KvPropertiesPage *scalesPage(KvOptionPlane5 *plane)
+{
+    Q_UNUSED(plane);
+    return standIn("KvAScalesPage", translated("KvAScalesPage", "KvAScalesPage"));
+}
+
+KvPropertiesPage *gridPage(KvOptionPlane5 *plane)
+{
+    Q_UNUSED(plane);
+    return standIn("KvAGridPage", translated("KvAGridPage", "KvAGridPage"));
+}
+
+KvPropertiesPage *titlesPage(KvOptionTabulon3 *options)
+{
+    Q_UNUSED(options);
+    return standIn("KvATitlesPage", translated("KvATitlesPage", "KvATitlesPage"));
+}
+
+KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int dataSet)
+{
+    Q_UNUSED(options);
+    Q_UNUSED(dataSet);
+    static const char Dialog[] = "TbnGraphOptionsDlg";
+    switch (graphType) {
+    case TbnGraphType::barGraph:
+        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Bar Graph"));
+    case TbnGraphType::columnGraph:
+        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Column Graph"));
+    case TbnGraphType::stackedBarGraph:
+        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Bar Graph"));
+    case TbnGraphType::stackedColumnGraph:
+        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Column Graph"));
+    case TbnGraphType::boxWhiskerH:
+    case TbnGraphType::boxWhiskerV:
+        return standIn("TbnPageBoxWhiskerGraph",
+                       translated("TbnPageBoxWhiskerGraph", "Box & Whisker"));
+    case TbnGraphType::pieGraph:
+        return standIn("TbnPagePie", translated("TbnPagePie", "Pie (Circle) Graph"));
+    case TbnGraphType::dividedBarGraph:
+        return standIn("TbnPagePie", translated(Dialog, "Divided Bar Properties"));
+    case TbnGraphType::lineGraph:
+        return standIn("TbnPageLineGraph", translated("TbnPageLineGraph", "Line Graph"));
+    case TbnGraphType::scattergraph:
+        return standIn("TbnPageScattergraph",
+                       translated("TbnPageScattergraph", "Scatter Graph"));
+    case TbnGraphType::residualsGraph:
+        return standIn("TbnPageResidualsGraph",
+                       translated("TbnPageResidualsGraph", "Residuals Graph"));
+    case TbnGraphType::dotPlot:
+        return standIn("TbnPageDotGraph", translated("TbnPageDotGraph", "Dot Plot"));
+    case TbnGraphType::stemLeafPlot:
+        return standIn("TbnPageStemLeaf", translated("TbnPageStemLeaf", "Stem and Leaf"));
+    case TbnGraphType::histogram:
+    case TbnGraphType::backToBackHistogram:
+    case TbnGraphType::stackedHistogram:
+    case TbnGraphType::cumHistogram:
+    case TbnGraphType::stackedCumHistogram:
+        return standIn("TbnPageHistogram", translated("TbnPageHistogram", "Histogram"));
+    case TbnGraphType::stackedFreqPolygon:
+        return standIn("TbnPageHistogram", translated(Dialog, "Frequency Polygon"));
+    case TbnGraphType::cumFrequency:
+        return standIn("TbnPageCummFreq",
+                       translated("TbnPageCummFreq", "Cumulative Frequency Graph"));
+    case TbnGraphType::freqPolygon:
+        return standIn("TbnPageFreqPoly", translated("TbnPageFreqPoly", "Frequency Polygon"));
+    case TbnGraphType::triangleGraph:
+        return standIn("TbnPageTriangleGraph",
+                       translated("TbnPageTriangleGraph", "TbnPageTriangleGraph"));
+    case TbnGraphType::linkGraphH:
+    case TbnGraphType::linkGraphV:
+        return standIn("TbnPageLinkArrow", translated("TbnPageLinkArrow", "Link Graph"));
+    default:
+        return nullptr;
+    }
+}
+
+KvPropertiesPage *dataSetPage(TabulonData3 *document, int index)
+{
+    QString caption;
+    if (document)
+        caption = translated("TbnPageDataSet", "DataSet %1 (%2)")
+                      .arg(index + 1)
+                      .arg(document->dataSetLabel(index));
+    return standIn("TbnPageDataSet", caption);
+}
+
+KvPropertiesPage *sectorPage(KvOptionTabulon3 *options, int pointIndex, bool dividedBar)
+{
+    Q_UNUSED(options);
+    Q_UNUSED(pointIndex);
+    return standIn("TbnPageSectorProperties",
+                   dividedBar ? translated("TbnGraphOptionsDlg", "Rectangle Properties")
+                              : translated("TbnPageSectorProperties", "Sector Color"));
+}
+
+} // namespace TbnGraphOptionsPages
