@@ -9,7 +9,9 @@
 #include "tbngcbargraph.h"
 #include "tbngcboxplot.h"
 #include "tbngccumulativehistogram.h"
+#include "tbngccummulativefrequency.h"
 #include "tbngcdotplot.h"
+#include "tbngcfreqpoly.h"
 #include "tbngchistogram.h"
 #include "tbngclinkgraph.h"
 #include "tbngraphcomponent.h"
@@ -53,6 +55,9 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::dotPlot: return new TbnGCDotPlot;
     case TbnGraphType::linkGraphH: return new TbnGCLinkGraph;
     case TbnGraphType::linkGraphV: return new TbnGCLinkVGraph;
+    case TbnGraphType::freqPolygon: return new TbnGCFreqPoly;
+    case TbnGraphType::stackedFreqPolygon: return new TbnGCFreqPolyStacked;
+    case TbnGraphType::cumFrequency: return new TbnGCCummulativeFrequency;
     default: return nullptr;
     }
 }
