@@ -13,6 +13,7 @@
 #include "tabulonwidget.h"
 #include "tbngccummulativefrequency.h"
 #include "tbngcfreqpoly.h"
+#include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 #include "tbntestsupport.h"
@@ -189,15 +190,6 @@ int arrowheadsOf(const TbnRecordingDevice &dev, const QColor &colour)
     return n;
 }
 
-QByteArray write(const TabulonCollection &c)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    out << c;
-    return bytes;
-}
-
 QImage renderImage(TabulonWidget *page)
 {
     QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
@@ -232,6 +224,7 @@ private slots:
 
     void ogiveExtentsAndCurve_data();
     void ogiveExtentsAndCurve();
+    void ogiveClassIntervals_data();
     void ogiveClassIntervals();
     void ogiveMarkers();
     void ogiveRegionsForRowsInAnyOrder();
@@ -592,28 +585,230 @@ void TestFreqPoly::ogiveExtentsAndCurve()
     QCOMPARE(arrowheadsOf(dev, seriesColours[0]), arrow ? 1 : 0);
 }
 
+// Long straight lines in a pen of the colour (highlight segments), in data coordinates.
+static QList<Points> segmentsOf(const TbnRecordingDevice &dev, const TabulonGraphPlane &g, const QColor &colour)
+{
+    QList<Points> out;
+    for (const TbnRecordedItem &item : dev.items())
+        if (item.kind == TbnRecordedItem::Line && item.pen.color().rgb() == colour.rgb()
+            && item.mappedLine().length() > 30)
+            out << toData(g, QPolygonF(QVector<QPointF>{ item.mappedLine().p1(), item.mappedLine().p2() }));
+    return out;
+}
+
+void TestFreqPoly::ogiveClassIntervals_data()
+{
+    QTest::addColumn<int>("highlightedRow");
+    QTest::addColumn<bool>("dots");
+    QTest::addColumn<Points>("segment");
+    QTest::newRow("none") << -1 << false << Points{};
+    QTest::newRow("first row") << 0 << false << Points{ { 0, 0 }, { 10, 3 } };
+    QTest::newRow("second row") << 1 << false << Points{ { 10, 3 }, { 20, 8 } };
+    QTest::newRow("second row, dots") << 1 << true << Points{ { 10, 3 }, { 20, 8 } };
+}
+
 void TestFreqPoly::ogiveClassIntervals()
 {
+    QFETCH(int, highlightedRow);
+    QFETCH(bool, dots);
+    QFETCH(Points, segment);
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.CFPlot_ShowArrow = false;
+    doc.options.CFPlot_ShowDots = dots;
+    setIntervals(doc, 0, { { 0, 10, 3 }, { 10, 20, 5 } });
+    if (highlightedRow >= 0)
+        doc.columns[1].setKind(highlightedRow, TbnCellHighlighted);
+    setSeries(doc, 0, TbnGraphType::cumFrequency, 1);
+    const QColor highlight = doc.options.dataSets[0].effectivePen().color();
+    QVERIFY(highlight.rgb() != seriesColours[0].rgb());
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    TbnRegionMap map;
+    draw(g, doc, dev, &map);
+    COMPARE_POINTS(linesOf(dev, g, seriesColours[0]).value(0), (Points{ { 0, 0 }, { 10, 3 }, { 20, 8 } }));
+    const QList<Points> segments = segmentsOf(dev, g, highlight);
+    QCOMPARE(segments.size(), segment.isEmpty() ? 0 : 1);
+    if (!segment.isEmpty())
+        COMPARE_POINTS(segments[0], segment);
+    // Class rows take no hit regions; their markers stand at the upper bounds, and only
+    // when dots are asked for.
+    QVERIFY(map.regions.isEmpty());
+    Points markers = markersOf(dev, g, seriesColours[0]) + markersOf(dev, g, highlight);
+    std::sort(markers.begin(), markers.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    if (dots)
+        COMPARE_POINTS(markers, (Points{ { 10, 3 }, { 20, 8 } }));
+    else
+        QVERIFY(markers.isEmpty());
 }
 
 void TestFreqPoly::ogiveMarkers()
 {
+    // Dots off: only the highlighted plain row gets a marker, in the highlight pen.
+    // Dots on: every row gets one at its own height.
+    for (bool dots : { false, true }) {
+        TabulonData3 doc;
+        clearPage(doc);
+        doc.options.CFPlot_ShowArrow = false;
+        doc.options.CFPlot_ShowDots = dots;
+        setValues(doc, 0, { 2, 4, 4, 6 });
+        doc.columns[0].setKind(2, TbnCellHighlighted);
+        setSeries(doc, 0, TbnGraphType::cumFrequency, 0);
+        const QColor highlight = doc.options.dataSets[0].effectivePen().color();
+
+        TabulonGraphPlane g;
+        TbnRecordingDevice dev(QSize(800, 500));
+        draw(g, doc, dev);
+        COMPARE_POINTS(markersOf(dev, g, highlight), (Points{ { 4, 3 } }));
+        Points plain = markersOf(dev, g, seriesColours[0]);
+        std::sort(plain.begin(), plain.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        if (dots)
+            COMPARE_POINTS(plain, (Points{ { 2, 1 }, { 4, 3 }, { 6, 4 } }));
+        else
+            QVERIFY(plain.isEmpty());
+    }
 }
 
 void TestFreqPoly::ogiveRegionsForRowsInAnyOrder()
 {
+    // Raw data out of order, with a repeat: every row's region stands at its own value's
+    // running total, carrying the row as its point.
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.CFPlot_ShowDots = true;
+    setValues(doc, 0, { 6, 2, 4, 4 });
+    setSeries(doc, 3, TbnGraphType::cumFrequency, 0);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    TbnRegionMap map;
+    draw(g, doc, dev, &map);
+    COMPARE_POINTS(linesOf(dev, g, seriesColours[0]).value(0),
+                   (Points{ { 0, 0 }, { 2, 1 }, { 4, 3 }, { 6, 4 }, { 10, 4 } }));
+    const Points at{ { 6, 4 }, { 2, 1 }, { 4, 3 }, { 4, 3 } };
+    const int size = doc.options.dataSets[3].PointSize;
+    QCOMPARE(map.regions.size(), 4);
+    QList<int> rows;
+    for (const TbnRegionRec &r : map.regions) {
+        QCOMPARE(r.dataSet, 3);
+        QCOMPARE(r.radius, -1);
+        QCOMPARE(r.bounds.size(), QSizeF(2 * size, 2 * size));
+        QVERIFY(r.point >= 0 && r.point < 4);
+        rows << r.point;
+        const KvPoint s = g.plane.dataToScreen(at[r.point].x(), at[r.point].y());
+        QVERIFY2(std::fabs(r.bounds.center().x() - s.x) <= 1 && std::fabs(r.bounds.center().y() - s.y) <= 1,
+                 qPrintable(QStringLiteral("row %1").arg(r.point)));
+    }
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QList<int>{ 0, 1, 2, 3 }));
+    QCOMPARE(markersOf(dev, g, seriesColours[0]).size(), 4 + 1); // the arrowhead too
 }
 
 void TestFreqPoly::ogiveWithoutEntries()
 {
+    // An empty column and one whose only value is masked: the curve is its start point,
+    // without a run to the right or an arrowhead, and no row takes a region.
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 2, { 7 });
+    doc.columns[2].setKind(0, TbnCellMasked);
+    setSeries(doc, 0, TbnGraphType::cumFrequency, 5);
+    setSeries(doc, 1, TbnGraphType::cumFrequency, 2);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    TbnRegionMap map;
+    draw(g, doc, dev, &map);
+    for (int s = 0; s < 2; ++s) {
+        QCOMPARE(arrowheadsOf(dev, seriesColours[s]), 0);
+        for (const Points &line : linesOf(dev, g, seriesColours[s]))
+            QVERIFY(line.size() <= 1);
+    }
+    QVERIFY(map.regions.isEmpty());
 }
 
 void TestFreqPoly::pressOnOgivePointGrabsItsRow()
 {
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    TabulonData3 &doc = *page.document();
+    clearPage(doc);
+    setValues(doc, 0, { 6, 2, 4 });
+    setSeries(doc, 0, TbnGraphType::cumFrequency, 0);
+    TbnRecordingDevice dev(QSize(600, 400));
+    {
+        QPainter p(&dev);
+        page.render(&p, QRect(0, 0, 600, 400));
+    }
+    QCOMPARE(page.regionMap.regions.size(), 3);
+    TbnRegionRec target;
+    for (const TbnRegionRec &r : page.regionMap.regions)
+        if (r.point == 1)
+            target = r;
+    QCOMPARE(target.point, 1);
+
+    QSignalSpy grab(page.uiManager(), &TbnUiManager::grabData);
+    const QPointF at = target.bounds.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &press);
+    QCOMPARE(grab.count(), 1);
+    const TbnRegionRec grabbed = grab.at(0).at(0).value<TbnRegionRec>();
+    QCOMPARE(grabbed.dataSet, 0);
+    QCOMPARE(grabbed.point, 1);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &up);
 }
 
 void TestFreqPoly::renderedPolygonSurvivesRoundTrip()
 {
+    TabulonCollection source;
+    auto *page = new TabulonWidget(true, true, 1.0);
+    page->setZoom(1.0);
+    source.addGraphic(page);
+    TabulonData3 &doc = *page->document();
+    clearPage(doc);
+    // Classes of 10 from 5: vertices (10, 1), (20, 2), (30, 1), ends at 0 and 40.
+    setValues(doc, 0, { 10, 20, 20, 30 });
+    doc.options.Histogram_Width = 10;
+    setSeries(doc, 0, TbnGraphType::freqPolygon, 0);
+    doc.options.dataSets[0].Transparency = 255; // the fill in the pen's own colour
+    const QImage before = renderImage(page);
+
+    // The fill lies under the line, not beyond the ends where the polygon meets the axis.
+    auto *plane = dynamic_cast<TabulonGraphPlane *>(page->renderer());
+    QVERIFY(plane);
+    const auto pixel = [&](double x, double y) {
+        const KvPoint s = plane->plane.dataToScreen(x, y);
+        return before.pixelColor(tbnTruncToInt(s.x), tbnTruncToInt(s.y)).rgb();
+    };
+    const QRgb fill = seriesColours[0].rgb();
+    QCOMPARE(pixel(20, 1.5), fill);
+    QCOMPARE(pixel(10, 0.5), fill);
+    QCOMPARE(pixel(35, 0.3), fill);
+    QVERIFY(pixel(-3, 0.3) != fill);
+    QVERIFY(pixel(43, 0.3) != fill);
+    QVERIFY(pixel(15, 1.8) != fill);
+
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << source;
+    }
+    TabulonCollection target;
+    {
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        in >> target;
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+    QCOMPARE(target.count(), 1);
+    target.pageAt(0)->setZoom(1.0);
+    const QImage after = renderImage(target.pageAt(0));
+    QCOMPARE(after, before);
+    source.deleteAllGraphics();
+    target.deleteAllGraphics();
 }
 
 QTEST_MAIN(TestFreqPoly)
