@@ -123,6 +123,12 @@ void TbnGCFreqPolyStacked::computeExtents(int dataSet, TabulonData3 *document, K
 
 // ---- Drawing ---------------------------------------------------------------------------
 
+double TbnGCFreqPoly::halfClass() const
+{
+    // On a category axis every class is one position wide.
+    return options.UseLabelBasedAxes ? 0.5 : classWidth / 2;
+}
+
 TabulonColumn3 *TbnGCFreqPoly::passColumn(int dataSet, TabulonData3 *document)
 {
     if (!document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
@@ -147,7 +153,7 @@ void TbnGCFreqPoly::drawUnderAxes(QPainter *painter, int dataSet, KvPlane5 *plan
     const QVector<SeriesClass> classes = seriesClasses(document, ds.columns[0], density, true);
     if (classes.isEmpty())
         return;
-    const double h = classWidth / 2;
+    const double h = halfClass();
     const bool ends = options.FreqPoly_ShowEnds;
 
     double lo = binLow(classes.first().bin);
@@ -209,7 +215,7 @@ void TbnGCFreqPolyStacked::drawUnderAxes(QPainter *painter, int dataSet, KvPlane
     if (classes.isEmpty())
         return;
     const double w = classWidth;
-    const double h = w / 2;
+    const double h = halfClass();
 
     // The outermost bounds, in data values for finding the end classes and in axis
     // positions for placing the ends.

@@ -31,6 +31,8 @@ protected:
     TabulonColumn3 *polygonExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents);
     // The height divisor of one class: the class's own width in the density scale.
     double classDivisor(const SeriesClass &c, bool intervals) const;
+    // Half a class on the x axis: where the ends stand beyond the outermost classes.
+    double halfClass() const;
     // The series' pen and its column when a pass may draw; null otherwise.
     TabulonColumn3 *passColumn(int dataSet, TabulonData3 *document);
 };

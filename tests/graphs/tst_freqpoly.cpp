@@ -213,6 +213,7 @@ private slots:
     void classIntervalPolygon_data();
     void classIntervalPolygon();
     void groupedPolygonWithEmptyClasses();
+    void polygonOnCategoryAxis();
     void frequencyScales_data();
     void frequencyScales();
     void intervalExtentsGetRoom();
@@ -310,6 +311,28 @@ void TestFreqPoly::groupedPolygonWithEmptyClasses()
     QCOMPARE(lines.size(), 1);
     COMPARE_POINTS(lines[0], expected);
     COMPARE_POINTS(fillsOf(dev, g, seriesColours[0]).value(0), expected);
+}
+
+void TestFreqPoly::polygonOnCategoryAxis()
+{
+    // On label-based axes a class takes one position, so the ends stand half a position
+    // beyond the outer classes, whatever the classes' own width.
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.UseLabelBasedAxes = true;
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 5 }, { 20, 30, 3 } });
+    setSeries(doc, 0, TbnGraphType::freqPolygon, 1);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    auto *c = dynamic_cast<TbnGCFreqPoly *>(g.component(0));
+    QVERIFY(c);
+    const Points expected{ { -0.5, 0 }, { 0.5, 2 }, { 1.5, 5 }, { 2.5, 3 }, { 3.5, 0 } };
+    QCOMPARE(c->vertices.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const KvPoint s = g.plane.dataToScreen(expected[i].x(), expected[i].y());
+        QVERIFY2(near(c->vertices[i].x(), s.x) && near(c->vertices[i].y(), s.y), qPrintable(QString::number(i)));
+    }
 }
 
 void TestFreqPoly::frequencyScales_data()
