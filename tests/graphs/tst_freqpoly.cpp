@@ -220,6 +220,7 @@ private slots:
     void stackedAddsOneEndClassEachSide_data();
     void stackedAddsOneEndClassEachSide();
     void stackedBands();
+    void stackedPercentagesStayInRange();
     void hiddenStackedSeriesKeepsItsClasses();
     void ignoredAndEmptySeriesDrawNothing();
 
@@ -478,6 +479,33 @@ void TestFreqPoly::stackedBands()
     TbnRecordingDevice again(QSize(800, 500));
     draw(g, doc, again);
     COMPARE_POINTS(linesOf(again, g, seriesColours[1]).value(0), top2);
+}
+
+void TestFreqPoly::stackedPercentagesStayInRange()
+{
+    // Percentages of two series of different sizes: each stacks its own percentages
+    // (20, 50, 30 of ten; 10, 10, 80 of twenty), and the y range is the stack as drawn.
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.Histogram_ShowFreq = 1;
+    setIntervals(doc, 0, { { 0, 10, 2 }, { 10, 20, 5 }, { 20, 30, 3 } });
+    setIntervals(doc, 2, { { 0, 10, 2 }, { 10, 20, 2 }, { 20, 30, 16 } });
+    setSeries(doc, 0, TbnGraphType::stackedFreqPolygon, 1);
+    setSeries(doc, 1, TbnGraphType::stackedFreqPolygon, 3);
+
+    TbnGCFreqPolyStacked a, b;
+    KvGraphExtents e;
+    a.computeExtents(0, &doc, &e);
+    b.computeExtents(1, &doc, &e);
+    e.fitToBins();
+    QCOMPARE(e.bins.size(), 5);
+    QVERIFY2(near(e.yMax, 110), qPrintable(QString::number(e.yMax)));
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    COMPARE_POINTS(linesOf(dev, g, seriesColours[1]).value(0),
+                   (Points{ { -5, 0 }, { 5, 30 }, { 15, 60 }, { 25, 110 }, { 35, 0 } }));
 }
 
 void TestFreqPoly::hiddenStackedSeriesKeepsItsClasses()
