@@ -9,7 +9,9 @@
 #include "tbngcbargraph.h"
 #include "tbngcboxplot.h"
 #include "tbngccumulativehistogram.h"
+#include "tbngccummulativefrequency.h"
 #include "tbngcdotplot.h"
+#include "tbngcfreqpoly.h"
 #include "tbngchistogram.h"
 #include "tbngclinkgraph.h"
 #include "tbngclinegraph.h"
@@ -59,6 +61,9 @@ TbnGraphComponent *TabulonGraphPlane::makeComponent(int graphType)
     case TbnGraphType::lineGraph: return new TbnGCLineGraph;
     case TbnGraphType::scattergraph: return new TbnGCScatterGraph;
     case TbnGraphType::residualsGraph: return new TbnGCResidualsGraph;
+    case TbnGraphType::freqPolygon: return new TbnGCFreqPoly;
+    case TbnGraphType::stackedFreqPolygon: return new TbnGCFreqPolyStacked;
+    case TbnGraphType::cumFrequency: return new TbnGCCummulativeFrequency;
     default: return nullptr;
     }
 }

@@ -84,7 +84,6 @@ protected:
     // 0); the density scale divides by each class's own width instead (1 here).
     static double stackScale(int scale, int n);
 
-private:
     // Empties the category list; for a series that contributes (a hidden one only when
     // hiddenCounts), computes its column's statistics and starts the local extents
     // with the column's range. Returns the column, or null.
@@ -93,8 +92,6 @@ private:
     // range by one and a half widths on each side.
     void groupWithRoom(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses,
                        KvGraphExtents &local);
-
-protected:
 
     // The histogram family. The plain kinds (types 8 and 21) draw each class from 0;
     // the stacked kinds (20 and 22) stand each class on the classes of the series
