@@ -335,6 +335,18 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
     // 14. The leaves, each a hit region of its row.
     if (layoutOnly)
         return;
+    // Long branches run far past the page: leaves that cannot show are only recorded,
+    // which keeps the repaint of a large column quick.
+    QRectF visible;
+    if (QPaintDevice *device = painter->device()) {
+        bool invertible = false;
+        const QTransform toLogical = painter->combinedTransform().inverted(&invertible);
+        if (invertible)
+            visible = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+        if (painter->hasClipping())
+            visible = visible.intersected(painter->clipBoundingRect());
+    }
+    const auto shows = [&](const QRect &r) { return visible.isNull() || visible.intersects(r.adjusted(-2, -2, 2, 2)); };
     const auto drawBranch = [&](const QVector<Leaf> &leaves, int dataSet, bool leftBranch) {
         const QPen highlightPen(o.dataSets[dataSet].highlightLineColor());
         int *widths = leftBranch ? leftLeafWidths : rightLeafWidths;
@@ -349,12 +361,14 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
             QRect hit;
             if (leftBranch) {
                 const int x = X0 - S / 2 - g - leaf.offset;
-                drawRotatedText(painter, x, y, Qt::AlignRight | Qt::AlignTop, leaf.text, 0);
                 hit = QRect(x - leaf.width, y, leaf.width, textHeight);
+                if (shows(hit))
+                    drawRotatedText(painter, x, y, Qt::AlignRight | Qt::AlignTop, leaf.text, 0);
             } else {
                 const int x = X0 + S / 2 + g + leaf.offset;
-                drawRotatedText(painter, x, y, Qt::AlignLeft | Qt::AlignTop, leaf.text, 0);
                 hit = QRect(x, y, leaf.width, textHeight);
+                if (shows(hit))
+                    drawRotatedText(painter, x, y, Qt::AlignLeft | Qt::AlignTop, leaf.text, 0);
             }
             widths[leaf.stem] += leaf.width;
             if (regionMap)

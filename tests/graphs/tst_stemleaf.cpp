@@ -190,6 +190,7 @@ private slots:
     void maskedRowsTakeNoLeafNorWidth();
     void reversedOrderPutsTheSmallestStemOnTop();
     void layoutOnlyDrawsStemsAndLines();
+    void leavesPastThePageKeepTheirRegions();
     void withoutAColumnOnlyTheTitle();
     void highlightedAndSelectedRowsUseTheHighlightColour();
     void renderedLeavesAndRoundTrip();
@@ -526,6 +527,56 @@ void TestStemLeaf::layoutOnlyDrawsStemsAndLines()
     QVERIFY(line.y2() >= plot.stemItems.at(0).mappedRect().bottom() - 1);
     for (const TbnRecordedItem &stem : plot.stemItems)
         QVERIFY(line.x1() >= stem.mappedRect().right() - 1);
+}
+
+void TestStemLeaf::leavesPastThePageKeepTheirRegions()
+{
+    // Sixty leaves on one stem run far past a narrow page: every leaf keeps its region
+    // and its place, and only the ones on the page are written.
+    TabulonData3 doc;
+    clearPage(doc);
+    QList<double> values;
+    for (int i = 0; i < 60; ++i)
+        values << 10 + i % 10;
+    setValues(doc, 0, values);
+    doc.options.StemLeaf_NumStems = 1; // unit 10: one stem
+    doc.options.dataSets[0].columns[0] = 0;
+    KvStemLeafGraph g;
+    TbnRecordingDevice dev(QSize(150, 100));
+    TbnRegionMap map;
+    {
+        QPainter p(&dev);
+        g.setData(&doc);
+        g.draw(&p, QRect(0, 0, 150, 100), &map, false);
+    }
+    QCOMPARE(g.stemCount, 1);
+    QCOMPARE(map.regions.size(), 60);
+    int width = 0;
+    for (const TbnRegionRec &r : map.regions)
+        width += int(r.bounds.width());
+    QCOMPARE(g.rightLeafWidths[0], width);
+    const auto leaves = dev.items(TbnRecordedItem::Text).mid(1);
+    QVERIFY(!leaves.isEmpty());
+    QVERIFY(leaves.size() < 60);
+    // The plot is centred on its whole width, so the page shows a run from its middle:
+    // each written leaf is the one of the region at its place (sorted: six of each
+    // digit), and every region wholly on the page is written.
+    int written = 0;
+    for (int i = 0; i < map.regions.size(); ++i) {
+        const QRectF r = map.regions.at(i).bounds;
+        const bool onPage = r.left() >= 0 && r.right() <= 150;
+        const auto it = std::find_if(leaves.begin(), leaves.end(), [&](const TbnRecordedItem &t) {
+            return std::fabs(t.mappedRect().left() - r.left()) < 1.5;
+        });
+        if (it == leaves.end()) {
+            QVERIFY2(!onPage, qPrintable(QString::number(i)));
+            continue;
+        }
+        ++written;
+        QCOMPARE(it->text, QString(QChar('0' + i / 6)));
+        QVERIFY(r.right() > -2 && r.left() < 152);
+    }
+    QCOMPARE(written, leaves.size());
 }
 
 void TestStemLeaf::withoutAColumnOnlyTheTitle()
