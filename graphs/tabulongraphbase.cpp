@@ -9,10 +9,7 @@
 #include "tbnnumeric.h"
 #include "vmrequation.h"
 
-namespace {
-
-// A copy of font whose size is multiplied by the options' drawing scale.
-QFont scaledFont(const QFont &font, double scale)
+QFont TabulonGraphBase::scaledFont(const QFont &font, double scale)
 {
     QFont f(font);
     if (scale != 1.0 && std::isfinite(scale) && scale > 0) {
@@ -23,8 +20,6 @@ QFont scaledFont(const QFont &font, double scale)
     }
     return f;
 }
-
-} // namespace
 
 TabulonGraphBase::TabulonGraphBase() = default;
 

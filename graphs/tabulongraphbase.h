@@ -1,6 +1,7 @@
 #ifndef TABULONGRAPHBASE_H
 #define TABULONGRAPHBASE_H
 
+#include <QFont>
 #include <QPointF>
 #include <QRect>
 #include <QWidget>
@@ -35,6 +36,9 @@ public:
     virtual QRect drawLegend(QPainter *painter, QRect *area);
     virtual bool usesCategoryAxis();
     virtual KvPoint screenToData(QPointF p);
+
+    // A copy of font whose size is multiplied by the options' drawing scale.
+    static QFont scaledFont(const QFont &font, double scale);
 
     TabulonData3 *document = nullptr;
 };

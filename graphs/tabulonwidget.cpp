@@ -5,6 +5,7 @@
 
 #include "kvtrianglegraph.h"
 #include "kvundo.h"
+#include "kvstemleafgraph.h"
 #include "tabulondata3.h"
 #include "tabulongraphbacktoback.h"
 #include "tabulongraphbar.h"
@@ -68,6 +69,8 @@ TabulonGraphBase *TabulonWidget::createRenderer(int type)
         return new TabulonGraphDividedBar;
     case TbnGraphType::triangleGraph:
         return new KvTriangleGraph;
+    case TbnGraphType::stemLeafPlot:
+        return new KvStemLeafGraph;
     case TbnGraphType::boxWhiskerH:
     case TbnGraphType::lineGraph:
     case TbnGraphType::scattergraph:

@@ -1,0 +1,385 @@
+#include "kvstemleafgraph.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvdrawing.h"
+#include "kvutilities.h"
+#include "tabulondata3.h"
+#include "tbnnumbertext.h"
+#include "tbnnumeric.h"
+#include "tbnregionmap.h"
+
+namespace {
+
+struct UnitRow
+{
+    double unit;
+    int power;
+    bool split;
+};
+
+// Units for stems split in halves (the "yes" rows) and whole.
+const UnitRow splitTable[] = {
+    { 0, 0, false },    { 0.0001, -5, false }, { 0.0005, -4, true }, { 0.001, -4, false },
+    { 0.005, -3, true }, { 0.01, -3, false },  { 0.05, -2, true },   { 0.1, -2, false },
+    { 0.5, -1, true },   { 1, -1, false },     { 5, 0, true },       { 10, 0, false },
+    { 50, 0, true },     { 100, 0, false },    { 9e99, 0, true },
+};
+
+const UnitRow plainTable[] = {
+    { 0, 0, false },  { 0.0001, -5, false }, { 0.001, -4, false }, { 0.01, -3, false }, { 0.1, -2, false },
+    { 1, -1, false }, { 10, 0, false },      { 100, 0, false },    { 9e99, 0, false },
+};
+
+template <size_t N>
+const UnitRow &rowFor(const UnitRow (&table)[N], double d)
+{
+    if (!std::isfinite(d)) // a damaged document: one stem for everything
+        return table[N - 1];
+    if (d <= 0)
+        return table[0];
+    for (size_t i = 1; i < N; ++i)
+        if (table[i].unit >= d)
+            return table[i];
+    return table[N - 1];
+}
+
+bool hasColumn(TabulonData3 *document, int dataSet)
+{
+    return document->column(document->options.dataSets[dataSet].columns[0]) != nullptr;
+}
+
+} // namespace
+
+KvStemLeafGraph::KvStemLeafGraph() = default;
+
+KvStemLeafGraph::~KvStemLeafGraph() = default;
+
+void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
+{
+    const KvOptionTabulon3 *o = document ? &document->options : nullptr;
+    const int stems = o ? std::max(1, o->StemLeaf_NumStems) : 1;
+    const double k = double(stems) + 1.0;
+    const double d = (highest - lowest) / k;
+    const bool allowSplit = o && o->StemLeaf_AllowSplit;
+    const UnitRow &row = allowSplit ? rowFor(splitTable, d) : rowFor(plainTable, d);
+
+    stemUnit = row.unit == 0 ? 1.0 : row.unit;
+    splitStems = row.split;
+    if (row.unit == 50 || row.unit == 100) {
+        leafDigits = 2;
+        leafPower = 1;
+        secondLeafPower = row.power;
+    } else {
+        leafDigits = 1;
+        leafPower = row.power;
+        secondLeafPower = 0;
+    }
+}
+
+QString KvStemLeafGraph::stemLabelText(double x, int power)
+{
+    const QLocale locale;
+    const QChar point = locale.decimalPoint();
+    QString t = formatNumber(x, power < 0 ? -power : 25);
+    if (!t.contains(point))
+        t += point;
+    t += QString(24, QLatin1Char('0'));
+    const int q = t.indexOf(point);
+    const int keep = power < 0 ? q - power : q - power - 1;
+    t = t.left(std::max(0, keep));
+    if (t.isEmpty())
+        return power == -1 ? QStringLiteral("0") + point : QStringLiteral("0");
+    // A negative stem whose digits above the leaf are all zero (the -5 half of a split
+    // stem, say) keeps its zero: a lone minus sign would read as no number at all.
+    if (t == locale.negativeSign())
+        t += QLatin1Char('0');
+    return t;
+}
+
+double KvStemLeafGraph::rounded(double x) const
+{
+    return roundLeaves ? roundToDecimals(x, -leafPower) : x;
+}
+
+void KvStemLeafGraph::recordStem(double value, const QString &prefix)
+{
+    if (stemCount >= MaxStems)
+        return;
+    stemValues[stemCount] = value;
+    stemLabels[stemCount] = prefix + stemLabelText(value, leafPower);
+    QString mark;
+    if (splitStems && document) {
+        const double m = std::floor((value + 1e-8) / stemUnit);
+        const bool odd = std::isfinite(m) && std::fabs(std::fmod(m, 2.0)) == 1.0;
+        mark = odd ? document->options.StemLeaf_High : document->options.StemLeaf_Low;
+    }
+    stemMarks[stemCount] = mark;
+    ++stemCount;
+}
+
+int KvStemLeafGraph::stemOf(double value) const
+{
+    // Stems come from repeated addition: a value equal to a stem must still land on it.
+    const double tolerance = 1e-9 * stemUnit;
+    for (int j = stemCount - 1; j >= 0; --j) {
+        const double s = stemValues[j];
+        if (s >= 0) {
+            if (value >= s - tolerance)
+                return j;
+        } else if (value > s + tolerance) {
+            return std::min(j + 1, stemCount - 1);
+        }
+    }
+    return 0;
+}
+
+QVector<KvStemLeafGraph::Leaf> KvStemLeafGraph::leavesOf(int columnIndex, bool sorted, bool leftBranch, int n,
+                                                         const QFontMetrics &metrics, int *widths)
+{
+    QVector<Leaf> leaves;
+    TabulonColumn3 *column = document->column(columnIndex);
+    if (!column || stemCount == 0)
+        return leaves;
+    leaves.reserve(n);
+    QHash<QString, int> widthOf; // leaves repeat a handful of texts
+    const QString blank = addSpaces ? QStringLiteral(" ") : QString();
+    const QString comma = QStringLiteral(",");
+    for (int i = 0; i < n; ++i) {
+        double value;
+        int row;
+        if (sorted) {
+            const TabulonCell cell = column->sortedCellAt(i);
+            value = cell.value;
+            row = cell.row;
+        } else {
+            value = column->cellForRow(i).value;
+            row = i;
+        }
+        if (value == Tbn_MISSING_VALUE || !std::isfinite(value))
+            continue;
+        const int kind = row < 0 ? TbnCellNormal : document->cellKind(row, columnIndex);
+        if (kind == TbnCellMasked)
+            continue;
+        value = rounded(value);
+
+        Leaf leaf;
+        leaf.stem = stemOf(value);
+        leaf.row = row;
+        leaf.highlighted = kind == TbnCellHighlighted;
+        const bool held = widths[leaf.stem] > 0;
+        if (leafDigits == 1) {
+            leaf.text = QString(digitAt(value, leafPower)) + blank;
+        } else {
+            const QString digits = QString(digitAt(value, leafPower)) + digitAt(value, secondLeafPower);
+            if (leftBranch)
+                leaf.text = digits + (held ? comma : QString()) + blank;
+            else
+                leaf.text = (held ? comma : QString()) + blank + digits;
+        }
+        auto it = widthOf.constFind(leaf.text);
+        if (it == widthOf.constEnd())
+            it = widthOf.insert(leaf.text, metrics.horizontalAdvance(leaf.text));
+        leaf.width = it.value();
+        leaf.offset = widths[leaf.stem];
+        widths[leaf.stem] += leaf.width;
+        leaves.append(leaf);
+    }
+    return leaves;
+}
+
+void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMap, bool layoutOnly)
+{
+    stemCount = 0;
+    std::fill(std::begin(rightLeafWidths), std::end(rightLeafWidths), 0);
+    std::fill(std::begin(leftLeafWidths), std::end(leftLeafWidths), 0);
+    if (!painter || !document)
+        return;
+    if (regionMap)
+        regionMap->clear();
+
+    // 1. The title takes the top of the page; the plot has the rest.
+    QRect area = rect;
+    const QRect title = drawTitle(painter, &area);
+    if (regionMap)
+        regionMap->planeRegions[0] = title.normalized();
+
+    // 2. Nothing to write without a column in the first series.
+    if (!hasColumn(document, 0))
+        return;
+    const KvOptionTabulon3 &o = document->options;
+    roundLeaves = o.StemLeaf_RoundLeaf;
+    addSpaces = o.StemLeaf_Spaces;
+
+    // 3. The range of the values.
+    const int column0 = o.dataSets[0].columns[0];
+    const int column1 = o.dataSets[1].columns[0];
+    const bool backToBack = hasColumn(document, 1) && !layoutOnly;
+    TabulonColumn3 *first = document->column(column0);
+    first->computeStatistics(statistics);
+    double lowest = first->minimum;
+    double highest = first->maximum;
+    int n = first->rowCount();
+    if (backToBack) {
+        TabulonColumn3 *second = document->column(column1);
+        second->computeStatistics(statistics);
+        if (second->count >= 1) {
+            lowest = std::min(lowest, second->minimum);
+            highest = std::max(highest, second->maximum);
+        }
+        n = std::max(n, second->rowCount());
+    }
+
+    // 4. and 5. The unit, and the range rounded to the leaf digit when leaves are.
+    chooseStemUnit(lowest, highest);
+    roundLeaves = roundLeaves && stemUnit <= 10;
+    lowest = rounded(lowest);
+    highest = rounded(highest);
+
+    // 6. and 7. Negative values belong to the stem toward zero. A range that ends at
+    // zero has negative values too, and they need their own "-0" stem: sharing the
+    // zero stem would write them as positive.
+    const bool straddles = lowest < 0 && highest >= 0;
+    const double s = lowest / stemUnit;
+    double F = std::floor(s);
+    if (lowest < 0 && std::fabs(F - s) > 1e-6)
+        F += 1;
+    double O = F * stemUnit;
+
+    // 8. The stems, at most MaxStems: the cap alone ends a loop whose additions no
+    // longer change a huge value.
+    const QString minus = QLocale().negativeSign();
+    if (straddles) {
+        while (stemCount < MaxStems) {
+            if (std::fabs(O) < 1e-7) {
+                O = 0; // the zero stems hold zero itself, not the rest of the additions
+                recordStem(O, minus);
+                break;
+            }
+            recordStem(O, QString());
+            O += stemUnit;
+        }
+    }
+    while (stemCount < MaxStems && O <= highest + 1e-9) {
+        recordStem(O, QString());
+        O += stemUnit;
+    }
+    if (!straddles && highest < 0)
+        recordStem(O, QString());
+
+    // 9. Fonts, pens and sizes.
+    QFont font = scaledFont(o.StemLeaf_Font, o.drawScale);
+    font.setBold(true);
+    painter->setFont(font);
+    const QFontMetrics metrics(font, painter->device());
+    const QPen textPen(o.StemLeaf_FontColor);
+    const int h = int(1.2 * metrics.size(0, QStringLiteral("Hg")).height());
+    const int g = h / 2;
+    const int textHeight = metrics.height();
+    int S = 0;
+    for (int k = 0; k < stemCount; ++k)
+        S = std::max(S, metrics.horizontalAdvance(stemLabels[k] + (splitStems ? stemMarks[k] : QString())));
+
+    // 10. and 11. The leaves of each branch, and the width they need.
+    QVector<Leaf> left, right;
+    if (backToBack) {
+        left = leavesOf(column0, o.stemLeafSortLeft, true, n, metrics, leftLeafWidths);
+        right = leavesOf(column1, o.StemLeaf_SortData, false, n, metrics, rightLeafWidths);
+    } else {
+        right = leavesOf(column0, o.StemLeaf_SortData, false, n, metrics, rightLeafWidths);
+    }
+    int maxRight = 0, maxLeft = 0;
+    for (int k = 0; k < stemCount; ++k) {
+        maxRight = std::max(maxRight, rightLeafWidths[k]);
+        maxLeft = std::max(maxLeft, leftLeafWidths[k]);
+    }
+    int W;
+    if (backToBack)
+        W = maxRight + 2 * g + maxLeft + S;
+    else
+        W = right.isEmpty() ? 0 : maxRight + S + g;
+    int X0 = rect.left() + (rect.width() - W) / 2;
+    if (backToBack)
+        X0 += maxLeft + g;
+    std::fill(std::begin(rightLeafWidths), std::end(rightLeafWidths), 0);
+    std::fill(std::begin(leftLeafWidths), std::end(leftLeafWidths), 0);
+
+    const int top = area.top();
+    const auto rowTop = [&](int k) {
+        const int r = o.StemLeaf_Reverse ? k : stemCount - 1 - k;
+        return top + g + r * h;
+    };
+
+    // 12. The stems, largest at the top unless reversed.
+    painter->setPen(textPen);
+    for (int k = stemCount - 1; k >= 0; --k)
+        drawRotatedText(painter, X0, rowTop(k), Qt::AlignHCenter | Qt::AlignTop,
+                        stemLabels[k] + (splitStems ? stemMarks[k] : QString()), 0);
+
+    // 13. The line between the stems and each branch.
+    const int lineTop = top + g;
+    const int lineBottom = top + g + stemCount * h;
+    const int rightLine = X0 + g / 2 + S / 2;
+    painter->drawLine(rightLine, lineTop, rightLine, lineBottom);
+    if (backToBack) {
+        const int leftLine = X0 - g / 2 - S / 2;
+        painter->drawLine(leftLine, lineTop, leftLine, lineBottom);
+    }
+
+    // 14. The leaves, each a hit region of its row.
+    if (layoutOnly)
+        return;
+    // Long branches run far past the page: leaves that cannot show are only recorded,
+    // which keeps the repaint of a large column quick.
+    QRectF visible;
+    if (QPaintDevice *device = painter->device()) {
+        bool invertible = false;
+        const QTransform toLogical = painter->combinedTransform().inverted(&invertible);
+        if (invertible)
+            visible = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+        if (painter->hasClipping())
+            visible = visible.intersected(painter->clipBoundingRect());
+    }
+    const auto shows = [&](const QRect &r) { return visible.isNull() || visible.intersects(r.adjusted(-2, -2, 2, 2)); };
+    const auto drawBranch = [&](const QVector<Leaf> &leaves, int dataSet, bool leftBranch) {
+        const QPen highlightPen(o.dataSets[dataSet].highlightLineColor());
+        int *widths = leftBranch ? leftLeafWidths : rightLeafWidths;
+        bool highlighted = false;
+        painter->setPen(textPen);
+        for (const Leaf &leaf : leaves) {
+            if (leaf.highlighted != highlighted) {
+                highlighted = leaf.highlighted;
+                painter->setPen(highlighted ? highlightPen : textPen);
+            }
+            const int y = rowTop(leaf.stem);
+            QRect hit;
+            if (leftBranch) {
+                const int x = X0 - S / 2 - g - leaf.offset;
+                hit = QRect(x - leaf.width, y, leaf.width, textHeight);
+                if (shows(hit))
+                    drawRotatedText(painter, x, y, Qt::AlignRight | Qt::AlignTop, leaf.text, 0);
+            } else {
+                const int x = X0 + S / 2 + g + leaf.offset;
+                hit = QRect(x, y, leaf.width, textHeight);
+                if (shows(hit))
+                    drawRotatedText(painter, x, y, Qt::AlignLeft | Qt::AlignTop, leaf.text, 0);
+            }
+            widths[leaf.stem] += leaf.width;
+            if (regionMap)
+                regionMap->append(TbnRegionRec(QRectF(hit.normalized()), dataSet, leaf.row, -1));
+        }
+        painter->setPen(textPen);
+    };
+    if (backToBack) {
+        drawBranch(left, 0, true);
+        drawBranch(right, 1, false);
+    } else {
+        drawBranch(right, 0, false);
+    }
+}
