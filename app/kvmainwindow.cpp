@@ -16,8 +16,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScopedPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 
@@ -169,13 +172,37 @@ void KvMainWindow::selectCurrentInFilmStrip()
         filmStrip->selectGraphic(collection->currentGraphic());
 }
 
+QRect KvMainWindow::defaultGeometry(const QRect &available, const QSize &minimum)
+{
+    // Two thirds of the screen, never smaller than the form, centred.
+    const QSize size = (available.size() * 2 / 3).expandedTo(minimum);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
+void KvMainWindow::placeOnScreen(bool always)
+{
+    // A stored geometry is used as it stands, unless no screen shows the window (it was
+    // stored on another monitor set-up).
+    if (!always) {
+        for (const QScreen *screen : QGuiApplication::screens())
+            if (screen->availableGeometry().intersects(frameGeometry()))
+                return;
+    }
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        setGeometry(defaultGeometry(primary->availableGeometry(), QSize(600, 400)));
+}
+
 void KvMainWindow::openInitialDocument()
 {
     KvSettings settings;
+    // Without a stored geometry the window opens at a size that shows its panes.
+    placeOnScreen(true);
     if (oleMode == OleNone && commandLine.path.isEmpty()) {
         const QByteArray geometry = settings.value(QStringLiteral("mainWindowGeometry")).toByteArray();
-        if (!geometry.isEmpty())
-            restoreGeometry(geometry);
+        if (!geometry.isEmpty() && restoreGeometry(geometry))
+            placeOnScreen(false);
         const int state = settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
         setWindowState(Qt::WindowStates(state) & (Qt::WindowMinimized | Qt::WindowMaximized
                                                   | Qt::WindowFullScreen | Qt::WindowActive));
@@ -192,9 +219,44 @@ void KvMainWindow::openInitialDocument()
     }
 }
 
+QString KvMainWindow::wordStartupFolder()
+{
+    const QDir word(userProfileFolder() + QStringLiteral("AppData/Roaming/Microsoft/Word/"));
+    if (!word.exists())
+        return QString();
+    // Sub-folders with "." and "..", by name in reverse; the start-up folder is the one
+    // named "Startup" in any letter case, else (a localised name) the one that sorts last.
+    const QStringList entries = word.entryList(QDir::Dirs | QDir::Hidden | QDir::System,
+                                               QDir::Name | QDir::Reversed);
+    if (entries.size() < 3)
+        return QString();
+    for (const QString &name : entries)
+        if (name.toUpper() == QLatin1String("STARTUP"))
+            return word.absolutePath() + QLatin1Char('/') + name + QLatin1Char('/');
+    return word.absolutePath() + QLatin1Char('/') + entries.first() + QLatin1Char('/');
+}
+
+void KvMainWindow::copyWordTemplateFileToUserProfile()
+{
+    const QString target = wordStartupFolder();
+    if (target.isEmpty())
+        return; // no word processor here: nothing to copy into
+    QString source = QCoreApplication::applicationDirPath();
+    source = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
+    static const char *const templates[] = {"Curvane.dotm", "Linmore.dotm", "Vemra.dotm",
+                                            "Tabulon.dotm", "Moleq.dotm", "Moleqframe.dotm"};
+    for (const char *name : templates) {
+        // QFile::copy never replaces a file, so an installed template stays as it is.
+        QFile::copy(source + QLatin1String(name), target + QLatin1String(name));
+    }
+}
+
 void KvMainWindow::askWordIntegration()
 {
-    if (!collection || collection->checkedWordIntegration())
+    // Only where the word processor's start-up folder exists can a Yes do anything;
+    // elsewhere nothing is asked and nothing remembered, so the question comes once
+    // that folder appears.
+    if (!collection || collection->checkedWordIntegration() || wordStartupFolder().isEmpty())
         return;
     const QMessageBox::StandardButton answer = KvDialogSeam::message(
         nullptr, QMessageBox::Question, QStringLiteral("Integrate With Word?"),

@@ -25,6 +25,11 @@ class KvMainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // Where a window without a stored geometry opens on a screen's available area.
+    // The word processor's start-up folder under the user's profile, ending in "/", or
+    // empty where there is none (then there is nothing to integrate with).
+    static QString wordStartupFolder();
+    static QRect defaultGeometry(const QRect &available, const QSize &minimum);
     enum OleMode { OleNone = 0, OleNew = 1, OleEdit = 2, OleConverting = 3, OleUpdate = 4 };
 
     // What the command line asks for (the arguments after the program path).
@@ -112,7 +117,7 @@ public slots:
     virtual bool fileSaveAs();
     virtual void openRelatedFile(const QString &fileName);
     virtual void openOLEFile() {}
-    virtual void copyWordTemplateFileToUserProfile() {}
+    virtual void copyWordTemplateFileToUserProfile();
     virtual void greenTick() {}
     virtual void hideFilmStrip();
     virtual void showFilmStrip();
@@ -122,6 +127,8 @@ public slots:
     virtual void focusChanged(QWidget *old, QWidget *now) { Q_UNUSED(old) Q_UNUSED(now) }
 
 protected:
+    // The default place when always is set, or when no screen shows the window.
+    void placeOnScreen(bool always);
     virtual void createActions() = 0;
     virtual void createToolBars() = 0;
     virtual void createMenus() = 0;

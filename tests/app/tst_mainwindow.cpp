@@ -7,12 +7,34 @@
 #include "tbntestsupport.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(KvMainWindow::OleMode)
 
 namespace {
 // Answers every message box with the given button and counts the boxes by title.
+// Points USERPROFILE and HOME at a folder for the life of the object.
+struct HomeFolder
+{
+    explicit HomeFolder(const QString &path)
+        : oldHome(qgetenv("HOME")), oldProfile(qgetenv("USERPROFILE")), hadProfile(qEnvironmentVariableIsSet("USERPROFILE"))
+    {
+        qputenv("HOME", path.toLocal8Bit());
+        qputenv("USERPROFILE", path.toLocal8Bit());
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", oldHome);
+        if (hadProfile)
+            qputenv("USERPROFILE", oldProfile);
+        else
+            qunsetenv("USERPROFILE");
+    }
+    QByteArray oldHome, oldProfile;
+    bool hadProfile;
+};
+
 struct MessageAnswers
 {
     QMessageBox::StandardButton answer = QMessageBox::No;
@@ -138,6 +160,10 @@ private slots:
     void wordQuestionAskedOnce()
     {
         QFETCH(int, answer);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const HomeFolder profile(home.path());
+        QVERIFY(QDir().mkpath(home.path() + "/AppData/Roaming/Microsoft/Word/STARTUP"));
         MessageAnswers answers;
         answers.answer = QMessageBox::StandardButton(answer);
         answers.install();
@@ -158,6 +184,102 @@ private slots:
         next.initialize();
         next.askWordIntegration();
         QCOMPARE(answers.titles.size(), 1);
+    }
+
+    // Where the word processor has no start-up folder a Yes could do nothing: the question
+    // is not asked and nothing is remembered, so it comes once the folder appears.
+    void wordQuestionOnlyWhereTheFolderExists()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const HomeFolder profile(home.path());
+        MessageAnswers answers;
+        answers.install();
+        const QString word = home.path() + "/AppData/Roaming/Microsoft/Word";
+        for (int step = 0; step < 3; ++step) {
+            if (step == 1)
+                QVERIFY(QDir().mkpath(word)); // the folder without a start-up folder
+            if (step == 2)
+                QVERIFY(QDir().mkpath(word + "/Startup"));
+            Tabulon3 window;
+            window.setArguments({});
+            window.initialize();
+            window.askWordIntegration();
+            QCOMPARE(answers.titles.size(), step == 2 ? 1 : 0);
+            KvSettings settings;
+            QCOMPARE(settings.value("BaseDoc/checkedWordIntegration").toBool(), step == 2);
+        }
+    }
+
+    // The start-up folder: "Startup" in any letter case under its real name, else the
+    // sub-folder whose name sorts last (a localised name); none without a sub-folder.
+    void wordStartupFolder_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no word folder") << QStringList() << QString();
+        QTest::newRow("no sub-folder") << QStringList{""} << QString();
+        QTest::newRow("lower case") << QStringList{"Addins", "startup", "Templates"} << "startup";
+        QTest::newRow("upper case") << QStringList{"STARTUP", "Zebra"} << "STARTUP";
+        QTest::newRow("localised") << QStringList{"Addins", "Demarrage"} << "Demarrage";
+    }
+    void wordStartupFolder()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const HomeFolder profile(home.path());
+        const QString word = home.path() + "/AppData/Roaming/Microsoft/Word/";
+        for (const QString &f : folders)
+            QVERIFY(QDir().mkpath(word + f));
+        const QString found = KvMainWindow::wordStartupFolder();
+        if (expected.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+        else
+            QCOMPARE(found, QDir(word).absolutePath() + "/" + expected + "/");
+    }
+
+    // Without a stored geometry the window takes two thirds of the screen, centred, and
+    // never less than the form's size.
+    void defaultGeometry_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(320, 180, 1280, 720);
+        QTest::newRow("1280x800 below a panel") << QRect(0, 24, 1280, 776) << QRect(214, 153, 853, 517);
+        QTest::newRow("second screen") << QRect(1920, 0, 1200, 900) << QRect(2120, 150, 800, 600);
+        QTest::newRow("small screen") << QRect(0, 0, 800, 500) << QRect(100, 50, 600, 400);
+    }
+    void defaultGeometry()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        const QRect r = KvMainWindow::defaultGeometry(available, QSize(600, 400));
+        QCOMPARE(r.size(), expected.size());
+        QVERIFY(qAbs(r.center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(r.center().y() - available.center().y()) <= 1);
+        QVERIFY(qAbs(r.left() - expected.left()) <= 1 && qAbs(r.top() - expected.top()) <= 1);
+    }
+
+    // A fresh profile opens large enough to show the panes; a stored geometry stands.
+    void firstStartShowsThePanes()
+    {
+        {
+            Tabulon3 window;
+            window.setArguments({});
+            window.initialize();
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(window.geometry().size(),
+                     KvMainWindow::defaultGeometry(screen, QSize(600, 400)).size());
+            window.setGeometry(QRect(screen.topLeft() + QPoint(10, 10), QSize(700, 500)));
+            KvSettings settings;
+            settings.setValue(QStringLiteral("mainWindowGeometry"), window.saveGeometry());
+        }
+        Tabulon3 next;
+        next.setArguments({});
+        next.initialize();
+        QCOMPARE(next.geometry().size(), QSize(700, 500));
     }
 
     // The geometry is stored before the question, so it stays even when the close is
