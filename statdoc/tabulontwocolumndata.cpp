@@ -127,10 +127,30 @@ double unitMedian(std::vector<double> &v)
     return WeightedRanks::average(lower, upper);
 }
 
+// Work buffers of the median-based fits, kept between fits: each is some hundred
+// kilobytes for a full column, and allocating them afresh maps and faults in new
+// pages every time.
+struct FitScratch
+{
+    std::vector<Weighted> xs;
+    std::vector<Weighted> residuals;
+    std::vector<Weighted> third;
+    std::vector<double> values;
+    std::vector<double> medianValues;
+    std::vector<double> ys;
+};
+
+FitScratch &fitScratch()
+{
+    thread_local FitScratch scratch;
+    return scratch;
+}
+
 double weightedMedian(std::vector<Weighted> &v)
 {
     if (countsOnce(v)) {
-        std::vector<double> values;
+        std::vector<double> &values = fitScratch().medianValues;
+        values.clear();
         values.reserve(v.size());
         for (const Weighted &w : v)
             values.push_back(w.value);
@@ -530,7 +550,9 @@ void TabulonTwoColumnData::fitReciprocal()
 void TabulonTwoColumnData::fitMedianMedian()
 {
     startFit(Tbn_REG_MEDMED);
-    std::vector<Weighted> xs;
+    FitScratch &scratch = fitScratch();
+    std::vector<Weighted> &xs = scratch.xs;
+    xs.clear();
     xs.reserve(m_pairs.size());
     double ny = 0;
     int positive = 0; // x entries with a positive frequency
@@ -565,7 +587,8 @@ void TabulonTwoColumnData::fitMedianMedian()
         // of single values are the medians of those entries.
         std::nth_element(at(0), at(d), at(size), byOrder);
         std::nth_element(at(d), at(size - d), at(size), byOrder);
-        std::vector<double> ys, values;
+        std::vector<double> &ys = scratch.ys;
+        std::vector<double> &values = scratch.values;
         auto medians = [&](int from, int to, double &xMedian, double &yMedian) {
             ys.clear();
             values.clear();
@@ -579,7 +602,7 @@ void TabulonTwoColumnData::fitMedianMedian()
         medians(0, d, xL, yL);
         medians(size - d, size, xR, yR);
     } else {
-        std::vector<Weighted> third;
+        std::vector<Weighted> &third = scratch.third;
         auto thirdMedian = [&](int from, int to) {
             third.clear();
             for (int k = std::max(from, 0); k <= to && k < size; ++k) {
@@ -607,7 +630,8 @@ void TabulonTwoColumnData::fitMedianMedian()
     m_fit.b = b;
 
     // Intercept: the median of the residuals y - b·x.
-    std::vector<Weighted> residuals;
+    std::vector<Weighted> &residuals = scratch.residuals;
+    residuals.clear();
     residuals.reserve(m_pairs.size());
     for (const Pair &p : m_pairs) {
         if ((p.fx != 0) != (p.fy != 0))
