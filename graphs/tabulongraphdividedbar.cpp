@@ -19,12 +19,8 @@ void TabulonGraphDividedBar::draw(QPainter *painter, QRect rect, TbnRegionMap *r
 {
     if (!painter || !regionMap)
         return;
-    regionMap->clear();
-    QRect area = rect;
-    regionMap->planeRegions[0] = drawTitle(painter, &area).normalized();
-    if (!document || layoutOnly)
-        return;
-    const int column = document->options.dataSets[0].columns[0];
+    QRect area;
+    const int column = startFirstSeries(painter, rect, regionMap, layoutOnly, &area);
     if (column == -1)
         return;
     drawBar(painter, area, 0, column, regionMap);

@@ -1,5 +1,8 @@
 #include "tabulongraphnoplane.h"
 
+#include "tabulondata3.h"
+#include "tbnregionmap.h"
+
 TabulonGraphNoPlane::TabulonGraphNoPlane() = default;
 
 TabulonGraphNoPlane::~TabulonGraphNoPlane() = default;
@@ -17,4 +20,15 @@ KvPoint TabulonGraphNoPlane::snapToGrid(KvPoint p, int)
 KvPoint TabulonGraphNoPlane::dataToScreen(KvPoint p)
 {
     return p;
+}
+
+int TabulonGraphNoPlane::startFirstSeries(QPainter *painter, const QRect &rect, TbnRegionMap *regionMap,
+                                          bool layoutOnly, QRect *area)
+{
+    regionMap->clear();
+    *area = rect;
+    regionMap->planeRegions[0] = drawTitle(painter, area).normalized();
+    if (!document || layoutOnly)
+        return -1;
+    return document->options.dataSets[0].columns[0];
 }

@@ -16,6 +16,13 @@ public:
     bool containsPoint(KvPoint p) override;
     KvPoint snapToGrid(KvPoint p, int divisions) override;
     KvPoint dataToScreen(KvPoint p) override;
+
+protected:
+    // The start of a drawing of the first series' column: clears the regions, draws the
+    // title and leaves the area below it in area. Returns the column, or -1 when there
+    // is nothing more to draw (no document, layout only, or no column).
+    int startFirstSeries(QPainter *painter, const QRect &rect, TbnRegionMap *regionMap, bool layoutOnly,
+                         QRect *area);
 };
 
 #endif
