@@ -579,6 +579,8 @@ void KvMainWindow::setCurrentFile(const QString &fileName)
             recent.removeLast();
         settings.setValue(QStringLiteral("recentFileList"), recent);
     }
+    if (oleMode == OleNone)
+        updateRecentFileActions();
     const QString shown = fileName.isEmpty()
                               ? QLatin1String(appName) + QLatin1Char('.') + QLatin1String(appExtension)
                               : fileName;

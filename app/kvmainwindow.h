@@ -2,6 +2,7 @@
 #define KVMAINWINDOW_H
 
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 class KvFilmStrip;
 class KvGraphicBase;
 class KvGraphicCollection;
+class QAction;
+class QMenu;
 class QToolBar;
 
 // The kind of connection to an office document (one byte in the document header);
@@ -97,6 +100,39 @@ public:
     virtual void grabConnectedPicture() {}
     void setCurrentFile(const QString &fileName);
 
+    // The window's commands; every one also sits in allActions, in the order it is made.
+    QList<QAction *> allActions;
+    QAction *newGraphicAct = nullptr, *newCopyGraphicAct = nullptr, *newAct = nullptr,
+            *openAct = nullptr, *mergeAct = nullptr, *closeAct = nullptr, *saveAct = nullptr,
+            *printAct = nullptr, *copyAct = nullptr, *cutAct = nullptr, *pasteAct = nullptr,
+            *greenTickAct = nullptr, *redCrossAct = nullptr, *connectAct = nullptr,
+            *undoAct = nullptr, *redoAct = nullptr, *helpFileAct = nullptr,
+            *helpManualAct = nullptr, *helpQuickRefAct = nullptr, *helpWhatsNewAct = nullptr,
+            *newsletterAct = nullptr, *tutorialsAct = nullptr, *checkUpdatesAct = nullptr,
+            *wordTemplateAct = nullptr, *resourceSiteAct = nullptr, *connectWordAct = nullptr,
+            *connectPowerpointAct = nullptr, *connectOneNoteAct = nullptr,
+            *connectPagesAct = nullptr, *connectKeynoteAct = nullptr, *connectLibreAct = nullptr,
+            *connectMathMLAct = nullptr, *connectLatexAct = nullptr, *connectOtherAct = nullptr,
+            *connectBreakAct = nullptr, *openFolderAct = nullptr, *convertOleAct = nullptr,
+            *aboutAct = nullptr, *exitAct = nullptr, *selectAllAct = nullptr,
+            *preferencesAct = nullptr, *rerunAct = nullptr;
+    QList<QAction *> saveAsActions;
+    QList<QAction *> recentFileActions;
+    QMenu *saveAsMenu = nullptr, *fileMenu = nullptr, *editMenu = nullptr, *toolsMenu = nullptr,
+          *helpMenu = nullptr, *resourcesMenu = nullptr, *connectMenu = nullptr;
+    QAction *recentFilesSeparator = nullptr;
+    static constexpr int MaxRecentFiles = 9;
+
+    void updateRecentFileActions();
+    static QString strippedName(const QString &fullFileName);
+    // The monotonic clock behind the focus pick-up, in milliseconds; tests replace it.
+    static qint64 (*focusClock)();
+    // Whether focusLostTime has been started, and when (by focusClock).
+    bool focusLostStarted = false;
+    qint64 focusLostAt = 0;
+    // The connected-document pick-up run when the program gets the focus back.
+    virtual void pickUpConnectedDocument() {}
+
 signals:
     void undoRedoCalled();
     void clearClipboard();
@@ -124,7 +160,16 @@ public slots:
     virtual void checkForUpdates(bool onDemand) { Q_UNUSED(onDemand) }
     void checkForUpdates() { checkForUpdates(false); }
     virtual void suspendFocusIn() {}
-    virtual void focusChanged(QWidget *old, QWidget *now) { Q_UNUSED(old) Q_UNUSED(now) }
+    virtual void focusChanged(QWidget *old, QWidget *now);
+    virtual void editUndo();
+    virtual void editRedo();
+    virtual void editSelectAll();
+    virtual void editCopy();
+    virtual void editCut() {}
+    virtual void editPaste() {}
+    virtual void connectToLibreMath();
+    virtual void connectBreak();
+    virtual void openConnectedFolder();
 
 protected:
     // The default place when always is set, or when no screen shows the window.
@@ -140,6 +185,11 @@ protected:
     virtual void cleanUp() {}
 
     void connectCollectionSignals();
+    void buildActions();
+    // cutAndPaste puts Cut and Paste into the Edit menu.
+    void buildMenus(bool cutAndPaste);
+    void fillMenus(bool cutAndPaste);
+    void resizeEvent(QResizeEvent *event) override;
     // Creates the film strip inside the bottom toolbar "Graphs", hidden.
     void buildGraphsToolBar();
     // Lets the film strip select the collection's current page; the strip announces it,

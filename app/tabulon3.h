@@ -14,6 +14,8 @@ class Tabulon3 : public KvMainWindow
 
 public:
     Tabulon3();
+    // The program's own toolbar, refilled by fillToolBar.
+    QToolBar *toolsToolBar = nullptr;
     ~Tabulon3() override;
 
     // The document file: the header, the collection block, the window's geometry, state
@@ -45,13 +47,16 @@ public slots:
     bool fileClose() override;
     void editSelection(KvGraphicBase *page) override { Q_UNUSED(page) }
     virtual void _newGraphicHelper(TabulonWidget *page);
+    void editCopy() override;
+    void editCut() override;
+    void editPaste() override;
 
 protected:
-    void createActions() override {}
-    void createToolBars() override { buildGraphsToolBar(); }
-    void createMenus() override {}
+    void createActions() override;
+    void createToolBars() override;
+    void createMenus() override;
     QWidget *createGraphics() override;
-    void fillToolBar() override {}
+    void fillToolBar() override;
     void releaseDocumentViews() override;
 
 private:

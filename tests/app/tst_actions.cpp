@@ -1,0 +1,317 @@
+#include "kvdialogseam.h"
+#include "kvgraphicbase.h"
+#include "kvsettings.h"
+#include "kvundo.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulonwidget.h"
+#include "tbndialogresponder.h"
+#include "tbntestsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+struct Window
+{
+    Tabulon3 w;
+    Window()
+    {
+        w.setArguments({});
+        w.initialize();
+    }
+};
+
+// A step that only counts how often it was taken back and done again.
+struct CountingRecord : KvUndoRec
+{
+    int *value;
+    explicit CountingRecord(int *v) : value(v) {}
+    void undo() override { --*value; }
+    void redo() override { ++*value; }
+};
+
+QStringList texts(const QList<QAction *> &actions)
+{
+    QStringList list;
+    for (QAction *a : actions)
+        list << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return list;
+}
+
+qint64 fakeNow = 0;
+qint64 fakeClock() { return fakeNow; }
+
+// Counts the hand-over pick-ups of the focus rule.
+class PickUpWindow : public Tabulon3
+{
+public:
+    int pickUps = 0;
+    void pickUpConnectedDocument() override { ++pickUps; }
+};
+
+} // namespace
+
+class TestActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TbnTest::clearSettings();
+        KvDialogSeam::reset();
+    }
+    void cleanup() { KvDialogSeam::reset(); }
+
+    void actionTable();
+    void disabledUntilTheirCommandExists();
+    void menus();
+    void toolBarForOneAndSeveralPages();
+    void defaultConnect_data();
+    void defaultConnect();
+    void recentListOverMoreFilesThanItHolds();
+    void undoAndRedoReachThePageStack();
+    void focusPickUpAtItsTimeBoundary_data();
+    void focusPickUpAtItsTimeBoundary();
+};
+
+void TestActions::actionTable()
+{
+    Window one;
+    const QList<QAction *> &all = one.w.allActions;
+    QCOMPARE(all.size(), 57);
+    struct Row { int number; const char *text; const char *icon; QKeySequence keys; };
+    const Row rows[] = {
+        {1, "Add Graphic to File", "ToolbarNewPage.png", {}},
+        {2, "Add Copy of Current Graphic to File", "ToolbarNewCopyPage.png", {}},
+        {3, "New", "ToolbarNewFile.png", {}},
+        {4, "Open...", "ToolbarOpen.png", QKeySequence::Open},
+        {5, "Merge a File...", nullptr, {}},
+        {6, "Close", nullptr, QKeySequence::Close},
+        {7, "Save", "ToolbarSave.png", QKeySequence::Save},
+        {8, "Print", "ToolbarPrint.png", QKeySequence::Print},
+        {9, "Copy", "ToolbarCopy.png", QKeySequence::Copy},
+        {10, "Cut", "ToolbarCut.png", QKeySequence::Cut},
+        {11, "Paste", "ToolbarPaste.png", QKeySequence::Paste},
+        {12, "Copy Graphic and Return", "GreenTick.png", QKeySequence(Qt::CTRL + Qt::Key_R)},
+        {13, "Return without Update", "RedCross.png", {}},
+        {14, nullptr, "BlueLink.png", {}},
+        {15, "&Undo", nullptr, QKeySequence::Undo},
+        {16, "&Redo", nullptr, QKeySequence::Redo},
+        {23, "Check for Updates", nullptr, {}},
+        {26, "Connect with Word Document", "wordWin.png", {}},
+        {27, "Connect with Powerpoint Presentation", "powerpointWin.png", {}},
+        {28, "Connect with OneNote", "oneNoteWin.png", {}},
+        {29, "Connect with Pages File", "pagesMac.png", {}},
+        {30, "Connect with Keynote File", "keynoteMac.png", {}},
+        {31, "Connect with LibreOffice/OpenOffice", "libreOffice.png", {}},
+        {32, "Connect with MathML", "mathML.png", {}},
+        {33, "Connect with LaTeX", "latex.png", {}},
+        {35, "Break Connection", nullptr, {}},
+        {36, "Open Containing Folder", nullptr, {}},
+        {38, "About Tabulon...", "ToolbarHelp.png", {}},
+        {39, "Tabulon File", nullptr, {}},
+        {40, "SVG...", nullptr, {}},
+        {44, "TIF...", nullptr, {}},
+        {45, "E&xit", nullptr, QKeySequence::Quit},
+        {55, "Select &All", nullptr, QKeySequence::SelectAll},
+        {56, "&Preferences...", nullptr, QKeySequence::Preferences},
+        {57, "&Rerun Initial Preference Selection...", nullptr, {}},
+    };
+    for (const Row &row : rows) {
+        QAction *a = all.at(row.number - 1);
+        if (row.text)
+            QCOMPARE(a->text(), QString::fromUtf8(row.text));
+        QCOMPARE(a->shortcut(), row.keys);
+        if (row.icon) {
+            const QString path = QStringLiteral(":/Toolbar/Resources/") + QLatin1String(row.icon);
+            QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+            QVERIFY(!a->icon().isNull());
+        } else {
+            QVERIFY(a->icon().isNull());
+        }
+    }
+    QCOMPARE(one.w.saveAsActions.size(), 6);
+    QCOMPARE(one.w.saveAsActions.first(), all.at(38));
+    QCOMPARE(one.w.saveAsActions.first()->data().toString(), QStringLiteral("TND"));
+    QCOMPARE(one.w.saveAsActions.at(3)->data().toString(), QStringLiteral("JPG"));
+    for (int i = 45; i < 54; ++i) {
+        QCOMPARE(all.at(i), one.w.recentFileActions.at(i - 45));
+        QVERIFY(!all.at(i)->isVisible());
+    }
+}
+
+void TestActions::disabledUntilTheirCommandExists()
+{
+    Window one;
+    // Commands that work now.
+    for (QAction *a : {one.w.newAct, one.w.openAct, one.w.mergeAct, one.w.closeAct, one.w.saveAct,
+                       one.w.copyAct, one.w.cutAct, one.w.pasteAct, one.w.undoAct, one.w.redoAct,
+                       one.w.selectAllAct, one.w.exitAct, one.w.newGraphicAct,
+                       one.w.newCopyGraphicAct, one.w.saveAsActions.first()})
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    // Commands still to come, and the folder of a connection that does not exist.
+    for (QAction *a : {one.w.printAct, one.w.greenTickAct, one.w.aboutAct, one.w.preferencesAct,
+                       one.w.openFolderAct, one.w.saveAsActions.at(1), one.w.connectWordAct})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+}
+
+void TestActions::menus()
+{
+    Window one;
+    QStringList bar;
+    for (QAction *a : one.w.menuBar()->actions())
+        bar << a->text();
+    QCOMPARE(bar, QStringList({"&File", "&Edit", "&Tools", "&Resources", "&Help"}));
+    QStringList file = texts(one.w.fileMenu->actions());
+    QCOMPARE(file.mid(0, 9), QStringList({"New", "Add Graphic to File",
+                                          "Add Copy of Current Graphic to File", "Open...",
+                                          "Merge a File...", "Close", "Save", "&Save As", "Print"}));
+    QCOMPARE(file.last(), QStringLiteral("E&xit"));
+    QCOMPARE(texts(one.w.editMenu->actions()),
+             QStringList({"&Undo", "&Redo", "|", "Copy", "Cut", "Paste", "Select &All"}));
+    QCOMPARE(texts(one.w.saveAsMenu->actions()),
+             QStringList({"Tabulon File", "|", "SVG...", "BMP...", "JPG...", "PNG...", "TIF..."}));
+}
+
+void TestActions::toolBarForOneAndSeveralPages()
+{
+    Window one;
+    const QStringList single = {"New", "Open...", "Save", "Print", "Cut", "Copy", "Paste",
+                                "Connect with file...", "|", "About Tabulon..."};
+    QCOMPARE(texts(one.w.toolsToolBar->actions()), single);
+    one.w.newGraphic();
+    QStringList two = single;
+    two.insert(4, "Add Copy of Current Graphic to File");
+    two.insert(4, "Add Graphic to File");
+    QCOMPARE(texts(one.w.toolsToolBar->actions()), two);
+    QVERIFY(!one.w.openFolderAct->isEnabled());
+}
+
+void TestActions::defaultConnect_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unset") << -1 << "Connect with file...";
+    QTest::newRow("PowerPoint") << 2 << "Connect with Powerpoint Presentation";
+    QTest::newRow("5 leaves Word") << 5 << "Connect with Word Document";
+    QTest::newRow("out of range") << 12 << "Connect with Word Document";
+    QTest::newRow("LibreOffice, not listed") << 7 << "Connect with LibreOffice/OpenOffice";
+}
+
+void TestActions::defaultConnect()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    if (value >= 0)
+        KvSettings().setValue(QStringLiteral("defaultConnect"), value);
+    Window one;
+    QCOMPARE(one.w.connectAct->text(), text);
+    QCOMPARE(one.w.connectMenu->defaultAction()->text(), text);
+}
+
+void TestActions::recentListOverMoreFilesThanItHolds()
+{
+    QTemporaryDir folder;
+    QStringList names;
+    {
+        TbnTest::DialogResponder answers;
+        Window source;
+        for (int i = 1; i <= 11; ++i) {
+            names << folder.filePath(QStringLiteral("class%1.tnd").arg(i));
+            QVERIFY(source.w.saveFile(names.last()));
+        }
+    }
+    Window one;
+    for (const QString &name : names)
+        one.w.setCurrentFile(name);
+    // Opening one already listed moves it to the top without a copy.
+    one.w.setCurrentFile(names.at(5));
+    const QStringList stored = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    const QStringList expected = {names.at(5), names.at(10), names.at(9), names.at(8), names.at(7),
+                                  names.at(6), names.at(4), names.at(3), names.at(2)};
+    QCOMPARE(stored, expected);
+    for (int i = 0; i < 9; ++i) {
+        QAction *a = one.w.recentFileActions.at(i);
+        QVERIFY(a->isVisible());
+        QCOMPARE(a->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(expected.at(i)).fileName()));
+        QCOMPARE(a->data().toString(), expected.at(i));
+    }
+    // A new document adds nothing.
+    one.w.setCurrentFile(QString());
+    QCOMPARE(KvSettings().value(QStringLiteral("recentFileList")).toStringList(), expected);
+
+    // The recent entry opens its file.
+    one.w.recentFileActions.at(2)->trigger();
+    QCOMPARE(one.w.currentFile, expected.at(2));
+    QCOMPARE(KvSettings().value(QStringLiteral("recentFileList")).toStringList().first(),
+             expected.at(2));
+}
+
+void TestActions::undoAndRedoReachThePageStack()
+{
+    Window one;
+    KvGraphicBase *page = one.w.graphicCollection()->currentGraphic();
+    QVERIFY(page && page->undoStack());
+    int value = 1;
+    KvUndoStack *stack = page->undoStack();
+    stack->beginGroup();
+    stack->addRecord(new CountingRecord(&value));
+    stack->endGroup();
+    QSignalSpy called(&one.w, &KvMainWindow::undoRedoCalled);
+    one.w.undoAct->trigger();
+    QCOMPARE(value, 0);
+    one.w.redoAct->trigger();
+    QCOMPARE(value, 1);
+    QCOMPARE(called.count(), 2);
+
+    // Without a page nothing happens and nothing is announced.
+    one.w.deleteGraphic(page);
+    QVERIFY(!one.w.graphicCollection()->currentGraphic());
+    one.w.undoAct->trigger();
+    QCOMPARE(called.count(), 2);
+}
+
+void TestActions::focusPickUpAtItsTimeBoundary_data()
+{
+    QTest::addColumn<qint64>("away");
+    QTest::addColumn<int>("pickUps");
+    QTest::newRow("half a second") << qint64(500) << 0;
+    QTest::newRow("exactly one second") << qint64(1000) << 0;
+    QTest::newRow("just over one second") << qint64(1001) << 1;
+    QTest::newRow("two seconds") << qint64(2000) << 1;
+}
+
+void TestActions::focusPickUpAtItsTimeBoundary()
+{
+    QFETCH(qint64, away);
+    QFETCH(int, pickUps);
+    auto *saved = KvMainWindow::focusClock;
+    KvMainWindow::focusClock = fakeClock;
+    fakeNow = 50000;
+    {
+        PickUpWindow w;
+        w.setArguments({});
+        w.initialize();
+        QWidget inside;
+        // The first activation after start-up never picks anything up.
+        w.focusChanged(nullptr, &inside);
+        QCOMPARE(w.pickUps, 0);
+        w.focusChanged(&inside, nullptr);
+        fakeNow += away;
+        w.focusChanged(nullptr, &inside);
+        QCOMPARE(w.pickUps, pickUps);
+    }
+    KvMainWindow::focusClock = saved;
+}
+
+QTEST_MAIN(TestActions)
+#include "tst_actions.moc"
