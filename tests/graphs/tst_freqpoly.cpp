@@ -16,17 +16,15 @@
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
 namespace {
 
-using Points = QList<QPointF>;
+using namespace TbnGraphTest;
 
-struct Interval
-{
-    double low, high, frequency;
-};
+using Points = QList<QPointF>;
 
 const QColor seriesColours[3] = { QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90) };
 
@@ -57,35 +55,6 @@ void setSeries(TabulonData3 &doc, int i, int type, int column)
 {
     doc.options.dataSets[i].graphType = type;
     doc.options.dataSets[i].columns[0] = column;
-}
-
-void setValues(TabulonData3 &doc, int column, const QList<double> &values)
-{
-    for (int row = 0; row < values.size(); ++row)
-        doc.columns[column].setText(row, QString::number(values.at(row), 'f', 3));
-    doc.columns[column].invalidateStatistics();
-}
-
-// Class intervals in column group and their frequencies in the column after it.
-void setIntervals(TabulonData3 &doc, int group, const QList<Interval> &classes)
-{
-    TabulonColumn3 &freq = doc.columns[group + 1];
-    freq.setUserType(TbnColumnFrequency);
-    for (int row = 0; row < classes.size(); ++row) {
-        const QString interval = QStringLiteral("%1-%2").arg(classes[row].low).arg(classes[row].high);
-        doc.columns[group].setText(row, interval);
-        freq.setValueFromText(row, interval);
-        freq.setFrequencyFromText(row, QString::number(classes[row].frequency));
-    }
-    doc.fixColumnTypes();
-    QCOMPARE(freq.type(), TbnColumnFrequency);
-    QCOMPARE(freq.partnerType, TbnColumnGroup);
-    freq.invalidateStatistics();
-}
-
-bool near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
 }
 
 bool samePoints(const Points &actual, const Points &expected, QString *why)

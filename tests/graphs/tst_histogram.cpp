@@ -11,20 +11,18 @@
 #include "tbngchistogram.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
 
 namespace {
+
+using namespace TbnGraphTest;
 
 // One bar as drawn, in data coordinates: its corners mapped back from the screen.
 struct Bar
 {
     double low = 0, high = 0, bottom = 0, top = 0;
     QColor brush;
-};
-
-struct Interval
-{
-    double low, high, frequency;
 };
 
 const QColor seriesColours[3] = { QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90) };
@@ -54,36 +52,6 @@ void setSeries(TabulonData3 &doc, int i, int type, int column)
     KvOptionDataSet &ds = doc.options.dataSets[i];
     ds.graphType = type;
     ds.columns[0] = column;
-}
-
-void setValues(TabulonData3 &doc, int column, const QList<double> &values)
-{
-    for (int row = 0; row < values.size(); ++row)
-        doc.columns[column].setText(row, QString::number(values.at(row), 'f', 3));
-    doc.columns[column].invalidateStatistics();
-}
-
-// Class intervals in column group and their frequencies in the column after it, as the
-// data table leaves them: the frequency cells carry the bounds of their row's interval.
-void setIntervals(TabulonData3 &doc, int group, const QList<Interval> &classes)
-{
-    TabulonColumn3 &freq = doc.columns[group + 1];
-    freq.setUserType(TbnColumnFrequency);
-    for (int row = 0; row < classes.size(); ++row) {
-        const QString interval = QStringLiteral("%1-%2").arg(classes[row].low).arg(classes[row].high);
-        doc.columns[group].setText(row, interval);
-        freq.setValueFromText(row, interval);
-        freq.setFrequencyFromText(row, QString::number(classes[row].frequency));
-    }
-    doc.fixColumnTypes();
-    QCOMPARE(freq.type(), TbnColumnFrequency);
-    QCOMPARE(freq.partnerType, TbnColumnGroup);
-    freq.invalidateStatistics();
-}
-
-bool near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
 }
 
 // Draws the page and returns the bars of a series by pass: the fills of the first pass
