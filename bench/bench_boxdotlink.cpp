@@ -4,6 +4,7 @@
 // computes the statistics again, as a repaint after an edit does.
 
 #include "tabulondata3.h"
+#include "tbnbenchpage.h"
 #include "tabulongraphplane.h"
 #include "tbnregionmap.h"
 
@@ -17,30 +18,6 @@
 #include <random>
 
 namespace {
-
-// Milliseconds per drawing of the page, the mean of a few after one warm-up.
-double drawPage(TabulonData3 &doc, int repeats)
-{
-    TabulonGraphPlane graph;
-    graph.setData(&doc);
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    TbnRegionMap regions;
-    const auto once = [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        graph.draw(&painter, image.rect(), &regions, false);
-    };
-    once();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i) {
-        for (TabulonColumn3 &c : doc.columns)
-            if (!c.isRowNumberColumn())
-                c.invalidateStatistics();
-        once();
-    }
-    return timer.nsecsElapsed() / 1e6 / repeats;
-}
 
 void setUpPage(TabulonData3 &doc, int type, int columns)
 {
@@ -74,23 +51,23 @@ int main(int argc, char **argv)
     TabulonData3 box;
     fill(box.columns[0], [&](int) { return std::round(normal(gen) * 10) / 10; });
     setUpPage(box, TbnGraphType::boxWhiskerH, 1);
-    const double boxMs = drawPage(box, 20);
+    const double boxMs = tbnBenchDrawPage(box, 20);
 
     TabulonData3 distinct;
     fill(distinct.columns[0], [&](int row) { return row * 0.37 + 0.001 * (row % 7); });
     setUpPage(distinct, TbnGraphType::dotPlot, 1);
-    const double distinctMs = drawPage(distinct, 10);
+    const double distinctMs = tbnBenchDrawPage(distinct, 10);
 
     TabulonData3 stacks;
     fill(stacks.columns[0], [&](int) { return std::round(normal(gen) * 5) / 5; });
     setUpPage(stacks, TbnGraphType::dotPlot, 1);
-    const double stacksMs = drawPage(stacks, 10);
+    const double stacksMs = tbnBenchDrawPage(stacks, 10);
 
     TabulonData3 link;
     fill(link.columns[0], [&](int) { return std::round(normal(gen)); });
     fill(link.columns[1], [&](int) { return std::round(normal(gen)); });
     setUpPage(link, TbnGraphType::linkGraphH, 2);
-    const double linkMs = drawPage(link, 10);
+    const double linkMs = tbnBenchDrawPage(link, 10);
 
     out << "box plot of 10000 values:                      " << boxMs << " ms per page\n";
     out << "dot plot of 10000 distinct values:             " << distinctMs << " ms per page\n";

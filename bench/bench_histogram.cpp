@@ -3,6 +3,7 @@
 // each, plain and cumulative. Every drawing regroups the data, as a repaint does.
 
 #include "tabulondata3.h"
+#include "tbnbenchpage.h"
 #include "tabulongraphplane.h"
 #include "tbnregionmap.h"
 
@@ -22,31 +23,6 @@ void fillColumn(TabulonColumn3 &column, std::mt19937 &gen, double mean)
     for (int row = 0; row < 10000; ++row)
         column.setText(row, QString::number(std::round(normal(gen) * 10) / 10, 'f', 1));
     column.invalidateStatistics();
-}
-
-// Milliseconds per drawing of the page, the mean of a few after one warm-up.
-double drawPage(TabulonData3 &doc, int repeats)
-{
-    TabulonGraphPlane graph;
-    graph.setData(&doc);
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    TbnRegionMap regions;
-    const auto once = [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        graph.draw(&painter, image.rect(), &regions, false);
-    };
-    once();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i) {
-        // A repaint after an edit: the columns' statistics are computed again.
-        for (TabulonColumn3 &c : doc.columns)
-            if (!c.isRowNumberColumn())
-                c.invalidateStatistics();
-        once();
-    }
-    return timer.nsecsElapsed() / 1e6 / repeats;
 }
 
 void setUpPage(TabulonData3 &doc, int series, int type)
@@ -73,15 +49,15 @@ int main(int argc, char **argv)
     TabulonData3 one;
     fillColumn(one.columns[0], gen, 50);
     setUpPage(one, 1, TbnGraphType::histogram);
-    const double single = drawPage(one, 20);
+    const double single = tbnBenchDrawPage(one, 20);
 
     TabulonData3 many;
     for (int c = 0; c < 24; ++c)
         fillColumn(many.columns[c], gen, 40 + c);
     setUpPage(many, 24, TbnGraphType::stackedHistogram);
-    const double stacked = drawPage(many, 5);
+    const double stacked = tbnBenchDrawPage(many, 5);
     setUpPage(many, 24, TbnGraphType::stackedCumHistogram);
-    const double stackedCumulative = drawPage(many, 5);
+    const double stackedCumulative = tbnBenchDrawPage(many, 5);
 
     out << "one histogram of 10000 values:                   " << single << " ms per page\n";
     out << "stacked histogram, 24 series of 10000 values:    " << stacked << " ms per page\n";

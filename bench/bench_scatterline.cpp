@@ -4,6 +4,7 @@
 // Every drawing computes the statistics again, as a repaint after an edit does.
 
 #include "tabulondata3.h"
+#include "tbnbenchpage.h"
 #include "tabulongraphplane.h"
 #include "tbnregionmap.h"
 
@@ -23,32 +24,6 @@ void fillColumn(TabulonColumn3 &column, std::mt19937 &gen, double mean, double s
     for (int row = 0; row < 10000; ++row)
         column.setText(row, QString::number(std::round(normal(gen) * 100) / 100, 'f', 2));
     column.invalidateStatistics();
-}
-
-// Milliseconds per drawing of the page, the mean of the repeats after one warm-up.
-double drawPage(TabulonData3 &doc, int repeats, int *regions = nullptr)
-{
-    TabulonGraphPlane graph;
-    graph.setData(&doc);
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    TbnRegionMap map;
-    const auto once = [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        graph.draw(&painter, image.rect(), &map, false);
-    };
-    once();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i) {
-        for (TabulonColumn3 &c : doc.columns)
-            if (!c.isRowNumberColumn())
-                c.invalidateStatistics();
-        once();
-    }
-    if (regions)
-        *regions = map.regions.size();
-    return timer.nsecsElapsed() / 1e6 / repeats;
 }
 
 KvOptionDataSet &setUpPage(TabulonData3 &doc, int type, int x, int y)
@@ -86,31 +61,31 @@ int main(int argc, char **argv)
     scatter.ShowLine = true;
     scatter.ShowResiduals = false;
     scatter.RegressionModel = 0;
-    const double scatterMs = drawPage(doc, 20, &regions);
+    const double scatterMs = tbnBenchDrawPage(doc, 20, &regions);
     out << "scatter, 10000 points, markers and fitted line:       " << scatterMs << " ms per page (" << regions
         << " regions)\n";
 
     scatter.RegressionModel = 1;
     doc.options.ScatterGraph_JoinDots = true;
     scatter.ShowResiduals = true;
-    const double scatterAll = drawPage(doc, 10);
+    const double scatterAll = tbnBenchDrawPage(doc, 10);
     out << "scatter, quadratic fit, joined dots and residuals:    " << scatterAll << " ms per page\n";
 
     KvOptionDataSet &line = setUpPage(doc, TbnGraphType::lineGraph, 0, -1);
     line.ShowLine = true;
     line.SmoothingType = 1;
     line.CycleLen = 12;
-    const double lineMs = drawPage(doc, 20, &regions);
+    const double lineMs = tbnBenchDrawPage(doc, 20, &regions);
     out << "line graph, 10000 values, markers and moving average: " << lineMs << " ms per page (" << regions
         << " regions)\n";
 
     line.SmoothingType = 3;
-    const double lineRegression = drawPage(doc, 10);
+    const double lineRegression = tbnBenchDrawPage(doc, 10);
     out << "line graph, markers and regression overlay:           " << lineRegression << " ms per page\n";
 
     setUpPage(doc, TbnGraphType::residualsGraph, 0, 1);
     doc.options.ResidualsGraph_JoinDots = true;
-    const double residualMs = drawPage(doc, 10, &regions);
+    const double residualMs = tbnBenchDrawPage(doc, 10, &regions);
     out << "residual graph, 10000 points with stems:              " << residualMs << " ms per page (" << regions
         << " regions)\n";
     return 0;
