@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "tabulondata3.h"
+#include "tabulonwidget.h"
 
 namespace TbnGraphTest {
 
@@ -45,6 +46,21 @@ inline void setIntervals(TabulonData3 &doc, int group, const QList<Interval> &cl
 inline bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
+}
+
+// Writes page as a document does and reads it into reopened; true when the read succeeded.
+inline bool reopenPage(const TabulonWidget &page, TabulonWidget &reopened)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << page;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> reopened;
+    return in.status() == QDataStream::Ok;
 }
 
 } // namespace TbnGraphTest

@@ -15,6 +15,7 @@
 #include "tabulonwidget.h"
 #include "tbngcbargraph.h"
 #include "tbngchistogram.h"
+#include "tbngraphtestdata.h"
 #include "tbnrecordingpainter.h"
 #include "tbnnumbertext.h"
 #include "tbnregionmap.h"
@@ -856,21 +857,8 @@ void TestBarColumn::renderSaveReopenRender()
                                 .arg(got.name(), blended(fill, background).name())));
     }
 
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        out << page;
-    }
     TabulonWidget reopened(true, true, 1.0);
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream in(&buffer);
-        in.setVersion(QDataStream::Qt_4_6);
-        in >> reopened;
-        QCOMPARE(in.status(), QDataStream::Ok);
-    }
+    QVERIFY(TbnGraphTest::reopenPage(page, reopened));
     const QImage second = renderImage(reopened);
     QCOMPARE(reopened.rendererType(), type);
     QCOMPARE(imageDifference(first, second, UINT_MAX), 0u);

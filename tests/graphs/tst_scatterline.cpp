@@ -18,6 +18,7 @@
 #include "tbngcresidualsgraph.h"
 #include "tbngcscattergraph.h"
 #include "tbnpointgraphpage.h"
+#include "tbngraphtestdata.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 #include "tbntestsupport.h"
@@ -1083,19 +1084,8 @@ void TestScatterLine::roundTripDrawsTheSamePicture()
                                 .arg(before.pixelColor(centre).name())));
     }
 
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        out << page;
-    }
     TabulonWidget reopened(true, true, 1.0);
-    {
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_6);
-        in >> reopened;
-        QCOMPARE(in.status(), QDataStream::Ok);
-    }
+    QVERIFY(TbnGraphTest::reopenPage(page, reopened));
     const QImage after = picture(reopened);
     QCOMPARE(imageDifference(before, after, 1000000), 0u);
     QCOMPARE(reopened.regionMap.regions.size(), 8);

@@ -13,6 +13,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbngraphtestdata.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 #include "tbntestsupport.h"
@@ -677,21 +678,8 @@ void TestStemLeaf::renderedLeavesAndRoundTrip()
             QVERIFY(!holdsColour(first, r.bounds.toRect(), ink));
     }
 
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        out << page;
-    }
     TabulonWidget reopened(true, true, 1.0);
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream in(&buffer);
-        in.setVersion(QDataStream::Qt_4_6);
-        in >> reopened;
-        QCOMPARE(in.status(), QDataStream::Ok);
-    }
+    QVERIFY(TbnGraphTest::reopenPage(page, reopened));
     const QImage second = renderImage(reopened);
     QCOMPARE(reopened.rendererType(), int(TbnGraphType::stemLeafPlot));
     QCOMPARE(imageDifference(first, second, UINT_MAX), 0u);
