@@ -109,7 +109,7 @@ void TabulonColumn3::computeMoments()
     TbnDecimalScale decimals;
     double shift = 0;
     bool haveShift = false;
-    TbnCompensatedSum weights, plainSum, squareSum;
+    TbnCompensatedSum weights, squareSum;
 
     for (int i = 0; i < m_cells.size(); ++i) {
         const double x = m_cells.at(i).value;
@@ -128,7 +128,6 @@ void TabulonColumn3::computeMoments()
         const bool masked = isMasked(cell);
         if (!masked) {
             if (f != 0) {
-                plainSum.add(f * x);
                 squareSum.add(f * x * x);
                 weights.add(f);
                 decimals.add(x);
@@ -184,7 +183,7 @@ void TabulonColumn3::computeMoments()
     }
     const double F = weights.value();
     // Σf·x = F·shift + Σf·(x - shift), in scaled units.
-    sum = haveShift ? (F * origin + deviations.value()) / unit : plainSum.value();
+    sum = haveShift ? (F * origin + deviations.value()) / unit : 0.0; // nothing counted: 0
     sumOfSquares = squareSum.value();
 
     if (n <= 0) {
