@@ -190,6 +190,7 @@ protected:
     void buildMenus(bool cutAndPaste);
     void fillMenus(bool cutAndPaste);
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // Creates the film strip inside the bottom toolbar "Graphs", hidden.
     void buildGraphsToolBar();
     // Lets the film strip select the collection's current page; the strip announces it,

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -366,4 +367,12 @@ void KvMainWindow::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (KvGraphicBase *page = collection ? collection->currentGraphic() : nullptr)
         page->clearCache();
+}
+
+void KvMainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (collection)
+        collection->keyPressOnCurrent(event);
+    else
+        event->ignore();
 }

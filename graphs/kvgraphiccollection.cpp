@@ -285,6 +285,11 @@ void KvGraphicCollection::mouseMoveEvent(QMouseEvent *event)
 
 void KvGraphicCollection::keyPressEvent(QKeyEvent *event)
 {
+    keyPressOnCurrent(event);
+}
+
+void KvGraphicCollection::keyPressOnCurrent(QKeyEvent *event)
+{
     forwardToCurrent(&KvGraphicBase::keyPressEvent, event);
 }
 

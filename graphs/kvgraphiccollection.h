@@ -34,6 +34,10 @@ public:
     KvGraphicBase *graphicAt(int i) const;
     int indexOf(KvGraphicBase *page) const { return pages.indexOf(page); }
     KvGraphicBase *currentGraphic() const;
+    // Hands a key press to the current page's own handler (ignored without a page).
+    // A direct call, not a sent event: an ignored key then goes no further, so a
+    // window that passes its keys here cannot get them back and loop.
+    void keyPressOnCurrent(QKeyEvent *event);
     void deleteAllGraphics();
 
     bool isModified() const;

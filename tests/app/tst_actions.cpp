@@ -5,10 +5,16 @@
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbnmainwidget.h"
 #include "tbndialogresponder.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +63,22 @@ public:
     void pickUpConnectedDocument() override { ++pickUps; }
 };
 
+// A page that counts the keys handed to it and, like every graph page, leaves them
+// unhandled.
+class KeyCountingPage : public TabulonWidget
+{
+public:
+    KeyCountingPage() : TabulonWidget(true, true, 1.0) {}
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++keys;
+        event->ignore();
+    }
+};
+
 } // namespace
 
 class TestActions : public QObject
@@ -75,6 +97,9 @@ private slots:
     void disabledUntilTheirCommandExists();
     void menus();
     void toolBarForOneAndSeveralPages();
+    void toolBarWhenConnected();
+    void keyPressGoesToTheCurrentPageOnce();
+    void copyTakesTheFocusedTableElseThePicture();
     void defaultConnect_data();
     void defaultConnect();
     void recentListOverMoreFilesThanItHolds();
@@ -194,6 +219,77 @@ void TestActions::toolBarForOneAndSeveralPages()
     two.insert(4, "Add Graphic to File");
     QCOMPARE(texts(one.w.toolsToolBar->actions()), two);
     QVERIFY(!one.w.openFolderAct->isEnabled());
+}
+
+void TestActions::toolBarWhenConnected()
+{
+    Window one;
+    one.w.connectToLibreMath();
+    // A connection replaces the file commands by the page commands and adds the return pair.
+    const QStringList connected = {"Add Graphic to File", "Add Copy of Current Graphic to File",
+                                   "Cut", "Copy", "Paste", "Connect with LibreOffice/OpenOffice",
+                                   "Copy Graphic and Return", "Return without Update", "|",
+                                   "About Tabulon..."};
+    QCOMPARE(texts(one.w.toolsToolBar->actions()), connected);
+    QVERIFY(one.w.openFolderAct->isEnabled());
+
+    one.w.connectBreak();
+    QCOMPARE(texts(one.w.toolsToolBar->actions()).first(), QStringLiteral("New"));
+    QVERIFY(!one.w.toolsToolBar->actions().contains(one.w.greenTickAct));
+    QVERIFY(!one.w.openFolderAct->isEnabled());
+}
+
+void TestActions::keyPressGoesToTheCurrentPageOnce()
+{
+    Window one;
+    // Without a page a key is simply left alone.
+    one.w.deleteGraphic(one.w.graphicCollection()->currentGraphic());
+    QVERIFY(!one.w.graphicCollection()->currentGraphic());
+    QKeyEvent none(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&one.w, &none);
+    QVERIFY(!none.isAccepted());
+
+    auto *page = new KeyCountingPage;
+    one.w.graphicCollection()->addGraphic(page);
+    one.w.graphicCollection()->setCurrentIndex(one.w.graphicCollection()->indexOf(page));
+    QCOMPARE(one.w.graphicCollection()->currentGraphic(), static_cast<KvGraphicBase *>(page));
+    // The page leaves the key unhandled: it must not come back to the window and go round.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(&one.w, &key);
+    QCOMPARE(page->keys, 1);
+    QVERIFY(!key.isAccepted());
+}
+
+void TestActions::copyTakesTheFocusedTableElseThePicture()
+{
+    Window one;
+    TbnMainWidget *panes = one.w.panes();
+    QVERIFY(panes);
+    one.w.show();
+    QApplication::setActiveWindow(&one.w);
+    QVERIFY(QTest::qWaitForWindowActive(&one.w));
+    // Far from every loss of focus, so only the focus itself decides.
+    panes->setClock([] { return qint64(1) << 50; });
+
+    TbnDataTable *table = panes->dataTable();
+    table->getOrCreateItem(0, 0)->setText(QStringLiteral("42"));
+    table->setCurrentCell(0, 0);
+    table->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QApplication::clipboard()->clear();
+    one.w.copyAct->trigger();
+    QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("42"));
+    QVERIFY(!QApplication::clipboard()->mimeData()->hasImage());
+
+    // No table addressed: the page's picture goes to the clipboard instead.
+    table->clearFocus();
+    one.w.setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() != table);
+    QApplication::clipboard()->clear();
+    one.w.copyAct->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QVERIFY(copied.width() > 100 && copied.height() > 100);
 }
 
 void TestActions::defaultConnect_data()
