@@ -14,6 +14,8 @@ class KvGraphicCollection;
 class QAction;
 class QMenu;
 class QToolBar;
+class QPrinter;
+class QTransform;
 
 // The kind of connection to an office document (one byte in the document header);
 // 0 means no connection.
@@ -170,6 +172,21 @@ public slots:
     virtual void connectToLibreMath();
     virtual void connectBreak();
     virtual void openConnectedFolder();
+    // The picture commands: the format comes from the triggering action's data.
+    virtual bool fileExport();
+    virtual bool fileSaveAsSVG();
+    virtual void filePrint();
+
+public:
+    // Asks for a file and writes the current page as a bitmap of format ("BMP", "JPG",
+    // "PNG" or "TIF"); false when cancelled or not written (then the user was told why).
+    bool exportPicture(const QString &format);
+    // Draws the current page onto an open printer, scaled to its printable area.
+    void printPage(QPrinter *printer);
+    // Where a widget of the given size goes on a sheet: centred on the printable area
+    // and as large as both its width and its height allow.
+    static QTransform printTransform(const QRect &pageRect, const QRect &paperRect,
+                                     const QSize &widget);
 
 protected:
     // The default place when always is set, or when no screen shows the window.

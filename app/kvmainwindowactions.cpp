@@ -67,7 +67,8 @@ void KvMainWindow::buildActions()
     connect(closeAct, &QAction::triggered, this, [this] { fileClose(); });
     saveAct = make(tr("Save"), "ToolbarSave.png", QKeySequence::Save);
     connect(saveAct, &QAction::triggered, this, [this] { fileSave(); });
-    printAct = later(make(tr("Print"), "ToolbarPrint.png", QKeySequence::Print));
+    printAct = make(tr("Print"), "ToolbarPrint.png", QKeySequence::Print);
+    connect(printAct, &QAction::triggered, this, [this] { filePrint(); });
     copyAct = make(tr("Copy"), "ToolbarCopy.png", QKeySequence::Copy);
     connect(copyAct, &QAction::triggered, this, [this] { editCopy(); });
     cutAct = make(tr("Cut"), "ToolbarCut.png", QKeySequence::Cut);
@@ -123,8 +124,12 @@ void KvMainWindow::buildActions()
     saveAsActions.append(saveAsFile);
     const char *formats[] = {"SVG", "BMP", "JPG", "PNG", "TIF"};
     for (const char *format : formats) {
-        auto *action = later(make(QLatin1String(format) + QStringLiteral("..."), nullptr, none));
+        auto *action = make(QLatin1String(format) + QStringLiteral("..."), nullptr, none);
         action->setData(QLatin1String(format));
+        if (qstrcmp(format, "SVG") == 0)
+            connect(action, &QAction::triggered, this, &KvMainWindow::fileSaveAsSVG);
+        else
+            connect(action, &QAction::triggered, this, &KvMainWindow::fileExport);
         saveAsActions.append(action);
     }
 

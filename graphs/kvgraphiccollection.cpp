@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScopedPointer>
 #include <QSvgGenerator>
 
 namespace {
@@ -177,11 +178,16 @@ bool KvGraphicCollection::selectMatchingGraphic(QImage *picture)
 // is complete, and a failed write is reported as false.
 bool KvGraphicCollection::exportSvg(const QString &fileName)
 {
-    if (fileName.isEmpty())
+    exportError.clear();
+    if (fileName.isEmpty()) {
+        exportError = tr("No file name was given.");
         return false;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        exportError = file.errorString();
         return false;
+    }
     KvGraphicBase *page = currentGraphic();
     {
         QSvgGenerator generator;
@@ -197,33 +203,50 @@ bool KvGraphicCollection::exportSvg(const QString &fileName)
         QPainter painter;
         if (!painter.begin(&generator)) {
             file.cancelWriting();
+            exportError = tr("The picture could not be drawn.");
             return false;
         }
         if (page)
             page->render(&painter, r);
         painter.end();
     }
-    return file.commit();
+    if (!file.commit()) {
+        exportError = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool KvGraphicCollection::exportImage(const QString &fileName, const QString &format, bool opaque,
                                       bool crop)
 {
     Q_UNUSED(format) // the file's suffix chooses the format
-    if (fileName.isEmpty())
+    exportError.clear();
+    if (fileName.isEmpty()) {
+        exportError = tr("No file name was given.");
         return false;
-    QImage *image = currentImage(exportRes, opaque, crop);
-    if (!image)
-        return false;
-    bool ok = false;
-    QSaveFile file(fileName);
-    if (!image->isNull() && file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, QFileInfo(fileName).suffix().toLatin1());
-        ok = writer.write(*image);
-        ok = ok ? file.commit() : (file.cancelWriting(), false);
     }
-    delete image;
-    return ok;
+    QScopedPointer<QImage> image(currentImage(exportRes, opaque, crop));
+    if (!image || image->isNull()) {
+        exportError = tr("There is no page to draw.");
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        exportError = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, QFileInfo(fileName).suffix().toLatin1());
+    if (!writer.write(*image)) {
+        exportError = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        exportError = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 void KvGraphicCollection::setCropMargin(int v) { cropMarginValue = boundCropMargin(v); }

@@ -49,6 +49,8 @@ public:
     QImage matchImageAt(int index);
     bool selectMatchingGraphic(QImage *picture);
 
+    // Why the last exportImage or exportSvg failed, in words for the user.
+    QString lastExportError() const { return exportError; }
     void setCopiedImage(const QImage &image) { copiedImage = image; }
     QImage lastCopiedImage() const { return copiedImage; }
     void setViewWidget(QWidget *w) { viewWidget = w; }
@@ -109,6 +111,7 @@ private:
             event->ignore();
     }
 
+    QString exportError;
     int current = -1;
     int cropMarginValue = 5;
     int copyRes = 300;

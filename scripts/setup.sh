@@ -3,6 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache pkg-config
       qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
+      qt5-image-formats-plugins
       fonts-liberation2 fonts-dejavu-core fonts-stix locales xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do

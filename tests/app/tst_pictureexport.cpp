@@ -1,0 +1,269 @@
+#include "kvdialogseam.h"
+#include "kvgraphicbase.h"
+#include "kvgraphiccollection.h"
+#include "kvsettings.h"
+#include "tabulon3.h"
+#include "tbndialogresponder.h"
+#include "tbntestsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QtTest>
+
+namespace {
+
+struct Window
+{
+    Tabulon3 w;
+    Window()
+    {
+        w.setArguments({});
+        w.initialize();
+    }
+};
+
+// Whether the picture's top-left pixel, outside the plane, shows the background.
+QRgb corner(const QString &fileName)
+{
+    QImage image(fileName);
+    return image.isNull() ? 0x12345678u : image.pixel(0, 0);
+}
+
+} // namespace
+
+class TestPictureExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TbnTest::clearSettings(); }
+    void cleanup() { KvDialogSeam::reset(); }
+
+    void backgroundByFormat_data();
+    void backgroundByFormat();
+    void sizeFollowsTheExportResolution();
+    void cancelledDialogWritesNothing();
+    void unwritableTargetIsReportedAndLeavesNoFile();
+    void connectedDocumentIsSavedFirst();
+    void svgHoldsThePage();
+    void printTransform_data();
+    void printTransform();
+    void printsToPdf();
+};
+
+void TestPictureExport::backgroundByFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("transparentPNG");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("PNG, transparent on") << "PNG" << true << true;
+    QTest::newRow("PNG, transparent off") << "PNG" << false << false;
+    QTest::newRow("JPG") << "JPG" << true << false;
+    QTest::newRow("BMP") << "BMP" << true << false;
+    QTest::newRow("TIF") << "TIF" << true << false;
+}
+
+void TestPictureExport::backgroundByFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, transparentPNG);
+    QFETCH(bool, transparent);
+    QTemporaryDir folder;
+    Window one;
+    one.w.graphicCollection()->setTransparentPNG(transparentPNG);
+    TbnTest::DialogResponder answers;
+    const QString name = folder.filePath(QStringLiteral("marks.") + format.toLower());
+    answers.setSaveFileAnswer(name);
+    QString caption;
+    QString filter;
+    KvDialogSeam::setSaveFileHook([&](const QString &c, const QString &, const QString &f) {
+        caption = c;
+        filter = f;
+        return name;
+    });
+    QVERIFY(one.w.exportPicture(format));
+    QCOMPARE(caption, QStringLiteral("Save as ") + format);
+    QVERIFY2(filter.endsWith(QStringLiteral("(*.") + format.toLower() + QLatin1Char(')')),
+             qPrintable(filter));
+    const QRgb pixel = corner(name);
+    if (transparent) {
+        QCOMPARE(qAlpha(pixel), 0);
+    } else {
+        // JPG may blur white by a step or two.
+        QCOMPARE(qAlpha(pixel), 255);
+        QVERIFY2(qRed(pixel) > 250 && qGreen(pixel) > 250 && qBlue(pixel) > 250,
+                 qPrintable(QString::number(pixel, 16)));
+    }
+    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(),
+             QFileInfo(name).absolutePath());
+    QCOMPARE(answers.messages().size(), 0);
+}
+
+void TestPictureExport::sizeFollowsTheExportResolution()
+{
+    QTemporaryDir folder;
+    Window one;
+    KvGraphicCollection *pages = one.w.graphicCollection();
+    TbnTest::DialogResponder answers;
+    QSize sizes[2];
+    const int resolutions[2] = {150, 300};
+    for (int i = 0; i < 2; ++i) {
+        pages->setExportResolution(resolutions[i]);
+        const QString name = folder.filePath(QStringLiteral("page%1.png").arg(i));
+        answers.setSaveFileAnswer(name);
+        QVERIFY(one.w.exportPicture(QStringLiteral("PNG")));
+        sizes[i] = QImage(name).size();
+    }
+    // Twice the resolution, twice the drawing each way; the crop margin around it is
+    // in pixels at every resolution. Glyphs rasterise a little apart at the two
+    // resolutions, which moves the crop by a few pixels (1% allowed).
+    const int m = pages->cropMargin();
+    QVERIFY(sizes[0].width() > 100);
+    QVERIFY2(qAbs((sizes[1].width() - 2 * m) - 2 * (sizes[0].width() - 2 * m)) <= sizes[1].width() / 100,
+             qPrintable(QStringLiteral("%1 %2").arg(sizes[0].width()).arg(sizes[1].width())));
+    QVERIFY2(qAbs((sizes[1].height() - 2 * m) - 2 * (sizes[0].height() - 2 * m)) <= sizes[1].height() / 100,
+             qPrintable(QStringLiteral("%1 %2").arg(sizes[0].height()).arg(sizes[1].height())));
+}
+
+void TestPictureExport::cancelledDialogWritesNothing()
+{
+    QTemporaryDir folder;
+    Window one;
+    KvSettings().setValue(QStringLiteral("lastDirectory"), folder.path());
+    one.w.currentFile = folder.filePath(QStringLiteral("linked.tnd"));
+    one.w.autoSaveOnChange = true;
+    TbnTest::DialogResponder answers; // the file dialog answers "" (cancelled)
+    QVERIFY(!one.w.exportPicture(QStringLiteral("BMP")));
+    QVERIFY(!one.w.fileSaveAsSVG());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(), folder.path());
+}
+
+void TestPictureExport::unwritableTargetIsReportedAndLeavesNoFile()
+{
+    QTemporaryDir folder;
+    Window one;
+    TbnTest::DialogResponder answers;
+    // A folder in the way of the file name, and a folder that does not exist.
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("taken.png")));
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("taken.png")));
+    QVERIFY(!one.w.exportPicture(QStringLiteral("PNG")));
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("missing/page.svg")));
+    QVERIFY(!one.w.fileSaveAsSVG());
+    QCOMPARE(answers.messages().size(), 2);
+    for (const QString &text : answers.messages())
+        QVERIFY2(text.contains(QStringLiteral("could not be written")) && !text.endsWith('\n'),
+                 qPrintable(text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestPictureExport::connectedDocumentIsSavedFirst()
+{
+    QTemporaryDir folder;
+    Window one;
+    TbnTest::DialogResponder answers;
+    one.w.autoSaveOnChange = true;
+    one.w.currentFile = folder.filePath(QStringLiteral("linked.tnd"));
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("linked.jpg")));
+    QVERIFY(one.w.exportPicture(QStringLiteral("JPG")));
+    QVERIFY(QFileInfo(one.w.currentFile).size() > 0);
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("linked.jpg"))));
+
+    // A save that fails stops the export: no picture of a document that was not kept.
+    one.w.currentFile = folder.filePath(QStringLiteral("gone/linked.tnd"));
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("second.png")));
+    QVERIFY(!one.w.exportPicture(QStringLiteral("PNG")));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("second.png"))));
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("second.svg")));
+    QVERIFY(!one.w.fileSaveAsSVG());
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("second.svg"))));
+}
+
+void TestPictureExport::svgHoldsThePage()
+{
+    QTemporaryDir folder;
+    Window one;
+    TbnTest::DialogResponder answers;
+    // A name typed without its suffix gets it.
+    answers.setSaveFileAnswer(folder.filePath(QStringLiteral("page")));
+    QVERIFY(one.w.fileSaveAsSVG());
+    const QString name = folder.filePath(QStringLiteral("page.svg"));
+    QSvgRenderer renderer(name);
+    QVERIFY(renderer.isValid());
+    const QRect page = one.w.graphicCollection()->currentGraphic()->pageRect();
+    QCOMPARE(renderer.viewBox(), page);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.count("<path") + svg.count("<polyline") + svg.count("<text") > 5);
+}
+
+void TestPictureExport::printTransform_data()
+{
+    QTest::addColumn<QRect>("pageRect");
+    QTest::addColumn<QRect>("paperRect");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<QRectF>("drawn");
+    // A printable area of 800 x 1000 whose paper starts at (10, 20).
+    // Wide: s = min(800/400, 1000/200) = 2; centre (410, 520); 800 x 400 from (10, 320).
+    QTest::newRow("wide page, limited by the width")
+        << QRect(0, 0, 800, 1000) << QRect(10, 20, 840, 1060) << QSize(400, 200)
+        << QRectF(10, 320, 800, 400);
+    // Tall: s = min(800/100, 1000/400) = 2.5; 250 x 1000 from (410 - 125, 520 - 500).
+    QTest::newRow("tall page, limited by the height")
+        << QRect(0, 0, 800, 1000) << QRect(10, 20, 840, 1060) << QSize(100, 400)
+        << QRectF(285, 20, 250, 1000);
+    // Odd sizes: the halves are whole numbers (801/2 = 400, 201/2 = 100, 101/2 = 50).
+    // s = 801/201 = 3.985075; left 400 - 100 s = 1.4925; top 500 - 50 s = 300.7463.
+    QTest::newRow("odd sizes, whole halves")
+        << QRect(0, 0, 801, 1001) << QRect(0, 0, 801, 1001) << QSize(201, 101)
+        << QRectF(1.4925, 300.7463, 801, 402.4925);
+}
+
+void TestPictureExport::printTransform()
+{
+    QFETCH(QRect, pageRect);
+    QFETCH(QRect, paperRect);
+    QFETCH(QSize, widget);
+    QFETCH(QRectF, drawn);
+    const QTransform t = KvMainWindow::printTransform(pageRect, paperRect, widget);
+    const QRectF mapped = t.mapRect(QRectF(QPointF(0, 0), QSizeF(widget)));
+    QVERIFY2(qAbs(mapped.left() - drawn.left()) < 0.01 && qAbs(mapped.top() - drawn.top()) < 0.01
+                 && qAbs(mapped.width() - drawn.width()) < 0.01
+                 && qAbs(mapped.height() - drawn.height()) < 0.01,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(mapped.left()).arg(mapped.top())
+                            .arg(mapped.width()).arg(mapped.height())));
+}
+
+void TestPictureExport::printsToPdf()
+{
+    QTemporaryDir folder;
+    Window one;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString name = folder.filePath(QStringLiteral("page.pdf"));
+    printer.setOutputFileName(name);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    one.w.printPage(&printer);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    // An A4 sheet: 595 x 842 points.
+    QVERIFY(pdf.contains("/MediaBox [0 0 595.000000 842.000000]"));
+
+    // A cancelled print dialog prints nothing (the responder rejects every dialog).
+    TbnTest::DialogResponder answers;
+    one.w.printAct->trigger();
+    QCOMPARE(answers.dialogsRun(), 1);
+}
+
+QTEST_MAIN(TestPictureExport)
+#include "tst_pictureexport.moc"
