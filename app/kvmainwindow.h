@@ -15,6 +15,7 @@ class QAction;
 class QMenu;
 class QToolBar;
 class QPrinter;
+class KvUpdateChecker;
 class QTransform;
 
 // The kind of connection to an office document (one byte in the document header);
@@ -159,7 +160,7 @@ public slots:
     virtual void greenTick() {}
     virtual void hideFilmStrip();
     virtual void showFilmStrip();
-    virtual void checkForUpdates(bool onDemand) { Q_UNUSED(onDemand) }
+    virtual void checkForUpdates(bool force);
     void checkForUpdates() { checkForUpdates(false); }
     virtual void suspendFocusIn() {}
     virtual void focusChanged(QWidget *old, QWidget *now);
@@ -173,6 +174,16 @@ public slots:
     virtual void connectBreak();
     virtual void openConnectedFolder();
     // The picture commands: the format comes from the triggering action's data.
+    virtual void helpReadFile();
+    virtual void helpReadPDF();
+    virtual void helpReadWhatsNew();
+    virtual void helpReadQuickRef();
+    virtual void helpRegisterWendrakeNews();
+    virtual void helpRegisterEmailTutes();
+    virtual void helpTeacherSite();
+    // Switches the automatic update check on or off.
+    virtual void helpCheckForUpdates();
+    virtual void about();
     virtual bool fileExport();
     virtual bool fileSaveAsSVG();
     virtual void filePrint();
@@ -181,6 +192,15 @@ public:
     // Asks for a file and writes the current page as a bitmap of format ("BMP", "JPG",
     // "PNG" or "TIF"); false when cancelled or not written (then the user was told why).
     bool exportPicture(const QString &format);
+    // A help location with "%APP%" replaced by the program's folder.
+    static QString expandHelpLocation(const QString &location);
+    // Whether the help file at a location exists (its menu entry is shown only then).
+    static bool helpFileExists(const QString &location);
+    // Hands a help file or a web page to the desktop; with mustExist a missing file is
+    // not handed over.
+    static void openHelpLocation(const QString &location, bool mustExist);
+    // The automatic check for newer versions; made with the window.
+    KvUpdateChecker *updateChecker = nullptr;
     // Draws the current page onto an open printer, scaled to its printable area.
     void printPage(QPrinter *printer);
     // Where a widget of the given size goes on a sheet: centred on the printable area

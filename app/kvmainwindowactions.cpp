@@ -83,13 +83,20 @@ void KvMainWindow::buildActions()
     connect(undoAct, &QAction::triggered, this, [this] { editUndo(); });
     redoAct = make(tr("&Redo"), nullptr, QKeySequence::Redo);
     connect(redoAct, &QAction::triggered, this, [this] { editRedo(); });
-    helpFileAct = later(make(tr("Read &Help File"), nullptr, none));
-    helpManualAct = later(make(tr("Read &Manual (PDF)"), nullptr, none));
-    helpQuickRefAct = later(make(tr("Read &Quick Reference (PDF)"), nullptr, none));
-    helpWhatsNewAct = later(make(tr("Read &What's New (PDF)"), nullptr, none));
-    newsletterAct = later(make(tr("Register for Wendrake Newsletter"), nullptr, none));
-    tutorialsAct = later(make(tr("Register for Email Tutorials"), nullptr, none));
-    checkUpdatesAct = later(make(tr("Check for Updates"), nullptr, none));
+    helpFileAct = make(tr("Read &Help File"), nullptr, none);
+    connect(helpFileAct, &QAction::triggered, this, [this] { helpReadFile(); });
+    helpManualAct = make(tr("Read &Manual (PDF)"), nullptr, none);
+    connect(helpManualAct, &QAction::triggered, this, [this] { helpReadPDF(); });
+    helpQuickRefAct = make(tr("Read &Quick Reference (PDF)"), nullptr, none);
+    connect(helpQuickRefAct, &QAction::triggered, this, [this] { helpReadQuickRef(); });
+    helpWhatsNewAct = make(tr("Read &What's New (PDF)"), nullptr, none);
+    connect(helpWhatsNewAct, &QAction::triggered, this, [this] { helpReadWhatsNew(); });
+    newsletterAct = make(tr("Register for Wendrake Newsletter"), nullptr, none);
+    connect(newsletterAct, &QAction::triggered, this, [this] { helpRegisterWendrakeNews(); });
+    tutorialsAct = make(tr("Register for Email Tutorials"), nullptr, none);
+    connect(tutorialsAct, &QAction::triggered, this, [this] { helpRegisterEmailTutes(); });
+    checkUpdatesAct = make(tr("Check for Updates"), nullptr, none);
+    connect(checkUpdatesAct, &QAction::triggered, this, [this] { helpCheckForUpdates(); });
     checkUpdatesAct->setCheckable(true);
     {
         KvSettings settings;
@@ -98,7 +105,8 @@ void KvMainWindow::buildActions()
         settings.endGroup();
     }
     wordTemplateAct = later(make(tr("Integrate Wendrake Products Into Word"), nullptr, none));
-    resourceSiteAct = later(make(tr("Go to Wendrake Quillory Site"), nullptr, none));
+    resourceSiteAct = make(tr("Go to Wendrake Quillory Site"), nullptr, none);
+    connect(resourceSiteAct, &QAction::triggered, this, [this] { helpTeacherSite(); });
     connectWordAct = later(make(tr("Connect with Word Document"), "wordWin.png", none));
     connectPowerpointAct = later(make(tr("Connect with Powerpoint Presentation"), "powerpointWin.png", none));
     connectOneNoteAct = later(make(tr("Connect with OneNote"), "oneNoteWin.png", none));
@@ -115,8 +123,9 @@ void KvMainWindow::buildActions()
     connect(openFolderAct, &QAction::triggered, this, [this] { openConnectedFolder(); });
     openFolderAct->setEnabled(false); // no connection yet
     convertOleAct = later(make(tr("Convert OLE Graphics in Word Document"), nullptr, none));
-    aboutAct = later(make(tr("About ") + QLatin1String(appName) + QStringLiteral("..."),
-                          "ToolbarHelp.png", none));
+    aboutAct = make(tr("About ") + QLatin1String(appName) + QStringLiteral("..."),
+                    "ToolbarHelp.png", none);
+    connect(aboutAct, &QAction::triggered, this, [this] { about(); });
 
     auto *saveAsFile = make(QLatin1String(appName) + tr(" File"), nullptr, none);
     saveAsFile->setData(QString::fromLatin1(appExtension).toUpper());
@@ -180,12 +189,18 @@ void KvMainWindow::fillMenus(bool cutAndPaste)
     }
     editMenu->addAction(selectAllAct);
 
-    // The help documents come with the help commands; until then none of them
-    // exists here, and a missing one is not listed.
+    // A help document is listed only when its file is there.
+    const auto addHelpFile = [this](QAction *action, const char *location) {
+        if (helpFileExists(QLatin1String(location)))
+            helpMenu->addAction(action);
+    };
     if (oleMode != OleNone) {
         fileMenu->addAction(saveAct);
         fileMenu->addMenu(saveAsMenu);
         toolsMenu->addAction(preferencesAct);
+        addHelpFile(helpFileAct, helpFilePath);
+        addHelpFile(helpManualAct, manualFilePath);
+        addHelpFile(helpWhatsNewAct, whatsNewFilePath);
         helpMenu->addAction(newsletterAct);
         helpMenu->addAction(tutorialsAct);
         helpMenu->addAction(checkUpdatesAct);
@@ -233,6 +248,10 @@ void KvMainWindow::fillMenus(bool cutAndPaste)
         connectAct->setMenu(connectMenu);
         connectAct->setText(byDefault->text());
 
+        addHelpFile(helpFileAct, helpFilePath);
+        addHelpFile(helpManualAct, manualFilePath);
+        addHelpFile(helpWhatsNewAct, whatsNewFilePath);
+        addHelpFile(helpQuickRefAct, quickReferenceFilePath);
         helpMenu->addAction(newsletterAct);
         helpMenu->addAction(tutorialsAct);
         helpMenu->addAction(checkUpdatesAct);

@@ -92,5 +92,9 @@ inline constexpr const char legalNotice[] =
     "Copyright (C) Wendrake Learning Software. All rights reserved.";
 inline constexpr const char newsletterUrl[] = "https://www.wendrake.example/tabulon/newsletter";
 inline constexpr const char emailTutorialsUrl[] = "https://www.wendrake.example/tabulon/tutorials";
+inline constexpr const char makerSiteUrl[] = "https://www.wendrake.example/";
+inline constexpr const char makerEmail[] = "support@wendrake.example";
+// The makers' teacher-resource site (Resources menu).
+inline constexpr const char teacherSiteUrl[] = "https://quillory.wendrake.example/";
 
 #endif

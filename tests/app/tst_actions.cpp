@@ -186,7 +186,7 @@ void TestActions::disabledUntilTheirCommandExists()
     // Commands still to come, and the folder of a connection that does not exist.
     for (QAction *a : one.w.saveAsActions)
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    for (QAction *a : {one.w.greenTickAct, one.w.aboutAct, one.w.preferencesAct,
+    for (QAction *a : {one.w.greenTickAct, one.w.preferencesAct,
                        one.w.openFolderAct, one.w.connectWordAct})
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }

@@ -56,6 +56,9 @@ private slots:
     void startsWithDamagedFile()
     {
         QFETCH(QByteArray, ini);
+        // The automatic update check off: it would write its date into the file at
+        // start-up (and ask the makers' server).
+        ini += "\n[Updates]\nCheckForUpdates=false\n";
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QVERIFY(QDir().mkpath(folder.filePath("config/Wendrake")));

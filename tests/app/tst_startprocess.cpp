@@ -1,3 +1,4 @@
+#include "tbntestsupport.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
         same.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        TbnTest::seedQuietSettings(folder.filePath("config"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess program;
         program.setProcessEnvironment(env);
@@ -54,6 +56,7 @@ private slots:
         QTemporaryDir folder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        TbnTest::seedQuietSettings(folder.filePath("config"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess program;
         program.setProcessEnvironment(env);

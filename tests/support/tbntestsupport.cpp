@@ -14,7 +14,28 @@ void clearSettings()
     QDir dir(base + QLatin1String("/Wendrake"));
     if (dir.exists())
         dir.removeRecursively();
+    seedQuietSettings(base);
 }
+
+void seedQuietSettings(const QString &configHome)
+{
+    if (configHome.isEmpty())
+        return;
+    QDir(configHome).mkpath(QStringLiteral("Wendrake"));
+    QSettings settings(configHome + QLatin1String("/Wendrake/Tabulon 3.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Updates/CheckForUpdates"), false);
+    settings.sync();
+}
+
+namespace {
+// Before any test of the process runs.
+const bool quietAtStart = [] {
+    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.contains(QLatin1String("config")))
+        seedQuietSettings(base);
+    return true;
+}();
+} // namespace
 
 QString dataPath(const QString &relative)
 {

@@ -10,6 +10,11 @@ namespace TbnTest {
 // XDG_CONFIG_HOME at a folder of its own for each test executable).
 void clearSettings();
 
+// Writes, into the settings folder under configHome, the one setting every test starts
+// with: automatic update checks off, so that no test process asks the makers' server.
+// clearSettings leaves it in place; every test process gets it at start.
+void seedQuietSettings(const QString &configHome);
+
 // Path of a file in the reference data carried in tests/data.
 QString dataPath(const QString &relative);
 
