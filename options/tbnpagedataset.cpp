@@ -5,6 +5,7 @@
 #include "kvoptionsresources.h"
 #include "kvoptiontabulon3.h"
 #include "kvpen.h"
+#include "kvstreamcheck.h"
 #include "kvstylecombos.h"
 #include "kvstylerows.h"
 #include "tabulondata3.h"
@@ -260,6 +261,12 @@ void TbnPageDataSet::updateData()
     }
     const KvPenRow penRow{lineStyle, lineWidth, lineColor};
     penRow.read(pen, KvPenRow::TypedWidth);
+    // The width stays as typed while a document can hold it; a wider one would be cut
+    // back on the next opening and can stall the drawing until then, so it is cut back
+    // here, where the user sees it.
+    const double points = boundPenPoints(pen.widthPoints());
+    if (points != pen.widthPoints())
+        pen.setWidthPoints(points);
     ds->setPen(pen);
 
     // While "Auto Color" was shown ticked the colour button held the pen colour, not the

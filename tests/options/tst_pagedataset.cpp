@@ -137,6 +137,8 @@ private slots:
     void typeStandsWhenDialogCancelled();
     void typedWidthKept_data();
     void typedWidthKept();
+    void widthBeyondWhatDocumentsHold_data();
+    void widthBeyondWhatDocumentsHold();
     void withoutDocument();
     void inTheDialog();
     void grabForLooking_data();
@@ -692,6 +694,47 @@ void TstPageDataSet::typedWidthKept()
     page.lineWidth->setEditText(QStringLiteral("9pt"));
     page.updateWidgets(); // entering the page again shows the stored text
     QCOMPARE(page.lineWidth->currentText(), typed);
+}
+
+void TstPageDataSet::widthBeyondWhatDocumentsHold_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the widest") << QStringLiteral("25") << 25.0 << QStringLiteral("25");
+    QTest::newRow("wider") << QStringLiteral("26") << 25.0 << QStringLiteral("25pt");
+    QTest::newRow("a metre") << QStringLiteral("100cm") << 25.0 << QStringLiteral("25pt");
+    QTest::newRow("absurd") << QStringLiteral("1e7") << 25.0 << QStringLiteral("25pt");
+    QTest::newRow("negative") << QStringLiteral("-3") << 0.0 << QStringLiteral("-3");
+    QTest::newRow("no number") << QStringLiteral("thick") << 0.25 << QStringLiteral("thick");
+}
+
+void TstPageDataSet::widthBeyondWhatDocumentsHold()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, points);
+    QFETCH(QString, kept);
+    TabulonData3 doc;
+    fillColumns(doc);
+    KvOptionDataSet &ds = doc.options.dataSets[0];
+    showableSeries(ds);
+    TbnPageDataSet page(&doc, 0);
+    page.updateWidgets();
+    page.lineWidth->setEditText(typed);
+    page.update();
+    QCOMPARE(ds.dsPen.widthPoints(), points);
+    QCOMPARE(ds.dsPen.widthText(), kept);
+    QCOMPARE(page.lineWidth->currentText(), kept);
+
+    // What the page stored comes back unchanged from a document.
+    KvOptionDataSet reopened;
+    QByteArray bytes = recordBytes(ds);
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    reopened.readStream(in);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(reopened.dsPen.widthPoints(), points);
+    QCOMPARE(reopened.dsPen.widthText(), kept);
 }
 
 void TstPageDataSet::withoutDocument()
