@@ -3,6 +3,7 @@
 #include "kvoptiontabulon3.h"
 #include "kvpropertiespage.h"
 #include "tabulondata3.h"
+#include "tbnpagedataset.h"
 
 #include <QCoreApplication>
 
@@ -111,12 +112,7 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
 
 KvPropertiesPage *dataSetPage(TabulonData3 *document, int index)
 {
-    QString caption;
-    if (document)
-        caption = translated("TbnPageDataSet", "DataSet %1 (%2)")
-                      .arg(index + 1)
-                      .arg(document->dataSetLabel(index));
-    return standIn("TbnPageDataSet", caption);
+    return new TbnPageDataSet(document, index);
 }
 
 KvPropertiesPage *sectorPage(KvOptionTabulon3 *options, int pointIndex, bool dividedBar)
