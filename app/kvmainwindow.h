@@ -143,6 +143,7 @@ signals:
 public slots:
     virtual void update();
     virtual void newGraphic() {}
+    virtual void toolsPreferences() {}
     virtual void changeSelection(KvGraphicBase *page);
     virtual void editSelection(KvGraphicBase *page) { Q_UNUSED(page) }
     virtual void deleteGraphic(KvGraphicBase *page);

@@ -152,7 +152,8 @@ void KvMainWindow::buildActions()
     }
     selectAllAct = make(tr("Select &All"), nullptr, QKeySequence::SelectAll);
     connect(selectAllAct, &QAction::triggered, this, [this] { editSelectAll(); });
-    preferencesAct = later(make(tr("&Preferences..."), nullptr, QKeySequence::Preferences));
+    preferencesAct = make(tr("&Preferences..."), nullptr, QKeySequence::Preferences);
+    connect(preferencesAct, &QAction::triggered, this, [this] { toolsPreferences(); });
     rerunAct = later(make(tr("&Rerun Initial Preference Selection..."), nullptr, none));
 }
 

@@ -50,6 +50,7 @@ public slots:
     void editCopy() override;
     void editCut() override;
     void editPaste() override;
+    void toolsPreferences() override;
 
 protected:
     void createActions() override;

@@ -1,7 +1,15 @@
 #include "tabulon3.h"
+#include "kvdialogseam.h"
 #include "kvgraphiccollection.h"
+#include "kvsettings.h"
+#include "tabuloncompatibility.h"
+#include "tabulondata3.h"
+#include "tabulonpreferences.h"
+#include "tabulonwidget.h"
 #include "tbnmainwidget.h"
+#include "tbnstattable.h"
 #include <QAction>
+#include <QDataStream>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -92,4 +100,69 @@ void Tabulon3::editCopy()
     QApplication::clipboard()->setImage(*picture);
     if (autoSaveOnChange)
         fileSave();
+}
+
+void Tabulon3::toolsPreferences()
+{
+    if (!collection)
+        return;
+    finishEditing();
+    auto *page = qobject_cast<TabulonWidget *>(collection->currentGraphic());
+    TabulonData3 *document = page ? page->document() : nullptr;
+    // What the page's options were, to tell whether the dialog changed the document.
+    const auto optionBytes = [document] {
+        QByteArray bytes;
+        if (document) {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            document->options.writeStream(out);
+        }
+        return bytes;
+    };
+    const QByteArray before = optionBytes();
+    const TabulonCompatibility &conventions = tabulonCompatibility();
+    const int conventionsBefore[3] = {conventions.CalcQuartile, conventions.CalcPercentile,
+                                      conventions.CalcSeasonalised};
+    const QString settingsFile = KvSettings().fileName();
+    TabulonPreferencesTree dialog(Tabulon3::document(), page, settingsFile);
+    const bool accepted = KvDialogSeam::exec(&dialog) == QDialog::Accepted;
+    if (accepted) {
+        if (document) {
+            document->options.writeSettings(QStringLiteral("Tbn"));
+        } else {
+            // No page to store with: the conventions still go to the settings, so a page
+            // made later (which reads them from there) keeps them.
+            KvSettings settings;
+            settings.beginGroup(QStringLiteral("Tbn"));
+            settings.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
+            settings.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
+            settings.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
+            settings.endGroup();
+        }
+        collection->saveSettings();
+        KvSettings().sync();
+    }
+    // Pages left during the run wrote into the document even when it was cancelled.
+    if (document && optionBytes() != before) {
+        page->setModified(true);
+        collection->setModified(true);
+        setWindowModified(true);
+    }
+    // The conventions change in place (also when cancelled, once their page was left):
+    // every page's statistics are computed again under them.
+    if (conventionsBefore[0] != conventions.CalcQuartile
+        || conventionsBefore[1] != conventions.CalcPercentile
+        || conventionsBefore[2] != conventions.CalcSeasonalised) {
+        for (int i = 0; i < collection->count(); ++i) {
+            auto *other = qobject_cast<TabulonWidget *>(collection->graphicAt(i));
+            if (TabulonData3 *doc = other ? other->document() : nullptr)
+                for (int c = 0; c < TabulonData3::ColumnCount; ++c)
+                    doc->column(c)->invalidateStatistics();
+        }
+    }
+    if (TbnMainWidget *main = panes())
+        main->statTable()->update();
+    if (page)
+        page->updateAll();
+    update();
+    collection->update();
 }

@@ -181,12 +181,13 @@ void TestActions::disabledUntilTheirCommandExists()
     for (QAction *a : {one.w.newAct, one.w.openAct, one.w.mergeAct, one.w.closeAct, one.w.saveAct,
                        one.w.copyAct, one.w.cutAct, one.w.pasteAct, one.w.undoAct, one.w.redoAct,
                        one.w.selectAllAct, one.w.exitAct, one.w.newGraphicAct,
-                       one.w.newCopyGraphicAct, one.w.printAct})
+                       one.w.newCopyGraphicAct, one.w.printAct, one.w.preferencesAct,
+                       one.w.aboutAct})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     // Commands still to come, and the folder of a connection that does not exist.
     for (QAction *a : one.w.saveAsActions)
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    for (QAction *a : {one.w.greenTickAct, one.w.preferencesAct,
+    for (QAction *a : {one.w.greenTickAct,
                        one.w.openFolderAct, one.w.connectWordAct})
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }

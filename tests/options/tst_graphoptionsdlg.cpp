@@ -348,7 +348,7 @@ void TstGraphOptionsDlg::noDocument()
     dialog.setAsDefault();
     QCOMPARE(answers.beeps(), 1);
     KvSettings settings;
-    QVERIFY(settings.allKeys().isEmpty());
+    QCOMPARE(TbnTest::writtenSettingsKeys(), QStringList());
     dialog.accept();
 }
 

@@ -457,7 +457,7 @@ void TstStyleWidgets::colorDialogCancelled()
     QCOMPARE(changes.count(), 0);
     KvSettings settings;
     QVERIFY(!settings.contains(QStringLiteral("CustomColors/size")));
-    QVERIFY(settings.allKeys().isEmpty());
+    QCOMPARE(TbnTest::writtenSettingsKeys(), QStringList());
 }
 
 void TstStyleWidgets::colorDialogFromClick()

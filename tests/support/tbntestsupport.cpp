@@ -1,4 +1,5 @@
 #include "tbntestsupport.h"
+#include "kvsettings.h"
 
 #include <QDir>
 #include <QSettings>
@@ -25,6 +26,13 @@ void seedQuietSettings(const QString &configHome)
     QSettings settings(configHome + QLatin1String("/Wendrake/Tabulon 3.ini"), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Updates/CheckForUpdates"), false);
     settings.sync();
+}
+
+QStringList writtenSettingsKeys()
+{
+    QStringList keys = KvSettings().allKeys();
+    keys.removeAll(QStringLiteral("Updates/CheckForUpdates"));
+    return keys;
 }
 
 namespace {

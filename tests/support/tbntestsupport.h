@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QByteArray>
+#include <QStringList>
 
 namespace TbnTest {
 
@@ -14,6 +15,9 @@ void clearSettings();
 // with: automatic update checks off, so that no test process asks the makers' server.
 // clearSettings leaves it in place; every test process gets it at start.
 void seedQuietSettings(const QString &configHome);
+
+// The keys of the program's settings other than the one every test starts with.
+QStringList writtenSettingsKeys();
 
 // Path of a file in the reference data carried in tests/data.
 QString dataPath(const QString &relative);
