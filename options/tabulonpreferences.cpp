@@ -83,6 +83,18 @@ int typedSize(const QLineEdit *edit, int previous, int low, int high)
     return tbnTruncClamp(x, low, high);
 }
 
+// Checks one button of an exclusive group, or none (one null): the group's exclusivity
+// is lifted for a moment, as an exclusive group cannot otherwise be emptied.
+void checkOnly(const QList<QRadioButton *> &buttons, const QRadioButton *one)
+{
+    for (QRadioButton *b : buttons)
+        b->setAutoExclusive(false);
+    for (QRadioButton *b : buttons)
+        b->setChecked(b == one);
+    for (QRadioButton *b : buttons)
+        b->setAutoExclusive(true);
+}
+
 // Selects the item whose data equals value exactly; none when no item has it.
 void selectData(QComboBox *box, const QVariant &value)
 {
@@ -147,15 +159,9 @@ void TbnStatPreferencesPage::updateWidgets()
 {
     if (!conventions)
         return;
-    // A value outside its choices checks nothing; the buttons of a group are exclusive,
-    // so unchecking needs the group's exclusivity lifted for a moment.
-    const auto show = [](QList<QRadioButton *> buttons, int value) {
-        for (QRadioButton *b : buttons)
-            b->setAutoExclusive(false);
-        for (int i = 0; i < buttons.size(); ++i)
-            buttons.at(i)->setChecked(i == value);
-        for (QRadioButton *b : buttons)
-            b->setAutoExclusive(true);
+    // A value outside its choices checks nothing.
+    const auto show = [](const QList<QRadioButton *> &buttons, int value) {
+        checkOnly(buttons, value >= 0 && value < buttons.size() ? buttons.at(value) : nullptr);
     };
     show({exclude, include, p75}, conventions->CalcQuartile);
     show({methodOne, methodTwo}, conventions->CalcSeasonalised);
@@ -289,13 +295,7 @@ void KvAxesPreferencesPage::updateWidgets()
     default:
         break;
     }
-    const QList<QRadioButton *> sides = {bothSides, aboveRight, aboveLeft, belowRight, belowLeft};
-    for (QRadioButton *b : sides)
-        b->setAutoExclusive(false);
-    for (QRadioButton *b : sides)
-        b->setChecked(b == side);
-    for (QRadioButton *b : sides)
-        b->setAutoExclusive(true);
+    checkOnly({bothSides, aboveRight, aboveLeft, belowRight, belowLeft}, side);
 
     blankUnderScale->setChecked(x.BlankUnderScale);
     allowSpaceForArrows->setChecked(x.ExpandScaleForArrows);

@@ -8,6 +8,7 @@
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -25,15 +26,7 @@
 
 namespace {
 
-struct Window
-{
-    Tabulon3 w;
-    Window()
-    {
-        w.setArguments({});
-        w.initialize();
-    }
-};
+using Window = TbnTest::StartedWindow;
 
 // A step that only counts how often it was taken back and done again.
 struct CountingRecord : KvUndoRec

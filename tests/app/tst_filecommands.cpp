@@ -9,6 +9,7 @@
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -21,14 +22,8 @@
 namespace {
 
 // A started window with its one new page.
-struct Window
+struct Window : TbnTest::StartedWindow
 {
-    Tabulon3 w;
-    Window()
-    {
-        w.setArguments({});
-        w.initialize();
-    }
     TabulonCollection *doc() const { return w.document(); }
     TabulonWidget *pageAt(int i) const { return doc()->pageAt(i); }
     TabulonData3 *data(int i) const { return doc()->pageAt(i)->document(); }

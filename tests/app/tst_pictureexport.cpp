@@ -4,6 +4,7 @@
 #include "kvsettings.h"
 #include "tabulon3.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -18,15 +19,7 @@
 
 namespace {
 
-struct Window
-{
-    Tabulon3 w;
-    Window()
-    {
-        w.setArguments({});
-        w.initialize();
-    }
-};
+using Window = TbnTest::StartedWindow;
 
 // Whether the picture's top-left pixel, outside the plane, shows the background.
 QRgb corner(const QString &fileName)

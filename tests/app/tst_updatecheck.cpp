@@ -5,6 +5,7 @@
 #include "kvupdatechecker.h"
 #include "tabulon3.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -63,16 +64,6 @@ private slots:
 
 private:
     QTcpServer server;
-};
-
-// Collects the URLs the program hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
 };
 
 QDate fakeDay;
@@ -137,7 +128,7 @@ private slots:
 private:
     // Runs one check against the local server; returns the dialogs shown.
     QList<DialogSeen> check(const QByteArray &body, int *requests = nullptr);
-    UrlCatcher catcher;
+    TbnTest::UrlCatcher catcher;
 };
 
 QList<DialogSeen> TestUpdateCheck::check(const QByteArray &body, int *requests)
@@ -317,9 +308,8 @@ void TestUpdateCheck::weeklyCheck()
 void TestUpdateCheck::helpEntryTogglesTheAutomaticCheck()
 {
     setUpdates(QStringLiteral("CheckForUpdates"), QVariant());
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     // A missing key shows no check mark; the first click writes true, the second false.
     QVERIFY(w.checkUpdatesAct->isCheckable());
     QVERIFY(!w.checkUpdatesAct->isChecked());
@@ -337,9 +327,8 @@ void TestUpdateCheck::helpFilesOnlyWhenPresent()
     QFile file(manual);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     QFile::remove(manual);
     const QList<QAction *> help = w.helpMenu->actions();
     QVERIFY(help.contains(w.helpManualAct));
@@ -363,9 +352,8 @@ void TestUpdateCheck::helpLocationsOpenAsFilesOrPages()
     QCOMPARE(catcher.urls.at(0).toLocalFile(), folder + QStringLiteral("/odd #1?.pdf"));
     QCOMPARE(catcher.urls.at(1), QUrl("https://www.wendrake.example/tabulon/newsletter"));
 
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     catcher.urls.clear();
     w.helpReadPDF();
     w.newsletterAct->trigger();
@@ -388,9 +376,8 @@ void TestUpdateCheck::aboutBox()
     QCOMPARE(box.result(), int(QDialog::Accepted));
 
     // The About command runs the box through the dialog seam.
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     TbnTest::DialogResponder answers;
     QString title;
     answers.setExecHandler([&](QDialog *d) {

@@ -9,6 +9,7 @@
 #include "tabulonpreferences.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QCheckBox>
@@ -38,15 +39,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 } // namespace
 
@@ -84,7 +76,7 @@ private slots:
     void withoutACurrentPage();
 
 private:
-    UrlCatcher catcher;
+    TbnTest::UrlCatcher catcher;
 };
 
 void TestPreferences::pagesInOrder()
@@ -114,9 +106,8 @@ void TestPreferences::pagesInOrder()
 
 void TestPreferences::statisticsChangeStandsAfterCancel()
 {
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     auto *page = qobject_cast<TabulonWidget *>(w.graphicCollection()->currentGraphic());
     QVERIFY(page);
     // 1..7: excluding the median the halves are {1,2,3} and {5,6,7} (Q1 2, Q3 6);
@@ -156,9 +147,8 @@ void TestPreferences::statisticsChangeStandsAfterCancel()
 
 void TestPreferences::conventionsStoredWithoutAPage()
 {
-    Tabulon3 w;
-    w.setArguments({});
-    w.initialize();
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
     w.deleteGraphic(w.graphicCollection()->currentGraphic());
     QVERIFY(!w.graphicCollection()->currentGraphic());
     TbnTest::DialogResponder answers;
