@@ -3,6 +3,7 @@
 #include "kvmainwindow.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbngraphcontroltoolbar.h"
 #include "tbnstattable.h"
 #include "tbnuimanager.h"
 
@@ -24,6 +25,8 @@ qint64 systemClock()
 TbnGraphPane::TbnGraphPane(QWidget *parent)
     : QWidget(parent)
 {
+    // The toolbar joins the layout with the first page.
+    toolbar = new TbnGraphControlToolbar(nullptr);
     box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(2);
@@ -31,6 +34,8 @@ TbnGraphPane::TbnGraphPane(QWidget *parent)
 
 TbnGraphPane::~TbnGraphPane()
 {
+    delete toolbar;
+    toolbar = nullptr;
     // A page that a document collection lists goes with that document; only a page
     // nobody else has taken charge of is deleted here. Either way the page must not
     // go down with this widget as one of its children.
@@ -61,6 +66,11 @@ void TbnGraphPane::takeOutCurrent()
 void TbnGraphPane::setGraph(TabulonWidget *newPage, bool owningFlag)
 {
     owning = owningFlag;
+    toolbar->setDocument(nullptr, nullptr);
+    if (newPage) {
+        toolbar->setDocument(newPage->document(), newPage->undoStack(), newPage);
+        toolbar->refreshButtons();
+    }
     if (newPage == page.data())
         return;
 
@@ -69,6 +79,14 @@ void TbnGraphPane::setGraph(TabulonWidget *newPage, bool owningFlag)
     if (!newPage)
         return;
 
+    if (box->indexOf(toolbar) < 0) {
+        box->insertWidget(0, toolbar);
+        QSizePolicy fixed(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
+        fixed.setHorizontalStretch(0);
+        fixed.setVerticalStretch(5);
+        toolbar->setSizePolicy(fixed);
+    }
+    toolbar->show();
     box->addWidget(newPage);
     newPage->show();
     box->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +96,20 @@ void TbnGraphPane::setGraph(TabulonWidget *newPage, bool owningFlag)
     policy.setVerticalStretch(5);
     newPage->setSizePolicy(policy);
     setSizePolicy(policy);
+
+    // Double clicks on the page open the toolbar's dialogs.
+    if (TbnUiManager *mouse = newPage->uiManager()) {
+        connect(mouse, &TbnUiManager::editDataset, toolbar, &TbnGraphControlToolbar::modifyDataset,
+                Qt::UniqueConnection);
+        connect(mouse, &TbnUiManager::editPoint, toolbar, &TbnGraphControlToolbar::editPoint,
+                Qt::UniqueConnection);
+        connect(mouse, &TbnUiManager::editPlane, toolbar, &TbnGraphControlToolbar::edit,
+                Qt::UniqueConnection);
+        connect(mouse, &TbnUiManager::editTitle, toolbar, &TbnGraphControlToolbar::editTitle,
+                Qt::UniqueConnection);
+    }
+    connect(toolbar, &TbnGraphControlToolbar::notify, this,
+            static_cast<void (TbnGraphPane::*)()>(&TbnGraphPane::update), Qt::UniqueConnection);
     update();
 }
 
@@ -136,6 +168,8 @@ TbnRightHandPane::TbnRightHandPane(QWidget *parent)
     policy.setHorizontalStretch(2);
     policy.setVerticalStretch(0);
     stats->setSizePolicy(policy);
+    connect(graph->controlToolbar(), &TbnGraphControlToolbar::notify, stats,
+            static_cast<void (TbnStatTable::*)()>(&TbnStatTable::update));
 }
 
 TbnRightHandPane::~TbnRightHandPane()
@@ -183,6 +217,13 @@ TbnMainWidget::TbnMainWidget(QWidget *parent)
             static_cast<void (TbnRightHandPane::*)()>(&TbnRightHandPane::update));
     connect(table, &TbnDataTable::notify, right->statTable(),
             static_cast<void (TbnStatTable::*)()>(&TbnStatTable::update));
+    // The toolbar's buttons follow the table; a series changed from the toolbar
+    // refreshes the table.
+    TbnGraphControlToolbar *toolbar = right->graphPane()->controlToolbar();
+    connect(table, &TbnDataTable::notify, toolbar,
+            static_cast<void (TbnGraphControlToolbar::*)()>(&TbnGraphControlToolbar::update));
+    connect(toolbar, &TbnGraphControlToolbar::notify, table,
+            static_cast<void (TbnDataTable::*)()>(&TbnDataTable::update));
 }
 
 TbnMainWidget::~TbnMainWidget()

@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QVBoxLayout;
 class TbnDataTable;
+class TbnGraphControlToolbar;
 class TbnStatTable;
 
 // The panes of the main window. They own no document data: each page keeps its own
@@ -20,8 +21,8 @@ class TbnStatTable;
 // through a guarded pointer, so a page that was deleted (its document closed, the page
 // removed) is never used again.
 
-// The graph area: the page toolbar's column at the left (not built yet) and the
-// current page filling the rest. Only the current page is ever a child of this pane.
+// The graph area: the graph control toolbar's column at the left and the current page
+// filling the rest. Only the current page is ever a child of this pane.
 class TbnGraphPane : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     void setGraph(TabulonWidget *page, bool owning);
     TabulonWidget *currentPage() const { return page.data(); }
     bool isOwning() const { return owning; }
+    TbnGraphControlToolbar *controlToolbar() const { return toolbar; }
 
 public slots:
     // Redraws the current page's graph from its data, then repaints.
@@ -48,6 +50,7 @@ private:
 
     QPointer<TabulonWidget> page;
     QHBoxLayout *box = nullptr;
+    TbnGraphControlToolbar *toolbar = nullptr;
     bool owning = false;
 };
 

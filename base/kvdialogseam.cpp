@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 
 namespace {
 struct Hooks {
@@ -11,6 +12,7 @@ struct Hooks {
     KvDialogSeam::ExecHook exec;
     KvDialogSeam::FileHook openFile;
     KvDialogSeam::FileHook saveFile;
+    KvDialogSeam::PopupHook popup;
 };
 
 Hooks &hooks()
@@ -65,10 +67,21 @@ QString KvDialogSeam::saveFileName(QWidget *parent, const QString &caption, cons
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
 }
 
+QAction *KvDialogSeam::popup(QMenu *menu, const QPoint &globalPos)
+{
+    if (!menu)
+        return nullptr;
+    if (hooks().popup)
+        return hooks().popup(menu, globalPos);
+    return menu->exec(globalPos);
+}
+
 void KvDialogSeam::setBeepHook(BeepHook hook) { hooks().beep = std::move(hook); }
 void KvDialogSeam::setMessageHook(MessageHook hook) { hooks().message = std::move(hook); }
 void KvDialogSeam::setExecHook(ExecHook hook) { hooks().exec = std::move(hook); }
 void KvDialogSeam::setOpenFileHook(FileHook hook) { hooks().openFile = std::move(hook); }
 void KvDialogSeam::setSaveFileHook(FileHook hook) { hooks().saveFile = std::move(hook); }
+
+void KvDialogSeam::setPopupHook(PopupHook hook) { hooks().popup = std::move(hook); }
 
 void KvDialogSeam::reset() { hooks() = Hooks(); }

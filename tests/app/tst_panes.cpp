@@ -6,6 +6,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbngraphcontroltoolbar.h"
 #include "tbnmainwidget.h"
 #include "tbndialogresponder.h"
 #include "tbnstattable.h"
@@ -201,11 +202,16 @@ void TestPanes::settingPages()
     QVERIFY(w->dataPane()->isVisible());
     QVERIFY(w->rightHandPane()->isVisible());
     QVERIFY(a->isVisible());
-    QCOMPARE(w->graphPane()->layout()->count(), 1);
+    // The graph control toolbar at the left, then the page.
+    QCOMPARE(w->graphPane()->layout()->count(), 2);
+    QCOMPARE(w->graphPane()->layout()->itemAt(0)->widget(),
+             static_cast<QWidget *>(w->graphPane()->controlToolbar()));
+    QCOMPARE(w->graphPane()->controlToolbar()->document(), a->document());
+    QCOMPARE(w->graphPane()->controlToolbar()->undoStack(), a->undoStack());
 
     // Making the current page current again leaves the layout as it is.
     w->setDocument(a.get(), true);
-    QCOMPARE(w->graphPane()->layout()->count(), 1);
+    QCOMPARE(w->graphPane()->layout()->count(), 2);
     QCOMPARE(w->graphPane()->currentPage(), a.get());
     w->setDocument(nullptr, true);
 }
@@ -248,7 +254,9 @@ void TestPanes::deletedAndClosedPagesAreLetGo()
     a.reset(); // the document deletes its current page
     QVERIFY(!w->currentPage());
     QVERIFY(!w->graphPane()->currentPage());
-    QCOMPARE(w->graphPane()->layout()->count(), 0);
+    // Only the toolbar is left, with no document.
+    QCOMPARE(w->graphPane()->layout()->count(), 1);
+    QVERIFY(!w->graphPane()->controlToolbar()->document());
     emit w->dataTable()->notify();
     w->rightHandPane()->update();
     w->graphPane()->update();
@@ -257,7 +265,7 @@ void TestPanes::deletedAndClosedPagesAreLetGo()
     auto b = newPage();
     w->setDocument(b.get(), true);
     QCOMPARE(w->graphPane()->currentPage(), b.get());
-    QCOMPARE(w->graphPane()->layout()->count(), 1);
+    QCOMPARE(w->graphPane()->layout()->count(), 2);
 
     // Closing a document: the pane holds none of its pages, so deleting them after the
     // close touches nothing of the panes.

@@ -987,7 +987,7 @@ void TestScenarios::graphPaneOutlivesARemovedPage()
     emit one.w.undoRedoCalled();
     one.w.newGraphic();
     QVERIFY(pane->currentPage());
-    QCOMPARE(pane->layout()->count(), 1);
+    QCOMPARE(pane->layout()->count(), 2); // the graph control toolbar and the page
     QCOMPARE(columnTexts(one.current()->document(), B), QStringList());
     QCOMPARE(one.table()->cellText(2, B), QString());
 }

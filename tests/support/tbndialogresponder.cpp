@@ -2,7 +2,9 @@
 
 #include "kvdialogseam.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 
 namespace TbnTest {
 
@@ -27,6 +29,21 @@ DialogResponder::DialogResponder()
         [this](const QString &, const QString &, const QString &) { return openAnswer; });
     KvDialogSeam::setSaveFileHook(
         [this](const QString &, const QString &, const QString &) { return saveAnswer; });
+    KvDialogSeam::setPopupHook([this](QMenu *menu, const QPoint &) -> QAction * {
+        ++popupCount;
+        popupEntries.clear();
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *a : actions)
+            if (!a->isSeparator())
+                popupEntries.append(a->text());
+        if (popupChoices.isEmpty())
+            return nullptr;
+        const QString wanted = popupChoices.dequeue();
+        for (QAction *a : actions)
+            if (!a->isSeparator() && a->isEnabled() && a->text() == wanted)
+                return a;
+        return nullptr;
+    });
 }
 
 DialogResponder::~DialogResponder()

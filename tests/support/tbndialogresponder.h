@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
 
 namespace TbnTest {
 
@@ -38,9 +40,16 @@ public:
     void setOpenFileAnswer(const QString &path) { openAnswer = path; }
     void setSaveFileAnswer(const QString &path) { saveAnswer = path; }
 
+    // Context menus: dismissed unless an entry is queued; a queued text chooses the
+    // enabled entry of that text (dismissed when the menu has none).
+    void queuePopupChoice(const QString &entryText) { popupChoices.enqueue(entryText); }
+
     int beeps() const { return beepCount; }
     int dialogsRun() const { return execCount; }
     QStringList messages() const { return messageTexts; }
+    int popupsShown() const { return popupCount; }
+    // The entries of the last menu shown, in order (separators left out).
+    QStringList lastPopupEntries() const { return popupEntries; }
 
 private:
     QQueue<QMessageBox::StandardButton> messageAnswers;
@@ -51,6 +60,9 @@ private:
     int beepCount = 0;
     int execCount = 0;
     QStringList messageTexts;
+    QQueue<QString> popupChoices;
+    int popupCount = 0;
+    QStringList popupEntries;
 };
 
 } // namespace TbnTest
