@@ -137,7 +137,10 @@ QByteArray TbnOptionsChangeMark::snapshot(TabulonData3 *document)
     buffer.open(QIODevice::WriteOnly);
     QDataStream out(&buffer);
     out.setVersion(QDataStream::Qt_4_6);
+    // Writing stamps the block's tag; the tag the document was read with stays.
+    const QString tag = document->options.versionTag;
     document->options.writeStream(out);
+    document->options.versionTag = tag;
     // Not in the stored block, but the graph type of new series follows it.
     out << qint32(document->options.General_StartGraphType);
     return bytes;
@@ -284,7 +287,14 @@ void TbnGraphControlToolbar::paintDataSetButton(TabulonData3 *document, QPushBut
         TbnDataSetButtonLook::of(document, index, button->font(), twoCharPointSize);
     button->setFont(look.font);
     button->setText(QString());
-    button->setIconSize(dpiScaledSize(32, 32));
+    // Before any page has painted there is no resolution to scale by yet; the button's
+    // own screen stands in, so the square is never shrunk to nothing.
+    QSize iconSize = dpiScaledSize(32, 32);
+    if (currentLogicalDpi <= 0) {
+        const int side = 32 * qMax(1, button->logicalDpiX()) / 96;
+        iconSize = QSize(side, side);
+    }
+    button->setIconSize(iconSize);
     button->setFlat(true);
     button->setEnabled(look.enabled);
     QPixmap icon(32, 32);

@@ -5,6 +5,7 @@
 #include "kvdialogseam.h"
 #include "kvoptiontabulon3.h"
 #include "kvundo.h"
+#include "kvutilities.h"
 #include "qrightclickpushbutton.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
@@ -322,7 +323,16 @@ void TestGraphControlToolbar::buttonsFollowTheDocument()
     QCOMPARE(fresh.dataSetButton(3)->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(fresh.moreButton()->text(), QStringLiteral("More >>"));
 
+    // Painted before any page has drawn (no resolution known yet), the squares still show.
+    const int dpiBefore = currentLogicalDpi;
+    currentLogicalDpi = 0;
     Bench b;
+    QVERIFY(!b.toolbar.dataSetButton(1)->iconSize().isEmpty());
+    currentLogicalDpi = 96;
+    b.toolbar.refreshButtons();
+    QCOMPARE(b.toolbar.dataSetButton(1)->iconSize(), QSize(32, 32));
+    currentLogicalDpi = dpiBefore;
+
     setSeries(b.doc(), 1, GT::histogram, -1);
     b.toolbar.update();
     QCOMPARE(iconCorner(b.toolbar.dataSetButton(2)), QColor(230, 230, 230));

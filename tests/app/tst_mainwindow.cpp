@@ -370,7 +370,8 @@ private slots:
     {
         MessageAnswers answers;
         answers.install();
-        QSize size(700, 450);
+        // Tall enough for the graph control toolbar's column beside the page.
+        QSize size(720, 600);
         {
             Tabulon3 first;
             first.setArguments({});
