@@ -139,6 +139,10 @@ TbnDataTable::TbnDataTable(QWidget *parent)
     addAction(backspaceAction);
     connect(backspaceAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
 
+    buildContextMenu();
+    connect(header, &QWidget::customContextMenuRequested, this,
+            &TbnDataTable::headerRightClicked);
+
     connect(this, &QTableWidget::cellChanged, this, &TbnDataTable::slotCellChanged);
     connect(this, &QTableWidget::currentCellChanged, this,
             &TbnDataTable::slotCurrentCellChanged);
@@ -756,6 +760,8 @@ void TbnDataTable::mousePressEvent(QMouseEvent *event)
     event->setAccepted(false);
     if (event->button() == Qt::LeftButton)
         leftButtonPressed(event);
+    else if (event->button() == Qt::RightButton)
+        rightButtonPressed(event);
     if (!event->isAccepted())
         QTableWidget::mousePressEvent(event);
 }
