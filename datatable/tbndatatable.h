@@ -71,6 +71,8 @@ public:
     // Shows the column's cell at the row in the grid: text, background by kind, font.
     // With undo, a changed text is recorded into the group the caller opened.
     void refreshCell(int row, int column, bool withUndo);
+    // refreshCell over rows 0..rows-1 of one column.
+    void refreshColumnRows(int column, int rows, bool withUndo);
     // refreshCell over every cell the document holds, with cell-change handling off.
     void refreshGrid(bool withUndo);
     void recommitColumn(int column);
@@ -245,6 +247,8 @@ protected:
     void followCellEdit(int row);
     void restoreSavedSelection();
     void buildContextMenu();
+    // The grid item of a cell shown as the document's cell (null: no cell there).
+    void showCell(int row, int column, const TabulonCell *cell, bool withUndo);
     void toggleCellKind(int kind);
 
     // The fill handle: an 8 x 8 square on the bottom-right corner of the selection.
