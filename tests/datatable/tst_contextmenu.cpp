@@ -444,6 +444,71 @@ private slots:
         QCOMPARE(kindAt(page.col(A), 4), int(TbnCellMasked));
     }
 
+    // A long column is recorded whole: one undo gives back every cell with its kind and
+    // leaves the column types (a frequency partner included) as they were.
+    void quickSortLongColumns()
+    {
+        Page page;
+        QStringList values, counts, labels;
+        for (int r = 0; r < 300; ++r) {
+            values << QString::number((r * 37) % 101);
+            counts << QString::number(1 + r % 3);
+            labels << QStringLiteral("n%1").arg(r);
+        }
+        fill(page.col(A), values);
+        fill(page.col(B), counts);
+        fill(page.col(D), labels);
+        TbnDataTable table;
+        table.setGraphic(&page);
+        page.col(B).setUserType(TbnColumnFrequency);
+        table.refreshColumnTypes(-1);
+        table.recommitAllColumns();
+        table.selectRange(5, A, 9, A, 0, true);
+        table.toggleMask();
+        table.clearSelection();
+        QList<TabulonCell> scratch;
+        page.col(A).computeStatistics(scratch);
+        const double meanBefore = page.col(A).mean;
+        const int groups = page.undoStack()->currentGroup();
+
+        table.setContextCell(0, A);
+        table.quickSort();
+        QCOMPARE(page.undoStack()->currentGroup(), groups + 1);
+        // Ascending unmasked values, each count still beside its value.
+        double last = -1;
+        for (int r = 0; r < 295; ++r) {
+            const double v = table.cellText(r, A).toDouble();
+            QVERIFY(v >= last);
+            last = v;
+            const int labelRow = table.cellText(r, D).mid(1).toInt();
+            QCOMPARE(table.cellText(r, A), values.at(labelRow));
+            QCOMPARE(table.cellText(r, B), counts.at(labelRow));
+        }
+        for (int r = 295; r < 300; ++r)
+            QCOMPARE(kindAt(page.col(A), r), int(TbnCellMasked));
+        page.col(A).computeStatistics(scratch);
+        QCOMPARE(page.col(A).mean, meanBefore);
+
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(gridTexts(table, A, 300), values);
+        QCOMPARE(gridTexts(table, B, 300), counts);
+        QCOMPARE(gridTexts(table, D, 300), labels);
+        for (int r = 0; r < 300; ++r)
+            QCOMPARE(kindAt(page.col(A), r), r >= 5 && r <= 9 ? int(TbnCellMasked) : int(TbnCellNormal));
+        QCOMPARE(page.col(B).type(), TbnColumnFrequency);
+        QCOMPARE(page.col(B).userType(), TbnColumnFrequency);
+        page.col(A).computeStatistics(scratch);
+        QCOMPARE(page.col(A).mean, meanBefore);
+
+        page.redo();
+        table.rebuildGrid();
+        const int labelRow = table.cellText(0, D).mid(1).toInt();
+        QCOMPARE(table.cellText(0, A), values.at(labelRow));
+        QCOMPARE(table.cellText(0, B), counts.at(labelRow));
+        QCOMPARE(kindAt(page.col(A), 299), int(TbnCellMasked));
+    }
+
     void quickCommandsRefusedOnP()
     {
         Page page;
