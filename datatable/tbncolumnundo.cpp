@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <QVector>
 
 KvUndoColumnType::KvUndoColumnType(TabulonData3 *document, int index)
     : doc(document)
@@ -38,6 +39,37 @@ void KvUndoColumnType::swap()
 void KvUndoColumnType::describe(QString &out) const
 {
     out += QStringLiteral("UndoColumnType %1 \r\n").arg(column);
+}
+
+KvUndoColumnCells::KvUndoColumnCells(TabulonData3 *document, int index,
+                                     const QList<TabulonCell> &cells)
+    : doc(document)
+    , column(index)
+    , saved(cells)
+{
+}
+
+void KvUndoColumnCells::swap()
+{
+    if (!doc || column < 0 || column >= TabulonData3::LetterColumns)
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    QList<TabulonCell> present = col.cells();
+    // The column keeps its types: only its cells are exchanged.
+    const TbnColumnType user = col.userType();
+    const TbnColumnType effective = col.type();
+    col.clear();
+    col.setUserType(user);
+    col.setEffectiveType(effective);
+    for (const TabulonCell &cell : qAsConst(saved))
+        col.appendCell(cell);
+    col.invalidateStatistics();
+    saved = present;
+}
+
+void KvUndoColumnCells::describe(QString &out) const
+{
+    out += QStringLiteral("UndoColumnCells %1 \r\n").arg(column);
 }
 
 void TbnColumnsSnapshot::take(TabulonData3 *document)
@@ -89,24 +121,39 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack) con
             const QList<TabulonCell> &before = cells[c];
             const QList<TabulonCell> &after = col.cells();
             const TabulonCell empty;
+            struct Difference { int row; bool text; bool kind; int old; };
+            QVector<Difference> found;
             int i = 0;
             int j = 0;
             while (i < before.size() || j < after.size()) {
                 const int rowBefore = i < before.size() ? before.at(i).row : INT_MAX;
                 const int rowAfter = j < after.size() ? after.at(j).row : INT_MAX;
                 const int row = std::min(rowBefore, rowAfter);
-                const TabulonCell &old = rowBefore == row ? before.at(i++) : empty;
+                const int oldAt = rowBefore == row ? i++ : -1;
+                const TabulonCell &old = oldAt >= 0 ? before.at(oldAt) : empty;
                 const TabulonCell &now = rowAfter == row ? after.at(j++) : empty;
-                if (old.text != now.text) {
-                    auto *r = new KvUndoCellText(&col, row);
-                    r->setSavedText(old.text);
-                    add(r);
-                    differs[static_cast<std::size_t>(c)] = true;
-                }
-                if (kindOf(old) != kindOf(now)) {
-                    auto *r = new KvUndoCellKind(&col, row);
-                    r->setSavedKind(kindOf(old));
-                    add(r);
+                const bool text = old.text != now.text;
+                const bool kind = kindOf(old) != kindOf(now);
+                if (text || kind)
+                    found.append({ row, text, kind, oldAt });
+            }
+            if (found.size() > WholeColumnThreshold) {
+                // Many cells: the column's whole list as it was, in one record.
+                add(new KvUndoColumnCells(doc, c, before));
+                differs[static_cast<std::size_t>(c)] = true;
+            } else {
+                for (const Difference &d : qAsConst(found)) {
+                    const TabulonCell &old = d.old >= 0 ? before.at(d.old) : empty;
+                    if (d.text) {
+                        auto *r = new KvUndoCellText(&col, d.row);
+                        r->setSavedText(old.text);
+                        add(r);
+                    }
+                    if (d.kind) {
+                        auto *r = new KvUndoCellKind(&col, d.row);
+                        r->setSavedKind(kindOf(old));
+                        add(r);
+                    }
                     differs[static_cast<std::size_t>(c)] = true;
                 }
             }

@@ -36,6 +36,27 @@ private:
     QString formula;
 };
 
+// Every cell of one lettered column, addressed by page document and column index: a
+// write that changed much of a column (a sort, a generated column) is undone by one
+// exchange of cell lists rather than a record per cell. Undo and redo swap the saved
+// list with the column's present one.
+class KvUndoColumnCells : public KvUndoRec
+{
+public:
+    KvUndoColumnCells(TabulonData3 *doc, int column, const QList<TabulonCell> &cells);
+
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+    void describe(QString &out) const override;
+
+private:
+    void swap();
+
+    QPointer<TabulonData3> doc;
+    int column;
+    QList<TabulonCell> saved;
+};
+
 // The 26 lettered columns of a page as they were before a write that may change any of
 // them (a formula that sorts the page, fills a second column or clears its own). Taking
 // it copies no cells: the lists are shared until the write changes them. Afterwards it
@@ -46,6 +67,8 @@ class TbnColumnsSnapshot
 {
 public:
     static constexpr int Columns = 26;
+    // A column with more differing cells than this is recorded whole.
+    static constexpr int WholeColumnThreshold = 64;
     using ColumnSet = std::bitset<Columns>;
 
     void take(TabulonData3 *doc);

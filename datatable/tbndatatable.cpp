@@ -139,6 +139,10 @@ TbnDataTable::TbnDataTable(QWidget *parent)
     addAction(backspaceAction);
     connect(backspaceAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
 
+    buildContextMenu();
+    connect(header, &QWidget::customContextMenuRequested, this,
+            &TbnDataTable::headerRightClicked);
+
     connect(this, &QTableWidget::cellChanged, this, &TbnDataTable::slotCellChanged);
     connect(this, &QTableWidget::currentCellChanged, this,
             &TbnDataTable::slotCurrentCellChanged);
@@ -530,16 +534,42 @@ void TbnDataTable::refreshCell(int row, int column, bool withUndo)
     TabulonData3 *doc = document();
     if (!doc || !insideGrid(row, column))
         return;
+    TabulonCell cell;
+    const bool hasCell = doc->columns[column].findCell(row, cell);
+    showCell(row, column, hasCell ? &cell : nullptr, withUndo);
+    refreshHeaderCaption(column);
+}
+
+void TbnDataTable::refreshColumnRows(int column, int rows, bool withUndo)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return;
+    // The cells are ascending by row: one walk along them instead of a search per row.
+    const QList<TabulonCell> cells = doc->columns[column].cells();
+    int p = 0;
+    rows = std::min(rows, RowCount);
+    for (int r = 0; r < rows; ++r) {
+        while (p < cells.size() && cells.at(p).row < r)
+            ++p;
+        const bool hasCell = p < cells.size() && cells.at(p).row == r;
+        showCell(r, column, hasCell ? &cells.at(p) : nullptr, withUndo);
+    }
+    refreshHeaderCaption(column);
+}
+
+void TbnDataTable::showCell(int row, int column, const TabulonCell *cell, bool withUndo)
+{
+    TabulonData3 *doc = document();
     SelfRefresh self(selfRefreshDepth);
     TabulonColumn3 &col = doc->columns[column];
-    TabulonCell cell;
-    const bool hasCell = col.findCell(row, cell);
-    const QString s = hasCell ? cell.text : QString();
+    const bool hasCell = cell != nullptr;
+    const QString s = hasCell ? cell->text : QString();
 
     QTableWidgetItem *it = item(row, column);
     QString g;
     if (it || !hasCell) {
-        g = cellText(row, column);
+        g = it ? it->text() : QString();
     } else {
         it = getOrCreateItem(row, column);
     }
@@ -555,25 +585,30 @@ void TbnDataTable::refreshCell(int row, int column, bool withUndo)
     }
 
     if (it) {
-        const int kind = cell.kind & TbnCellKindMask;
+        const int kind = hasCell ? cell->kind & TbnCellKindMask : int(TbnCellNormal);
         QColor background(Qt::white);
-        if (hasCell && kind == TbnCellHighlighted)
+        if (kind == TbnCellHighlighted)
             background = QColor(50, 255, 0);
-        else if (hasCell && kind == TbnCellMasked)
+        else if (kind == TbnCellMasked)
             background = QColor(200, 200, 200);
-        if (it->background().color() != background || it->background().style() != Qt::SolidPattern)
+        const QVariant shown = it->data(Qt::BackgroundRole);
+        const QBrush brush = shown.value<QBrush>();
+        if (!shown.isValid() || brush.color() != background || brush.style() != Qt::SolidPattern)
             it->setBackground(background);
 
-        QFont font = cellFont;
-        if (it->isSelected() && doc->dragEmphasis) {
+        const bool emphasis = it->isSelected() && doc->dragEmphasis;
+        const QVariant fontShown = it->data(Qt::FontRole);
+        if (emphasis) {
+            QFont font = cellFont;
             font.setBold(true);
             font.setPointSizeF(font.pointSizeF() * 1.5);
             doc->dragEmphasis = false;
+            if (it->font() != font)
+                it->setFont(font);
+        } else if (fontShown.isValid() && fontShown.value<QFont>() != cellFont) {
+            it->setFont(cellFont);
         }
-        if (it->font() != font)
-            it->setFont(font);
     }
-    refreshHeaderCaption(column);
 }
 
 void TbnDataTable::refreshGrid(bool withUndo)
@@ -586,11 +621,8 @@ void TbnDataTable::refreshGrid(bool withUndo)
     // A group already open (a caller's) takes the records; only a group opened here is
     // closed here.
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
-    for (int c = 0; c < ColumnCount; ++c) {
-        const int rows = doc->columns[c].rowCount();
-        for (int r = 0; r < rows; ++r)
-            refreshCell(r, c, withUndo);
-    }
+    for (int c = 0; c < ColumnCount; ++c)
+        refreshColumnRows(c, doc->columns[c].rowCount(), withUndo);
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (!ranges.isEmpty()) {
         const QTableWidgetSelectionRange &range = ranges.first();
@@ -756,6 +788,8 @@ void TbnDataTable::mousePressEvent(QMouseEvent *event)
     event->setAccepted(false);
     if (event->button() == Qt::LeftButton)
         leftButtonPressed(event);
+    else if (event->button() == Qt::RightButton)
+        rightButtonPressed(event);
     if (!event->isAccepted())
         QTableWidget::mousePressEvent(event);
 }

@@ -20,6 +20,8 @@
 #include <initializer_list>
 
 class KvUndoCellText;
+class QAction;
+class QMenu;
 class TbnColumnsSnapshot;
 class KvUndoStack;
 
@@ -69,6 +71,8 @@ public:
     // Shows the column's cell at the row in the grid: text, background by kind, font.
     // With undo, a changed text is recorded into the group the caller opened.
     void refreshCell(int row, int column, bool withUndo);
+    // refreshCell over rows 0..rows-1 of one column.
+    void refreshColumnRows(int column, int rows, bool withUndo);
     // refreshCell over every cell the document holds, with cell-change handling off.
     void refreshGrid(bool withUndo);
     void recommitColumn(int column);
@@ -97,6 +101,16 @@ public:
     int contextCellColumn() const { return contextColumn; }
     int contextCellRow() const { return contextRow; }
     QString lastEnteredFormula() const { return lastFormula; }
+
+    // The column menu of a right click on a cell or a column header, and the
+    // highlight and mask actions (Ctrl+B, Ctrl+M), owned by the table.
+    QMenu *contextMenu() const { return menu; }
+    QAction *highlightAction() const { return highlightCells; }
+    QAction *maskAction() const { return maskCells; }
+    // Shows the menu's entries that suit the column (its type, whether a data series
+    // uses it, column A); the menu itself is not opened.
+    void prepareContextMenu(int column);
+    bool isRestoringSelection() const { return restoreSelection; }
 
     // The column's header caption again and, with recommit, the column and its left
     // neighbour committed again (their frequencies or classes may read the change).
@@ -143,6 +157,23 @@ public slots:
     int FindFreqDataColumn(int column);
     void slotCellChanged(int row, int column);
     void slotCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+
+    // The quick commands of the column menu; each acts on the context column.
+    // The column goes into the first free column slot of the data series.
+    void quickGraph();
+    // Classes and their frequencies into the first pair of empty columns from it on.
+    void quickGroup();
+    // The page sorted by the column.
+    void quickSort();
+    // The column's statistics shown or hidden when no data series uses it.
+    void quickStats();
+    // The selected cells highlighted (masked), or normal again when all of them are.
+    void toggleHighlight();
+    void toggleMask();
+    // A right press on a cell opens the column menu there (and takes the event); the
+    // header's context request opens it for the header's column.
+    void rightButtonPressed(QMouseEvent *event);
+    void headerRightClicked(const QPoint &position);
 
     // Clipboard: tab-separated rows, CR LF between rows and LF after the last. Each
     // reads the first selected range.
@@ -215,6 +246,10 @@ protected:
     // the rows around it, frequency columns committed again, column types detected.
     void followCellEdit(int row);
     void restoreSavedSelection();
+    void buildContextMenu();
+    // The grid item of a cell shown as the document's cell (null: no cell there).
+    void showCell(int row, int column, const TabulonCell *cell, bool withUndo);
+    void toggleCellKind(int kind);
 
     // The fill handle: an 8 x 8 square on the bottom-right corner of the selection.
     enum FillState { FillNone = 0, FillOverHandle = 1, FillDragging = 2 };
@@ -257,6 +292,15 @@ protected:
     int contextRow = -1;
     QString lastFormula;
     QString enteredCellText;
+    QMenu *menu = nullptr;
+    QAction *highlightCells = nullptr;
+    QAction *maskCells = nullptr;
+    // The entries of the menu that depend on the column.
+    QAction *quickGraphEntry = nullptr;
+    QAction *quickGroupEntry = nullptr;
+    QAction *quickSortEntry = nullptr;
+    QAction *quickStatsEntry = nullptr;
+    QAction *setFrequencyEntry = nullptr;
     KvUndoCellText *pendingUndo = nullptr;
     KvUndoCellText *pendingDragUndo = nullptr;
     // The cells a point drag writes (-1: none) and their texts at the grab.

@@ -200,8 +200,7 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
         if (!changed[static_cast<std::size_t>(c)])
             continue;
         const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
-        for (int r = 0; r < rows; ++r)
-            refreshCell(r, c, false);
+        refreshColumnRows(c, rows, false);
     }
     for (int c = 0; c < ColumnCount; ++c) {
         if (recommit[static_cast<std::size_t>(c)])

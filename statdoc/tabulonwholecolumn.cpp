@@ -179,6 +179,12 @@ void TabulonColumn3::moveRows(const QVector<int> &sourceRows)
     if (m_rowNumberColumn)
         return;
     const int limit = std::min(sourceRows.size(), Tbn_MAX_ROWS);
+    // Rows already in order (a page sorted again) are left as they are.
+    bool identity = true;
+    for (int d = 0; d < limit && identity; ++d)
+        identity = sourceRows.at(d) == d;
+    if (identity)
+        return;
     QList<TabulonCell> moved;
     moved.reserve(m_cells.size());
     for (int d = 0; d < limit; ++d) {

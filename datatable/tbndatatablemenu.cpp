@@ -1,0 +1,244 @@
+// The data table's column menu (right click on a cell or a column header), its quick
+// commands, and the highlight and mask toggles of the selected cells.
+#include "tbndatatable.h"
+
+#include "kvundo.h"
+#include "tabulonundorecords.h"
+#include "tbnconstants.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
+// The formula language reads a lone "P" as pi: a formula cannot name that column.
+constexpr int kColumnP = 15;
+
+bool letterColumn(int column)
+{
+    return column >= 0 && column <= kLastColumn;
+}
+
+QString letterOf(int column)
+{
+    return QString::fromLatin1(columnLetters[column]);
+}
+} // namespace
+
+void TbnDataTable::buildContextMenu()
+{
+    menu = new QMenu(this);
+    quickGraphEntry = menu->addAction(tr("Quick Graph"), this, &TbnDataTable::quickGraph);
+    quickGroupEntry = menu->addAction(tr("Quick Group"), this, &TbnDataTable::quickGroup);
+    quickSortEntry = menu->addAction(tr("Quick Sort"), this, &TbnDataTable::quickSort);
+    quickStatsEntry = menu->addAction(tr("Quick Statistics"), this, &TbnDataTable::quickStats);
+    menu->addSeparator();
+    menu->addAction(tr("Title"), this, &TbnDataTable::editTitle);
+    menu->addAction(tr("Copy as Rows"), this, &TbnDataTable::copyAsRows);
+    menu->addSeparator();
+    menu->addAction(tr("Set to auto"), this, &TbnDataTable::setAuto);
+    menu->addAction(tr("Set to data"), this, &TbnDataTable::setData);
+    menu->addAction(tr("Set to label"), this, &TbnDataTable::setLabel);
+    menu->addAction(tr("Set to group"), this, &TbnDataTable::setGroup);
+    setFrequencyEntry = menu->addAction(tr("Set to frequency"), this, &TbnDataTable::setFrequency);
+    menu->addAction(tr("Set to formula"), this, &TbnDataTable::setFormula);
+    menu->addSeparator();
+
+    // The shortcuts reach the table from anywhere in its window, also while a toolbar
+    // button or the graph has the focus (the saved selection is used then).
+    highlightCells = new QAction(QIcon(QStringLiteral(":/buttons/highlighter.png")),
+                                 tr("&Highlight"), this);
+    highlightCells->setShortcut(QKeySequence::Bold);
+    addAction(highlightCells);
+    connect(highlightCells, &QAction::triggered, this, &TbnDataTable::toggleHighlight);
+    maskCells = new QAction(QIcon(QStringLiteral(":/buttons/mask.png")), tr("&Mask"), this);
+    maskCells->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    addAction(maskCells);
+    connect(maskCells, &QAction::triggered, this, &TbnDataTable::toggleMask);
+}
+
+void TbnDataTable::prepareContextMenu(int column)
+{
+    TabulonData3 *doc = document();
+    TbnColumnType type = TbnColumnAuto;
+    bool used = false;
+    if (doc && letterColumn(column)) {
+        type = doc->columns[column].type();
+        used = doc->options.isColumnUsed(column);
+    }
+    const bool numeric = type == TbnColumnData || type == TbnColumnFrequency
+        || type == TbnColumnFormula;
+    // Sort and Group write a formula naming the column, which column P cannot be.
+    const bool nameable = column != kColumnP;
+    quickGraphEntry->setVisible(numeric);
+    quickSortEntry->setVisible(type == TbnColumnData && nameable);
+    quickGroupEntry->setVisible((type == TbnColumnData || type == TbnColumnFormula) && nameable);
+    quickStatsEntry->setVisible(numeric && !used);
+    setFrequencyEntry->setVisible(column >= 1);
+}
+
+void TbnDataTable::rightButtonPressed(QMouseEvent *event)
+{
+    if (!event)
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    const int row = index.isValid() ? index.row() : -1;
+    const int column = index.isValid() ? index.column() : -1;
+    if (row < 0 || row >= RowCount || !letterColumn(column))
+        return; // outside the cells: the grid's own press handling runs
+    // A text still in the cell editor belongs to its cell before any command runs.
+    commitOpenEditor();
+    setContextCell(row, column);
+    prepareContextMenu(column);
+    menu->popup(event->globalPos());
+    // The current cell and the selection stay as they were.
+    event->accept();
+}
+
+void TbnDataTable::headerRightClicked(const QPoint &position)
+{
+    QHeaderView *header = horizontalHeader();
+    const int column = header->logicalIndexAt(position);
+    if (!letterColumn(column))
+        return;
+    commitOpenEditor();
+    setContextCell(0, column);
+    prepareContextMenu(column);
+    menu->popup(header->mapToGlobal(position));
+}
+
+// ---- Quick commands ---------------------------------------------------------------------
+
+void TbnDataTable::quickGraph()
+{
+    TabulonData3 *doc = document();
+    const int k = contextColumn;
+    if (!doc || !letterColumn(k))
+        return;
+    // The whole options go into the record: one undo gives back every series as it was.
+    if (KvUndoStack *stack = undoStack()) {
+        if (stack->beginGroup() == KvUndoDone) {
+            auto *record = new KvUndoEdit<KvOptionTabulon3>(&doc->options);
+            if (!stack->addRecord(record))
+                delete record;
+            stack->endGroup();
+        }
+    }
+    doc->options.assignColumnToFreeSlot(k);
+    refreshHeaderColors();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+void TbnDataTable::quickStats()
+{
+    TabulonData3 *doc = document();
+    const int k = contextColumn;
+    if (!doc || !letterColumn(k))
+        return;
+    doc->options.quickStats[k] = !doc->options.quickStats[k];
+    refreshHeaderColors();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+void TbnDataTable::quickGroup()
+{
+    TabulonData3 *doc = document();
+    const int k = contextColumn;
+    if (!doc || !letterColumn(k) || k == kColumnP)
+        return;
+    // Classes in g, their frequencies in g + 1: two empty neighbours from k on.
+    const int g = doc->findEmptyColumns(k, 1);
+    if (!letterColumn(g) || g + 1 > kLastColumn)
+        return;
+    writeFormulaToColumn(g, QStringLiteral("(group(") + letterOf(k) + QStringLiteral("))"), false);
+    refreshHeaderColors();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+void TbnDataTable::quickSort()
+{
+    TabulonData3 *doc = document();
+    const int k = contextColumn;
+    if (!doc || !letterColumn(k) || k == kColumnP)
+        return;
+    writeFormulaToColumn(k, QStringLiteral("(sort(") + letterOf(k) + QStringLiteral("))"), false);
+    refreshHeaderColors();
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}
+
+// ---- Highlight and mask -----------------------------------------------------------------
+
+void TbnDataTable::toggleHighlight()
+{
+    restoreSelection = true;
+    toggleCellKind(TbnCellHighlighted);
+    emit notify();
+}
+
+void TbnDataTable::toggleMask()
+{
+    restoreSelection = true;
+    toggleCellKind(TbnCellMasked);
+    emit notify();
+}
+
+void TbnDataTable::toggleCellKind(int kind)
+{
+    TabulonData3 *doc = document();
+    KvUndoStack *stack = undoStack();
+    if (!doc || !stack)
+        return;
+    // A toolbar button took the focus: the cells selected before are meant.
+    restoreSavedSelection();
+    const QList<QTableWidgetItem *> items = selectedItems();
+    bool all = true;
+    for (QTableWidgetItem *it : items) {
+        if (!letterColumn(it->column()))
+            continue;
+        if ((doc->columns[it->column()].kindByte(it->row()) & TbnCellKindMask) != kind) {
+            all = false;
+            break;
+        }
+    }
+    const int newKind = all ? int(TbnCellNormal) : kind;
+
+    const bool opened = stack->beginGroup() == KvUndoDone;
+    auto record = [&](int column, int row) {
+        auto *rec = new KvUndoCellKind(doc, column, row);
+        if (!opened || !stack->addRecord(rec))
+            delete rec;
+    };
+    {
+        BulkWrite bulk(this);
+        for (QTableWidgetItem *it : items) {
+            const int row = it->row();
+            const int column = it->column();
+            if (!letterColumn(column) || row < 0 || row >= RowCount)
+                continue;
+            record(column, row);
+            // The frequency partner on the right takes the kind through the commit: its
+            // kind before goes into the same step.
+            if (column < kLastColumn && doc->columns[column + 1].type() == TbnColumnFrequency)
+                record(column + 1, row);
+            doc->columns[column].setKind(row, newKind);
+            doc->columns[column].invalidateStatistics();
+            commitCell(row, column);
+        }
+    }
+    if (opened)
+        stack->endGroup();
+    refreshGrid(false);
+    markGridSynced();
+    if (boundPage)
+        boundPage->setModified(true);
+}
