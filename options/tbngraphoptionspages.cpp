@@ -1,5 +1,7 @@
 #include "tbngraphoptionspages.h"
 
+#include "kvaaxespage.h"
+#include "kvascalespage.h"
 #include "kvoptiontabulon3.h"
 #include "kvpropertiespage.h"
 #include "tabulondata3.h"
@@ -30,14 +32,12 @@ namespace TbnGraphOptionsPages {
 
 KvPropertiesPage *axesPage(KvOptionPlane5 *plane)
 {
-    Q_UNUSED(plane);
-    return standIn("KvAAxesPage", translated("KvAAxesPage", "KvAAxesPage"));
+    return new KvAAxesPage(plane);
 }
 
 KvPropertiesPage *scalesPage(KvOptionPlane5 *plane)
 {
-    Q_UNUSED(plane);
-    return standIn("KvAScalesPage", translated("KvAScalesPage", "KvAScalesPage"));
+    return new KvAScalesPage(plane);
 }
 
 KvPropertiesPage *gridPage(KvOptionPlane5 *plane)
