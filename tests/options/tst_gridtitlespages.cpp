@@ -215,6 +215,8 @@ void TstGridTitlesPages::gridForm()
     QCOMPARE(page.layout()->spacing(), 2);
     QCOMPARE(page.layout()->contentsMargins(), QMargins(4, 4, 4, 4));
 
+    page.updateWidgets();
+    QVERIFY(page.grab().save(shotFolder() + QStringLiteral("/grid-form.png")));
     QCOMPARE(child<QCheckBox>(&page, "showGrid")->text(), QStringLiteral("Show Grid"));
     QCOMPARE(child<QRadioButton>(&page, "lines")->text(), QStringLiteral("Lines"));
     QCOMPARE(child<QRadioButton>(&page, "points")->text(), QStringLiteral("Points"));
@@ -599,6 +601,7 @@ void TstGridTitlesPages::titlesForm()
     // The left column holds title, x end and x mid; the right legend, y end and y mid.
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.grab().save(shotFolder() + QStringLiteral("/titles-form.png")));
     const int leftX = child<QGroupBox>(&page, "groupBox")->x();
     const int rightX = child<QGroupBox>(&page, "groupBox_6")->x();
     QVERIFY(rightX > leftX);
