@@ -201,6 +201,7 @@ private slots:
 
     void nullRecord();
     void inGraphOptionsDialog();
+    void notationsAxesAndTitles();
 };
 
 // ---------------------------------------------------------------- Grid
@@ -842,6 +843,44 @@ void TstGridTitlesPages::inGraphOptionsDialog()
     QCOMPARE(doc.options.plane.grid.PolarRays, 36);
     QVERIFY(doc.options.plane.grid.ShowGridDots);
     QCOMPARE(child<QLineEdit>(titles, "xEnd")->text(), QStringLiteral("length"));
+}
+
+// The axis notations are on two pages of one dialog: an edit on either shows on the
+// other when it becomes current.
+void TstGridTitlesPages::notationsAxesAndTitles()
+{
+    TabulonData3 doc;
+    fillTitles(doc.options);
+    TbnGraphOptionsDlg dialog(&doc, 2, -1, -1); // region 2: the x axis, on "Axes"
+    QWidget *axes = dialog.axesPage();
+    QWidget *titles = dialog.titlesPage();
+    if (!child<QLineEdit>(axes, "xNotate"))
+        QSKIP("the Axes page is still a stand-in");
+    QCOMPARE(dialog.currentPage(), dialog.axesPage());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tree = dialog.findChild<QListWidget *>(QStringLiteral("tree"));
+
+    QCOMPARE(child<QLineEdit>(axes, "xNotate")->text(), QStringLiteral("mark"));
+    child<QLineEdit>(axes, "xNotate")->setText(QStringLiteral("height (cm)"));
+    child<QLineEdit>(axes, "yMid")->setText(QStringLiteral("pupils"));
+    clickButton(child<QAbstractButton>(axes, "yEqn"));
+    tree->setCurrentRow(3); // Titles & Legend
+    QCOMPARE(dialog.currentPage(), dialog.titlesPage());
+    QCOMPARE(child<QLineEdit>(titles, "xEnd")->text(), QStringLiteral("height (cm)"));
+    QCOMPARE(child<QLineEdit>(titles, "yMid")->text(), QStringLiteral("pupils"));
+    QVERIFY(child<QCheckBox>(titles, "yEndEqn")->isChecked());
+
+    child<QLineEdit>(titles, "xEnd")->setText(QStringLiteral("length"));
+    child<QComboBox>(titles, "xMidFontSize")->setEditText(QStringLiteral("20"));
+    tree->setCurrentRow(0); // Axes
+    QCOMPARE(dialog.currentPage(), dialog.axesPage());
+    QCOMPARE(child<QLineEdit>(axes, "xNotate")->text(), QStringLiteral("length"));
+    QCOMPARE(child<QComboBox>(axes, "xMidFontSize")->currentText(), QStringLiteral("20"));
+    QCOMPARE(doc.options.plane.xAxis.NotateEnd, QStringLiteral("length"));
+    QCOMPARE(doc.options.plane.xAxis.NotateMidFont.pointSizeF(), 20.0);
+    QCOMPARE(doc.options.plane.yAxis.NotateMid, QStringLiteral("pupils"));
+    QVERIFY(doc.options.plane.yAxis.NotateEndEqn);
 }
 
 QTEST_MAIN(TstGridTitlesPages)
