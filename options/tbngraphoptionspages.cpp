@@ -2,6 +2,8 @@
 
 #include "kvaaxespage.h"
 #include "kvascalespage.h"
+#include "kvagridpage.h"
+#include "kvatitlespage.h"
 #include "kvoptiontabulon3.h"
 #include "kvpropertiespage.h"
 #include "tabulondata3.h"
@@ -42,14 +44,12 @@ KvPropertiesPage *scalesPage(KvOptionPlane5 *plane)
 
 KvPropertiesPage *gridPage(KvOptionPlane5 *plane)
 {
-    Q_UNUSED(plane);
-    return standIn("KvAGridPage", translated("KvAGridPage", "KvAGridPage"));
+    return new KvAGridPage(plane);
 }
 
 KvPropertiesPage *titlesPage(KvOptionTabulon3 *options)
 {
-    Q_UNUSED(options);
-    return standIn("KvATitlesPage", translated("KvATitlesPage", "KvATitlesPage"));
+    return new KvATitlesPage(options);
 }
 
 KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int dataSet)
