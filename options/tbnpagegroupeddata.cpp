@@ -98,16 +98,21 @@ void TbnClassControls::create(QWidget *page, QVBoxLayout *layout, const char *co
     widthRow->addWidget(defaultWidth);
     layout->addLayout(widthRow);
 
-    useAlternativeAxes = kvCheckBox(page, QStringLiteral("useAlternativeAxes"), tr("Use Alternative Axes"));
+    useAlternativeAxes = kvCheckBox(page, QStringLiteral("useAlternativeAxes"),
+                                    tr("Use Alternative Axes"));
     layout->addWidget(useAlternativeAxes);
     layout->addItem(kvVerticalSpacer(40));
 
     groupBox = kvGroupBox(page, QStringLiteral("groupBox"), tr("Show Frequencies As"));
     QVBoxLayout *scales = kvGroupLayout(groupBox, QStringLiteral("verticalLayout"));
-    actualF = kvRadioButton(groupBox, scales, QStringLiteral("actualF"), tr("Absolute Frequencies (actual f)"));
-    percentageF = kvRadioButton(groupBox, scales, QStringLiteral("percentageF"), tr("Percentage Frequencies (0 to 100)"));
-    relativeF = kvRadioButton(groupBox, scales, QStringLiteral("relativeF"), tr("Relative Frequencies (0 to 1)"));
-    densityF = kvRadioButton(groupBox, scales, QStringLiteral("densityF"), tr("Frequency Density (h = f/w)"));
+    actualF = kvRadioButton(groupBox, scales, QStringLiteral("actualF"),
+                            tr("Absolute Frequencies (actual f)"));
+    percentageF = kvRadioButton(groupBox, scales, QStringLiteral("percentageF"),
+                                tr("Percentage Frequencies (0 to 100)"));
+    relativeF = kvRadioButton(groupBox, scales, QStringLiteral("relativeF"),
+                              tr("Relative Frequencies (0 to 1)"));
+    densityF = kvRadioButton(groupBox, scales, QStringLiteral("densityF"),
+                             tr("Frequency Density (h = f/w)"));
     layout->addWidget(groupBox);
 }
 
@@ -221,9 +226,12 @@ TbnPageCummFreq::TbnPageCummFreq(KvOptionTabulon3 *options, QWidget *parent)
 
     groupBox = kvGroupBox(this, QStringLiteral("groupBox"), tr("Show Frequencies As"));
     QVBoxLayout *scales = kvGroupLayout(groupBox, QStringLiteral("verticalLayout"));
-    actual = kvRadioButton(groupBox, scales, QStringLiteral("actual"), tr("Absolute Frequencies (Actual f)"));
-    percentage = kvRadioButton(groupBox, scales, QStringLiteral("percentage"), tr("Percentage Frequencies (0 to 100)"));
-    relative = kvRadioButton(groupBox, scales, QStringLiteral("relative"), tr("Relative Frequencies (0 to 1)"));
+    actual = kvRadioButton(groupBox, scales, QStringLiteral("actual"),
+                           tr("Absolute Frequencies (Actual f)"));
+    percentage = kvRadioButton(groupBox, scales, QStringLiteral("percentage"),
+                               tr("Percentage Frequencies (0 to 100)"));
+    relative = kvRadioButton(groupBox, scales, QStringLiteral("relative"),
+                             tr("Relative Frequencies (0 to 1)"));
     layout->addWidget(groupBox);
 
     showDots = kvCheckBox(this, QStringLiteral("showDots"), tr("Show Dots"));

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -44,8 +45,44 @@ void TbnRegressionModelControls::create(QWidget *page, QBoxLayout *layout, const
 
     regressionEqn = new QWidget(page);
     regressionEqn->setObjectName(QStringLiteral("regressionEqn"));
+    reserveEquationArea(page);
     row->addWidget(regressionEqn);
     layout->addLayout(row);
+}
+
+namespace {
+
+// The typesetter's options of the preview: the compact profile at twice its size.
+void doublePreviewFont(VmrOptions &options)
+{
+    if (options.font.pointSizeF() > 0)
+        options.font.setPointSizeF(options.font.pointSizeF() * 2);
+    else if (options.font.pixelSize() > 0)
+        options.font.setPixelSize(options.font.pixelSize() * 2);
+}
+
+} // namespace
+
+void TbnRegressionModelControls::reserveEquationArea(QWidget *page)
+{
+    // Measured on an image of the page's resolution, so that a small dialog never cuts
+    // the widest equation off.
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(qRound(page->logicalDpiX() / 0.0254));
+    probe.setDotsPerMeterY(qRound(page->logicalDpiY() / 0.0254));
+    QPainter painter(&probe);
+    painter.setFont(defaultFont());
+    VmrOptions options(VmrProfileCompact);
+    VmrOptions doubled(options);
+    doublePreviewFont(doubled);
+    QSize needed;
+    for (int model = 0; model < buttons().size(); ++model) {
+        VmrEquation equation;
+        equation.setText(equationText(model), options);
+        const VmrMetrics size = equation.size(&painter, doubled);
+        needed = needed.expandedTo(QSize(size.width, size.height));
+    }
+    regressionEqn->setMinimumSize(needed + QSize(4, 4));
 }
 
 QList<QRadioButton *> TbnRegressionModelControls::buttons() const
@@ -83,11 +120,7 @@ void TbnRegressionModelControls::paintEquation(QWidget *page) const
         if (models.at(model)->isChecked())
             equation.setText(equationText(model), options);
 
-    // The preview is twice the size of the compact profile's text.
-    if (options.font.pointSizeF() > 0)
-        options.font.setPointSizeF(options.font.pointSizeF() * 2);
-    else if (options.font.pixelSize() > 0)
-        options.font.setPixelSize(options.font.pixelSize() * 2);
+    doublePreviewFont(options);
     equation.horizontalAlignment = Qt::AlignLeft;
     equation.verticalAlignment = Qt::AlignVCenter;
     equation.draw(&painter, area.left(), area.center().y(), options);

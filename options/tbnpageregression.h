@@ -44,6 +44,10 @@ struct TbnRegressionModelControls
     // Typesets the checked model's equation on page at the equation area; nothing
     // visible when no model is checked.
     void paintEquation(QWidget *page) const;
+
+private:
+    // Makes the equation area at least as large as the largest of the seven previews.
+    void reserveEquationArea(QWidget *page);
 };
 
 // The series a regression page edits: one of the 24, or all of them (-1, or any number
