@@ -580,6 +580,19 @@ void TstGroupedDataPages::grabsForLooking()
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         QVERIFY(page->grab().save(folder + QStringLiteral("/page-%1.png").arg(names[kind])));
     }
+
+    // In Graph Properties at its first size, opened outside the plane.
+    const int types[] = {8, 11, 9};
+    for (int kind : {Histogram, FreqPoly, CummFreq}) {
+        TabulonData3 doc;
+        doc.options.Histogram_Width = 0.25;
+        for (KvOptionDataSet &ds : doc.options.dataSets)
+            ds.graphType = types[kind];
+        TbnGraphOptionsDlg dialog(&doc, 17, -1, -1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(folder + QStringLiteral("/dialog-%1.png").arg(names[kind])));
+    }
 }
 
 QTEST_MAIN(TstGroupedDataPages)

@@ -666,6 +666,22 @@ void TstRegressionPages::grabsForLooking()
                                                    .arg(ModelButtons[model])));
         }
     }
+
+    // In Graph Properties at its first size, opened outside the plane.
+    const int types[] = {4, 5, 12};
+    for (int kind : {Line, Scatter, Residuals}) {
+        TabulonData3 doc;
+        for (KvOptionDataSet &ds : doc.options.dataSets) {
+            ds.graphType = types[kind];
+            ds.RegressionModel = 4;
+        }
+        TbnGraphOptionsDlg dialog(&doc, 17, -1, -1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickButton(child<QRadioButton>(dialog.graphTypePage(), "quadratic"));
+        QVERIFY(dialog.grab().save(
+            folder + QStringLiteral("/dialog-%1-quadratic.png").arg(KindNames[kind])));
+    }
 }
 
 QTEST_MAIN(TstRegressionPages)
