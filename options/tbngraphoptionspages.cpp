@@ -8,6 +8,8 @@
 #include "kvpropertiespage.h"
 #include "tabulondata3.h"
 #include "tbnpagedataset.h"
+#include "tbnpagegroupeddata.h"
+#include "tbnpageregression.h"
 
 #include <QCoreApplication>
 
@@ -54,8 +56,6 @@ KvPropertiesPage *titlesPage(KvOptionTabulon3 *options)
 
 KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int dataSet)
 {
-    Q_UNUSED(options);
-    Q_UNUSED(dataSet);
     static const char Dialog[] = "TbnGraphOptionsDlg";
     switch (graphType) {
     case TbnGraphType::barGraph:
@@ -75,13 +75,11 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     case TbnGraphType::dividedBarGraph:
         return standIn("TbnPagePie", translated(Dialog, "Divided Bar Properties"));
     case TbnGraphType::lineGraph:
-        return standIn("TbnPageLineGraph", translated("TbnPageLineGraph", "Line Graph"));
+        return new TbnPageLineGraph(options, dataSet);
     case TbnGraphType::scattergraph:
-        return standIn("TbnPageScattergraph",
-                       translated("TbnPageScattergraph", "Scatter Graph"));
+        return new TbnPageScattergraph(options, dataSet);
     case TbnGraphType::residualsGraph:
-        return standIn("TbnPageResidualsGraph",
-                       translated("TbnPageResidualsGraph", "Residuals Graph"));
+        return new TbnPageResidualsGraph(options, dataSet);
     case TbnGraphType::dotPlot:
         return standIn("TbnPageDotGraph", translated("TbnPageDotGraph", "Dot Plot"));
     case TbnGraphType::stemLeafPlot:
@@ -91,14 +89,17 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     case TbnGraphType::stackedHistogram:
     case TbnGraphType::cumHistogram:
     case TbnGraphType::stackedCumHistogram:
-        return standIn("TbnPageHistogram", translated("TbnPageHistogram", "Histogram"));
-    case TbnGraphType::stackedFreqPolygon:
-        return standIn("TbnPageHistogram", translated(Dialog, "Frequency Polygon"));
+        return new TbnPageHistogram(options);
+    case TbnGraphType::stackedFreqPolygon: {
+        // The stacked polygon has no ends to join, so it takes the histogram's page.
+        auto *page = new TbnPageHistogram(options);
+        page->setWindowTitle(translated(Dialog, "Frequency Polygon"));
+        return page;
+    }
     case TbnGraphType::cumFrequency:
-        return standIn("TbnPageCummFreq",
-                       translated("TbnPageCummFreq", "Cumulative Frequency Graph"));
+        return new TbnPageCummFreq(options);
     case TbnGraphType::freqPolygon:
-        return standIn("TbnPageFreqPoly", translated("TbnPageFreqPoly", "Frequency Polygon"));
+        return new TbnPageFreqPoly(options);
     case TbnGraphType::triangleGraph:
         return standIn("TbnPageTriangleGraph",
                        translated("TbnPageTriangleGraph", "TbnPageTriangleGraph"));

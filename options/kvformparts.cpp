@@ -1,0 +1,83 @@
+#include "kvformparts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSpacerItem>
+
+QVBoxLayout *kvPageLayout(QWidget *page, const QString &name)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setObjectName(name);
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+    return layout;
+}
+
+QVBoxLayout *kvGroupLayout(QGroupBox *group, const QString &name)
+{
+    return kvPageLayout(group, name);
+}
+
+QGroupBox *kvGroupBox(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *group = new QGroupBox(parent);
+    group->setObjectName(name);
+    group->setTitle(title);
+    return group;
+}
+
+QCheckBox *kvCheckBox(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setText(text);
+    return box;
+}
+
+QRadioButton *kvRadioButton(QWidget *group, QBoxLayout *layout, const QString &name,
+                            const QString &text)
+{
+    auto *button = new QRadioButton(group);
+    button->setObjectName(name);
+    button->setText(text);
+    if (layout)
+        layout->addWidget(button);
+    return button;
+}
+
+QSpacerItem *kvHorizontalSpacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QSpacerItem *kvVerticalSpacer(int height)
+{
+    return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+void kvCheckRadioValue(const QList<QRadioButton *> &buttons, int value)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        QRadioButton *button = buttons.at(i);
+        if (!button || button->isChecked() == (i == value))
+            continue;
+        if (i == value) {
+            button->setChecked(true);
+            continue;
+        }
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(exclusive);
+    }
+}
+
+int kvCheckedRadioValue(const QList<QRadioButton *> &buttons, int keep)
+{
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons.at(i) && buttons.at(i)->isChecked())
+            return i;
+    return keep;
+}
