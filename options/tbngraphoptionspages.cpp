@@ -4,6 +4,9 @@
 #include "kvpropertiespage.h"
 #include "tabulondata3.h"
 #include "tbnpagedataset.h"
+#include "tbnpagepiestemleaf.h"
+#include "tbnpagesectorproperties.h"
+#include "tbnplanegraphpages.h"
 
 #include <QCoreApplication>
 
@@ -59,21 +62,27 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     static const char Dialog[] = "TbnGraphOptionsDlg";
     switch (graphType) {
     case TbnGraphType::barGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Bar Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Bar Graph"),
+                                         translated(Dialog, "Bar Width"));
     case TbnGraphType::columnGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Column Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Column Graph"),
+                                         translated(Dialog, "Column Width"));
     case TbnGraphType::stackedBarGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Bar Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Stacked Bar Graph"),
+                                         translated(Dialog, "Bar Width"));
     case TbnGraphType::stackedColumnGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Column Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Stacked Column Graph"),
+                                         translated(Dialog, "Column Width"));
     case TbnGraphType::boxWhiskerH:
     case TbnGraphType::boxWhiskerV:
-        return standIn("TbnPageBoxWhiskerGraph",
-                       translated("TbnPageBoxWhiskerGraph", "Box & Whisker"));
+        return new TbnPageBoxWhiskerGraph(options);
     case TbnGraphType::pieGraph:
-        return standIn("TbnPagePie", translated("TbnPagePie", "Pie (Circle) Graph"));
-    case TbnGraphType::dividedBarGraph:
-        return standIn("TbnPagePie", translated(Dialog, "Divided Bar Properties"));
+        return new TbnPagePie(options);
+    case TbnGraphType::dividedBarGraph: {
+        auto *page = new TbnPagePie(options);
+        page->setWindowTitle(translated(Dialog, "Divided Bar Properties"));
+        return page;
+    }
     case TbnGraphType::lineGraph:
         return standIn("TbnPageLineGraph", translated("TbnPageLineGraph", "Line Graph"));
     case TbnGraphType::scattergraph:
@@ -83,9 +92,9 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
         return standIn("TbnPageResidualsGraph",
                        translated("TbnPageResidualsGraph", "Residuals Graph"));
     case TbnGraphType::dotPlot:
-        return standIn("TbnPageDotGraph", translated("TbnPageDotGraph", "Dot Plot"));
+        return new TbnPageNoSpecificOptions(options);
     case TbnGraphType::stemLeafPlot:
-        return standIn("TbnPageStemLeaf", translated("TbnPageStemLeaf", "Stem and Leaf"));
+        return new TbnPageStemLeaf(options);
     case TbnGraphType::histogram:
     case TbnGraphType::backToBackHistogram:
     case TbnGraphType::stackedHistogram:
@@ -100,11 +109,10 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     case TbnGraphType::freqPolygon:
         return standIn("TbnPageFreqPoly", translated("TbnPageFreqPoly", "Frequency Polygon"));
     case TbnGraphType::triangleGraph:
-        return standIn("TbnPageTriangleGraph",
-                       translated("TbnPageTriangleGraph", "TbnPageTriangleGraph"));
+        return new TbnPageTriangleGraph(options);
     case TbnGraphType::linkGraphH:
     case TbnGraphType::linkGraphV:
-        return standIn("TbnPageLinkArrow", translated("TbnPageLinkArrow", "Link Graph"));
+        return new TbnPageLinkArrow(options);
     default:
         return nullptr;
     }
@@ -117,11 +125,10 @@ KvPropertiesPage *dataSetPage(TabulonData3 *document, int index)
 
 KvPropertiesPage *sectorPage(KvOptionTabulon3 *options, int pointIndex, bool dividedBar)
 {
-    Q_UNUSED(options);
-    Q_UNUSED(pointIndex);
-    return standIn("TbnPageSectorProperties",
-                   dividedBar ? translated("TbnGraphOptionsDlg", "Rectangle Properties")
-                              : translated("TbnPageSectorProperties", "Sector Color"));
+    auto *page = new TbnPageSectorProperties(options, pointIndex);
+    if (dividedBar)
+        page->setWindowTitle(translated("TbnGraphOptionsDlg", "Rectangle Properties"));
+    return page;
 }
 
 } // namespace TbnGraphOptionsPages
