@@ -44,6 +44,8 @@ TbnPageSectorProperties::TbnPageSectorProperties(KvOptionTabulon3 *options, int 
     brushOpacity->setRange(0, 255);
     column->addWidget(brushOpacity);
     page->addWidget(groupBox);
+    // The page is shown in a stack taller than its form: the box keeps its own height.
+    page->addStretch();
 }
 
 void TbnPageSectorProperties::update()
