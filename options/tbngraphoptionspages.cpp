@@ -10,20 +10,13 @@
 #include "tbnpagedataset.h"
 #include "tbnpagegroupeddata.h"
 #include "tbnpageregression.h"
+#include "tbnpagepiestemleaf.h"
+#include "tbnpagesectorproperties.h"
+#include "tbnplanegraphpages.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-// Stands in for a page whose editor has not been written yet: it edits nothing and is
-// listed under the caption that the real page will carry.
-KvPropertiesPage *standIn(const char *formName, const QString &caption)
-{
-    auto *page = new KvPropertiesPage;
-    page->setObjectName(QLatin1String(formName));
-    page->setWindowTitle(caption);
-    return page;
-}
 
 QString translated(const char *context, const char *text)
 {
@@ -59,21 +52,27 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     static const char Dialog[] = "TbnGraphOptionsDlg";
     switch (graphType) {
     case TbnGraphType::barGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Bar Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Bar Graph"),
+                                         translated(Dialog, "Bar Width"));
     case TbnGraphType::columnGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Column Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Column Graph"),
+                                         translated(Dialog, "Column Width"));
     case TbnGraphType::stackedBarGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Bar Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Stacked Bar Graph"),
+                                         translated(Dialog, "Bar Width"));
     case TbnGraphType::stackedColumnGraph:
-        return standIn("TbnPageBarColumnGraph", translated(Dialog, "Stacked Column Graph"));
+        return new TbnPageBarColumnGraph(options, translated(Dialog, "Stacked Column Graph"),
+                                         translated(Dialog, "Column Width"));
     case TbnGraphType::boxWhiskerH:
     case TbnGraphType::boxWhiskerV:
-        return standIn("TbnPageBoxWhiskerGraph",
-                       translated("TbnPageBoxWhiskerGraph", "Box & Whisker"));
+        return new TbnPageBoxWhiskerGraph(options);
     case TbnGraphType::pieGraph:
-        return standIn("TbnPagePie", translated("TbnPagePie", "Pie (Circle) Graph"));
-    case TbnGraphType::dividedBarGraph:
-        return standIn("TbnPagePie", translated(Dialog, "Divided Bar Properties"));
+        return new TbnPagePie(options);
+    case TbnGraphType::dividedBarGraph: {
+        auto *page = new TbnPagePie(options);
+        page->setWindowTitle(translated(Dialog, "Divided Bar Properties"));
+        return page;
+    }
     case TbnGraphType::lineGraph:
         return new TbnPageLineGraph(options, dataSet);
     case TbnGraphType::scattergraph:
@@ -81,9 +80,9 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     case TbnGraphType::residualsGraph:
         return new TbnPageResidualsGraph(options, dataSet);
     case TbnGraphType::dotPlot:
-        return standIn("TbnPageDotGraph", translated("TbnPageDotGraph", "Dot Plot"));
+        return new TbnPageNoSpecificOptions(options);
     case TbnGraphType::stemLeafPlot:
-        return standIn("TbnPageStemLeaf", translated("TbnPageStemLeaf", "Stem and Leaf"));
+        return new TbnPageStemLeaf(options);
     case TbnGraphType::histogram:
     case TbnGraphType::backToBackHistogram:
     case TbnGraphType::stackedHistogram:
@@ -101,11 +100,10 @@ KvPropertiesPage *graphTypePage(KvOptionTabulon3 *options, int graphType, int da
     case TbnGraphType::freqPolygon:
         return new TbnPageFreqPoly(options);
     case TbnGraphType::triangleGraph:
-        return standIn("TbnPageTriangleGraph",
-                       translated("TbnPageTriangleGraph", "TbnPageTriangleGraph"));
+        return new TbnPageTriangleGraph(options);
     case TbnGraphType::linkGraphH:
     case TbnGraphType::linkGraphV:
-        return standIn("TbnPageLinkArrow", translated("TbnPageLinkArrow", "Link Graph"));
+        return new TbnPageLinkArrow(options);
     default:
         return nullptr;
     }
@@ -118,11 +116,10 @@ KvPropertiesPage *dataSetPage(TabulonData3 *document, int index)
 
 KvPropertiesPage *sectorPage(KvOptionTabulon3 *options, int pointIndex, bool dividedBar)
 {
-    Q_UNUSED(options);
-    Q_UNUSED(pointIndex);
-    return standIn("TbnPageSectorProperties",
-                   dividedBar ? translated("TbnGraphOptionsDlg", "Rectangle Properties")
-                              : translated("TbnPageSectorProperties", "Sector Color"));
+    auto *page = new TbnPageSectorProperties(options, pointIndex);
+    if (dividedBar)
+        page->setWindowTitle(translated("TbnGraphOptionsDlg", "Rectangle Properties"));
+    return page;
 }
 
 } // namespace TbnGraphOptionsPages

@@ -1,0 +1,39 @@
+#ifndef TBNPAGEFORMS_H
+#define TBNPAGEFORMS_H
+
+#include <QString>
+#include <initializer_list>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+// Small pieces that the option pages build their forms from.
+namespace TbnPageForms {
+
+// A box layout named name, installed on owner (or free, for nesting, when owner is null),
+// with the given spacing and margins on every side.
+template <class Layout>
+Layout *boxLayout(QWidget *owner, const char *name, int spacing = 6, int margin = 11)
+{
+    auto *layout = owner ? new Layout(owner) : new Layout;
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    return layout;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text);
+QRadioButton *radioButton(QWidget *parent, const char *name, const QString &text);
+QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text);
+
+// Checks the button at index value and clears the others, also when they are
+// auto-exclusive; a value outside the list leaves none checked.
+void checkOneOf(std::initializer_list<QRadioButton *> buttons, int value);
+// The index of the checked button, or keep when none is checked.
+int checkedOneOf(std::initializer_list<QRadioButton *> buttons, int keep);
+
+} // namespace TbnPageForms
+
+#endif
