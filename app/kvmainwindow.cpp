@@ -8,6 +8,7 @@
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
+#include "kvwindowregistry.h"
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
@@ -55,6 +56,11 @@ KvMainWindow::KvMainWindow(QWidget *parent, Qt::WindowFlags flags)
     commandArguments = QCoreApplication::arguments().mid(1);
     if (qApp)
         connect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
+    // Other programs of the product find the window by its title (the embedding server
+    // looks for an open editor).
+    titleRegistryKey = KvWindowRegistry::newKey();
+    connect(this, &QWidget::windowTitleChanged, this,
+            [this](const QString &title) { KvWindowRegistry::publish(titleRegistryKey, title); });
 }
 
 KvMainWindow::~KvMainWindow()
@@ -63,6 +69,7 @@ KvMainWindow::~KvMainWindow()
     // focus change that hiding causes must not reach a window that is half gone.
     if (qApp)
         disconnect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
+    KvWindowRegistry::withdraw(titleRegistryKey);
     if (collection) {
         // The collection does not own its pages; they go with the document.
         collection->deleteAllGraphics();
@@ -489,6 +496,8 @@ bool KvMainWindow::fileSave()
 {
     if (currentFile.isEmpty())
         return fileSaveAs();
+    if (oleMode != OleNone && !exchangeTargetUsable(currentFile))
+        return false;
     return saveFile(currentFile);
 }
 

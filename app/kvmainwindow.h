@@ -103,6 +103,19 @@ public:
     virtual void grabConnectedPicture() {}
     void setCurrentFile(const QString &fileName);
 
+    // Writes the status file, "UP" (take the result) or "NO" (discard); a failure is
+    // reported and gives false.
+    bool writeOleStatus(bool update);
+    // The path of a file in the private exchange folder; empty when there is no usable
+    // folder or the name is not a plain file name.
+    static QString exchangeFilePath(const QString &fileName);
+    // The clock (milliseconds) and the pause of the wait for the extraction's finished
+    // marker; tests replace them.
+    static qint64 (*extractionClock)();
+    static void (*extractionPause)(int milliseconds);
+    // How long the extraction may take before the wait gives up.
+    static constexpr qint64 extractionTimeLimit = 60000;
+
     // The window's commands; every one also sits in allActions, in the order it is made.
     QList<QAction *> allActions;
     QAction *newGraphicAct = nullptr, *newCopyGraphicAct = nullptr, *newAct = nullptr,
@@ -156,9 +169,23 @@ public slots:
     virtual bool fileSave();
     virtual bool fileSaveAs();
     virtual void openRelatedFile(const QString &fileName);
-    virtual void openOLEFile() {}
+    // The embedding modes: the exchange document, the two return commands, the picture
+    // and the status file that hand the result back to the embedding server.
+    virtual void openOLEFile();
     virtual void copyWordTemplateFileToUserProfile();
-    virtual void greenTick() {}
+    virtual void greenTick();
+    virtual void redCross();
+    // Writes the exchange picture (a bitmap of the current page); false when it cannot.
+    virtual bool writeBitmap();
+    // Converts the embedded graphs of the open word-processor document into pages.
+    virtual void extractFromWordOLE();
+    // Merges the numbered extraction files of a document into the open document and saves
+    // it as the document's companion; false when there is no file 0000.
+    virtual bool mergeOLEConvertFiles(QString &documentPath);
+    // Hands the current page's picture to the connected office program (the links to
+    // office programs fill it).
+    virtual void greenTickCopy() {}
+    virtual void connectToWord() {}
     virtual void hideFilmStrip();
     virtual void showFilmStrip();
     virtual void checkForUpdates(bool force);
@@ -221,6 +248,11 @@ protected:
     virtual QWidget *createGraphics() = 0;
     virtual void fillToolBar() = 0;
     virtual void cleanUp() {}
+    // Runs the script that makes the word processor hand over its embedded graphs: it
+    // writes the document's path to iniPath, activates every embedded graph and writes
+    // finishedPath last. False (after telling the user) when it cannot run; the links to
+    // office programs supply it.
+    virtual bool runWordExtractScript(const QString &iniPath, const QString &finishedPath);
 
     void connectCollectionSignals();
     void buildActions();
@@ -254,6 +286,19 @@ protected:
     QWidget *centralWidgetPointer = nullptr;
     QStringList commandArguments;
     CommandLine commandLine;
+
+private:
+    // Ends an embedding that cannot go on: reports why, hands back "NO" and ends.
+    void rejectExchange(const QString &reason);
+    // The exchange document may be written at path: nothing or a file of the user's is
+    // there (never a link); reports otherwise.
+    bool exchangeTargetUsable(const QString &path);
+    // Closes the window when the system asks the program to end (the request arrives as a
+    // signal here), so that an embedding returns its result as on the close button.
+    void watchCloseRequests();
+
+    // This window's entry in the registry of window titles.
+    int titleRegistryKey = 0;
 };
 
 #endif

@@ -75,9 +75,15 @@ void KvMainWindow::buildActions()
     connect(cutAct, &QAction::triggered, this, [this] { editCut(); });
     pasteAct = make(tr("Paste"), "ToolbarPaste.png", QKeySequence::Paste);
     connect(pasteAct, &QAction::triggered, this, [this] { editPaste(); });
-    greenTickAct = later(make(tr("Copy Graphic and Return"), "GreenTick.png",
-                              QKeySequence(QStringLiteral("Ctrl+R"))));
-    redCrossAct = later(make(tr("Return without Update"), "RedCross.png", none));
+    greenTickAct = make(tr("Copy Graphic and Return"), "GreenTick.png",
+                        QKeySequence(QStringLiteral("Ctrl+R")));
+    connect(greenTickAct, &QAction::triggered, this, [this] { greenTick(); });
+    redCrossAct = make(tr("Return without Update"), "RedCross.png", none);
+    connect(redCrossAct, &QAction::triggered, this, [this] { redCross(); });
+    // Outside the embedding modes they hand pictures to a connected office program,
+    // which comes with the links to those programs.
+    greenTickAct->setEnabled(oleMode != OleNone);
+    redCrossAct->setEnabled(oleMode != OleNone);
     connectAct = later(make(tr("Connect to External Program"), "BlueLink.png", none));
     undoAct = make(tr("&Undo"), nullptr, QKeySequence::Undo);
     connect(undoAct, &QAction::triggered, this, [this] { editUndo(); });
@@ -122,7 +128,8 @@ void KvMainWindow::buildActions()
     openFolderAct = make(tr("Open Containing Folder"), nullptr, none);
     connect(openFolderAct, &QAction::triggered, this, [this] { openConnectedFolder(); });
     openFolderAct->setEnabled(false); // no connection yet
-    convertOleAct = later(make(tr("Convert OLE Graphics in Word Document"), nullptr, none));
+    convertOleAct = make(tr("Convert OLE Graphics in Word Document"), nullptr, none);
+    connect(convertOleAct, &QAction::triggered, this, [this] { extractFromWordOLE(); });
     aboutAct = make(tr("About ") + QLatin1String(appName) + QStringLiteral("..."),
                     "ToolbarHelp.png", none);
     connect(aboutAct, &QAction::triggered, this, [this] { about(); });

@@ -2,12 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 KvProgramExit::Hook &exitHook()
 {
     static KvProgramExit::Hook hook;
     return hook;
+}
+
+std::vector<KvProgramExit::Cleanup> &cleanups()
+{
+    static std::vector<KvProgramExit::Cleanup> list;
+    return list;
 }
 } // namespace
 
@@ -17,6 +24,9 @@ void KvProgramExit::now(int code)
         exitHook()(code);
         return;
     }
+    for (const Cleanup &cleanup : cleanups())
+        if (cleanup)
+            cleanup();
     std::fflush(nullptr);
     // No static destructors or atexit handlers: the application object and the windows
     // are still alive on the stack of main.
@@ -26,3 +36,5 @@ void KvProgramExit::now(int code)
 void KvProgramExit::setHook(Hook hook) { exitHook() = std::move(hook); }
 
 void KvProgramExit::reset() { exitHook() = nullptr; }
+
+void KvProgramExit::addCleanup(Cleanup cleanup) { cleanups().push_back(std::move(cleanup)); }

@@ -351,6 +351,8 @@ private slots:
     {
         MessageAnswers answers;
         answers.install();
+        QList<int> codes;
+        KvProgramExit::setHook([&codes](int code) { codes << code; });
         Tabulon3 window;
         window.setArguments({"OLEEDIT", "TbnTemp"});
         window.initialize();
@@ -360,6 +362,7 @@ private slots:
         window.graphicCollection()->setModified(true);
         window.close();
         QVERIFY(answers.titles.isEmpty());
+        QCOMPARE(codes, QList<int>{0});
         KvSettings settings;
         QVERIFY(!settings.contains("mainWindowGeometry"));
     }

@@ -1,0 +1,388 @@
+// The main window's side of the embedding exchange: the embedding server hands a graph
+// over as a document file in the private exchange folder and starts the program on it;
+// the program hands the result back as the same document, a bitmap of the current page
+// and, last, a two-byte status file that the server polls for.
+
+#include "kvmainwindow.h"
+
+#include "kvdialogseam.h"
+#include "kvexchangefolder.h"
+#include "kvgraphicbase.h"
+#include "kvgraphiccollection.h"
+#include "kvprogramexit.h"
+#include "kvsettings.h"
+#include "tbnconstants.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QScopedPointer>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 steadyMilliseconds()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+void sleepMilliseconds(int ms)
+{
+    QThread::msleep(ulong(qMax(ms, 0)));
+}
+
+QString statusFileName()
+{
+    return QLatin1String(appExtension) + QStringLiteral("olestatus.txt");
+}
+
+QString numberedFileName(const QString &documentPath, int n)
+{
+    return documentPath + QLatin1String(appExtension) + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'))
+           + QStringLiteral(".temp");
+}
+
+// The write end of the pipe that carries end requests from the signal handler into the
+// event loop.
+int closeRequestPipe[2] = {-1, -1};
+
+extern "C" void onCloseRequest(int)
+{
+    const char byte = 1;
+    if (closeRequestPipe[0] >= 0)
+        (void)!::write(closeRequestPipe[0], &byte, 1);
+}
+
+} // namespace
+
+qint64 (*KvMainWindow::extractionClock)() = steadyMilliseconds;
+void (*KvMainWindow::extractionPause)(int) = sleepMilliseconds;
+
+QString KvMainWindow::exchangeFilePath(const QString &fileName)
+{
+    if (!KvExchangeFolder::isPlainName(fileName))
+        return QString();
+    const QString folder = KvExchangeFolder::path();
+    return folder.isEmpty() ? QString() : folder + fileName;
+}
+
+void KvMainWindow::watchCloseRequests()
+{
+    // On the desktop a window is asked to close by its window manager; a program asked to
+    // end (the session ends, or the user ends it) gets a signal instead. In an embedding
+    // both must return the result, so both close the window.
+    if (closeRequestPipe[0] >= 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, closeRequestPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(closeRequestPipe[1], QSocketNotifier::Read, this);
+    QPointer<KvMainWindow> window(this);
+    connect(notifier, &QSocketNotifier::activated, this, [window] {
+        char byte;
+        (void)!::read(closeRequestPipe[1], &byte, 1);
+        if (window)
+            window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onCloseRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool KvMainWindow::exchangeTargetUsable(const QString &path)
+{
+    const QString folder = KvExchangeFolder::path();
+    if (folder.isEmpty() || !path.startsWith(folder))
+        return true; // not an exchange file: saved as any document
+    if (KvExchangeFolder::entryKind(path) != KvExchangeFolder::Entry::Other)
+        return true;
+    KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                          tr("%1 is not a file of yours; it is left as it is and nothing is "
+                             "written through it.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QMessageBox::Ok);
+    return false;
+}
+
+bool KvMainWindow::writeOleStatus(bool update)
+{
+    QString why;
+    const QString folder = KvExchangeFolder::path(&why);
+    if (!folder.isEmpty()) {
+        // Written under a new name and renamed, so that the server, which acts on the
+        // file as soon as it sees it, never reads half of it.
+        if (KvExchangeFolder::writeReplacing(folder + statusFileName(),
+                                             update ? QByteArrayLiteral("UP") : QByteArrayLiteral("NO"),
+                                             &why))
+            return true;
+        why = QDir::toNativeSeparators(folder + statusFileName()) + QStringLiteral(": ") + why;
+    }
+    KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                          tr("The graph cannot be returned to the document it is embedded in, "
+                             "because the status file cannot be written:\n%1\n\nThe editor "
+                             "stays open.")
+                              .arg(why),
+                          QMessageBox::Ok);
+    return false;
+}
+
+void KvMainWindow::rejectExchange(const QString &reason)
+{
+    if (!reason.isEmpty())
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), reason,
+                              QMessageBox::Ok);
+    // Nothing was edited: the embedded graph stays as it is.
+    if (writeOleStatus(false))
+        KvProgramExit::now(0);
+    else
+        KvProgramExit::now(1);
+}
+
+void KvMainWindow::openOLEFile()
+{
+    watchCloseRequests();
+    QString why;
+    const QString folder = KvExchangeFolder::path(&why);
+    if (folder.isEmpty()) {
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("The embedded graph cannot be opened: the exchange folder "
+                                 "cannot be used.\n%1")
+                                  .arg(why),
+                              QMessageBox::Ok);
+        KvProgramExit::now(1);
+        return;
+    }
+    if (!KvExchangeFolder::isPlainName(exchangeName)) {
+        rejectExchange(tr("The embedded graph cannot be opened: \"%1\" is not the name of an "
+                          "exchange file.")
+                           .arg(exchangeName));
+        return;
+    }
+    const QString path = folder + exchangeName + QStringLiteral(".temp");
+    const KvExchangeFolder::Entry entry = KvExchangeFolder::entryKind(path);
+    if (entry == KvExchangeFolder::Entry::Other) {
+        rejectExchange(tr("The embedded graph cannot be opened: %1 is not a file of yours.")
+                           .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (entry == KvExchangeFolder::Entry::OwnRegularFile
+        && (oleMode == OleEdit || oleMode == OleUpdate)) {
+        // A document that cannot be read has been reported; an empty one must never go
+        // back over the embedded graph.
+        if (!readDocument(path)) {
+            if (oleMode == OleUpdate)
+                KvProgramExit::now(1);
+            else
+                rejectExchange(QString());
+            return;
+        }
+        if (oleMode == OleUpdate) {
+            KvProgramExit::now(writeBitmap() ? 0 : 1);
+            return;
+        }
+        show();
+        autoSaveOnChange = true;
+        return;
+    }
+    // A new embedded graph (or its document is missing): a new document is saved under
+    // the exchange name and edited from there.
+    fileNew();
+    setCurrentFile(path);
+    fileSave();
+    const QByteArray geometry = KvSettings().value(QStringLiteral("mainWindowGeometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    autoSaveOnChange = true;
+}
+
+bool KvMainWindow::writeBitmap()
+{
+    QString why;
+    const QString folder = KvExchangeFolder::path(&why);
+    const QString path = KvExchangeFolder::isPlainName(exchangeName)
+                             ? folder + exchangeName + QStringLiteral(".bmp")
+                             : QString();
+    bool written = false;
+    if (!folder.isEmpty() && !path.isEmpty() && collection && collection->currentGraphic()) {
+        collection->setPixelSize(2540.0 / effectiveScreenDpi());
+        // The page at the export resolution, white and cropped; the bitmap's header carries
+        // the resolution, from which the server sizes the embedded picture.
+        QScopedPointer<QImage> image(
+            collection->currentImage(collection->exportResolution(), true, true));
+        if (image && !image->isNull()) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "bmp");
+            if (writer.write(image->convertToFormat(QImage::Format_RGB32)))
+                written = KvExchangeFolder::writeReplacing(path, bytes, &why);
+            else
+                why = writer.errorString();
+        } else {
+            why = tr("the page cannot be drawn");
+        }
+    } else if (!folder.isEmpty()) {
+        why = path.isEmpty() ? tr("there is no exchange name") : tr("there is no page");
+    }
+    if (!written)
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("The picture of the graph cannot be written:\n%1").arg(why),
+                              QMessageBox::Ok);
+    return written;
+}
+
+void KvMainWindow::greenTick()
+{
+    if (oleMode == OleNone) {
+        greenTickCopy();
+        lower();
+        return;
+    }
+    // The exchange document itself is saved, whatever name a Save As gave the window,
+    // and the status comes last, after the document and its picture are complete: the
+    // server takes the result as soon as it sees "UP".
+    const QString path = exchangeFilePath(exchangeName + QStringLiteral(".temp"));
+    if (path.isEmpty() || !exchangeTargetUsable(path)) {
+        if (path.isEmpty())
+            KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                                  tr("The exchange document cannot be written."), QMessageBox::Ok);
+        return;
+    }
+    if (!saveFile(path))
+        return;
+    if (!writeBitmap())
+        return;
+    if (!writeOleStatus(true))
+        return;
+    KvProgramExit::now(0);
+}
+
+void KvMainWindow::redCross()
+{
+    if (oleMode == OleNone) {
+        editCopy();
+        lower();
+        return;
+    }
+    if (writeOleStatus(false))
+        KvProgramExit::now(0);
+}
+
+bool KvMainWindow::runWordExtractScript(const QString &iniPath, const QString &finishedPath)
+{
+    Q_UNUSED(iniPath)
+    Q_UNUSED(finishedPath)
+    KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
+                          tr("The graphics cannot be extracted: the word processor's script "
+                             "host is not available."),
+                          QMessageBox::Ok);
+    return false;
+}
+
+void KvMainWindow::extractFromWordOLE()
+{
+    QProgressDialog progress(tr("Extracting graphics from Word"), QString(), 0, 2);
+    progress.setCancelButton(nullptr);
+    progress.show();
+    progress.setValue(0);
+
+    QString why;
+    const QString folder = KvExchangeFolder::path(&why);
+    if (folder.isEmpty()) {
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("The graphics cannot be extracted:\n%1").arg(why), QMessageBox::Ok);
+        return;
+    }
+    const QString ini = folder + QLatin1String(appExtension) + QStringLiteral("Extract.ini");
+    const QString finished = folder + QLatin1String(appExtension) + QStringLiteral("ExtractFinished.ini");
+    auto cleanUpFiles = [&] {
+        if (KvExchangeFolder::isPlainName(exchangeName + QStringLiteral(".temp")))
+            KvExchangeFolder::remove(folder + exchangeName + QStringLiteral(".temp"));
+        KvExchangeFolder::remove(ini);
+        KvExchangeFolder::remove(finished);
+    };
+    if (!runWordExtractScript(ini, finished)) {
+        cleanUpFiles();
+        return;
+    }
+    // The script writes the finished marker as its last step; the file system is asked
+    // afresh each time. A word processor that never finishes must not hold the program
+    // for ever.
+    const qint64 start = extractionClock();
+    while (KvExchangeFolder::entryKind(finished) != KvExchangeFolder::Entry::OwnRegularFile) {
+        if (extractionClock() - start >= extractionTimeLimit) {
+            cleanUpFiles();
+            KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                                  tr("The word processor did not finish handing over its "
+                                     "graphics within %1 seconds; nothing was converted.")
+                                      .arg(extractionTimeLimit / 1000),
+                                  QMessageBox::Ok);
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        extractionPause(100);
+    }
+    progress.setValue(1);
+    cleanUpFiles();
+    connectToWord();
+    progress.setValue(2);
+}
+
+bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
+{
+    const OleMode previous = oleMode;
+    oleMode = OleConverting;
+    if (!collection
+        || KvExchangeFolder::entryKind(numberedFileName(documentPath, 0))
+               != KvExchangeFolder::Entry::OwnRegularFile) {
+        oleMode = previous;
+        return false;
+    }
+    // Reading a document takes over its connection; the converted graphs join this
+    // window's document and its connection stays.
+    const KvConnectType kind = connectKind;
+    const QString connected = connectedPath;
+    for (int n = 0; n < 100000; ++n) {
+        const QString name = numberedFileName(documentPath, n);
+        // Only a regular file of the user's is read, never one behind a link.
+        if (KvExchangeFolder::entryKind(name) != KvExchangeFolder::Entry::OwnRegularFile)
+            break;
+        {
+            QFile probe(name);
+            if (!probe.open(QIODevice::ReadOnly))
+                break;
+        }
+        const int before = collection->count();
+        mergeFile(name, false);
+        connectKind = kind;
+        connectedPath = connected;
+        // A file that could not be read has been reported and stays on disk.
+        if (collection->count() > before)
+            KvExchangeFolder::remove(name);
+    }
+    QByteArray geometry = saveGeometry();
+    documentLoaded(&geometry);
+    collection->update();
+    const bool saved = saveFile(documentPath + QLatin1Char('.') + QLatin1String(appExtension));
+    oleMode = previous;
+    // The save named the window while it was converting; its title must not read as an
+    // embedding editor's once it is back in normal work.
+    if (saved)
+        setCurrentFile(currentFile);
+    return true;
+}

@@ -1,0 +1,228 @@
+#include "kvolewrapperapp.h"
+
+#include "cmainframe.h"
+#include "kvexchangefolder.h"
+#include "kvoleservices.h"
+#include "kvolewrapperdoc.h"
+#include "kvprogramexit.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+KvOleWrapperApp *theApp = nullptr;
+
+qint64 systemSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void threadPause(int ms)
+{
+    QThread::msleep(ulong(qMax(ms, 0)));
+}
+
+// The extraction ini file counts while it was written at most this long ago.
+constexpr qint64 extractionFreshSeconds = 1000;
+
+QString registryKey(const QString &path)
+{
+    return path;
+}
+} // namespace
+
+qint64 (*KvOleWrapperApp::currentTime)() = systemSeconds;
+void (*KvOleWrapperApp::pause)(int) = threadPause;
+
+KvOleWrapperApp::KvOleWrapperApp()
+{
+    theApp = this;
+    QCoreApplication::setOrganizationName(QStringLiteral("Wendrake Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("KvOleWrapperTbn"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+KvOleWrapperApp::~KvOleWrapperApp()
+{
+    delete mainFrame;
+    delete docTemplate;
+    delete containerLink;
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+KvOleWrapperApp *KvOleWrapperApp::instance() { return theApp; }
+
+QString KvOleWrapperApp::classId()
+{
+    return QStringLiteral("{5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15}");
+}
+
+bool KvOleWrapperApp::InitInstance(const QStringList &arguments)
+{
+    extractIni.setCompanyFolder(QStringLiteral("Wendrake"));
+    extractIni.setBaseName(QLatin1String(KvOleExchange::extractIniBaseName));
+    extractIni.setLocationKind(6);
+    extractIni.load();
+    extractFinishedIni.setCompanyFolder(QStringLiteral("Wendrake"));
+    extractFinishedIni.setBaseName(QLatin1String(KvOleExchange::extractFinishedBaseName));
+    extractFinishedIni.setLocationKind(6);
+    extractFinishedIni.load();
+    extractCounter = 0;
+    extractMode = false;
+    extractPrefix.clear();
+
+    docTemplate = new KvOleDocTemplate([] { return new KvOleWrapperDoc; });
+    templateServer.ConnectTemplate(classId(), docTemplate, false);
+
+    // Switches come with "/" or "-", in any letter case.
+    bool registerOnly = false, unregister = false;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('/')) && !argument.startsWith(QLatin1Char('-')))
+            continue; // a file name: the server opens no files of its own
+        const QString name = argument.mid(1).toLower();
+        if (name == QLatin1String("embedding") || name == QLatin1String("automation"))
+            embedding = true;
+        else if (name == QLatin1String("regserver"))
+            registerOnly = true;
+        else if (name == QLatin1String("unregserver") || name == QLatin1String("unregister"))
+            unregister = true;
+    }
+
+    if (embedding && !unregister && !registerOnly) {
+        containerLink = new KvOleContainerLink(STDIN_FILENO, STDOUT_FILENO);
+        templateServer.RegisterAll(containerLink);
+        connect(containerLink, &KvOleContainerLink::closed, this, [this] {
+            // The container has gone: nothing is left to serve.
+            if (docTemplate)
+                docTemplate->CloseAllDocuments(false);
+            QCoreApplication::exit(0);
+        });
+    }
+
+    mainFrame = new CMainFrame;
+    openTime = currentTime();
+
+    // The entries are written again on every start, the unregistering one included.
+    registerClass();
+    if (unregister) {
+        unregisterClass();
+        if (!embedding)
+            std::fprintf(stdout, "KvOleWrapperTbn is no longer registered.\n");
+        exitCodeValue = 0;
+        return false;
+    }
+    if (registerOnly) {
+        exitCodeValue = 0;
+        return false;
+    }
+    // A start without a document opens one new untitled document.
+    KvOleServerDocument *untitled = docTemplate->createDocument();
+    if (!untitled || !untitled->OnNewDocument()) {
+        exitCodeValue = 1;
+        return false;
+    }
+    mainFrame->OnCreate();
+    return true;
+}
+
+int KvOleWrapperApp::ExitInstance()
+{
+    if (docTemplate)
+        docTemplate->CloseAllDocuments(true);
+    return exitCodeValue;
+}
+
+void KvOleWrapperApp::registerClass()
+{
+    const QString program = programFilePath();
+    const QString prog = progId();
+    const QString clsid = QStringLiteral("CLSID/") + classId();
+    const QString fullName = QStringLiteral("Tabulon 3 Graph");
+    KvOleClassRegistry::setValue(prog, fullName);
+    KvOleClassRegistry::setValue(prog + QStringLiteral("/CLSID"), classId());
+    KvOleClassRegistry::setValue(prog + QStringLiteral("/Insertable"), QString());
+    KvOleClassRegistry::setValue(prog + QStringLiteral("/protocol/StdFileEditing/verb/0"), QStringLiteral("&Edit"));
+    KvOleClassRegistry::setValue(prog + QStringLiteral("/protocol/StdFileEditing/server"), program);
+    KvOleClassRegistry::setValue(clsid, fullName);
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/ProgID"), prog);
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/InprocHandler32"), QStringLiteral("ole32.dll"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/LocalServer32"), program);
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Verb/0"), QStringLiteral("&Edit,0,2"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Verb/1"), QStringLiteral("&Open,0,2"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Insertable"), QString());
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/AuxUserType/2"), QStringLiteral("Tabulon"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/AuxUserType/3"), QStringLiteral("KvOleWrapperTbn"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/DefaultIcon"), program + QStringLiteral(",1"));
+    KvOleClassRegistry::setValue(clsid + QStringLiteral("/MiscStatus"), QStringLiteral("32"));
+}
+
+void KvOleWrapperApp::unregisterClass()
+{
+    KvOleClassRegistry::removeKey(registryKey(progId()));
+    KvOleClassRegistry::removeKey(QStringLiteral("CLSID/") + classId());
+    // The program's own per-user settings go too.
+    const QString settings = QSettings().fileName();
+    if (!settings.isEmpty())
+        QFile::remove(settings);
+}
+
+void KvOleWrapperApp::refreshExtractMode()
+{
+    const QString path = extractIni.locationPath();
+    const QFileInfo info(path);
+    extractMode = !path.isEmpty() && info.exists();
+    if (extractMode) {
+        extractPrefix = readFirstLine(extractIni);
+        const qint64 written = info.lastModified().toSecsSinceEpoch();
+        const qint64 age = currentTime() - written;
+        // Older than the extraction can be, or dated far ahead (a clock put back, a file
+        // copied in): left over, not a running extraction.
+        if (age > extractionFreshSeconds || age < -extractionFreshSeconds) {
+            extractMode = false;
+            extractCounter = 0;
+        }
+    } else {
+        extractCounter = 0;
+    }
+}
+
+void KvOleWrapperApp::hideAndCloseAll()
+{
+    if (mainFrame)
+        mainFrame->ActivateFrame(0);
+    if (docTemplate)
+        docTemplate->CloseAllDocuments(false);
+}
+
+void KvOleWrapperApp::quitWithUpdate()
+{
+    if (docTemplate) {
+        const QList<KvOleServerDocument *> documents = docTemplate->documents();
+        for (KvOleServerDocument *doc : documents) {
+            doc->SetModifiedFlag(true);
+            doc->UpdateAllViews(nullptr);
+            doc->UpdateAllItems(DVASPECT_CONTENT);
+            doc->OnUpdateDocument();
+        }
+    }
+    hideAndCloseAll();
+    KvProgramExit::now(0);
+}
+
+void KvOleWrapperApp::quitDiscard()
+{
+    hideAndCloseAll();
+    const QString folder = serverTempFolder();
+    if (!folder.isEmpty())
+        KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::exchangeBaseName) + QStringLiteral(".temp"));
+    KvProgramExit::now(0);
+}

@@ -1,0 +1,73 @@
+#ifndef KVOLEWRAPPERAPP_H
+#define KVOLEWRAPPERAPP_H
+
+#include "kvinifile.h"
+#include "kvoleframework.h"
+
+#include <QObject>
+#include <QStringList>
+
+class CMainFrame;
+class KvOleWrapperDoc;
+
+// The embedding server's application object: the class factory of the graph document
+// type, the extraction state that the status poll refreshes, and the start-up that
+// registers the type. One object exists while the server runs (instance()).
+class KvOleWrapperApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    KvOleWrapperApp();
+    ~KvOleWrapperApp() override;
+    static KvOleWrapperApp *instance();
+
+    // The fixed identifier of the graph document type; containers keep it with every
+    // embedded graph, so it never changes.
+    static QString classId();
+    static QString progId() { return QStringLiteral("Tabulon.Graph"); }
+
+    // The start-up; false ends the program with exitCode().
+    bool InitInstance(const QStringList &arguments);
+    int ExitInstance();
+    int exitCode() const { return exitCodeValue; }
+
+    // The entries the registry receives for the type, and their removal.
+    void registerClass();
+    void unregisterClass();
+
+    // The status poll's work (see CMainFrame::OnTimer).
+    void refreshExtractMode();
+    void quitWithUpdate();
+    void quitDiscard();
+
+    // The current time in seconds since 1970 and a pause of the server's one thread;
+    // tests replace them.
+    static qint64 (*currentTime)();
+    static void (*pause)(int milliseconds);
+
+    KvOleTemplateServer templateServer;
+    bool extractMode = false;
+    qint32 extractCounter = 0;
+    QByteArray extractPrefix;
+    KvIniFile extractIni;
+    KvIniFile extractFinishedIni;
+    qint64 openTime = 0;
+    int applicationLook = 210;
+
+    // The document whose show request started the editor, while that edit is under way.
+    KvOleWrapperDoc *editingDocument = nullptr;
+    qint64 editorStartedAt = 0;
+
+    KvOleDocTemplate *docTemplate = nullptr;
+    CMainFrame *mainFrame = nullptr;
+    KvOleContainerLink *containerLink = nullptr;
+    bool embedding = false;
+
+private:
+    // Hides the server (it shows nothing) and closes every document.
+    void hideAndCloseAll();
+    int exitCodeValue = 0;
+};
+
+#endif

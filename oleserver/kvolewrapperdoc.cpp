@@ -1,0 +1,202 @@
+#include "kvolewrapperdoc.h"
+
+#include "kvexchangefolder.h"
+#include "kvoleservices.h"
+#include "kvolewrapperapp.h"
+#include "kvolewrappersrvritem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+constexpr qint64 maxNativeBytes = 256 * 1024 * 1024;
+// How long after starting the editor its window may take to appear before another show
+// request starts an editor again.
+constexpr qint64 editorStartGrace = 20;
+
+QString exchangeDocumentPath()
+{
+    const QString folder = serverTempFolder();
+    return folder.isEmpty() ? QString()
+                            : folder + QLatin1String(KvOleExchange::exchangeBaseName) + QStringLiteral(".temp");
+}
+} // namespace
+
+bool isExtractionTarget(const QByteArray &prefix)
+{
+    if (prefix.isEmpty())
+        return false;
+    for (const char c : prefix)
+        if (uchar(c) < 0x20 || uchar(c) == 0x7f)
+            return false;
+    const QString path = QFile::decodeName(prefix);
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isSymLink();
+}
+
+QString makeExchangeName(bool withFolder)
+{
+    KvOleWrapperApp *app = KvOleWrapperApp::instance();
+    if (app && app->extractMode) {
+        if (!isExtractionTarget(app->extractPrefix))
+            return QString();
+        return QFile::decodeName(app->extractPrefix) + QLatin1String(KvOleExchange::documentExtension)
+               + QStringLiteral("%1").arg(app->extractCounter, 4, 10, QLatin1Char('0'));
+    }
+    const QString name = QLatin1String(KvOleExchange::exchangeBaseName);
+    if (!withFolder)
+        return name;
+    const QString folder = serverTempFolder();
+    return folder.isEmpty() ? QString() : folder + name;
+}
+
+KvOleWrapperDoc::KvOleWrapperDoc() = default;
+
+KvOleWrapperDoc::~KvOleWrapperDoc()
+{
+    KvOleWrapperApp *app = KvOleWrapperApp::instance();
+    if (app && app->editingDocument == this)
+        app->editingDocument = nullptr;
+}
+
+bool KvOleWrapperDoc::OnNewDocument()
+{
+    return KvOleServerDocument::OnNewDocument();
+}
+
+void KvOleWrapperDoc::clearStaleExchangeFiles()
+{
+    KvOleWrapperApp *app = KvOleWrapperApp::instance();
+    // While another object is being edited its files are not this object's to clear.
+    if (app && app->editingDocument && app->editingDocument != this)
+        return;
+    const QString folder = serverTempFolder();
+    if (folder.isEmpty())
+        return;
+    const QString base = folder + QLatin1String(KvOleExchange::exchangeBaseName);
+    // The picture goes only where a document was there to remove.
+    if (KvExchangeFolder::entryKind(base + QStringLiteral(".temp")) != KvExchangeFolder::Entry::Missing
+        && KvExchangeFolder::remove(base + QStringLiteral(".temp")))
+        KvExchangeFolder::remove(base + QStringLiteral(".bmp"));
+}
+
+bool KvOleWrapperDoc::OnNewEmbedding(KvOleStorage *storage)
+{
+    clearStaleExchangeFiles();
+    if (KvOleWrapperApp *app = KvOleWrapperApp::instance())
+        app->openTime = 0;
+    return KvOleServerDocument::OnNewEmbedding(storage);
+}
+
+bool KvOleWrapperDoc::OnOpenEmbedding(KvOleStorage *storage)
+{
+    clearStaleExchangeFiles();
+    if (KvOleWrapperApp *app = KvOleWrapperApp::instance())
+        app->openTime = KvOleWrapperApp::currentTime();
+    return KvOleServerDocument::OnOpenEmbedding(storage);
+}
+
+bool KvOleWrapperDoc::OnSaveEmbedding(KvOleStorage *storage)
+{
+    return KvOleServerDocument::OnSaveEmbedding(storage);
+}
+
+void KvOleWrapperDoc::Serialize(KvOleArchive &archive)
+{
+    KvOleWrapperApp *app = KvOleWrapperApp::instance();
+    if (archive.IsLoading()) {
+        nativeData = archive.readAll();
+        if (app && app->extractMode) {
+            // Extraction: the graph goes to its numbered file beside the word-processor
+            // document, which must be a plain existing file; no file is replaced.
+            const QString name = makeExchangeName(true);
+            QString why;
+            if (name.isEmpty())
+                archive.fail(QStringLiteral("The extraction target is not a document."));
+            else if (!KvExchangeFolder::createExclusive(name + QStringLiteral(".temp"), nativeData, &why))
+                archive.fail(QStringLiteral("%1.temp cannot be created: %2").arg(name, why));
+            return;
+        }
+        // While another object is edited, its exchange document stays as it is; this
+        // object's data waits in memory until it is shown.
+        if (app && app->editingDocument && app->editingDocument != this)
+            return;
+        const QString path = exchangeDocumentPath();
+        QString why;
+        if (path.isEmpty())
+            archive.fail(QStringLiteral("The exchange folder cannot be used."));
+        else if (!KvExchangeFolder::writeReplacing(path, nativeData, &why))
+            archive.fail(QStringLiteral("%1 cannot be written: %2").arg(path, why));
+        return;
+    }
+    // Storing: the object being edited takes the main program's saved document; every
+    // other object keeps the data it has.
+    if (app && app->editingDocument == this) {
+        const QString path = exchangeDocumentPath();
+        if (!path.isEmpty()
+            && KvExchangeFolder::entryKind(path) == KvExchangeFolder::Entry::OwnRegularFile) {
+            QByteArray edited;
+            QString why;
+            if (!KvExchangeFolder::readOwnFile(path, &edited, maxNativeBytes, &why)) {
+                archive.fail(QStringLiteral("%1 cannot be read: %2").arg(path, why));
+                return;
+            }
+            nativeData = edited;
+            KvExchangeFolder::remove(path);
+        }
+    }
+    archive.write(nativeData);
+    archive.Flush();
+}
+
+KvOleServerItem *KvOleWrapperDoc::OnGetEmbeddedItem()
+{
+    return new KvOleWrapperSrvrItem(this);
+}
+
+void KvOleWrapperDoc::OnShowDocument(bool show)
+{
+    KvOleServerDocument::OnShowDocument(show);
+    KvOleWrapperApp *app = KvOleWrapperApp::instance();
+    if (!app)
+        return;
+    if (app->extractMode) {
+        if (app->extractCounter < std::numeric_limits<qint32>::max())
+            app->extractCounter += 1;
+        return;
+    }
+    if (findWindowByTitle(QLatin1String(KvOleExchange::editWindowTitle)))
+        return;
+    // An editor started a moment ago may not show its window yet.
+    if (app->editingDocument
+        && KvOleWrapperApp::currentTime() - app->editorStartedAt < editorStartGrace
+        && KvOleWrapperApp::currentTime() >= app->editorStartedAt)
+        return;
+    // The exchange document holds this object's data (none for a new object, which the
+    // editor starts afresh).
+    const QString path = exchangeDocumentPath();
+    if (path.isEmpty())
+        return;
+    if (nativeData.isEmpty())
+        KvExchangeFolder::remove(path);
+    else if (!KvExchangeFolder::writeReplacing(path, nativeData))
+        return;
+    app->editingDocument = this;
+    app->editorStartedAt = KvOleWrapperApp::currentTime();
+    launchProgram(mainProgramPath(),
+                  {QLatin1String(KvOleExchange::editVerb), makeExchangeName(false)});
+}
+
+void KvOleWrapperDoc::OnUpdateDocument()
+{
+    KvOleServerDocument::OnUpdateDocument();
+}
+
+void KvOleWrapperDoc::OnClose(int option)
+{
+    KvOleServerDocument::OnClose(option);
+}

@@ -1,0 +1,171 @@
+#include "kvexchangefolder.h"
+#include "kvwindowregistry.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndialogresponder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The three command-line paths of the embedding, run as the embedding server runs them:
+// the built program in its own process, offscreen, with private folders.
+class TestEmbeddingProcess : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString folder;
+
+    QString exchange(const QString &name) const { return folder + name; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", root.filePath("tmp"));
+        env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
+        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+    void start(QProcess &program, const QStringList &arguments)
+    {
+        program.setProcessEnvironment(environment());
+        program.start(QStringLiteral(TBN_TABULON3_EXE), arguments);
+        QVERIFY(program.waitForStarted(20000));
+    }
+
+    void finish(QProcess &program, int timeout)
+    {
+        const bool finished = program.waitForFinished(timeout);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        QVERIFY2(finished, "the program kept running");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void makeDocument(const QString &path, const QStringList &titles)
+    {
+        TbnTest::DialogResponder answers;
+        Tabulon3 source;
+        source.setArguments({});
+        source.initialize();
+        for (int i = 1; i < titles.size(); ++i)
+            source.newGraphic();
+        for (int i = 0; i < titles.size(); ++i)
+            source.document()->pageAt(i)->document()->options.title = titles.at(i);
+        QVERIFY(source.saveFile(path));
+    }
+
+    QStringList pageTitles(const QString &path)
+    {
+        Tabulon3 check;
+        check.setArguments({});
+        check.initialize();
+        if (!check.loadFile(path, check.document(), nullptr))
+            return {"unreadable"};
+        QStringList titles;
+        for (int i = 0; i < check.document()->count(); ++i)
+            titles << check.document()->pageAt(i)->document()->options.title;
+        return titles;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(root.filePath("tmp")));
+        QVERIFY(QDir().mkpath(root.filePath("run")));
+        QVERIFY(QDir().mkpath(root.filePath("config")));
+        QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
+        // This process resolves the same folders as the program it starts.
+        qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("run")));
+        folder = KvExchangeFolder::path();
+        QVERIFY(!folder.isEmpty());
+    }
+    void init()
+    {
+        QDir(folder).removeRecursively();
+        QCOMPARE(KvExchangeFolder::path(), folder);
+    }
+
+    // OLENEW and OLEEDIT: the editor publishes its title while it runs; asked to end, it
+    // returns the result ("UP", the document and its picture) and withdraws the title.
+    void editorReturnsWhenAskedToEnd_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("new") << "OLENEW" << QStringList();
+        QTest::newRow("edit") << "OleEdit" << QStringList({"Marks", "Heights"});
+    }
+    void editorReturnsWhenAskedToEnd()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QStringList, pages);
+        if (!pages.isEmpty())
+            makeDocument(exchange("TbnTemp.temp"), pages);
+        QProcess program;
+        start(program, {verb, "TbnTemp"});
+        QTRY_VERIFY_WITH_TIMEOUT(KvWindowRegistry::findTitleContaining("Tabulon 3 - Inserted Object"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exchange("TbnTemp.temp")), 20000);
+        QVERIFY(!QFile::exists(exchange("tndolestatus.txt")));
+
+        ::kill(pid_t(program.processId()), SIGTERM);
+        finish(program, 60000);
+        QCOMPARE(fileBytes(exchange("tndolestatus.txt")), QByteArray("UP"));
+        QVERIFY(fileBytes(exchange("TbnTemp.bmp")).startsWith("BM"));
+        if (!pages.isEmpty())
+            QCOMPARE(pageTitles(exchange("TbnTemp.temp")), pages);
+        else
+            QCOMPARE(pageTitles(exchange("TbnTemp.temp")).size(), 1);
+        QVERIFY(!KvWindowRegistry::findTitleContaining("Tabulon 3"));
+        QVERIFY(QDir(KvWindowRegistry::folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // OLEUPDATE writes the picture and ends by itself, without a status file; a link
+    // planted under the picture's name is replaced, never written through.
+    void updateEndsByItself()
+    {
+        makeDocument(exchange("TbnTemp.temp"), {"Only"});
+        QTemporaryDir elsewhere;
+        const QString precious = elsewhere.filePath("precious.bmp");
+        QFile f(precious);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+        f.close();
+        QVERIFY(QFile::link(precious, exchange("TbnTemp.bmp")));
+
+        QProcess program;
+        start(program, {"oleupdate", "TbnTemp"});
+        finish(program, 60000);
+        QCOMPARE(fileBytes(precious), QByteArray("precious"));
+        QCOMPARE(KvExchangeFolder::entryKind(exchange("TbnTemp.bmp")), KvExchangeFolder::Entry::OwnRegularFile);
+        QVERIFY(fileBytes(exchange("TbnTemp.bmp")).startsWith("BM"));
+        QVERIFY(!QFile::exists(exchange("tndolestatus.txt")));
+        QCOMPARE(pageTitles(exchange("TbnTemp.temp")), QStringList({"Only"}));
+        QVERIFY(!KvWindowRegistry::findTitleContaining("Tabulon 3"));
+    }
+};
+
+QTEST_MAIN(TestEmbeddingProcess)
+#include "tst_embeddingprocess.moc"

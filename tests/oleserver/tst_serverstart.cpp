@@ -1,0 +1,259 @@
+#include "kvexchangefolder.h"
+#include "kvoleframework.h"
+#include "kvoleservices.h"
+#include "kvwindowregistry.h"
+#include "tbncontainer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct EnvironmentVariable
+{
+    QByteArray name, old;
+    bool had;
+    EnvironmentVariable(const char *n, const QString &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
+    {
+        if (value.isNull())
+            qunsetenv(n);
+        else
+            qputenv(n, QFile::encodeName(value));
+    }
+    ~EnvironmentVariable()
+    {
+        if (had)
+            qputenv(name.constData(), old);
+        else
+            qunsetenv(name.constData());
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const char *const classKey = "CLSID/{5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15}";
+
+} // namespace
+
+// The server's start: registration, the container's pipes and the services it uses.
+class TestServerStart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", root.filePath("tmp"));
+        env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
+        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        return env;
+    }
+
+    int runServer(const QStringList &arguments, QByteArray *output = nullptr)
+    {
+        QProcess server;
+        server.setProcessEnvironment(environment());
+        server.start(QStringLiteral(TBN_OLESERVER_EXE), arguments);
+        if (!server.waitForStarted(20000))
+            return -1;
+        server.closeWriteChannel();
+        if (!server.waitForFinished(60000)) {
+            server.kill();
+            server.waitForFinished(5000);
+            return -2;
+        }
+        if (output)
+            *output = server.readAllStandardOutput();
+        return server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -3;
+    }
+
+    QSettings registry() const
+    {
+        return QSettings(root.filePath("config/Wendrake/Class Registry.ini"), QSettings::IniFormat);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(root.filePath("tmp")));
+        QVERIFY(QDir().mkpath(root.filePath("run")));
+        QVERIFY(QDir().mkpath(root.filePath("config")));
+        QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
+    }
+
+    // The registration switches, with "/" or "-" in any case, write or remove exactly the
+    // type's entries and end the program.
+    void registration_data()
+    {
+        QTest::addColumn<QString>("registerSwitch");
+        QTest::addColumn<QString>("unregisterSwitch");
+        QTest::newRow("slash") << "/RegServer" << "/UnregServer";
+        QTest::newRow("dash lower") << "-regserver" << "-unregserver";
+        QTest::newRow("mixed") << "/rEgSeRvEr" << "-UNREGISTER";
+    }
+    void registration()
+    {
+        QFETCH(QString, registerSwitch);
+        QFETCH(QString, unregisterSwitch);
+        QFile::remove(root.filePath("config/Wendrake/Class Registry.ini"));
+        QCOMPARE(runServer({registerSwitch}), 0);
+        const QString program = QFileInfo(QStringLiteral(TBN_OLESERVER_EXE)).canonicalFilePath();
+        const QString clsid = "{5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15}";
+        const QList<QPair<QString, QString>> expected = {
+            {"Tabulon.Graph", "Tabulon 3 Graph"},
+            {"Tabulon.Graph/CLSID", clsid},
+            {"Tabulon.Graph/Insertable", ""},
+            {"Tabulon.Graph/protocol/StdFileEditing/verb/0", "&Edit"},
+            {"Tabulon.Graph/protocol/StdFileEditing/server", program},
+            {QString(classKey), "Tabulon 3 Graph"},
+            {QString(classKey) + "/ProgID", "Tabulon.Graph"},
+            {QString(classKey) + "/InprocHandler32", "ole32.dll"},
+            {QString(classKey) + "/LocalServer32", program},
+            {QString(classKey) + "/Verb/0", "&Edit,0,2"},
+            {QString(classKey) + "/Verb/1", "&Open,0,2"},
+            {QString(classKey) + "/Insertable", ""},
+            {QString(classKey) + "/AuxUserType/2", "Tabulon"},
+            {QString(classKey) + "/AuxUserType/3", "KvOleWrapperTbn"},
+            {QString(classKey) + "/DefaultIcon", program + ",1"},
+            {QString(classKey) + "/MiscStatus", "32"},
+        };
+        {
+            QSettings reg = registry();
+            QCOMPARE(reg.allKeys().size(), expected.size());
+            for (const auto &entry : expected) {
+                QVERIFY2(reg.contains(entry.first), qPrintable(entry.first));
+                QCOMPARE(reg.value(entry.first).toString(), entry.second);
+            }
+        }
+        // Someone else's entry stays.
+        {
+            QSettings reg = registry();
+            reg.setValue("Other.Type", "kept");
+        }
+        QByteArray said;
+        QCOMPARE(runServer({unregisterSwitch}, &said), 0);
+        QVERIFY(!said.isEmpty());
+        QSettings reg = registry();
+        QCOMPARE(reg.allKeys(), QStringList({"Other.Type"}));
+    }
+
+    // Started by a container: it answers the frames on its pipes and ends cleanly when the
+    // container closes them; the entries are written on this start too.
+    void embeddingAnswersFrames()
+    {
+        QFile::remove(root.filePath("config/Wendrake/Class Registry.ini"));
+        TbnContainer container;
+        QVERIFY(container.start(QStringLiteral(TBN_OLESERVER_EXE), environment()));
+        container.send(KvOleRequest::Create, 7);
+        TbnContainer::Frame done = container.next();
+        QCOMPARE(done.code, quint8(KvOleReply::Done));
+        QCOMPARE(done.id, 7);
+        QVERIFY(done.ok);
+        container.send(KvOleRequest::Extent, 7, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
+        TbnContainer::Frame extent = container.next();
+        QCOMPARE(extent.code, quint8(KvOleReply::Extent));
+        QVERIFY(extent.ok);
+        QCOMPARE(extent.size, QSize(3000, 3000));
+        container.send(KvOleRequest::Extent, 7, [](QDataStream &out) { out << qint32(DVASPECT_ICON); });
+        QVERIFY(!container.next().ok);
+        container.send(KvOleRequest::Extent, 99, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
+        TbnContainer::Frame unknown = container.next();
+        QVERIFY(!unknown.ok);
+        QVERIFY(!unknown.message.isEmpty());
+        // A second object under the same id is refused.
+        container.send(KvOleRequest::Create, 7);
+        QVERIFY(!container.next().ok);
+        container.send(KvOleRequest::Close, 7);
+        QVERIFY(container.next().ok);
+        QVERIFY(container.finish());
+        QVERIFY(registry().contains(QString(classKey) + "/LocalServer32"));
+    }
+
+    // A frame longer than any object ends the conversation instead of a huge allocation.
+    void oversizedFrameEnds()
+    {
+        TbnContainer container;
+        QVERIFY(container.start(QStringLiteral(TBN_OLESERVER_EXE), environment()));
+        container.server.write(QByteArray::fromHex("ffffffff") + QByteArray(16, 'x'));
+        QVERIFY(container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
+    }
+
+    // TMPDIR, else TEMP, else the system's folder, as the main program resolves it.
+    void temporaryFolderFallback()
+    {
+        QTemporaryDir a;
+        {
+            EnvironmentVariable tmpdir("TMPDIR", QString());
+            EnvironmentVariable temp("TEMP", a.path());
+            QCOMPARE(serverTempFolder(), a.path() + "/tabulon3-" + QString::number(::geteuid()) + "/");
+        }
+        EnvironmentVariable tmpdir("TMPDIR", QString());
+        EnvironmentVariable temp("TEMP", QString());
+        QCOMPARE(serverTempFolder(), QDir(QDir::tempPath()).absolutePath() + "/tabulon3-"
+                                         + QString::number(::geteuid()) + "/");
+    }
+
+    // The window search: a live window's title anywhere in it and with case; entries of
+    // ended programs do not count.
+    void windowSearch()
+    {
+        EnvironmentVariable runtime("XDG_RUNTIME_DIR", root.filePath("run"));
+        const int key = KvWindowRegistry::newKey();
+        QVERIFY(KvWindowRegistry::publish(key, "Report.docx - Tabulon 3 - Inserted Object"));
+        QVERIFY(findWindowByTitle("Tabulon 3 - Inserted Object"));
+        QVERIFY(!findWindowByTitle("TABULON 3 - INSERTED OBJECT"));
+        KvWindowRegistry::withdraw(key);
+        QVERIFY(!findWindowByTitle("Tabulon 3 - Inserted Object"));
+        QProcess child;
+        child.start("/bin/sleep", {"0.1"});
+        QVERIFY(child.waitForStarted(10000));
+        const qint64 pid = child.processId();
+        QVERIFY(child.waitForFinished(10000));
+        writeFile(KvWindowRegistry::folder() + QString::number(pid) + "-1.title",
+                  QByteArray::number(pid) + "\n0\nTabulon 3 - Inserted Object");
+        QVERIFY(!findWindowByTitle("Tabulon 3 - Inserted Object"));
+    }
+
+    // The main program is started from the server's own folder with the edit verb and the
+    // exchange name as two arguments, never through a shell.
+    void launcherArguments()
+    {
+        QCOMPARE(mainProgramPath(), QCoreApplication::applicationDirPath() + "/Tabulon3");
+        QCOMPARE(programFolder(), QCoreApplication::applicationDirPath());
+        QTemporaryDir dir;
+        const QString fake = dir.filePath("Tabulon3");
+        const QString record = dir.filePath("argv.txt");
+        writeFile(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.part\"; done\nmv \"$0.part\" \""
+                            + QFile::encodeName(record) + "\"\n");
+        QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        launchProgram(fake, {"OLEEDIT", "TbnTemp"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("OLEEDIT\nTbnTemp\n"));
+        // A program that is not there is not reported and nothing happens.
+        launchProgram(dir.filePath("missing"), {"OLEEDIT", "TbnTemp"});
+        QVERIFY(folderExists(dir.path()));
+        QVERIFY(!folderExists(fake));
+        QVERIFY(!folderExists(QString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerStart)
+#include "tst_serverstart.moc"
