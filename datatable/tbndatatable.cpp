@@ -511,12 +511,22 @@ void TbnDataTable::update()
             evaluated = true;
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
-            for (int b = 0; b <= used; ++b) {
-                TabulonValue v;
-                evaluator.evaluateFormula(v, doc, b, i);
-                v.rebuildText();
-                if (v.value != Tbn_NO_RESULT)
-                    col.setCellValue(b, v);
+            if (evaluator.isPlainArithmetic() && used >= 0) {
+                // Each row rests on that row's cells alone: all rows at once.
+                QVector<double> values(used + 1);
+                evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
+                for (int b = 0; b <= used; ++b) {
+                    if (values.at(b) != Tbn_NO_RESULT)
+                        col.setCellValue(b, TabulonEvaluate::plainResult(values.at(b)));
+                }
+            } else {
+                for (int b = 0; b <= used; ++b) {
+                    TabulonValue v;
+                    evaluator.evaluateFormula(v, doc, b, i);
+                    v.rebuildText();
+                    if (v.value != Tbn_NO_RESULT)
+                        col.setCellValue(b, v);
+                }
             }
             col.invalidateStatistics();
         }

@@ -260,12 +260,23 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         BulkWrite bulk(this);
         evaluator.setFormula(f);
         evaluator.toPostfix();
-        for (int i = 0; i < std::min(evaluator.rowLimit, RowCount) && !f.isEmpty(); ++i) {
-            TabulonValue v;
-            evaluator.evaluateFormula(v, doc, i, column);
-            v.rebuildText();
-            if (v.value != Tbn_NO_RESULT)
-                col.setCellValue(i, v);
+        if (evaluator.isPlainArithmetic()) {
+            // Row by row reads the same: each row rests on that row's cells alone.
+            const int rows = std::clamp(evaluator.rowLimit, 0, RowCount);
+            QVector<double> values(rows);
+            evaluator.evaluateValues(doc, 0, rows, column, values.data());
+            for (int i = 0; i < rows; ++i) {
+                if (values.at(i) != Tbn_NO_RESULT)
+                    col.setCellValue(i, TabulonEvaluate::plainResult(values.at(i)));
+            }
+        } else {
+            for (int i = 0; i < std::min(evaluator.rowLimit, RowCount) && !f.isEmpty(); ++i) {
+                TabulonValue v;
+                evaluator.evaluateFormula(v, doc, i, column);
+                v.rebuildText();
+                if (v.value != Tbn_NO_RESULT)
+                    col.setCellValue(i, v);
+            }
         }
         col.invalidateStatistics();
         lastFormula = f;
@@ -326,13 +337,26 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
             }
             other.invalidateStatistics();
         }
-        // The limit is read at every row: evaluating may lower it.
-        for (int i = 0; i < std::clamp(evaluator.rowLimit, 0, RowCount); ++i) {
-            TabulonValue v;
-            evaluator.evaluateFormula(v, doc, i, column);
-            v.rebuildText();
-            if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
-                col.setCellValue(i, v);
+        if (evaluator.isPlainArithmetic()) {
+            // Row by row reads the same: each row rests on that row's cells alone, and
+            // plain arithmetic never changes the limit.
+            const int rows = std::clamp(evaluator.rowLimit, 0, RowCount);
+            QVector<double> values(rows);
+            evaluator.evaluateValues(doc, 0, rows, column, values.data());
+            for (int i = 0; i < rows; ++i) {
+                const TabulonValue v = TabulonEvaluate::plainResult(values.at(i));
+                if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                    col.setCellValue(i, v);
+            }
+        } else {
+            // The limit is read at every row: evaluating may lower it.
+            for (int i = 0; i < std::clamp(evaluator.rowLimit, 0, RowCount); ++i) {
+                TabulonValue v;
+                evaluator.evaluateFormula(v, doc, i, column);
+                v.rebuildText();
+                if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                    col.setCellValue(i, v);
+            }
         }
         col.invalidateStatistics();
         recalculationPending = true;

@@ -1,5 +1,7 @@
 // Formula texts of any length and content: the tokenizer, the postfix conversion
 // and the evaluation keep to their bounded lists and stacks and never crash.
+#include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,5 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TabulonValue out;
     for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9999})
         evaluator->evaluateFormula(out, page, row, 25);
+    if (evaluator->isPlainArithmetic()) {
+        // All rows at once must give what the rows give one by one.
+        double values[12];
+        evaluator->evaluateValues(page, 0, 12, 25, values);
+        for (int row = 0; row < 12; ++row) {
+            const double one = evaluator->evaluateFormula(out, page, row, 25).value;
+            if (!(values[row] == one || (std::isnan(values[row]) && std::isnan(one))))
+                std::abort();
+        }
+    }
     return 0;
 }

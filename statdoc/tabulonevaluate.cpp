@@ -1,5 +1,6 @@
 #include "tabulonevaluate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tabulondata3.h"
@@ -118,7 +119,47 @@ int TabulonEvaluate::toPostfix()
     // What is left goes out, up to an unclosed "(" (operators below it are dropped).
     while (!stack.isEmpty() && stack.top() != TbnTokOpen)
         output(stack.pop());
+    compilePlain();
     return 0;
+}
+
+void TabulonEvaluate::compilePlain()
+{
+    m_plainSteps = 0;
+    m_plainDepth = 0;
+    int steps = 0;
+    int depth = 0;
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {
+        const TbnFormulaToken &token = postfixTokens[slot];
+        const int code = token.code;
+        if (code == TbnTokEnd)
+            break;
+        PlainStep step;
+        step.code = code;
+        if (code == TbnTokNumber || code == TbnTokPi) {
+            step.value = code == TbnTokPi ? kPi : token.value;
+            ++depth;
+        } else if (tbnTokenColumn(code) >= 0) {
+            step.column = tbnTokenColumn(code);
+            ++depth;
+        } else if (code == TbnTokPlus || code == TbnTokMinus || code == TbnTokMultiply
+                   || code == TbnTokDivide || code == TbnTokPower) {
+            // An operator short of operands reads zeros from an empty stack: left to
+            // the general evaluation.
+            if (depth < 2)
+                return;
+            --depth;
+        } else {
+            return;
+        }
+        // Far below the value stack's capacity, so no push is ever dropped.
+        if (depth > PlainDepth)
+            return;
+        m_plainDepth = std::max(m_plainDepth, depth);
+        m_plain[steps++] = step;
+    }
+    if (depth >= 1)
+        m_plainSteps = steps;
 }
 
 // ---- Value stack -------------------------------------------------------------------
@@ -195,9 +236,16 @@ double tbnFormulaPower(double base, double exponent)
         r = Tbn_CALC_ERROR;
     } else {
         // The exponential form decides the range; the value itself comes from pow, which
-        // keeps every digit (exp(8·ln 10) is 100000000.00000018).
-        const double z = absX * std::log(std::fabs(b));
-        r = z <= 20.0 ? std::pow(std::fabs(b), absX) : Tbn_CALC_ERROR;
+        // keeps every digit (exp(8·ln 10) is 100000000.00000018). A power up to 4e8 lies
+        // far inside that range (its logarithm is below 19.81), so the logarithm is only
+        // needed above it.
+        const double e = std::pow(std::fabs(b), absX);
+        if (e <= 4.0e8) {
+            r = e;
+        } else {
+            const double z = absX * std::log(std::fabs(b));
+            r = z <= 20.0 ? e : Tbn_CALC_ERROR;
+        }
     }
     // A failed power stays a failure: inverting or negating it would show a number.
     if (x < 0.0 && r != Tbn_CALC_ERROR)
@@ -229,6 +277,61 @@ double tbnFormulaPower(double base, double exponent)
 }
 
 // ---- Evaluation --------------------------------------------------------------------
+
+namespace {
+
+// One of the five operators; a missing operand makes the result missing.
+inline double applyOperator(int code, double left, double right)
+{
+    if (left == Tbn_MISSING_VALUE || right == Tbn_MISSING_VALUE)
+        return Tbn_MISSING_VALUE;
+    switch (code) {
+    case TbnTokPlus:
+        return left + right;
+    case TbnTokMinus:
+        return left - right;
+    case TbnTokMultiply:
+        return left * right;
+    case TbnTokDivide:
+        return tbnFormulaDivide(left, right);
+    default:
+        return tbnFormulaPower(left, right);
+    }
+}
+
+// left (op) right, row by row, into result (which may be left itself).
+template <typename Op>
+void combineWith(const double *left, const double *right, double *result, int rows, Op op)
+{
+    for (int r = 0; r < rows; ++r) {
+        const double a = left[r];
+        const double b = right[r];
+        result[r] = a == Tbn_MISSING_VALUE || b == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE : op(a, b);
+    }
+}
+
+void combineRows(int code, const double *left, const double *right, double *result, int rows)
+{
+    switch (code) {
+    case TbnTokPlus:
+        combineWith(left, right, result, rows, [](double a, double b) { return a + b; });
+        break;
+    case TbnTokMinus:
+        combineWith(left, right, result, rows, [](double a, double b) { return a - b; });
+        break;
+    case TbnTokMultiply:
+        combineWith(left, right, result, rows, [](double a, double b) { return a * b; });
+        break;
+    case TbnTokDivide:
+        combineWith(left, right, result, rows, tbnFormulaDivide);
+        break;
+    default:
+        combineWith(left, right, result, rows, tbnFormulaPower);
+        break;
+    }
+}
+
+} // namespace
 
 double TabulonEvaluate::readColumn(TbnEvalContext &context, int column)
 {
@@ -285,6 +388,23 @@ TabulonValue TabulonEvaluate::evaluate(TabulonValue &out, const TbnColumnArray &
     context.document = document;
     context.row = row;
     context.target = target;
+    run(context);
+    TbnValueStack &stack = valueStack;
+
+    if (context.missing) {
+        // An empty cell was read: the result is missing whatever was computed; only
+        // the kind of the top item is kept.
+        const TbnStackItem *top = stack.top();
+        out.kind = top ? top->cell.kind : quint8(TbnCellNormal);
+        return out;
+    }
+    out = stack.popCell();
+    out.frequency = out.value == Tbn_MISSING_VALUE ? 0.0 : 1.0;
+    return out;
+}
+
+void TabulonEvaluate::run(TbnEvalContext &context)
+{
     TbnValueStack &stack = valueStack;
     stack.reset();
 
@@ -310,20 +430,7 @@ TabulonValue TabulonEvaluate::evaluate(TabulonValue &out, const TbnColumnArray &
         case TbnTokPower: {
             const double right = stack.popValue();
             const double left = stack.popValue();
-            double result;
-            if (left == Tbn_MISSING_VALUE || right == Tbn_MISSING_VALUE)
-                result = Tbn_MISSING_VALUE;
-            else if (code == TbnTokPlus)
-                result = left + right;
-            else if (code == TbnTokMinus)
-                result = left - right;
-            else if (code == TbnTokMultiply)
-                result = left * right;
-            else if (code == TbnTokDivide)
-                result = tbnFormulaDivide(left, right);
-            else
-                result = tbnFormulaPower(left, right);
-            stack.pushValue(result);
+            stack.pushValue(applyOperator(code, left, right));
             break;
         }
         default: {
@@ -338,15 +445,132 @@ TabulonValue TabulonEvaluate::evaluate(TabulonValue &out, const TbnColumnArray &
         }
         }
     }
+}
 
-    if (context.missing) {
-        // An empty cell was read: the result is missing whatever was computed; only
-        // the kind of the top item is kept.
-        const TbnStackItem *top = stack.top();
-        out.kind = top ? top->cell.kind : quint8(TbnCellNormal);
-        return out;
+TabulonValue TabulonEvaluate::plainResult(double value)
+{
+    TabulonValue cell;
+    if (value != Tbn_MISSING_VALUE) {
+        cell.value = value;
+        cell.upper = value;
+        cell.frequency = 1.0;
+        cell.rebuildText();
     }
-    out = stack.popCell();
-    out.frequency = out.value == Tbn_MISSING_VALUE ? 0.0 : 1.0;
-    return out;
+    return cell;
+}
+
+void TabulonEvaluate::evaluateValues(TabulonData3 *document, int first, int count, int target,
+                                     double *values)
+{
+    TbnColumnArray columns{};
+    if (document) {
+        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+            columns[static_cast<std::size_t>(i)] = document->column(i);
+    }
+    if (m_plainSteps > 0) {
+        evaluatePlainValues(columns, first, count, values);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        TbnEvalContext context;
+        context.columns = &columns;
+        context.document = document;
+        context.row = first + i;
+        context.target = target;
+        run(context);
+        const TbnStackItem *top = valueStack.top();
+        values[i] = context.missing ? Tbn_MISSING_VALUE : top ? top->cell.value : 0.0;
+    }
+}
+
+void TabulonEvaluate::evaluateValues(const TbnColumnArray &columns, int first, int count,
+                                     int target, double *values)
+{
+    if (m_plainSteps > 0) {
+        evaluatePlainValues(columns, first, count, values);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        TbnEvalContext context;
+        context.columns = &columns;
+        context.row = first + i;
+        context.target = target;
+        run(context);
+        const TbnStackItem *top = valueStack.top();
+        values[i] = context.missing ? Tbn_MISSING_VALUE : top ? top->cell.value : 0.0;
+    }
+}
+
+void TabulonEvaluate::evaluatePlainValues(const TbnColumnArray &columns, int first, int count,
+                                          double *values)
+{
+    if (count <= 0)
+        return;
+    // Rows outside the page read as empty cells.
+    const int from = std::max(first, 0);
+    const int to = std::min(first + count, int(Tbn_MAX_ROWS));
+    const int rows = count;
+
+    // Each column the formula names, once, as an array of its values at rows first..first+count-1.
+    int slotOf[Tbn_COLUMN_COUNT];
+    std::fill(std::begin(slotOf), std::end(slotOf), -1);
+    int used = 0;
+    for (int s = 0; s < m_plainSteps; ++s) {
+        const int c = m_plain[s].column;
+        if (c >= 0 && slotOf[c] < 0)
+            slotOf[c] = used++;
+    }
+    m_columnValues.resize(used * rows);
+    std::fill(m_columnValues.begin(), m_columnValues.end(), Tbn_MISSING_VALUE);
+    double *arrays = m_columnValues.data();
+    for (int c = 0; c < Tbn_COLUMN_COUNT; ++c) {
+        const TabulonColumn3 *source = columns[static_cast<std::size_t>(c)];
+        if (slotOf[c] < 0 || !source)
+            continue;
+        double *array = arrays + slotOf[c] * rows;
+        const QList<TabulonCell> &cells = source->cells();
+        // The cells ascend by row: start at the first one at or below from.
+        int p = from < to ? source->positionOfRow(from) : int(cells.size());
+        if (p < 0)
+            p = 0;
+        for (; p < cells.size(); ++p) {
+            const TabulonCell &cell = cells.at(p);
+            if (cell.row >= to)
+                break;
+            if (cell.row >= from)
+                array[cell.row - first] = cell.value;
+        }
+    }
+
+    // One step at a time over all rows: a column pushes its array, a number an array
+    // of itself, an operator combines the two arrays on top into the lower one's
+    // buffer. A row that read an empty cell is missing whatever was computed.
+    m_stackValues.resize(m_plainDepth * rows);
+    m_missingRows.fill(0, rows);
+    double *buffers = m_stackValues.data();
+    unsigned char *missing = m_missingRows.data();
+    const double *stack[PlainDepth + 1];
+    int top = 0;
+    for (int s = 0; s < m_plainSteps; ++s) {
+        const PlainStep &step = m_plain[s];
+        double *buffer = buffers + top * rows;
+        if (step.column >= 0) {
+            const double *array = arrays + slotOf[step.column] * rows;
+            for (int r = 0; r < rows; ++r)
+                missing[r] |= array[r] == Tbn_MISSING_VALUE;
+            stack[top++] = array;
+        } else if (step.code == TbnTokNumber || step.code == TbnTokPi) {
+            std::fill(buffer, buffer + rows, step.value);
+            stack[top++] = buffer;
+        } else {
+            const double *right = stack[--top];
+            const double *left = stack[top - 1];
+            double *result = buffers + (top - 1) * rows;
+            combineRows(step.code, left, right, result, rows);
+            stack[top - 1] = result;
+        }
+    }
+    const double *result = stack[top - 1];
+    for (int r = 0; r < rows; ++r)
+        values[r] = missing[r] ? Tbn_MISSING_VALUE : result[r];
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <array>
 
@@ -138,6 +139,22 @@ public:
     // with frequency 1, or a missing value when a column reference read an empty cell.
     TabulonValue evaluateColumns(TabulonValue &out, const TbnColumnArray &columns, int row,
                                  int target);
+    // Whether the converted formula is plain arithmetic: numbers, pi, column references
+    // and the five operators, every operator finding its two operands. Its value at a
+    // row rests on that row's cells alone, and its result is a plain number (upper
+    // bound equal to the value, kind normal, frequency 1, or 0 when missing).
+    bool isPlainArithmetic() const { return m_plainSteps > 0; }
+    // The values of the formula at rows first..first+count-1 (rows outside 0..9999 read
+    // as empty cells) into values[0..count-1]: Tbn_MISSING_VALUE where it is missing.
+    // The same numbers as evaluateFormula row by row; no texts are written. A plain
+    // formula reads each column it names once into an array; any other formula is
+    // evaluated row by row, so the order rules of evaluateFormula apply to it.
+    void evaluateValues(TabulonData3 *document, int first, int count, int target, double *values);
+    // The whole result of a plain formula whose value is given, with its text: what
+    // evaluateFormula answers for it.
+    static TabulonValue plainResult(double value);
+    void evaluateValues(const TbnColumnArray &columns, int first, int count, int target,
+                        double *values);
     // Whether the converted formula calls a function whose rows depend on state built
     // at row 0 or carried from row to row (sorting, ranks, frequency and grouped
     // tables, moving averages, generators of whole series, sequences); such a formula
@@ -187,6 +204,28 @@ private:
     bool evaluateColumnFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
     // The value of a column at the context's row; sets the missing flag for an empty cell.
     double readColumn(TbnEvalContext &context, int column);
+
+    // Runs the converted formula at the context's row; the result is left on the stack.
+    void run(TbnEvalContext &context);
+    // Compiles the converted formula into plainSteps when it is plain arithmetic.
+    void compilePlain();
+    void evaluatePlainValues(const TbnColumnArray &columns, int first, int count, double *values);
+
+    // A plain formula as steps: a number (column -1) or a column (0..26) to push, or
+    // an operator (code) applied to the two values on top.
+    struct PlainStep
+    {
+        int code = 0;
+        int column = -1;
+        double value = 0.0;
+    };
+    static constexpr int PlainDepth = 100;
+    PlainStep m_plain[Tbn_FORMULA_SLOTS];
+    int m_plainSteps = 0;            // 0: the formula is not plain arithmetic
+    int m_plainDepth = 0;            // the most values it holds at once
+    QVector<double> m_columnValues;  // the columns a plain formula reads, one after another
+    QVector<double> m_stackValues;   // its value stack, one row array per position
+    QVector<unsigned char> m_missingRows; // rows that read an empty cell
 
     TbnValueStack valueStack;
     int readHints[Tbn_COLUMN_COUNT] = {}; // last cell position found in each column

@@ -65,6 +65,13 @@ QByteArray streamed(const T &value)
 QByteArray blockOf(const TabulonData3 &d) { return streamed(d); }
 QByteArray utf16Block(const QString &s) { return streamed(s); }
 
+// The bytes a saved file holds behind its pages: the window geometry, state and
+// toolbar layout of the window that saved it.
+int windowTrailerSize(Tabulon3 &w)
+{
+    return streamed(w.saveGeometry()).size() + 4 + streamed(w.saveState(0)).size();
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -175,6 +182,87 @@ private slots:
             // Everything else the page document stores.
             QVERIFY(blockOf(*d) == blockOf(*source.page(i)));
             QCOMPARE(two.doc()->pageAt(i)->graphicCollection(), static_cast<KvGraphicCollection *>(two.doc()));
+        }
+    }
+
+    // A document of full columns, formulas, masks, labels, grouped frequencies and
+    // options, saved, reopened and saved again, gives the same bytes; opening and
+    // saving that copy gives them once more.
+    void writeReadWriteSameBytes()
+    {
+        QString first;
+        {
+            Window source;
+            for (int p = 0; p < 3; ++p) {
+                if (p > 0)
+                    source.w.newGraphic();
+                TabulonData3 *d = source.page(p);
+                fillPage(d, p, p == 0 ? Tbn_MAX_ROWS : 300);
+                // Texts as typed: decimals, exponents, negative numbers.
+                for (int r = 0; r < Tbn_MAX_ROWS; r += 7)
+                    d->columns[1].setText(r, QStringLiteral("%1.%2e%3").arg(r % 9).arg(r % 100).arg(r % 3 - 1));
+                for (int r = 0; r < 200; ++r)
+                    d->columns[2].setText(r, QStringLiteral("-%1.125").arg(r));
+                // Masked and highlighted cells.
+                for (int r = 3; r < Tbn_MAX_ROWS; r += 11)
+                    d->columns[4].setKind(r, TbnCellMasked);
+                for (int r = 5; r < 300; r += 13)
+                    d->columns[5].setKind(r, TbnCellHighlighted);
+                // Labels, with gaps between the rows.
+                d->columns[6].clear();
+                d->columns[6].setUserType(TbnColumnLabel);
+                for (int r = 0; r < 60; r += 2)
+                    d->columns[6].setText(r, QStringLiteral("Pupil %1 — ä").arg(r));
+                // Groups with their frequencies.
+                d->columns[7].clear();
+                d->columns[8].clear();
+                for (int r = 0; r < 8; ++r) {
+                    d->columns[7].setText(r, QStringLiteral("%1-%2").arg(r * 10).arg(r * 10 + 10));
+                    d->columns[8].setText(r, QString::number(r * 3 + 1));
+                }
+                d->columns[8].setUserType(TbnColumnFrequency);
+                d->fixColumnTypes();
+                // A formula column and its results.
+                d->columns[9].formula = QStringLiteral("A*2+B");
+                d->columns[9].title = QString();
+                d->options.title = QStringLiteral("Marks of 7%1").arg(QChar('a' + p));
+                d->options.dataSets[2].columns[0] = 7;
+                d->options.dataSets[2].columns[1] = 8;
+                d->options.dataSets[3].PointSize = 11;
+            }
+            source.doc()->setCurrentIndex(2);
+            first = path("wrw-1.tnd");
+            QVERIFY(source.w.saveFile(first));
+            QVERIFY(source.messages.isEmpty());
+        }
+        QString file = first;
+        for (int round = 2; round <= 3; ++round) {
+            Window reader;
+            reader.w.openFile(file);
+            QVERIFY(reader.messages.isEmpty());
+            QCOMPARE(reader.doc()->count(), 3);
+            QCOMPARE(reader.page(0)->columns[0].cellForRow(Tbn_MAX_ROWS - 1).value, 9999.25);
+            QCOMPARE(reader.page(1)->columns[4].kindByte(3), quint8(TbnCellMasked));
+            QCOMPARE(reader.page(2)->columns[6].cellForRow(4).text, QStringLiteral("Pupil 4 — ä"));
+            const QString next = path(QStringLiteral("wrw-%1.tnd").arg(round));
+            QVERIFY(reader.w.saveFile(next));
+            const QByteArray before = fileBytes(file);
+            const QByteArray after = fileBytes(next);
+            QVERIFY(before.size() > 3 * 26 * 300 * 8);
+            QCOMPARE(after.size(), before.size());
+            // The window geometry behind the pages is the window system's (a frame may
+            // shift it by a few pixels); everything before it is the document.
+            const int trailer = windowTrailerSize(reader.w);
+            QVERIFY(trailer > 0 && trailer < after.size());
+            const QByteArray documentBefore = before.left(before.size() - trailer);
+            const QByteArray documentAfter = after.left(after.size() - trailer);
+            int differ = 0;
+            while (differ < documentBefore.size() && documentBefore.at(differ) == documentAfter.at(differ))
+                ++differ;
+            QVERIFY2(documentAfter == documentBefore,
+                     qPrintable(QStringLiteral("round %1: first difference at byte %2 of %3")
+                                    .arg(round).arg(differ).arg(documentBefore.size())));
+            file = next;
         }
     }
 

@@ -117,6 +117,16 @@ private slots:
         QTest::newRow("(-1e30)^(1/3) overflows") << -1e30 << 1.0 / 3.0 << Tbn_CALC_ERROR;
         QTest::newRow("tiny result") << 10.0 << -8.0 << 1e-8;
         QTest::newRow("too tiny to invert") << 0.0001 << -3.0 << Tbn_CALC_ERROR;
+        // The range ends where the natural logarithm of the power passes 20
+        // (e^20 = 485165195.4): 8.68 ln 10 = 19.99 and 8.69 ln 10 = 20.01.
+        QTest::newRow("10^8.68 in range") << 10.0 << 8.68 << 478630092.32263803;
+        QTest::newRow("10^8.69 out of range") << 10.0 << 8.69 << Tbn_CALC_ERROR;
+        QTest::newRow("(-10)^(-8.68) no fraction") << -10.0 << -8.68 << Tbn_CALC_ERROR;
+        QTest::newRow("1.5^49 in range") << 1.5 << 49.0 << 425081000.1426997;
+        QTest::newRow("1.5^50 out of range") << 1.5 << 50.0 << Tbn_CALC_ERROR;
+        QTest::newRow("2^29 out of range") << 2.0 << 29.0 << Tbn_CALC_ERROR;
+        QTest::newRow("2^28 in range") << 2.0 << 28.0 << 268435456.0;
+        QTest::newRow("2^-28 in range") << 2.0 << -28.0 << 1.0 / 268435456.0;
     }
     void power()
     {
@@ -255,6 +265,76 @@ private slots:
         QCOMPARE(at(3), 18.0);
         QCOMPARE(at(5), 18.0);
         QCOMPARE(at(2), 9.0);
+    }
+
+    // The values of a whole range at once are those of the rows one by one: plain
+    // arithmetic read through arrays, anything else evaluated row by row.
+    void valuesOfARange_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("ten operators") << "A*2+B/3-A^3+B*A-4/B+A" << true;
+        QTest::newRow("division by zero") << "A/C" << true;
+        QTest::newRow("row numbers") << "@*@-1" << true;
+        QTest::newRow("fraction powers") << "(A-40)^(1/3)+B^0.5" << true;
+        QTest::newRow("large powers") << "B^A" << true;
+        QTest::newRow("labels read missing") << "D+1" << true;
+        QTest::newRow("numbers only") << "2+P" << true;
+        QTest::newRow("one column") << "A" << true;
+        QTest::newRow("a function") << "SQR(A)+B" << false;
+        QTest::newRow("a comparison") << "(A>B)" << false;
+        QTest::newRow("operator short of operands") << "*2" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void valuesOfARange()
+    {
+        QFETCH(QString, formula);
+        QFETCH(bool, plain);
+        FormulaPage page;
+        for (int r = 0; r < 300; ++r) {
+            if (r % 7 != 3)
+                page.columns[0].setValue(r, r * 0.37 - 11.0);
+            page.columns[1].setValue(r, (r % 13) - 4.0);
+            page.columns[2].setValue(r, r % 5 == 0 ? 0.0 : 1e-10 * r);
+            page.columns[3].setText(r, r % 2 ? QStringLiteral("Tom") : QString::number(r));
+        }
+        page.columns[0].setValue(9999, 2.5);
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        QCOMPARE(ev.isPlainArithmetic(), plain);
+        struct Range { int first; int count; };
+        for (const Range range : {Range{0, 320}, Range{150, 40}, Range{-5, 12}, Range{9990, 20}}) {
+            QVector<double> values(range.count, -1.0);
+            ev.evaluateValues(page.array, range.first, range.count, 25, values.data());
+            for (int i = 0; i < range.count; ++i) {
+                const int row = range.first + i;
+                TabulonValue out;
+                const double expected = ev.evaluateColumns(out, page.array, row, 25).value;
+                QVERIFY2(values.at(i) == expected || (std::isnan(values.at(i)) && std::isnan(expected)),
+                         qPrintable(QStringLiteral("row %1: %2 against %3").arg(row)
+                                        .arg(values.at(i), 0, 'g', 17).arg(expected, 0, 'g', 17)));
+            }
+        }
+    }
+
+    // Rows 0..5 of a sparse column, worked by hand.
+    void valuesOfASparseColumn()
+    {
+        FormulaPage page;
+        page.columns[0].setValue(0, 1.0);
+        page.columns[0].setValue(2, 3.0);
+        page.columns[0].setValue(5, 6.0);
+        TabulonEvaluate ev;
+        ev.setFormula(QStringLiteral("A*2+@"));
+        ev.toPostfix();
+        QVERIFY(ev.isPlainArithmetic());
+        double values[6];
+        ev.evaluateValues(page.array, 0, 6, 1, values);
+        const double expected[6] = {3.0, Tbn_MISSING_VALUE, 9.0, Tbn_MISSING_VALUE,
+                                    Tbn_MISSING_VALUE, 18.0};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(values[i], expected[i]);
     }
 
     void pageDocument()
