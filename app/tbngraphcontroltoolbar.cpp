@@ -1,4 +1,5 @@
 #include "tbngraphcontroltoolbar.h"
+#include "tbngraphtitledlg.h"
 
 #include "kvdialogseam.h"
 #include "kvgraphicbase.h"
@@ -25,22 +26,14 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-// ---------------------------------------------------------------------------------------
-// The title editor.
-//
-// A double click on a title of the page asks for its editor. Until the title dialog
-// is part of the program, the graph options open at their titles page instead, so the
-// double click still leads somewhere. Replace the body with a run of the title dialog
-// (document, region, no parent) returning its result.
 namespace {
+// A double click on a title of the page opens its own small editor.
 int runTitleEditor(TabulonData3 *document, int region)
 {
-    Q_UNUSED(region);
-    TbnGraphOptionsDlg dialog(document, 1, -1, -1, nullptr);
+    TbnGraphTitleDlg dialog(document, region, nullptr);
     return KvDialogSeam::exec(&dialog);
 }
 } // namespace
-// ---------------------------------------------------------------------------------------
 
 namespace {
 

@@ -10,8 +10,7 @@ class TabulonData3;
 
 // Makes the pages of the graph options dialog, one function per kind of page. Every
 // page is made without a parent (the dialog takes it) and carries, as its window title,
-// the caption it is listed under. A page whose editor is not written yet is a bare page
-// with its caption and the object name of its form.
+// the caption it is listed under.
 namespace TbnGraphOptionsPages {
 
 KvPropertiesPage *axesPage(KvOptionPlane5 *plane);
