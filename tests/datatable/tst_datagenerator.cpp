@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QGridLayout>
+#include <QVBoxLayout>
 
 #include "kvdatageneratordlg.h"
 #include "kvpagerandice.h"

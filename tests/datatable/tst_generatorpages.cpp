@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QListWidget>
+#include "kvundo.h"
 #include <QSpinBox>
 
 #include "kvdatageneratordlg.h"
