@@ -2,6 +2,7 @@
 
 #include "kvmainwindow.h"
 #include "tabulonwidget.h"
+#include "tbndatagentoolbar.h"
 #include "tbndatatable.h"
 #include "tbngraphcontroltoolbar.h"
 #include "tbnstattable.h"
@@ -127,22 +128,36 @@ TbnDataPane::TbnDataPane(QWidget *parent)
     : QWidget(parent)
 {
     table = new TbnDataTable(this);
+    toolbar = new TbnDataGenToolbar(this);
     box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(2);
-    // The data generation toolbar goes above the table.
+    box->addWidget(toolbar);
     box->addWidget(table);
+    connect(toolbar, &TbnDataGenToolbar::highlight, table, &TbnDataTable::toggleHighlight);
+    connect(toolbar, &TbnDataGenToolbar::mask, table, &TbnDataTable::toggleMask);
+    connect(toolbar, &TbnDataGenToolbar::generatePDF, table, &TbnDataTable::generatePDF);
+    connect(toolbar, &TbnDataGenToolbar::generateBivariate, table,
+            &TbnDataTable::generateBivariate);
+    connect(toolbar, &TbnDataGenToolbar::generateTimeSeries, table,
+            &TbnDataTable::generateTimeSeries);
+    connect(toolbar, &TbnDataGenToolbar::generateDiceRolls, table,
+            &TbnDataTable::generateDiceRolls);
+    connect(toolbar, &TbnDataGenToolbar::reuseFormula, table, &TbnDataTable::reuseFormula);
 }
 
 TbnDataPane::~TbnDataPane()
 {
     delete table;
     table = nullptr;
+    delete toolbar;
+    toolbar = nullptr;
 }
 
 void TbnDataPane::setGraph(TabulonWidget *page)
 {
     table->setGraphic(page);
+    toolbar->show();
     table->show();
     table->update();
 }

@@ -11,6 +11,7 @@
 
 class QHBoxLayout;
 class QVBoxLayout;
+class TbnDataGenToolbar;
 class TbnDataTable;
 class TbnGraphControlToolbar;
 class TbnStatTable;
@@ -64,6 +65,7 @@ public:
 
     void setGraph(TabulonWidget *page);
     TbnDataTable *dataTable() const { return table; }
+    TbnDataGenToolbar *generationToolbar() const { return toolbar; }
 
 public slots:
     // A full recalculation of the data table.
@@ -74,6 +76,7 @@ public:
 
 private:
     TbnDataTable *table = nullptr;
+    TbnDataGenToolbar *toolbar = nullptr;
     QVBoxLayout *box = nullptr;
 };
 

@@ -197,6 +197,14 @@ public slots:
     // Both ranges lie in the same single column.
     virtual void FillColumn(QTableWidgetSelectionRange fill, QTableWidgetSelectionRange seed);
 
+    // The data generator dialog at its normal-distribution, bivariate, time-series or
+    // dice page, proposing the column of the selection saved when the table last lost
+    // the focus; the formula of an accepted dialog is evaluated once into its column.
+    void generatePDF();
+    void generateBivariate();
+    void generateTimeSeries();
+    void generateDiceRolls();
+
     void beginModifyData(TbnRegionRec region);
     void modifyData(TbnRegionRec region, KvPoint point);
     void endModifyData();
@@ -246,6 +254,8 @@ protected:
     // the rows around it, frequency columns committed again, column types detected.
     void followCellEdit(int row);
     void restoreSavedSelection();
+    void generateFromToolbar(int startMode);
+    void openDataGenerator(int startMode);
     void buildContextMenu();
     // The grid item of a cell shown as the document's cell (null: no cell there).
     void showCell(int row, int column, const TabulonCell *cell, bool withUndo);

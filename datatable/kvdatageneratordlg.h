@@ -1,0 +1,36 @@
+#ifndef KVDATAGENERATORDLG_H
+#define KVDATAGENERATORDLG_H
+
+#include "kvtreeproperties.h"
+
+#include <QString>
+
+class TbnDataGenWizard;
+
+// The data generator dialog: heading pages and random-data pages in a list beside a
+// stack. Each random-data page builds a formula and names a target column; the data
+// table evaluates the formula once into that column. Built for one use.
+class KvDataGeneratorDlg : public KvTreeProperties
+{
+    Q_OBJECT
+public:
+    // Which page is shown first.
+    enum StartMode { StartDistribution = 0, StartBivariate = 1, StartTimeSeries = 2, StartDice = 3 };
+
+    // column: the target column proposed to every page (0..25, -1 for none); model: the
+    // regression model of the current data series, for the bivariate and time-series
+    // pages.
+    KvDataGeneratorDlg(int startMode, int column, int regressionModel, QWidget *parent = nullptr);
+
+public slots:
+    void setAsDefault() override;
+    // The current page's formula; "" when no random-data page is current.
+    QString getFormulaString();
+    // The current page's target column; -1 when no random-data page is current.
+    int getColumn();
+
+private:
+    TbnDataGenWizard *currentGenerator() const;
+};
+
+#endif

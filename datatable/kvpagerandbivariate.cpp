@@ -1,0 +1,97 @@
+#include "kvpagerandbivariate.h"
+#include "ui_kvpagerandbivariate.h"
+
+#include "tbnnumbertext.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace {
+// Each equation's regression type as the formula language numbers them.
+constexpr int kQuadratic = 1;
+
+QString textWithDecimals(const char *text)
+{
+    // A default holding a decimal point is written in the system's own form: the
+    // formula reader of a comma locale would cut "0.1" at the ".".
+    const QString t = QLatin1String(text);
+    return t.contains(QLatin1Char('.')) ? formatNumber(t.toDouble()) : t;
+}
+} // namespace
+
+KvPageRandBivariate::KvPageRandBivariate(int column, int regressionModel, QWidget *parent)
+    : TbnDataGenWizard(parent)
+    , ui(new Ui::KvPageRandBivariate)
+{
+    ui->setupUi(this);
+    ui->low->setText(textWithDecimals("0"));
+    ui->high->setText(textWithDecimals("10"));
+    ui->a->setText(textWithDecimals("1"));
+    ui->b->setText(textWithDecimals("1"));
+    ui->c->setText(textWithDecimals("0.1"));
+    ui->r->setText(textWithDecimals("0.9"));
+    ui->numTrials->setText(textWithDecimals("30"));
+
+    // x in the proposed column and y beside it; without room for y, A and B.
+    const bool room = column >= 0 && column <= 24;
+    fillColumnCombo(ui->columnReferencex, room ? column : 0);
+    fillColumnCombo(ui->columnReferencey, room ? column + 1 : 1);
+
+    fillRegressionCombo(ui->regression, "KvPageRandBivariate");
+    connect(ui->regression, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KvPageRandBivariate::updateWidgets);
+    ui->c->setEnabled(false);
+    ui->regression->setCurrentIndex(ui->regression->findData(regressionModel, Qt::UserRole,
+                                                             Qt::MatchExactly));
+}
+
+KvPageRandBivariate::~KvPageRandBivariate()
+{
+    delete ui;
+}
+
+void KvPageRandBivariate::fillRegressionCombo(QComboBox *combo, const char *context)
+{
+    struct Item { const char *text; int type; };
+    static const Item items[] = {
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Linear)"), 0 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx + cx^2 (Quadratic)"), 1 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.e^(bx)      (Exponential)"), 3 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b.ln(x)   (Logarithmic)"), 4 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.x^b         (Power)"), 2 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b/x       (Reciprocal)"), 6 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Median Line)"), 5 },
+    };
+    for (const Item &item : items)
+        combo->addItem(QCoreApplication::translate(context, item.text), item.type);
+}
+
+bool KvPageRandBivariate::isQuadratic(const QComboBox *combo)
+{
+    const QVariant data = combo->currentData(Qt::UserRole);
+    return data.isValid() && data.toInt() == kQuadratic;
+}
+
+int KvPageRandBivariate::regressionType(const QComboBox *combo)
+{
+    return combo->currentData(Qt::UserRole).toInt();
+}
+
+void KvPageRandBivariate::updateWidgets()
+{
+    ui->c->setEnabled(isQuadratic(ui->regression));
+}
+
+int KvPageRandBivariate::getColumn()
+{
+    return ui->columnReferencex->currentIndex();
+}
+
+QString KvPageRandBivariate::getFormulaString()
+{
+    const QString s = argumentSeparator();
+    return QStringLiteral("bidatagen(") + formatNumber(ui->columnReferencey->currentIndex()) + s
+        + ui->low->text() + s + ui->high->text() + s + ui->a->text() + s + ui->b->text() + s
+        + ui->c->text() + s + formatNumber(regressionType(ui->regression)) + s + ui->r->text()
+        + s + ui->numTrials->text() + QStringLiteral(")");
+}

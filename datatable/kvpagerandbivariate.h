@@ -1,0 +1,41 @@
+#ifndef KVPAGERANDBIVARIATE_H
+#define KVPAGERANDBIVARIATE_H
+
+#include "tbndatagenwizard.h"
+
+class QComboBox;
+
+namespace Ui {
+class KvPageRandBivariate;
+}
+
+// The "Bivariate Data" page: x values in a range and y values that follow a regression
+// equation with a chosen strength of correlation. Its formula goes into the x column;
+// the y column's index travels inside the formula as the first argument.
+class KvPageRandBivariate : public TbnDataGenWizard
+{
+    Q_OBJECT
+public:
+    KvPageRandBivariate(int column, int regressionModel, QWidget *parent = nullptr);
+    ~KvPageRandBivariate() override;
+
+    QString getFormulaString() override;
+    int getColumn() override;
+
+    // The seven regression equations with their regression type as item data, their
+    // texts translated in the page's context.
+    static void fillRegressionCombo(QComboBox *combo, const char *context);
+    // Whether the combo's current equation is the quadratic one (the only one with c).
+    static bool isQuadratic(const QComboBox *combo);
+    // The regression type of the current item; 0 with none.
+    static int regressionType(const QComboBox *combo);
+
+public slots:
+    // c is editable only for the quadratic equation.
+    void updateWidgets() override;
+
+private:
+    Ui::KvPageRandBivariate *ui;
+};
+
+#endif

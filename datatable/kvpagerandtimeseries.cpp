@@ -1,0 +1,69 @@
+#include "kvpagerandtimeseries.h"
+#include "ui_kvpagerandtimeseries.h"
+
+#include "kvpagerandbivariate.h"
+#include "tbnnumbertext.h"
+
+#include <QComboBox>
+
+namespace {
+QString textWithDecimals(const char *text)
+{
+    // A default holding a decimal point is written in the system's own form: the
+    // formula reader of a comma locale would cut "0.1" at the ".".
+    const QString t = QLatin1String(text);
+    return t.contains(QLatin1Char('.')) ? formatNumber(t.toDouble()) : t;
+}
+} // namespace
+
+KvPageRandTimeSeries::KvPageRandTimeSeries(int column, int regressionModel, QWidget *parent)
+    : TbnDataGenWizard(parent)
+    , ui(new Ui::KvPageRandTimeSeries)
+{
+    ui->setupUi(this);
+    ui->a->setText(textWithDecimals("10"));
+    ui->b->setText(textWithDecimals("0.1"));
+    ui->c->setText(textWithDecimals("0.1"));
+    ui->cycleLength->setText(textWithDecimals("4"));
+    ui->numTrials->setText(textWithDecimals("30"));
+
+    fillColumnCombo(ui->columnReference, column);
+    KvPageRandBivariate::fillRegressionCombo(ui->regression, "KvPageRandTimeSeries");
+    connect(ui->regression, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KvPageRandTimeSeries::updateWidgets);
+    ui->c->setEnabled(false);
+    ui->regression->setCurrentIndex(ui->regression->findData(regressionModel, Qt::UserRole,
+                                                             Qt::MatchExactly));
+}
+
+KvPageRandTimeSeries::~KvPageRandTimeSeries()
+{
+    delete ui;
+}
+
+QString KvPageRandTimeSeries::sliderFraction(int value)
+{
+    return formatNumber(value / 100.0, 2);
+}
+
+void KvPageRandTimeSeries::updateWidgets()
+{
+    ui->c->setEnabled(KvPageRandBivariate::isQuadratic(ui->regression));
+}
+
+int KvPageRandTimeSeries::getColumn()
+{
+    return ui->columnReference->currentIndex();
+}
+
+QString KvPageRandTimeSeries::getFormulaString()
+{
+    const QString s = argumentSeparator();
+    // The eighth argument is read as 0 and changes nothing.
+    const QString constant(38, QLatin1Char('0'));
+    return QStringLiteral("tsdgen(") + ui->cycleLength->text() + s + ui->a->text() + s
+        + ui->b->text() + s + ui->c->text() + s
+        + formatNumber(KvPageRandBivariate::regressionType(ui->regression)) + s
+        + sliderFraction(ui->noise->value()) + s + sliderFraction(ui->volatility->value()) + s
+        + constant + s + ui->numTrials->text() + QStringLiteral(")");
+}

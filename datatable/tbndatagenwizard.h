@@ -1,0 +1,33 @@
+#ifndef TBNDATAGENWIZARD_H
+#define TBNDATAGENWIZARD_H
+
+#include "kvpropertiespage.h"
+
+#include <QString>
+
+class QComboBox;
+
+// The base of every random-data page of the data generator dialog. A page computes no
+// values: it builds a formula text from its controls and names the column the data
+// table evaluates it into (once, storing the values).
+class TbnDataGenWizard : public KvPropertiesPage
+{
+    Q_OBJECT
+public:
+    explicit TbnDataGenWizard(QWidget *parent = nullptr);
+
+    // The formula that the page builds from its controls.
+    virtual QString getFormulaString() = 0;
+    // The target column chosen on the page, 0 ("A") to 25 ("Z").
+    virtual int getColumn() = 0;
+
+    void updateDefaults() override;
+
+    // Fills a target-column combo box with "A" to "Z" and makes the proposed column
+    // (0..25) current; any other proposal leaves it at "A".
+    static void fillColumnCombo(QComboBox *combo, int column);
+    // The separator between the arguments of a generated formula ("," or ";").
+    static QString argumentSeparator();
+};
+
+#endif

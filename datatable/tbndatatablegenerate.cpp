@@ -1,0 +1,60 @@
+// The data table's generate commands: the data generator dialog opened at one of its
+// pages, its formula evaluated once into the chosen column.
+#include "tbndatatable.h"
+
+#include "kvdatageneratordlg.h"
+#include "kvdialogseam.h"
+
+void TbnDataTable::generatePDF()
+{
+    generateFromToolbar(KvDataGeneratorDlg::StartDistribution);
+}
+
+void TbnDataTable::generateBivariate()
+{
+    generateFromToolbar(KvDataGeneratorDlg::StartBivariate);
+}
+
+void TbnDataTable::generateTimeSeries()
+{
+    generateFromToolbar(KvDataGeneratorDlg::StartTimeSeries);
+}
+
+void TbnDataTable::generateDiceRolls()
+{
+    generateFromToolbar(KvDataGeneratorDlg::StartDice);
+}
+
+void TbnDataTable::generateFromToolbar(int startMode)
+{
+    // The toolbar button took the focus: the cells selected before it are meant.
+    if (!savedSelection.isEmpty()) {
+        const QTableWidgetSelectionRange &r = savedSelection.first();
+        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
+    }
+    openDataGenerator(startMode);
+    update();
+}
+
+void TbnDataTable::openDataGenerator(int startMode)
+{
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    // A text still in the cell editor belongs to its cell before anything is generated.
+    commitOpenEditor();
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    const int column = ranges.isEmpty() ? -1 : ranges.first().leftColumn();
+    const int model = doc->options.currentDataSet()->RegressionModel;
+
+    KvDataGeneratorDlg dialog(startMode, column, model, this);
+    if (KvDialogSeam::exec(&dialog) == QDialog::Accepted) {
+        const QString formula = dialog.getFormulaString();
+        const int target = dialog.getColumn();
+        // The values are stored once; the column keeps its type.
+        writeFormulaToColumn(target, formula, true);
+    }
+    if (boundPage)
+        boundPage->setModified(true);
+    emit notify();
+}

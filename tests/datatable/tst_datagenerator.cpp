@@ -1,0 +1,425 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "kvdatageneratordlg.h"
+#include "kvpagerandice.h"
+#include "kvundo.h"
+#include "tabulondata3.h"
+#include "tbndatagentoolbar.h"
+#include "tbndatatable.h"
+#include "tbndialogresponder.h"
+#include "tbntablepage.h"
+
+// The data generator dialog, its dice page, the generation toolbar and the data table's
+// generate commands.
+
+namespace {
+
+using Page = TbnTest::TablePage;
+
+constexpr int A = 0, C = 2, D = 3, E = 4;
+
+template <typename W = QWidget>
+W *child(QWidget *page, const char *name)
+{
+    W *w = page->findChild<W *>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+QComboBox *combo(QWidget *page, const char *name)
+{
+    return child<QComboBox>(page, name);
+}
+
+QLineEdit *edit(QWidget *page, const char *name)
+{
+    return child<QLineEdit>(page, name);
+}
+
+QLabel *label(QWidget *page, const char *name)
+{
+    return child<QLabel>(page, name);
+}
+
+template <typename T>
+T *pageOf(KvDataGeneratorDlg &dialog)
+{
+    for (KvPropertiesPage *p : dialog.pages()) {
+        if (auto *page = qobject_cast<T *>(p))
+            return page;
+    }
+    return nullptr;
+}
+
+QStringList listTitles(KvDataGeneratorDlg &dialog)
+{
+    QStringList out;
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("tree"));
+    for (int r = 0; r < list->count(); ++r)
+        out << list->item(r)->text();
+    return out;
+}
+
+void focusOut(TbnDataTable &table)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&table, &out);
+}
+
+// Sums of two six-sided dice in rows 0..rows-1, and nothing below.
+void checkDiceSums(TbnDataTable &table, int column, int rows, int low, int high)
+{
+    for (int r = 0; r < rows; ++r) {
+        bool ok = false;
+        const int v = table.cellText(r, column).toInt(&ok);
+        QVERIFY2(ok, qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(table.cellText(r, column))));
+        QVERIFY(v >= low && v <= high);
+    }
+    QCOMPARE(table.cellText(rows, column), QString());
+}
+
+} // namespace
+
+class TestDataGenerator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dialogShape()
+    {
+        KvDataGeneratorDlg dialog(KvDataGeneratorDlg::StartDice, -1, 0);
+        QCOMPARE(dialog.windowTitle(), QString("Data Generators"));
+        QCOMPARE(dialog.minimumSize(), QSize(700, 500));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("applyButton"))->isVisibleTo(&dialog));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("setAsDefault"))->isVisibleTo(&dialog));
+        const QStringList titles = listTitles(dialog);
+        QCOMPARE(titles.first(), QString("Discrete"));
+        QVERIFY(titles.contains("Continuous"));
+        QCOMPARE(titles.last(), QString("Dice"));
+        // The heading pages carry their heading and message.
+        for (KvPropertiesPage *p : dialog.pages()) {
+            if (auto *h = qobject_cast<KvPropertyHeadingPage *>(p)) {
+                QVERIFY(h->heading->text() == "Discrete" || h->heading->text() == "Continuous");
+                QVERIFY(h->message->text().contains(h->heading->text() == "Discrete"
+                                                        ? "integer results.  They are usually the result of counting something"
+                                                        : "decimal results.  They are usually the result of measuring something"));
+            }
+        }
+    }
+
+    void dicePageForm()
+    {
+        KvPageRandDice page(-1);
+        QCOMPARE(page.objectName(), QString("TbnDataGenWizard"));
+        QCOMPARE(page.windowTitle(), QString("KvPageRandDice"));
+        QWidget *ui = &page;
+        QCOMPARE(label(ui, "label_6")->text(), QString("Dice Rolls"));
+        QVERIFY(label(ui, "label_6")->font().bold());
+        QCOMPARE(label(ui, "label_6")->font().pointSize(), 14);
+        QCOMPARE(label(ui, "label_7")->text(), QString());
+        QCOMPARE(label(ui, "label_5")->text(), QString("Simulate rolling up to six dice, each with a given number of faces, and summing the results."));
+        QCOMPARE(label(ui, "label_3")->text(), QString("Number of Trials"));
+        QCOMPARE(label(ui, "label_4")->text(), QString("Place Results in Column"));
+        QCOMPARE(combo(ui, "die_1")->count(), 20);
+        QCOMPARE(combo(ui, "die_1")->itemText(0), QString("None"));
+        QCOMPARE(combo(ui, "die_1")->itemText(19), QString("20"));
+        QCOMPARE(combo(ui, "die_1")->currentText(), QString("6"));
+        QCOMPARE(combo(ui, "die_2")->currentText(), QString("6"));
+        for (QComboBox *die : { combo(ui, "die_3"), combo(ui, "die_4"), combo(ui, "die_5"), combo(ui, "die_6") })
+            QCOMPARE(die->currentText(), QString("None"));
+        QCOMPARE(edit(ui, "numberTrials")->text(), QString("50"));
+        QCOMPARE(combo(ui, "columnReference")->count(), 26);
+        QCOMPARE(combo(ui, "columnReference")->currentText(), QString("A"));
+        QCOMPARE(edit(ui, "numberTrials")->maximumWidth(), 70);
+        QVERIFY(!page.isHeadingPage());
+    }
+
+    void diceFormula_data()
+    {
+        QTest::addColumn<QStringList>("dice");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("defaults") << QStringList() << "50" << "diceroll(6,6,0,0,0,0,50)";
+        QTest::newRow("one twenty-sided die")
+            << QStringList({ "None", "20" }) << "50" << "diceroll(0,20,0,0,0,0,50)";
+        QTest::newRow("six dice") << QStringList({ "2", "3", "4", "5", "19", "20" }) << "12"
+                                  << "diceroll(2,3,4,5,19,20,12)";
+        QTest::newRow("all none") << QStringList({ "None", "None", "None", "None", "None", "None" })
+                                  << "5" << "diceroll(0,0,0,0,0,0,5)";
+        QTest::newRow("trials as typed") << QStringList() << " 1e3x" << "diceroll(6,6,0,0,0,0, 1e3x)";
+        QTest::newRow("no trials") << QStringList() << "" << "diceroll(6,6,0,0,0,0,)";
+    }
+
+    void diceFormula()
+    {
+        QFETCH(QStringList, dice);
+        QFETCH(QString, trials);
+        QFETCH(QString, formula);
+        KvPageRandDice page(4);
+        QWidget *ui = &page;
+        QComboBox *combos[] = { combo(ui, "die_1"), combo(ui, "die_2"), combo(ui, "die_3"), combo(ui, "die_4"), combo(ui, "die_5"), combo(ui, "die_6") };
+        for (int i = 0; i < dice.size(); ++i)
+            combos[i]->setCurrentText(dice.at(i));
+        edit(ui, "numberTrials")->setText(trials);
+        QCOMPARE(page.getFormulaString(), formula);
+        QCOMPARE(page.getColumn(), E);
+    }
+
+    // Every start mode opens a page; the proposed column reaches it.
+    void startModeAndColumn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dice, none") << 3 << -1 << "A";
+        QTest::newRow("dice, D") << 3 << D << "D";
+        QTest::newRow("dice, Z") << 3 << 25 << "Z";
+        QTest::newRow("dice, out of range") << 3 << 26 << "A";
+    }
+
+    void startModeAndColumn()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        KvDataGeneratorDlg dialog(mode, column, 0);
+        auto *dice = pageOf<KvPageRandDice>(dialog);
+        QVERIFY(dice);
+        if (mode == KvDataGeneratorDlg::StartDice)
+            QCOMPARE(dialog.currentPage(), static_cast<KvPropertiesPage *>(dice));
+        QCOMPARE(combo(dice, "columnReference")->currentText(), shown);
+        QVERIFY(!dialog.getFormulaString().isEmpty() || dialog.currentPage() != dice);
+    }
+
+    // A heading page current at OK: no formula, no column.
+    void headingPageGivesNothing()
+    {
+        KvDataGeneratorDlg dialog(KvDataGeneratorDlg::StartDice, C, 0);
+        for (KvPropertiesPage *p : dialog.pages()) {
+            if (p->isHeadingPage()) {
+                dialog.setCurrentPage(p);
+                break;
+            }
+        }
+        QVERIFY(dialog.currentPage()->isHeadingPage());
+        QCOMPARE(dialog.getFormulaString(), QString());
+        QCOMPARE(dialog.getColumn(), -1);
+    }
+
+    // Leaving a page and coming back keeps its controls within one opening.
+    void pagesKeepTheirControls()
+    {
+        KvDataGeneratorDlg dialog(KvDataGeneratorDlg::StartDice, -1, 0);
+        auto *dice = pageOf<KvPageRandDice>(dialog);
+        combo(dice, "die_3")->setCurrentText("4");
+        edit(dice, "numberTrials")->setText("7");
+        dialog.setCurrentPage(dialog.pages().first());
+        dialog.setCurrentPage(dice);
+        QCOMPARE(dialog.getFormulaString(), QString("diceroll(6,6,4,0,0,0,7)"));
+    }
+
+    // Through the data table: the dialog opens at the dice page proposing the column of
+    // the saved selection; OK fills the chosen column, one undo removes the values, redo
+    // gives them back; the last formula can be used again for new values.
+    void generateUndoRedoReuse()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        TbnTest::DialogResponder answers;
+        int proposed = -2;
+        QString startTitle;
+        answers.setExecHandler([&](QDialog *d) {
+            auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            auto *dice = pageOf<KvPageRandDice>(*dialog);
+            proposed = dice->getColumn();
+            startTitle = dialog->currentPage()->windowTitle();
+            combo(dice, "columnReference")->setCurrentIndex(E);
+            return int(QDialog::Accepted);
+        });
+
+        table.selectRange(2, C, 5, C, 0, true);
+        focusOut(table);
+        table.clearSelection();
+        QSignalSpy notified(&table, &TbnDataTable::notify);
+        table.generateDiceRolls();
+        QCOMPARE(answers.dialogsRun(), 1);
+        QCOMPARE(proposed, C);
+        QCOMPARE(startTitle, QString("KvPageRandDice"));
+        checkDiceSums(table, E, 50, 2, 12);
+        // Values stored once: the column does not become a formula column.
+        QVERIFY(page.col(E).userType() != TbnColumnFormula);
+        QCOMPARE(page.col(E).formula, QString());
+        QCOMPARE(table.lastEnteredFormula(), QString("diceroll(6,6,0,0,0,0,50)"));
+        QVERIFY(notified.count() >= 1);
+        QVERIFY(page.isModified());
+        QCOMPARE(page.undoStack()->currentGroup(), 1);
+
+        const QStringList first = [&] {
+            QStringList l;
+            for (int r = 0; r < 50; ++r)
+                l << table.cellText(r, E);
+            return l;
+        }();
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, E), QString());
+        QCOMPARE(table.cellText(49, E), QString());
+        page.redo();
+        table.rebuildGrid();
+        for (int r = 0; r < 50; ++r)
+            QCOMPARE(table.cellText(r, E), first.at(r));
+
+        // Reuse into the selected column: new values, one more undo step.
+        table.clearSelection();
+        table.selectRange(0, D, 0, D, 0, true);
+        focusOut(table);
+        table.reuseFormula();
+        checkDiceSums(table, D, 50, 2, 12);
+        QCOMPARE(page.undoStack()->currentGroup(), 2);
+        page.undo();
+        table.rebuildGrid();
+        QCOMPARE(table.cellText(0, D), QString());
+        QCOMPARE(table.cellText(0, E), first.at(0));
+    }
+
+    // Cancel writes nothing but marks the page modified and tells the panes; OK on a
+    // heading page writes nothing either.
+    void cancelAndHeading()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        page.setModified(false);
+        TbnTest::DialogResponder answers;
+        QSignalSpy notified(&table, &TbnDataTable::notify);
+        table.generatePDF(); // rejected: the responder's default
+        QCOMPARE(answers.dialogsRun(), 1);
+        QVERIFY(page.isModified());
+        QVERIFY(notified.count() >= 1);
+        QCOMPARE(page.undoStack()->currentGroup(), 0);
+        QCOMPARE(table.cellText(0, A), QString());
+
+        answers.setExecHandler([](QDialog *d) {
+            auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+            dialog->setCurrentPage(dialog->pages().first());
+            return int(QDialog::Accepted);
+        });
+        table.generateTimeSeries();
+        QCOMPARE(page.undoStack()->currentGroup(), 0);
+        QCOMPARE(table.cellText(0, A), QString());
+        QCOMPARE(table.lastEnteredFormula(), QString());
+    }
+
+    // A new opening starts from the defaults again.
+    void reopeningStartsFromDefaults()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        TbnTest::DialogResponder answers;
+        QStringList seen;
+        answers.setExecHandler([&](QDialog *d) {
+            auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+            auto *dice = pageOf<KvPageRandDice>(*dialog);
+            seen << dice->getFormulaString();
+            combo(dice, "die_1")->setCurrentText("None");
+            edit(dice, "numberTrials")->setText("3");
+            return int(QDialog::Accepted);
+        });
+        table.generateDiceRolls();
+        table.generateDiceRolls();
+        QCOMPARE(seen, QStringList({ "diceroll(6,6,0,0,0,0,50)", "diceroll(6,6,0,0,0,0,50)" }));
+        // One six-sided die, three rolls.
+        for (int r = 0; r < 3; ++r) {
+            const int v = table.cellText(r, A).toInt();
+            QVERIFY(v >= 1 && v <= 6);
+        }
+        QCOMPARE(table.cellText(3, A), QString());
+    }
+
+    void toolbarShape()
+    {
+        TbnDataGenToolbar toolbar;
+        QCOMPARE(toolbar.objectName(), QString("TbnDataGenToolbar"));
+        QCOMPARE(toolbar.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QCOMPARE(toolbar.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        const struct { const char *name; int icon; } buttons[] = {
+            { "generatePDF", 32 }, { "generateBivariate", 32 }, { "generateTimeSeries", 32 },
+            { "generateDiceRolls", 32 }, { "highlight", 16 }, { "reuseFormula", 16 }, { "mask", 16 },
+        };
+        for (const auto &b : buttons) {
+            auto *button = toolbar.findChild<QPushButton *>(QLatin1String(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->iconSize(), QSize(b.icon, b.icon));
+            QVERIFY(!button->icon().isNull());
+            QVERIFY(button->isFlat());
+            QCOMPARE(button->text(), QString());
+            QCOMPARE(button->toolTip(), QString());
+        }
+        // Two small buttons over one at the right of the large ones.
+        auto *grid = toolbar.findChild<QGridLayout *>(QStringLiteral("gridLayout"));
+        QVERIFY(grid);
+        QCOMPARE(grid->itemAtPosition(0, 0)->widget()->objectName(), QString("highlight"));
+        QCOMPARE(grid->itemAtPosition(0, 1)->widget()->objectName(), QString("reuseFormula"));
+        QCOMPARE(grid->itemAtPosition(1, 0)->widget()->objectName(), QString("mask"));
+
+        // In a wider parent the strip keeps its size.
+        QWidget parent;
+        auto *box = new QVBoxLayout(&parent);
+        auto *inside = new TbnDataGenToolbar(&parent);
+        box->addWidget(inside);
+        parent.resize(300, 200);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QSize before = inside->size();
+        parent.resize(900, 400);
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        QCOMPARE(inside->size(), before);
+    }
+
+    // Each button fires its signal on the press, also when released off the button.
+    void toolbarFiresOnPress_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("highlight") << "highlight" << SIGNAL(highlight());
+        QTest::newRow("mask") << "mask" << SIGNAL(mask());
+        QTest::newRow("pdf") << "generatePDF" << SIGNAL(generatePDF());
+        QTest::newRow("bivariate") << "generateBivariate" << SIGNAL(generateBivariate());
+        QTest::newRow("time") << "generateTimeSeries" << SIGNAL(generateTimeSeries());
+        QTest::newRow("dice") << "generateDiceRolls" << SIGNAL(generateDiceRolls());
+        QTest::newRow("reuse") << "reuseFormula" << SIGNAL(reuseFormula());
+    }
+
+    void toolbarFiresOnPress()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, signal);
+        TbnDataGenToolbar toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        auto *b = toolbar.findChild<QPushButton *>(button);
+        QSignalSpy spy(&toolbar, signal.toLatin1().constData());
+        QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        QCOMPARE(spy.count(), 1);
+        // Dragged off and released outside: still once, no second signal.
+        QTest::mouseMove(b, QPoint(b->width() + 30, b->height() + 30));
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(b->width() + 30, b->height() + 30));
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestDataGenerator)
+#include "tst_datagenerator.moc"
