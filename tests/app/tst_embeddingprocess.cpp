@@ -1,3 +1,4 @@
+#include "tbntestsupport.h"
 #include "kvexchangefolder.h"
 #include "kvwindowregistry.h"
 #include "tabulon3.h"
@@ -42,6 +43,8 @@ class TestEmbeddingProcess : public QObject
         env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
         env.insert("XDG_CONFIG_HOME", root.filePath("config"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The started editor must not ask the makers' server for updates.
+        TbnTest::seedQuietSettings(root.filePath("config"));
         return env;
     }
 
