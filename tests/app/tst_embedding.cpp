@@ -9,10 +9,13 @@
 #include "tbndialogresponder.h"
 #include "tbntestsupport.h"
 
+#include <QAction>
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -136,6 +139,24 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon 3 - Inserted Object"));
         QVERIFY(KvWindowRegistry::findTitleContaining("Tabulon 3 - Inserted Object"));
         QVERIFY(!QFile::exists(exchange("tndolestatus.txt")));
+        // The smaller arrangement of commands of the embedding modes.
+        const auto texts = [](const QList<QAction *> &actions) {
+            QStringList list;
+            for (QAction *a : actions)
+                list << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            return list;
+        };
+        QCOMPARE(texts(w.toolsToolBar->actions()),
+                 QStringList({"Save", "Print", "Copy", "Copy Graphic and Return",
+                              "Return without Update", "|", "About Tabulon..."}));
+        QVERIFY(w.greenTickAct->isEnabled() && w.redCrossAct->isEnabled());
+        QCOMPARE(texts(w.fileMenu->actions()), QStringList({"Save", "&Save As"}));
+        QCOMPARE(texts(w.editMenu->actions()),
+                 QStringList({"&Undo", "&Redo", "|", "Copy", "Cut", "Paste", "Select &All"}));
+        QCOMPARE(texts(w.toolsMenu->actions()), QStringList({"&Preferences..."}));
+        QCOMPARE(texts(w.helpMenu->actions()).mid(texts(w.helpMenu->actions()).size() - 5),
+                 QStringList({"Register for Wendrake Newsletter", "Register for Email Tutorials",
+                              "Check for Updates", "|", "About Tabulon..."}));
 
         w.document()->pageAt(1)->document()->options.title = "Edited";
         w.greenTick();
