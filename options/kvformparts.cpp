@@ -56,28 +56,3 @@ QSpacerItem *kvVerticalSpacer(int height)
 {
     return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
-
-void kvCheckRadioValue(const QList<QRadioButton *> &buttons, int value)
-{
-    for (int i = 0; i < buttons.size(); ++i) {
-        QRadioButton *button = buttons.at(i);
-        if (!button || button->isChecked() == (i == value))
-            continue;
-        if (i == value) {
-            button->setChecked(true);
-            continue;
-        }
-        const bool exclusive = button->autoExclusive();
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(exclusive);
-    }
-}
-
-int kvCheckedRadioValue(const QList<QRadioButton *> &buttons, int keep)
-{
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons.at(i) && buttons.at(i)->isChecked())
-            return i;
-    return keep;
-}

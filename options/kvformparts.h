@@ -26,15 +26,5 @@ QRadioButton *kvRadioButton(QWidget *group, QBoxLayout *layout, const QString &n
 QSpacerItem *kvHorizontalSpacer();
 QSpacerItem *kvVerticalSpacer(int height);
 
-// A group of exclusive radio buttons that stands for the values 0, 1, 2 ... in order.
-
-// Checks the button of value and unchecks every other one, so that a value no button
-// stands for shows none checked. (An exclusive button that is checked ignores a plain
-// setChecked(false).)
-void kvCheckRadioValue(const QList<QRadioButton *> &buttons, int value);
-
-// The value of the checked button; keep when none is checked, so that a stored value
-// the group cannot show survives a visit of its page.
-int kvCheckedRadioValue(const QList<QRadioButton *> &buttons, int keep);
 
 #endif

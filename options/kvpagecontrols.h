@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 class QAbstractButton;
 
 // Small shared steps of the option pages' reading and filling.
@@ -22,5 +24,27 @@ void kvCheckChoice(const QList<QAbstractButton *> &buttons, int value);
 
 // The index of the first checked button, or keep when none is checked.
 int kvCheckedChoice(const QList<QAbstractButton *> &buttons, int keep);
+
+// The same for lists and braces of a kind of button (radio buttons, check boxes).
+template <class Button>
+void kvCheckChoice(const QList<Button *> &buttons, int value)
+{
+    kvCheckChoice(QList<QAbstractButton *>(buttons.begin(), buttons.end()), value);
+}
+template <class Button>
+void kvCheckChoice(std::initializer_list<Button *> buttons, int value)
+{
+    kvCheckChoice(QList<QAbstractButton *>(buttons.begin(), buttons.end()), value);
+}
+template <class Button>
+int kvCheckedChoice(const QList<Button *> &buttons, int keep)
+{
+    return kvCheckedChoice(QList<QAbstractButton *>(buttons.begin(), buttons.end()), keep);
+}
+template <class Button>
+int kvCheckedChoice(std::initializer_list<Button *> buttons, int keep)
+{
+    return kvCheckedChoice(QList<QAbstractButton *>(buttons.begin(), buttons.end()), keep);
+}
 
 #endif

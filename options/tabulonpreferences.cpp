@@ -5,6 +5,7 @@
 #include "kvgraphiccollection.h"
 #include "kvoptionplane5.h"
 #include "kvoptiontabulon3.h"
+#include "kvpagecontrols.h"
 #include "kvsettings.h"
 #include "tabuloncollection.h"
 #include "tabuloncompatibility.h"
@@ -83,18 +84,6 @@ int typedSize(const QLineEdit *edit, int previous, int low, int high)
     return tbnTruncClamp(x, low, high);
 }
 
-// Checks one button of an exclusive group, or none (one null): the group's exclusivity
-// is lifted for a moment, as an exclusive group cannot otherwise be emptied.
-void checkOnly(const QList<QRadioButton *> &buttons, const QRadioButton *one)
-{
-    for (QRadioButton *b : buttons)
-        b->setAutoExclusive(false);
-    for (QRadioButton *b : buttons)
-        b->setChecked(b == one);
-    for (QRadioButton *b : buttons)
-        b->setAutoExclusive(true);
-}
-
 // Selects the item whose data equals value exactly; none when no item has it.
 void selectData(QComboBox *box, const QVariant &value)
 {
@@ -160,12 +149,9 @@ void TbnStatPreferencesPage::updateWidgets()
     if (!conventions)
         return;
     // A value outside its choices checks nothing.
-    const auto show = [](const QList<QRadioButton *> &buttons, int value) {
-        checkOnly(buttons, value >= 0 && value < buttons.size() ? buttons.at(value) : nullptr);
-    };
-    show({exclude, include, p75}, conventions->CalcQuartile);
-    show({methodOne, methodTwo}, conventions->CalcSeasonalised);
-    show({interpolated, discrete}, conventions->CalcPercentile);
+    kvCheckChoice({exclude, include, p75}, conventions->CalcQuartile);
+    kvCheckChoice({methodOne, methodTwo}, conventions->CalcSeasonalised);
+    kvCheckChoice({interpolated, discrete}, conventions->CalcPercentile);
 }
 
 void TbnStatPreferencesPage::updateOptions()
@@ -295,7 +281,8 @@ void KvAxesPreferencesPage::updateWidgets()
     default:
         break;
     }
-    checkOnly({bothSides, aboveRight, aboveLeft, belowRight, belowLeft}, side);
+    const QList<QRadioButton *> sides = {bothSides, aboveRight, aboveLeft, belowRight, belowLeft};
+    kvCheckChoice(sides, sides.indexOf(side));
 
     blankUnderScale->setChecked(x.BlankUnderScale);
     allowSpaceForArrows->setChecked(x.ExpandScaleForArrows);

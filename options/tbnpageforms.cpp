@@ -27,29 +27,4 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text)
     return edit;
 }
 
-void checkOneOf(std::initializer_list<QRadioButton *> buttons, int value)
-{
-    int index = 0;
-    for (QRadioButton *button : buttons) {
-        // An auto-exclusive button refuses to be unchecked while it is the checked one;
-        // a stored value that no button stands for must show none.
-        const bool exclusive = button->autoExclusive();
-        button->setAutoExclusive(false);
-        button->setChecked(index == value);
-        button->setAutoExclusive(exclusive);
-        ++index;
-    }
-}
-
-int checkedOneOf(std::initializer_list<QRadioButton *> buttons, int keep)
-{
-    int index = 0;
-    for (QRadioButton *button : buttons) {
-        if (button->isChecked())
-            return index;
-        ++index;
-    }
-    return keep;
-}
-
 } // namespace TbnPageForms

@@ -28,11 +28,6 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text);
 QRadioButton *radioButton(QWidget *parent, const char *name, const QString &text);
 QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text);
 
-// Checks the button at index value and clears the others, also when they are
-// auto-exclusive; a value outside the list leaves none checked.
-void checkOneOf(std::initializer_list<QRadioButton *> buttons, int value);
-// The index of the checked button, or keep when none is checked.
-int checkedOneOf(std::initializer_list<QRadioButton *> buttons, int keep);
 
 } // namespace TbnPageForms
 

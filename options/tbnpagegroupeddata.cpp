@@ -1,5 +1,6 @@
 #include "tbnpagegroupeddata.h"
 
+#include "kvpagecontrols.h"
 #include "kvoptiontabulon3.h"
 #include "kvformparts.h"
 #include "tbnnumbertext.h"
@@ -124,7 +125,7 @@ QList<QRadioButton *> TbnClassControls::scaleButtons() const
 void TbnClassControls::fill(const KvOptionTabulon3 &options) const
 {
     showClassWidth(defaultWidth, options.Histogram_Width);
-    kvCheckRadioValue(scaleButtons(), options.Histogram_ShowFreq);
+    kvCheckChoice(scaleButtons(), options.Histogram_ShowFreq);
     autoStart->setChecked(options.Histogram_AutoStartGroups);
     start->setText(formatNumber(options.Histogram_StartGroups, -1));
     start->setEnabled(!options.Histogram_AutoStartGroups);
@@ -134,7 +135,7 @@ void TbnClassControls::fill(const KvOptionTabulon3 &options) const
 void TbnClassControls::read(KvOptionTabulon3 &options) const
 {
     options.Histogram_Width = classWidthOfText(defaultWidth->currentText());
-    options.Histogram_ShowFreq = kvCheckedRadioValue(scaleButtons(), options.Histogram_ShowFreq);
+    options.Histogram_ShowFreq = kvCheckedChoice(scaleButtons(), options.Histogram_ShowFreq);
     options.Histogram_StartGroups = parseNumber(start->text(), true);
     options.Histogram_AutoStartGroups = autoStart->isChecked();
     options.UseLabelBasedAxes = useAlternativeAxes->isChecked();
@@ -256,7 +257,7 @@ void TbnPageCummFreq::updateWidgets()
 {
     if (!options)
         return;
-    kvCheckRadioValue(scaleButtons(), options->CFPlot_ShowFreq);
+    kvCheckChoice(scaleButtons(), options->CFPlot_ShowFreq);
     showDots->setChecked(options->CFPlot_ShowDots);
     showArrow->setChecked(options->CFPlot_ShowArrow);
 }
@@ -265,7 +266,7 @@ void TbnPageCummFreq::updateData()
 {
     if (!options)
         return;
-    options->CFPlot_ShowFreq = kvCheckedRadioValue(scaleButtons(), options->CFPlot_ShowFreq);
+    options->CFPlot_ShowFreq = kvCheckedChoice(scaleButtons(), options->CFPlot_ShowFreq);
     options->CFPlot_ShowDots = showDots->isChecked();
     options->CFPlot_ShowArrow = showArrow->isChecked();
 }

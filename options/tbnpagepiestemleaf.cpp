@@ -1,5 +1,6 @@
 #include "tbnpagepiestemleaf.h"
 
+#include "kvpagecontrols.h"
 #include "kvcolorbutton.h"
 #include "kvoptiontabulon3.h"
 #include "tbnnumbertext.h"
@@ -89,8 +90,8 @@ void TbnPagePie::updateWidgets()
         return;
     font.fill(options->General_AncillaryFont, options->General_AncillaryFont_Color);
     angledText->setChecked(options->PieGraph_AngledText);
-    checkOneOf({multipleColors, colorGradient}, options->PieGraph_DisplayType);
-    checkOneOf({labelsOnly, addData, addPercentages}, options->PieGraph_SectorShow);
+    kvCheckChoice({multipleColors, colorGradient}, options->PieGraph_DisplayType);
+    kvCheckChoice({labelsOnly, addData, addPercentages}, options->PieGraph_SectorShow);
 }
 
 void TbnPagePie::updateData()
@@ -99,9 +100,9 @@ void TbnPagePie::updateData()
         return;
     font.read(options->General_AncillaryFont, options->General_AncillaryFont_Color);
     options->PieGraph_DisplayType =
-        checkedOneOf({multipleColors, colorGradient}, options->PieGraph_DisplayType);
+        kvCheckedChoice({multipleColors, colorGradient}, options->PieGraph_DisplayType);
     options->PieGraph_SectorShow =
-        checkedOneOf({labelsOnly, addData, addPercentages}, options->PieGraph_SectorShow);
+        kvCheckedChoice({labelsOnly, addData, addPercentages}, options->PieGraph_SectorShow);
     options->PieGraph_AngledText = angledText->isChecked();
 }
 

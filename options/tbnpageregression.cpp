@@ -1,5 +1,6 @@
 #include "tbnpageregression.h"
 
+#include "kvpagecontrols.h"
 #include "kvformparts.h"
 #include "kvoptiontabulon3.h"
 #include "kvutilities.h"
@@ -235,8 +236,8 @@ void TbnPageLineGraph::updateWidgets()
     showLines->setChecked(shown.ShowLine);
     showPoints->setChecked(shown.ShowPoints);
     useLabels->setChecked(options->lineGraphUsesLabels);
-    kvCheckRadioValue(smoothingButtons(), shown.SmoothingType);
-    kvCheckRadioValue(models.buttons(), shown.RegressionModel);
+    kvCheckChoice(smoothingButtons(), shown.SmoothingType);
+    kvCheckChoice(models.buttons(), shown.RegressionModel);
     cycleLength->setText(formatNumber(shown.CycleLen, 0));
     updateEquation();
 }
@@ -252,8 +253,8 @@ void TbnPageLineGraph::updateData()
         target->FillGaps = fillGaps->isChecked();
         target->ShowLine = showLines->isChecked();
         target->ShowPoints = showPoints->isChecked();
-        target->SmoothingType = kvCheckedRadioValue(smoothingButtons(), target->SmoothingType);
-        target->RegressionModel = kvCheckedRadioValue(models.buttons(), target->RegressionModel);
+        target->SmoothingType = kvCheckedChoice(smoothingButtons(), target->SmoothingType);
+        target->RegressionModel = kvCheckedChoice(models.buttons(), target->RegressionModel);
         if (typedCycle != Tbn_MISSING_VALUE)
             target->CycleLen = tbnTruncToInt(typedCycle);
     }
@@ -305,7 +306,7 @@ void TbnPageScattergraph::updateWidgets()
     showLine->setChecked(shown.ShowLine);
     showResiduals->setChecked(shown.ShowResiduals);
     joinDots->setChecked(options->ScatterGraph_JoinDots);
-    kvCheckRadioValue(models.buttons(), shown.RegressionModel);
+    kvCheckChoice(models.buttons(), shown.RegressionModel);
     updateEquation();
 }
 
@@ -317,7 +318,7 @@ void TbnPageScattergraph::updateData()
     for (KvOptionDataSet *target : series.targets(*options)) {
         target->ShowLine = showLine->isChecked();
         target->ShowResiduals = showResiduals->isChecked();
-        target->RegressionModel = kvCheckedRadioValue(models.buttons(), target->RegressionModel);
+        target->RegressionModel = kvCheckedChoice(models.buttons(), target->RegressionModel);
     }
 }
 
@@ -360,7 +361,7 @@ void TbnPageResidualsGraph::updateWidgets()
     if (!options)
         return;
     joinToAxis->setChecked(options->ResidualsGraph_JoinDots);
-    kvCheckRadioValue(models.buttons(), series.shown(*options).RegressionModel);
+    kvCheckChoice(models.buttons(), series.shown(*options).RegressionModel);
     updateEquation();
 }
 
@@ -370,7 +371,7 @@ void TbnPageResidualsGraph::updateData()
         return;
     options->ResidualsGraph_JoinDots = joinToAxis->isChecked();
     for (KvOptionDataSet *target : series.targets(*options))
-        target->RegressionModel = kvCheckedRadioValue(models.buttons(), target->RegressionModel);
+        target->RegressionModel = kvCheckedChoice(models.buttons(), target->RegressionModel);
 }
 
 void TbnPageResidualsGraph::updateEquation()

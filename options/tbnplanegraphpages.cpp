@@ -1,5 +1,6 @@
 #include "tbnplanegraphpages.h"
 
+#include "kvpagecontrols.h"
 #include "kvcolorbutton.h"
 #include "kvoptiontabulon3.h"
 #include "tbnnumeric.h"
@@ -121,7 +122,7 @@ void TbnPageBoxWhiskerGraph::updateWidgets()
     showConfidenceInterval->setChecked(options->BoxPlot_ShowConfidenceIntervalNZ);
     differentiateOutliers->setChecked(options->BoxPlot_DifferentiateOutliers);
     showOutliers->setChecked(options->BoxPlot_ShowOutliers);
-    checkOneOf({medianIQR, meanSD}, options->BoxPlot_StatType);
+    kvCheckChoice({medianIQR, meanSD}, options->BoxPlot_StatType);
 }
 
 void TbnPageBoxWhiskerGraph::updateData()
@@ -131,7 +132,7 @@ void TbnPageBoxWhiskerGraph::updateData()
     options->BoxPlot_ShowConfidenceIntervalNZ = showConfidenceInterval->isChecked();
     options->BoxPlot_DifferentiateOutliers = differentiateOutliers->isChecked();
     options->BoxPlot_ShowOutliers = showOutliers->isChecked();
-    options->BoxPlot_StatType = checkedOneOf({medianIQR, meanSD}, options->BoxPlot_StatType);
+    options->BoxPlot_StatType = kvCheckedChoice({medianIQR, meanSD}, options->BoxPlot_StatType);
 }
 
 // ---------------------------------------------------------------- link graphs
