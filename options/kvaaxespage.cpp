@@ -1,5 +1,6 @@
 #include "kvaaxespage.h"
 
+#include "kvformparts.h"
 #include "kvcolorbutton.h"
 #include "kvoptionplane5.h"
 #include "kvpagecontrols.h"
@@ -21,22 +22,6 @@ void groupSpacing(QLayout *layout)
 {
     layout->setSpacing(2);
     layout->setContentsMargins(4, 4, 4, 4);
-}
-
-QCheckBox *checkBox(QWidget *parent, const QString &object, const QString &text)
-{
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(object);
-    box->setText(text);
-    return box;
-}
-
-QRadioButton *radioButton(QWidget *parent, const QString &object, const QString &text)
-{
-    auto *button = new QRadioButton(parent);
-    button->setObjectName(object);
-    button->setText(text);
-    return button;
 }
 
 } // namespace
@@ -69,11 +54,11 @@ KvAAxesPage::KvAAxesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_3->setTitle(tr("Origin Mark"));
     auto *origin = new QVBoxLayout(groupBox_3);
     groupSpacing(origin);
-    OriginNone = radioButton(groupBox_3, QStringLiteral("OriginNone"), tr("None"));
-    OriginCircle = radioButton(groupBox_3, QStringLiteral("OriginCircle"), tr("Circle"));
-    Originx = radioButton(groupBox_3, QStringLiteral("Originx"), tr("x Axis"));
-    Originy = radioButton(groupBox_3, QStringLiteral("Originy"), tr("y Axis"));
-    OriginOffset = radioButton(groupBox_3, QStringLiteral("OriginOffset"), tr("Offset"));
+    OriginNone = kvRadioButton(groupBox_3, QStringLiteral("OriginNone"), tr("None"));
+    OriginCircle = kvRadioButton(groupBox_3, QStringLiteral("OriginCircle"), tr("Circle"));
+    Originx = kvRadioButton(groupBox_3, QStringLiteral("Originx"), tr("x Axis"));
+    Originy = kvRadioButton(groupBox_3, QStringLiteral("Originy"), tr("y Axis"));
+    OriginOffset = kvRadioButton(groupBox_3, QStringLiteral("OriginOffset"), tr("Offset"));
     for (QAbstractButton *button : originButtons())
         origin->addWidget(button);
     axesRow->addWidget(groupBox_3);
@@ -128,10 +113,10 @@ KvAAxesPage::KvAAxesPage(KvOptionPlane5 *options, QWidget *parent)
     arrows->addWidget(arrow);
     auto *arrowChecks = new QVBoxLayout;
     arrowChecks->setSpacing(2);
-    showNegativeArrows = checkBox(groupBox_6, QStringLiteral("showNegativeArrows"),
+    showNegativeArrows = kvCheckBox(groupBox_6, QStringLiteral("showNegativeArrows"),
                                   tr("Show Negative Arrows"));
     arrowChecks->addWidget(showNegativeArrows);
-    showPositiveArrows = checkBox(groupBox_6, QStringLiteral("showPositiveArrows"),
+    showPositiveArrows = kvCheckBox(groupBox_6, QStringLiteral("showPositiveArrows"),
                                   tr("Show Positive Arrows"));
     arrowChecks->addWidget(showPositiveArrows);
     arrows->addLayout(arrowChecks);
@@ -159,11 +144,11 @@ QGroupBox *KvAAxesPage::makeAxisGroup(const QString &object, const QString &titl
     styleRow->addWidget(line.color);
     column->addLayout(styleRow);
     column->addWidget(line.width);
-    showScale = checkBox(group, prefix + QStringLiteral("ShowScale"), tr("Show Scale"));
+    showScale = kvCheckBox(group, prefix + QStringLiteral("ShowScale"), tr("Show Scale"));
     column->addWidget(showScale);
-    showTicks = checkBox(group, prefix + QStringLiteral("ShowTicks"), tr("Show Ticks"));
+    showTicks = kvCheckBox(group, prefix + QStringLiteral("ShowTicks"), tr("Show Ticks"));
     column->addWidget(showTicks);
-    showAxis = checkBox(group, prefix + QStringLiteral("ShowAxis"), tr("Show Axis"));
+    showAxis = kvCheckBox(group, prefix + QStringLiteral("ShowAxis"), tr("Show Axis"));
     column->addWidget(showAxis);
     return group;
 }
@@ -184,7 +169,7 @@ QGroupBox *KvAAxesPage::makeNotationGroup(const QString &object, const QString &
     edit = new QLineEdit(group);
     edit->setObjectName(editObject);
     textRow->addWidget(edit);
-    eqn = checkBox(group, eqnObject, tr("Eqn"));
+    eqn = kvCheckBox(group, eqnObject, tr("Eqn"));
     textRow->addWidget(eqn);
     column->addLayout(textRow);
 

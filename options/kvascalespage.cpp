@@ -1,5 +1,6 @@
 #include "kvascalespage.h"
 
+#include "kvformparts.h"
 #include "kvcolorbutton.h"
 #include "kvoptionplane5.h"
 #include "kvpagecontrols.h"
@@ -46,22 +47,6 @@ QLineEdit *lineEdit(QWidget *parent, const QString &object, int maximumWidth)
     edit->setObjectName(object);
     edit->setMaximumWidth(maximumWidth);
     return edit;
-}
-
-QCheckBox *checkBox(QWidget *parent, const QString &object, const QString &text = QString())
-{
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(object);
-    box->setText(text);
-    return box;
-}
-
-QRadioButton *radioButton(QWidget *parent, const QString &object, const QString &text)
-{
-    auto *button = new QRadioButton(parent);
-    button->setObjectName(object);
-    button->setText(text);
-    return button;
 }
 
 // The stored length of one axis unit (hundredths of a millimetre) from the millimetres
@@ -111,13 +96,13 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
         for (int r = 0; r < 4; ++r) {
             labels[r] = rowLabel(group, QLatin1String(rows[r].label), rows[r].text);
             edits[r] = lineEdit(group, QLatin1String(rows[r].edit), editWidth);
-            autos[r] = checkBox(group, QLatin1String(rows[r].autoBox));
+            autos[r] = kvCheckBox(group, QLatin1String(rows[r].autoBox));
             grid->addWidget(labels[r], r, 0);
             grid->addWidget(edits[r], r, 1);
             grid->addWidget(autos[r], r, 2);
         }
         column->addLayout(grid);
-        log = checkBox(group, QLatin1String(logObject), tr("Logarithmic Scale"));
+        log = kvCheckBox(group, QLatin1String(logObject), tr("Logarithmic Scale"));
         column->addWidget(log);
         return group;
     };
@@ -158,10 +143,10 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     groupSpacing(scales);
     auto *restriction = new QVBoxLayout;
     restriction->setSpacing(2);
-    scalesFree = radioButton(groupBox_5, QStringLiteral("scalesFree"), tr("Free"));
+    scalesFree = kvRadioButton(groupBox_5, QStringLiteral("scalesFree"), tr("Free"));
     scalesEqualAspect =
-        radioButton(groupBox_5, QStringLiteral("scalesEqualAspect"), tr("Equal Aspect"));
-    scalesFixed = radioButton(groupBox_5, QStringLiteral("scalesFixed"), tr("Fixed"));
+        kvRadioButton(groupBox_5, QStringLiteral("scalesEqualAspect"), tr("Equal Aspect"));
+    scalesFixed = kvRadioButton(groupBox_5, QStringLiteral("scalesFixed"), tr("Fixed"));
     for (QAbstractButton *button : restrictionButtons())
         restriction->addWidget(button);
     scales->addLayout(restriction);
@@ -211,7 +196,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_4->setTitle(tr("Broken Scales"));
     auto *broken = new QVBoxLayout(groupBox_4);
     groupSpacing(broken);
-    allowBroken = checkBox(groupBox_4, QStringLiteral("allowBroken"), tr("Allow Broken Scales"));
+    allowBroken = kvCheckBox(groupBox_4, QStringLiteral("allowBroken"), tr("Allow Broken Scales"));
     broken->addWidget(allowBroken);
     breakStyle = new KvBreakCombo(groupBox_4);
     breakStyle->setObjectName(QStringLiteral("breakStyle"));

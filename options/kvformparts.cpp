@@ -36,6 +36,13 @@ QCheckBox *kvCheckBox(QWidget *parent, const QString &name, const QString &text)
     return box;
 }
 
+QRadioButton *kvRadioButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QRadioButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
 QRadioButton *kvRadioButton(QWidget *group, QBoxLayout *layout, const QString &name,
                             const QString &text)
 {

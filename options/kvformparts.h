@@ -18,8 +18,9 @@ class QWidget;
 QVBoxLayout *kvPageLayout(QWidget *page, const QString &name);
 QVBoxLayout *kvGroupLayout(QGroupBox *group, const QString &name);
 QGroupBox *kvGroupBox(QWidget *parent, const QString &name, const QString &title);
-QCheckBox *kvCheckBox(QWidget *parent, const QString &name, const QString &text);
-// A radio button in group, added to layout.
+QCheckBox *kvCheckBox(QWidget *parent, const QString &name, const QString &text = QString());
+// A radio button named name; the second form also adds it to layout.
+QRadioButton *kvRadioButton(QWidget *parent, const QString &name, const QString &text);
 QRadioButton *kvRadioButton(QWidget *group, QBoxLayout *layout, const QString &name,
                             const QString &text);
 // Spacers that take what room is left: across (40 x 20) and down (20 x height).

@@ -1,5 +1,6 @@
 #include "tbngraphtitledlg.h"
 
+#include "kvformparts.h"
 #include "kvoptiontabulon3.h"
 #include "tabulondata3.h"
 #include "tbnpageforms.h"
@@ -31,7 +32,7 @@ TbnGraphTitleDlg::TbnGraphTitleDlg(TabulonData3 *document, int region, QWidget *
     title = new QLineEdit(this);
     title->setObjectName(QStringLiteral("title"));
     textRow->addWidget(title);
-    titleEqn = checkBox(this, "titleEqn", tr("Eqn"));
+    titleEqn = kvCheckBox(this, "titleEqn", tr("Eqn"));
     textRow->addWidget(titleEqn);
     column->addLayout(textRow);
 

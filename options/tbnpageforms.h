@@ -24,8 +24,6 @@ Layout *boxLayout(QWidget *owner, const char *name, int spacing = 6, int margin 
     return layout;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text);
-QRadioButton *radioButton(QWidget *parent, const char *name, const QString &text);
 QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text);
 
 

@@ -1,5 +1,6 @@
 #include "tbnpagepiestemleaf.h"
 
+#include "kvformparts.h"
 #include "kvpagecontrols.h"
 #include "kvcolorbutton.h"
 #include "kvoptiontabulon3.h"
@@ -39,8 +40,8 @@ TbnPagePie::TbnPagePie(KvOptionTabulon3 *options, QWidget *parent)
     display->setObjectName(QStringLiteral("groupBox"));
     auto *displayRow = boxLayout<QHBoxLayout>(display, "horizontalLayout_2");
     auto *displayButtons = boxLayout<QVBoxLayout>(nullptr, "verticalLayout_3", 6, 0);
-    multipleColors = radioButton(display, "multipleColors", tr("Multiple Colors"));
-    colorGradient = radioButton(display, "colorGradient", tr("Color Gradient"));
+    multipleColors = kvRadioButton(display, "multipleColors", tr("Multiple Colors"));
+    colorGradient = kvRadioButton(display, "colorGradient", tr("Color Gradient"));
     displayButtons->addWidget(multipleColors);
     displayButtons->addWidget(colorGradient);
     displayRow->addLayout(displayButtons);
@@ -51,14 +52,14 @@ TbnPagePie::TbnPagePie(KvOptionTabulon3 *options, QWidget *parent)
     labels->setObjectName(QStringLiteral("groupBox_2"));
     auto *labelsRow = boxLayout<QHBoxLayout>(labels, "horizontalLayout");
     auto *labelButtons = boxLayout<QVBoxLayout>(nullptr, "verticalLayout_2", 6, 0);
-    labelsOnly = radioButton(labels, "labelsOnly", tr("Labels Only"));
-    addData = radioButton(labels, "addData", tr("Add Data"));
-    addPercentages = radioButton(labels, "addPercentages", tr("Add Percentages"));
+    labelsOnly = kvRadioButton(labels, "labelsOnly", tr("Labels Only"));
+    addData = kvRadioButton(labels, "addData", tr("Add Data"));
+    addPercentages = kvRadioButton(labels, "addPercentages", tr("Add Percentages"));
     labelButtons->addWidget(labelsOnly);
     labelButtons->addWidget(addData);
     labelButtons->addWidget(addPercentages);
     labelsRow->addLayout(labelButtons);
-    angledText = checkBox(labels, "angledText", tr("Angled Text"));
+    angledText = kvCheckBox(labels, "angledText", tr("Angled Text"));
     labelsRow->addWidget(angledText);
 
     auto *fontColumn = boxLayout<QVBoxLayout>(nullptr, "verticalLayout", 6, 0);
@@ -139,23 +140,23 @@ TbnPageStemLeaf::TbnPageStemLeaf(KvOptionTabulon3 *options, QWidget *parent)
     setWindowTitle(tr("Stem and Leaf"));
 
     auto *page = boxLayout<QVBoxLayout>(this, "verticalLayout");
-    sortLeft = checkBox(this, "sortLeft", tr("Sort Data on Left Branch"));
+    sortLeft = kvCheckBox(this, "sortLeft", tr("Sort Data on Left Branch"));
     page->addWidget(sortLeft);
-    sortRight = checkBox(this, "sortRight", tr("Sort Data on Right Branch"));
+    sortRight = kvCheckBox(this, "sortRight", tr("Sort Data on Right Branch"));
     page->addWidget(sortRight);
-    roundData = checkBox(this, "roundData", tr("Round Data"));
+    roundData = kvCheckBox(this, "roundData", tr("Round Data"));
     page->addWidget(roundData);
     maxStems = labelledEdit(this, page, "horizontalLayout_4", "horizontalLayout", "label",
                             tr("Max Number of Stems"), "maxStems", tr("15"));
-    allowSplit = checkBox(this, "allowSplit", tr("Allow Split Stems"));
+    allowSplit = kvCheckBox(this, "allowSplit", tr("Allow Split Stems"));
     page->addWidget(allowSplit);
     highMark = labelledEdit(this, page, "horizontalLayout_6", "horizontalLayout_2", "label_2",
                             tr("High Mark"), "highMark", tr("H"));
     lowMark = labelledEdit(this, page, "horizontalLayout_5", "horizontalLayout_3", "label_3",
                            tr("Low Mark"), "lowMark", tr("L"));
-    reverseStemOrder = checkBox(this, "reverseStemOrder", tr("Reverse Stem Order"));
+    reverseStemOrder = kvCheckBox(this, "reverseStemOrder", tr("Reverse Stem Order"));
     page->addWidget(reverseStemOrder);
-    addSpaces = checkBox(this, "addSpaces", tr("Add Spaces"));
+    addSpaces = kvCheckBox(this, "addSpaces", tr("Add Spaces"));
     page->addWidget(addSpaces);
 
     font = KvFontRow::create(this, QStringLiteral("titleFontName"),

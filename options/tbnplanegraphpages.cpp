@@ -1,5 +1,6 @@
 #include "tbnplanegraphpages.h"
 
+#include "kvformparts.h"
 #include "kvpagecontrols.h"
 #include "kvcolorbutton.h"
 #include "kvoptiontabulon3.h"
@@ -89,21 +90,21 @@ TbnPageBoxWhiskerGraph::TbnPageBoxWhiskerGraph(KvOptionTabulon3 *options, QWidge
     setWindowTitle(tr("Box & Whisker"));
 
     auto *page = boxLayout<QVBoxLayout>(this, "verticalLayout_2");
-    showOutliers = checkBox(this, "showOutliers", tr("Show Outliers"));
+    showOutliers = kvCheckBox(this, "showOutliers", tr("Show Outliers"));
     page->addWidget(showOutliers);
-    differentiateOutliers = checkBox(this, "differentiateOutliers",
+    differentiateOutliers = kvCheckBox(this, "differentiateOutliers",
                                      tr("Differentiate between Mild and Extreme Outliers"));
     page->addWidget(differentiateOutliers);
-    showConfidenceInterval = checkBox(this, "showConfidenceInterval",
+    showConfidenceInterval = kvCheckBox(this, "showConfidenceInterval",
                                       tr("Show Confidence Interval on Box Plot (NZ Curriculum)"));
     page->addWidget(showConfidenceInterval);
 
     groupBox = new QGroupBox(tr("Use"), this);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     auto *use = boxLayout<QVBoxLayout>(groupBox, "verticalLayout");
-    medianIQR = radioButton(groupBox, "medianIQR", tr("Median / Interquartile Range"));
+    medianIQR = kvRadioButton(groupBox, "medianIQR", tr("Median / Interquartile Range"));
     use->addWidget(medianIQR);
-    meanSD = radioButton(groupBox, "meanSD", tr("Mean / Standard Deviation"));
+    meanSD = kvRadioButton(groupBox, "meanSD", tr("Mean / Standard Deviation"));
     use->addWidget(meanSD);
     page->addWidget(groupBox);
     page->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -148,7 +149,7 @@ TbnPageLinkArrow::TbnPageLinkArrow(KvOptionTabulon3 *options, QWidget *parent)
     // The style's own spacing and margins.
     auto *page = new QVBoxLayout(this);
     page->setObjectName(QStringLiteral("verticalLayout"));
-    showArrows = checkBox(this, "showArrows", tr("Show Arrows"));
+    showArrows = kvCheckBox(this, "showArrows", tr("Show Arrows"));
     page->addWidget(showArrows);
     page->addItem(new QSpacerItem(320, 248, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
