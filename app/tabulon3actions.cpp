@@ -1,4 +1,5 @@
 #include "tabulon3.h"
+#include "tbngraphcontroltoolbar.h"
 #include "kvdialogseam.h"
 #include "kvgraphiccollection.h"
 #include "kvsettings.h"
@@ -9,7 +10,6 @@
 #include "tbnmainwidget.h"
 #include "tbnstattable.h"
 #include <QAction>
-#include <QDataStream>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -109,16 +109,8 @@ void Tabulon3::toolsPreferences()
     finishEditing();
     auto *page = qobject_cast<TabulonWidget *>(collection->currentGraphic());
     TabulonData3 *document = page ? page->document() : nullptr;
-    // What the page's options were, to tell whether the dialog changed the document.
-    const auto optionBytes = [document] {
-        QByteArray bytes;
-        if (document) {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            document->options.writeStream(out);
-        }
-        return bytes;
-    };
-    const QByteArray before = optionBytes();
+    // Pages left during the run write into the document even when it is cancelled.
+    TbnOptionsChangeMark mark(document, page);
     const TabulonCompatibility &conventions = tabulonCompatibility();
     const int conventionsBefore[3] = {conventions.CalcQuartile, conventions.CalcPercentile,
                                       conventions.CalcSeasonalised};
@@ -141,12 +133,8 @@ void Tabulon3::toolsPreferences()
         collection->saveSettings();
         KvSettings().sync();
     }
-    // Pages left during the run wrote into the document even when it was cancelled.
-    if (document && optionBytes() != before) {
-        page->setModified(true);
-        collection->setModified(true);
+    if (mark.commit())
         setWindowModified(true);
-    }
     // The conventions change in place (also when cancelled, once their page was left):
     // every page's statistics are computed again under them.
     if (conventionsBefore[0] != conventions.CalcQuartile

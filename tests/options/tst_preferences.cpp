@@ -63,6 +63,7 @@ private slots:
     void pagesInOrder();
     void statisticsChangeStandsAfterCancel();
     void conventionsStoredWithoutAPage();
+    void planeEditMarksThePageModified();
     void tickSideShown_data();
     void tickSideShown();
     void tickSideStored_data();
@@ -166,6 +167,33 @@ void TestPreferences::conventionsStoredWithoutAPage()
     w.toolsPreferences();
     QCOMPARE(tabulonCompatibility().CalcPercentile, 1);
     QCOMPARE(KvSettings().value(QStringLiteral("Tbn/CalcPercentile")).toInt(), 1);
+}
+
+void TestPreferences::planeEditMarksThePageModified()
+{
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
+    auto *page = qobject_cast<TabulonWidget *>(w.graphicCollection()->currentGraphic());
+    QVERIFY(page);
+    page->setModified(false);
+    w.graphicCollection()->setModified(false);
+    const QString tag = page->document()->options.versionTag;
+    TbnTest::DialogResponder answers;
+    // Nothing edited: the page stays unmodified.
+    answers.setExecHandler([](QDialog *) { return int(QDialog::Rejected); });
+    w.toolsPreferences();
+    QVERIFY(!w.graphicCollection()->isModified());
+    // An arrow size edited, the page left, then Cancel: the edit stands and must be saved.
+    answers.setExecHandler([](QDialog *d) {
+        auto *dialog = static_cast<KvTreeProperties *>(d);
+        pageOf<KvAxesPreferencesPage>(*dialog)->arrowSize->setText(QStringLiteral("17"));
+        dialog->findChild<QListWidget *>()->setCurrentRow(1);
+        return int(QDialog::Rejected);
+    });
+    w.toolsPreferences();
+    QCOMPARE(page->document()->options.plane.xAxis.ArrowSize, 17);
+    QVERIFY(w.graphicCollection()->isModified());
+    QCOMPARE(page->document()->options.versionTag, tag);
 }
 
 void TestPreferences::tickSideShown_data()
