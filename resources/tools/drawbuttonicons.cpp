@@ -7,6 +7,8 @@
 //
 // (The target exists when the build is configured with -DTBN_BUILD_ICON_TOOLS=ON.)
 
+#include "pictureoutput.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,32 +21,15 @@
 
 namespace {
 
-QString outputFolder;
-int written = 0;
+using namespace PictureOutput;
 
-const QColor Blue(45, 95, 200);
-const QColor Orange(240, 140, 30);
-const QColor Green(60, 160, 80);
-const QColor Red(210, 50, 50);
-const QColor Ink(40, 40, 40);
 const QColor Grey(200, 200, 200);
 const QColor Highlight(50, 255, 0);
 
 void save(const char *name, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-    }
-    const QString file = outputFolder + QStringLiteral("/buttons/") + QLatin1String(name)
-            + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!image.save(file, "PNG"))
-        qFatal("cannot write %s", qPrintable(file));
-    ++written;
+    const QString path = QStringLiteral("buttons/") + QLatin1String(name) + QStringLiteral(".png");
+    PictureOutput::save(path, 32, 32, draw);
 }
 
 QPen ink(double width = 2)
@@ -209,7 +194,7 @@ void recalculate(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
     save("pdf", pdf);
     save("bivariate", bivariate);
     save("time", timeSeries);
@@ -217,6 +202,6 @@ int main(int argc, char **argv)
     save("highlighter", highlighter);
     save("mask", mask);
     save("recalculate", recalculate);
-    QTextStream(stdout) << written << " pictures written to " << outputFolder << "/buttons\n";
+    QTextStream(stdout) << written << " pictures written to " << folder << "/buttons\n";
     return 0;
 }

@@ -7,6 +7,8 @@
 //
 // (The target exists when the build is configured with -DTBN_BUILD_ICON_TOOLS=ON.)
 
+#include "pictureoutput.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,30 +21,13 @@
 
 namespace {
 
-QString outputFolder;
-int written = 0;
+using namespace PictureOutput;
 
-const QColor Blue(45, 95, 200);
-const QColor Orange(240, 140, 30);
-const QColor Green(60, 160, 80);
-const QColor Red(210, 50, 50);
-const QColor Ink(40, 40, 40);
 
 void save(const char *name, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(72, 72, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-    }
-    const QString file = outputFolder + QStringLiteral("/graphtypes/") + QLatin1String(name)
-            + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!image.save(file, "PNG"))
-        qFatal("cannot write %s", qPrintable(file));
-    ++written;
+    const QString path = QStringLiteral("graphtypes/") + QLatin1String(name) + QStringLiteral(".png");
+    PictureOutput::save(path, 72, 72, draw);
 }
 
 QPen ink(double width = 2)
@@ -367,8 +352,8 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: drawgraphicons <resources folder>\n";
         return 2;
     }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
+    folder = QString::fromLocal8Bit(argv[1]);
     drawAll();
-    QTextStream(stdout) << written << " pictures written to " << outputFolder << "\n";
+    QTextStream(stdout) << written << " pictures written to " << folder << "\n";
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "kvarrowmark1.h"
 #include "kvpointmark1.h"
 
+#include "pictureoutput.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,24 +21,7 @@
 
 namespace {
 
-QString outputFolder;
-int written = 0;
-
-void save(const QString &path, int w, int h, const std::function<void(QPainter &)> &draw)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-    }
-    const QString file = outputFolder + QLatin1Char('/') + path;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!image.save(file, "PNG"))
-        qFatal("cannot write %s", qPrintable(file));
-    ++written;
-}
+using namespace PictureOutput;
 
 QPen blackPen(double width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -199,12 +184,12 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: drawstyleicons <resources folder>\n";
         return 2;
     }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
+    folder = QString::fromLocal8Bit(argv[1]);
     arrows();
     breaks();
     lines();
     points();
     shades();
-    QTextStream(stdout) << written << " pictures written to " << outputFolder << "\n";
+    QTextStream(stdout) << written << " pictures written to " << folder << "\n";
     return 0;
 }
