@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tbntestsupport.h"
 #include "kvcolorbutton.h"
 #include "kvdialogseam.h"
 #include "kvoptiontabulon3.h"
@@ -15,6 +16,8 @@
 #include "tbngraphtitledlg.h"
 
 namespace {
+
+using TbnTest::optionBytes;
 
 // The four fields of one title, reached the way a reader of the document would.
 struct TitleFields {
@@ -62,15 +65,6 @@ void fillTitles(KvOptionTabulon3 &o)
         *f.colour = QColor(10 * n, 20, 30);
         ++n;
     }
-}
-
-QByteArray optionBytes(KvOptionTabulon3 &options)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    options.writeStream(out);
-    return bytes;
 }
 
 template <class T> T *control(const QDialog &dialog, const char *name)

@@ -25,6 +25,8 @@
 
 namespace {
 
+using TbnTest::optionBytes;
+
 constexpr double PointsPerCentimetre = 72 / 2.54; // 28.3464...
 
 // A page of one graph type whose first series has its columns, opened on the page of
@@ -57,15 +59,6 @@ struct TypeDialog {
     TabulonData3 doc;
     std::unique_ptr<TbnGraphOptionsDlg> dialog;
 };
-
-QByteArray optionBytes(KvOptionTabulon3 &options)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    options.writeStream(out);
-    return bytes;
-}
 
 QStringList captions(const TbnGraphOptionsDlg &dialog)
 {

@@ -29,14 +29,7 @@
 
 namespace {
 
-QByteArray planeBytes(const KvOptionPlane5 &plane)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    out << plane;
-    return bytes;
-}
+using TbnTest::planeBytes;
 
 QByteArray optionsBytes(const KvOptionTabulon3 &options)
 {

@@ -1,5 +1,9 @@
 #include "tbntestsupport.h"
+#include "kvoptionplane5.h"
+#include "kvoptiontabulon3.h"
 #include "kvsettings.h"
+
+#include <QDataStream>
 
 #include <QDir>
 #include <QSettings>
@@ -26,6 +30,24 @@ void seedQuietSettings(const QString &configHome)
     QSettings settings(configHome + QLatin1String("/Wendrake/Tabulon 3.ini"), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Updates/CheckForUpdates"), false);
     settings.sync();
+}
+
+QByteArray planeBytes(const KvOptionPlane5 &plane)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_6);
+    out << plane;
+    return bytes;
+}
+
+QByteArray optionBytes(KvOptionTabulon3 &options)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_6);
+    options.writeStream(out);
+    return bytes;
 }
 
 QStringList writtenSettingsKeys()

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+class KvOptionPlane5;
+class KvOptionTabulon3;
+
 namespace TbnTest {
 
 // Removes every settings file of this test's private settings folder (CTest points
@@ -27,6 +30,11 @@ QByteArray hexBytes(const char *hex);
 
 // Hex text of bytes, two digits a byte, separated by blanks (for readable failures).
 QString toHex(const QByteArray &bytes);
+
+// The bytes the document writes for a plane record, and for a page's options (written
+// by the record itself, as a save does).
+QByteArray planeBytes(const KvOptionPlane5 &plane);
+QByteArray optionBytes(KvOptionTabulon3 &options);
 
 } // namespace TbnTest
 
