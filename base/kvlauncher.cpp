@@ -65,6 +65,7 @@ KvLauncher::Result KvLauncher::run(const QString &program, const QStringList &ar
         result.error = QCoreApplication::translate("KvLauncher", "%1 did not end within %2 seconds.")
                            .arg(QDir::toNativeSeparators(program))
                            .arg(timeoutMs / 1000);
+        result.timedOut = true;
         process.kill();
         process.waitForFinished(5000);
         result.output = process.readAllStandardOutput();

@@ -29,6 +29,7 @@ public:
     {
         bool started = false;  // the program ran
         bool finished = false; // it ended by itself within the time limit
+        bool timedOut = false; // it was still running at the limit and was killed
         int exitCode = -1;     // its exit code when it finished normally
         QByteArray output;     // what it wrote to its standard output
         QString error;         // why it did not start or finish
