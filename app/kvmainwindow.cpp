@@ -216,6 +216,9 @@ void KvMainWindow::openInitialDocument()
         newGraphic();
     } else if (oleMode == OleNone) {
         openRelatedFile(commandLine.path);
+        // A file that could not be taken leaves a page to work on, never an empty window.
+        if (collection && collection->count() == 0)
+            newGraphic();
         if (collection)
             collection->update();
         grabConnectedPicture();
@@ -240,7 +243,11 @@ QString KvMainWindow::wordStartupFolder()
     for (const QString &name : entries)
         if (name.toUpper() == QLatin1String("STARTUP"))
             return word.absolutePath() + QLatin1Char('/') + name + QLatin1Char('/');
-    return word.absolutePath() + QLatin1Char('/') + entries.first() + QLatin1Char('/');
+    // "." and ".." are never the start-up folder, even where a name sorts before them.
+    for (const QString &name : entries)
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            return word.absolutePath() + QLatin1Char('/') + name + QLatin1Char('/');
+    return QString();
 }
 
 void KvMainWindow::copyWordTemplateFileToUserProfile()
@@ -248,8 +255,11 @@ void KvMainWindow::copyWordTemplateFileToUserProfile()
     const QString target = wordStartupFolder();
     if (target.isEmpty())
         return; // no word processor here: nothing to copy into
-    QString source = QCoreApplication::applicationDirPath();
+    // The templates lie in the folder that holds the program's own folder.
+    QString source = QDir::fromNativeSeparators(applicationFolder());
     source = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
+    if (source.isEmpty())
+        return;
     static const char *const templates[] = {"Curvane.dotm", "Linmore.dotm", "Vemra.dotm",
                                             "Tabulon.dotm", "Moleq.dotm", "Moleqframe.dotm"};
     for (const char *name : templates) {
@@ -562,14 +572,6 @@ void KvMainWindow::showReadError(const QString &fileName)
     KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
                           tr("Cannot read file %1.").arg(QDir::toNativeSeparators(fileName)),
                           QMessageBox::Ok);
-}
-
-void KvMainWindow::openRelatedFile(const QString &fileName)
-{
-    // Connecting to office documents comes with the links to other programs; until then
-    // every file is read as a document, whatever its name, and one that does not read
-    // is reported rather than replaced by an empty page.
-    openFile(fileName);
 }
 
 void KvMainWindow::setCurrentFile(const QString &fileName)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include "kvscripthost.h"
+
 class KvFilmStrip;
 class KvGraphicBase;
 class KvGraphicCollection;
@@ -100,7 +102,17 @@ public:
     // the page that was current in from becomes current in to when keepCurrent is set,
     // else the last moved page is.
     static void movePages(KvGraphicCollection *from, KvGraphicCollection *to, bool keepCurrent);
-    virtual void grabConnectedPicture() {}
+    // After the program got the focus back: the page whose picture matches the one on
+    // the clipboard becomes current (connected documents only).
+    virtual void grabConnectedPicture();
+    // Called by grabConnectedPicture after the matching page was chosen.
+    virtual void afterClipboardPicture() {}
+    // Takes the document path that a connected program handed over in the connect-data
+    // file of the private exchange folder and opens that document's companion; false when
+    // there was nothing (usable) to take.
+    bool readConnectData();
+    // Sets the icon of the "Connect to External Program" action for the connection.
+    void setConnectIcon();
     void setCurrentFile(const QString &fileName);
 
     // Writes the status file, "UP" (take the result) or "NO" (discard); a failure is
@@ -147,7 +159,17 @@ public:
     bool focusLostStarted = false;
     qint64 focusLostAt = 0;
     // The connected-document pick-up run when the program gets the focus back.
-    virtual void pickUpConnectedDocument() {}
+    virtual void pickUpConnectedDocument() { readConnectData(); }
+    // The file, in the private exchange folder, through which a connected program hands
+    // over its document's path.
+    static constexpr const char *connectDataFileName = "tbn2011.dat";
+    // The picture handed to the word processor and the presentation program.
+    static constexpr const char *connectPictureFileName = "cvntemp.png";
+    // The folder of the running program; the word-processor templates lie beside it.
+    // Tests replace it.
+    static QString (*applicationFolder)();
+    // How long a script that drives an office program may run; tests shorten it.
+    static int officeScriptTimeLimit;
 
 signals:
     void undoRedoCalled();
@@ -168,7 +190,10 @@ public slots:
     virtual bool fileClose();
     virtual bool fileSave();
     virtual bool fileSaveAs();
-    virtual void openRelatedFile(const QString &fileName);
+    // Opens the companion document of a file (the file itself when it is a document):
+    // the companion when it exists, else a new one saved under its name. False (the user
+    // was told why) when the file is not there or the open document was kept.
+    virtual bool openRelatedFile(const QString &fileName);
     // The embedding modes: the exchange document, the two return commands, the picture
     // and the status file that hand the result back to the embedding server.
     virtual void openOLEFile();
@@ -182,10 +207,25 @@ public slots:
     // Merges the numbered extraction files of a document into the open document and saves
     // it as the document's companion; false when there is no file 0000.
     virtual bool mergeOLEConvertFiles(QString &documentPath);
-    // Hands the current page's picture to the connected office program (the links to
-    // office programs fill it).
-    virtual void greenTickCopy() {}
-    virtual void connectToWord() {}
+    // Hands the current page's picture to the connected office program: a picture file
+    // for the word processor and the presentation program, the clipboard for the others.
+    // False when there is no page or the picture could not be handed over.
+    virtual bool greenTickCopy();
+    // The connect commands.
+    virtual void connectToFile();
+    virtual void connectToWord();
+    virtual void connectToPowerpoint();
+    virtual void connectToOneNote();
+    virtual void connectToPages();
+    virtual void connectToKeynote();
+    virtual void connectToMathML() {}
+    virtual void connectToLatex() {}
+    virtual void connectToOther();
+    // Remembers the connection kind as the default of the Connect menu.
+    virtual void _saveDefaultConnect();
+    // The Help menu's word-processor integration: as copyWordTemplateFileToUserProfile,
+    // but tells the user when there is no word processor to integrate with.
+    virtual void integrateWithWord();
     virtual void hideFilmStrip();
     virtual void showFilmStrip();
     virtual void checkForUpdates(bool force);
@@ -288,6 +328,24 @@ protected:
     CommandLine commandLine;
 
 private:
+    // Runs a script that drives program; false (after telling the user why, under title)
+    // when the host is not available, the script could not be written or the host did not
+    // end within the time limit.
+    bool runOfficeScript(KvScriptHost::Language language, const QString &program,
+                         const QString &title, const QString &script,
+                         const QStringList &arguments);
+    // The connect commands that ask the office program for its document.
+    void connectThroughScript(KvConnectType kind, QAction *action,
+                              KvScriptHost::Language language, const QString &program,
+                              const QString &script);
+    // Makes action the Connect menu's default and remembers kind as the default connection.
+    void makeDefaultConnect(KvConnectType kind, QAction *action);
+    // The paste script of the connection, run after the picture was handed over.
+    void runPasteScript();
+    // Set while a connect command already had the save question answered, so that the
+    // document it opens does not ask again.
+    bool saveQuestionAnswered = false;
+
     // Ends an embedding that cannot go on: reports why, hands back "NO" and ends.
     void rejectExchange(const QString &reason);
     // The exchange document may be written at path: nothing or a file of the user's is

@@ -80,11 +80,8 @@ void KvMainWindow::buildActions()
     connect(greenTickAct, &QAction::triggered, this, [this] { greenTick(); });
     redCrossAct = make(tr("Return without Update"), "RedCross.png", none);
     connect(redCrossAct, &QAction::triggered, this, [this] { redCross(); });
-    // Outside the embedding modes they hand pictures to a connected office program,
-    // which comes with the links to those programs.
-    greenTickAct->setEnabled(oleMode != OleNone);
-    redCrossAct->setEnabled(oleMode != OleNone);
-    connectAct = later(make(tr("Connect to External Program"), "BlueLink.png", none));
+    connectAct = make(tr("Connect to External Program"), "BlueLink.png", none);
+    connect(connectAct, &QAction::triggered, this, [this] { connectToFile(); });
     undoAct = make(tr("&Undo"), nullptr, QKeySequence::Undo);
     connect(undoAct, &QAction::triggered, this, [this] { editUndo(); });
     redoAct = make(tr("&Redo"), nullptr, QKeySequence::Redo);
@@ -110,19 +107,28 @@ void KvMainWindow::buildActions()
         checkUpdatesAct->setChecked(settings.value(QStringLiteral("CheckForUpdates"), false).toBool());
         settings.endGroup();
     }
-    wordTemplateAct = later(make(tr("Integrate Wendrake Products Into Word"), nullptr, none));
+    wordTemplateAct = make(tr("Integrate Wendrake Products Into Word"), nullptr, none);
+    connect(wordTemplateAct, &QAction::triggered, this, [this] { integrateWithWord(); });
     resourceSiteAct = make(tr("Go to Wendrake Quillory Site"), nullptr, none);
     connect(resourceSiteAct, &QAction::triggered, this, [this] { helpTeacherSite(); });
-    connectWordAct = later(make(tr("Connect with Word Document"), "wordWin.png", none));
-    connectPowerpointAct = later(make(tr("Connect with Powerpoint Presentation"), "powerpointWin.png", none));
-    connectOneNoteAct = later(make(tr("Connect with OneNote"), "oneNoteWin.png", none));
-    connectPagesAct = later(make(tr("Connect with Pages File"), "pagesMac.png", none));
-    connectKeynoteAct = later(make(tr("Connect with Keynote File"), "keynoteMac.png", none));
+    connectWordAct = make(tr("Connect with Word Document"), "wordWin.png", none);
+    connect(connectWordAct, &QAction::triggered, this, [this] { connectToWord(); });
+    connectPowerpointAct = make(tr("Connect with Powerpoint Presentation"), "powerpointWin.png", none);
+    connect(connectPowerpointAct, &QAction::triggered, this, [this] { connectToPowerpoint(); });
+    connectOneNoteAct = make(tr("Connect with OneNote"), "oneNoteWin.png", none);
+    connect(connectOneNoteAct, &QAction::triggered, this, [this] { connectToOneNote(); });
+    connectPagesAct = make(tr("Connect with Pages File"), "pagesMac.png", none);
+    connect(connectPagesAct, &QAction::triggered, this, [this] { connectToPages(); });
+    connectKeynoteAct = make(tr("Connect with Keynote File"), "keynoteMac.png", none);
+    connect(connectKeynoteAct, &QAction::triggered, this, [this] { connectToKeynote(); });
     connectLibreAct = make(tr("Connect with LibreOffice/OpenOffice"), "libreOffice.png", none);
     connect(connectLibreAct, &QAction::triggered, this, [this] { connectToLibreMath(); });
-    connectMathMLAct = later(make(tr("Connect with MathML"), "mathML.png", none));
-    connectLatexAct = later(make(tr("Connect with LaTeX"), "latex.png", none));
-    connectOtherAct = later(make(tr("Connect with file..."), nullptr, none));
+    connectMathMLAct = make(tr("Connect with MathML"), "mathML.png", none);
+    connect(connectMathMLAct, &QAction::triggered, this, [this] { connectToMathML(); });
+    connectLatexAct = make(tr("Connect with LaTeX"), "latex.png", none);
+    connect(connectLatexAct, &QAction::triggered, this, [this] { connectToLatex(); });
+    connectOtherAct = make(tr("Connect with file..."), nullptr, none);
+    connect(connectOtherAct, &QAction::triggered, this, [this] { connectToOther(); });
     connectBreakAct = make(tr("Break Connection"), nullptr, none);
     connect(connectBreakAct, &QAction::triggered, this, [this] { connectBreak(); });
     openFolderAct = make(tr("Open Containing Folder"), nullptr, none);
@@ -340,13 +346,7 @@ void KvMainWindow::editCopy()
 void KvMainWindow::connectToLibreMath()
 {
     connectKind = 7;
-    defaultConnect = 7;
-    if (connectMenu) {
-        connectMenu->setDefaultAction(connectLibreAct);
-        connectAct->setText(connectLibreAct->text());
-    }
-    KvSettings settings;
-    settings.setValue(QStringLiteral("defaultConnect"), defaultConnect);
+    makeDefaultConnect(7, connectLibreAct);
     fillToolBar();
     showFilmStrip();
     raise();

@@ -9,6 +9,7 @@
 #include "kvexchangefolder.h"
 #include "kvgraphicbase.h"
 #include "kvgraphiccollection.h"
+#include "kvofficescripts.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "tbnconstants.h"
@@ -249,7 +250,8 @@ bool KvMainWindow::writeBitmap()
 void KvMainWindow::greenTick()
 {
     if (oleMode == OleNone) {
-        greenTickCopy();
+        if (greenTickCopy())
+            runPasteScript();
         lower();
         return;
     }
@@ -285,13 +287,10 @@ void KvMainWindow::redCross()
 
 bool KvMainWindow::runWordExtractScript(const QString &iniPath, const QString &finishedPath)
 {
-    Q_UNUSED(iniPath)
-    Q_UNUSED(finishedPath)
-    KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
-                          tr("The graphics cannot be extracted: the word processor's script "
-                             "host is not available."),
-                          QMessageBox::Ok);
-    return false;
+    const QString script = wordExtractScript(QLatin1String(appShortName));
+    return !script.isEmpty()
+           && runOfficeScript(KvScriptHost::VBScript, QStringLiteral("Word"),
+                              QLatin1String(appName), script, {iniPath, finishedPath});
 }
 
 void KvMainWindow::extractFromWordOLE()

@@ -64,6 +64,7 @@ void Tabulon3::fillToolBar()
     toolsToolBar->addAction(copyAct);
     toolsToolBar->addAction(pasteAct);
     toolsToolBar->addAction(connectAct);
+    setConnectIcon();
     if (connectKind != 0) {
         toolsToolBar->addAction(greenTickAct);
         toolsToolBar->addAction(redCrossAct);

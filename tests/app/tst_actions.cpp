@@ -175,13 +175,15 @@ void TestActions::disabledUntilTheirCommandExists()
                        one.w.copyAct, one.w.cutAct, one.w.pasteAct, one.w.undoAct, one.w.redoAct,
                        one.w.selectAllAct, one.w.exitAct, one.w.newGraphicAct,
                        one.w.newCopyGraphicAct, one.w.printAct, one.w.preferencesAct,
-                       one.w.aboutAct})
+                       one.w.aboutAct, one.w.greenTickAct, one.w.redCrossAct, one.w.connectAct,
+                       one.w.connectWordAct, one.w.connectPowerpointAct, one.w.connectOneNoteAct,
+                       one.w.connectPagesAct, one.w.connectKeynoteAct, one.w.connectOtherAct,
+                       one.w.wordTemplateAct})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    // Commands still to come, and the folder of a connection that does not exist.
     for (QAction *a : one.w.saveAsActions)
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    for (QAction *a : {one.w.greenTickAct,
-                       one.w.openFolderAct, one.w.connectWordAct})
+    // Commands still to come, and the folder of a connection that does not exist.
+    for (QAction *a : {one.w.rerunAct, one.w.openFolderAct})
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
 

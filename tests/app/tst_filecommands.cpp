@@ -438,7 +438,7 @@ void TestFileCommands::openReadsDocumentsWhateverTheirName()
 
     TbnTest::DialogResponder answers;
     Window one;
-    one.w.openRelatedFile(path("saved-without-extension"));
+    one.w.openFile(path("saved-without-extension"));
     QCOMPARE(one.titles(), QStringList({"S1", "S2"}));
     QCOMPARE(one.w.currentFile, path("saved-without-extension"));
     QVERIFY(answers.messages().isEmpty());
@@ -446,7 +446,7 @@ void TestFileCommands::openReadsDocumentsWhateverTheirName()
     QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
 
     // A file that does not read is reported, never replaced by an empty page.
-    one.w.openRelatedFile(path("notes.txt"));
+    one.w.openFile(path("notes.txt"));
     QCOMPARE(one.titles(), QStringList({"S1", "S2"}));
     QCOMPARE(answers.messages().size(), 1);
     QVERIFY(answers.messages().first().contains(QStringLiteral("notes.txt")));

@@ -1,0 +1,1040 @@
+#include "kvdialogseam.h"
+#include "kvexchangefolder.h"
+#include "kvfilmstrip.h"
+#include "kvgraphicthumbnails.h"
+#include "kvgraphicbase.h"
+#include "kvofficescripts.h"
+#include "kvprogramexit.h"
+#include "kvsettings.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndialogresponder.h"
+#include "tbnfakescripthost.h"
+#include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
+#include "tbntestsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QScopedPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+using Window = TbnTest::StartedWindow;
+
+const QString pleaseEnsure = QStringLiteral(
+    "Unable to connect.  Please ensure that the application you wish to connect to is running "
+    "and the desired file is open.");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList pageTitles(Tabulon3 &w)
+{
+    QStringList titles;
+    for (int i = 0; i < w.document()->count(); ++i)
+        titles << w.document()->pageAt(i)->document()->options.title;
+    return titles;
+}
+
+void setTitles(Tabulon3 &w, const QStringList &titles)
+{
+    while (w.document()->count() < titles.size())
+        w.newGraphic();
+    for (int i = 0; i < titles.size(); ++i)
+        w.document()->pageAt(i)->document()->options.title = titles.at(i);
+}
+
+// Saves a document of pages titled as given, with a connection.
+void makeDocument(const QString &path, const QStringList &titles, KvConnectType kind = 0,
+                  const QString &connected = QString())
+{
+    Window source;
+    setTitles(source.w, titles);
+    source.w.connectKind = kind;
+    source.w.connectedPath = connected;
+    QVERIFY(source.w.saveFile(path));
+}
+
+// The connection a document file stores.
+struct Stored
+{
+    QStringList titles;
+    KvConnectType kind = 0;
+    QString path;
+};
+Stored storedIn(const QString &file)
+{
+    Window check;
+    Stored s;
+    if (check.w.loadFile(file, check.w.document(), nullptr)) {
+        s.titles = pageTitles(check.w);
+        s.kind = check.w.connectKind;
+        s.path = check.w.connectedPath;
+    }
+    return s;
+}
+
+QString connectDataFile()
+{
+    return KvExchangeFolder::path() + QStringLiteral("tbn2011.dat");
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
+
+} // namespace
+
+// The links to office programs, driven through the fake script host of tests/scripthosts.
+class TestOfficeLinks : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *dir = nullptr;
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+private slots:
+    void init()
+    {
+        TbnTest::clearSettings();
+        KvDialogSeam::reset();
+        QDir(KvExchangeFolder::path()).removeRecursively();
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+    }
+    void cleanup()
+    {
+        delete dir;
+        dir = nullptr;
+        KvDialogSeam::reset();
+        KvProgramExit::reset();
+        KvMainWindow::officeScriptTimeLimit = 30000;
+    }
+
+    void scriptTexts_data();
+    void scriptTexts();
+    void extractionNameStaysALiteral();
+    void connectWithWordCreatesTheCompanion();
+    void connectOpensAnExistingCompanion();
+    void applicationScriptsHandOverToo();
+    void withoutAHostEveryCommandSaysSo_data();
+    void withoutAHostEveryCommandSaysSo();
+    void hostThatNeverEndsIsStopped();
+    void scriptThatHandsOverNothing();
+    void openRelatedFile_data();
+    void openRelatedFile();
+    void failedConnectKeepsTheConnectedPath();
+    void readConnectData_data();
+    void readConnectData();
+    void connectDataBehindALinkIsRefused();
+    void focusPickUpOpensTheHandedOverDocument();
+    void connectToOther();
+    void connectToOneNoteAndTheDefault();
+    void connectToFileAsksOnce_data();
+    void connectToFileAsksOnce();
+    void connectIcon_data();
+    void connectIcon();
+    void greenTickCopyHandsThePictureOver_data();
+    void greenTickCopyHandsThePictureOver();
+    void grabConnectedPictureSelectsTheMatchingPage();
+    void extractionThroughTheHost();
+    void wordTemplates_data();
+    void wordTemplates();
+    void wordTemplatesFromTheCommandLineAndHelp();
+};
+
+// Each script does what its program needs and finds every path in its argument list: no
+// script names a file.
+void TestOfficeLinks::scriptTexts_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("fragments");
+    const QStringList handOver = {"Scripting.FileSystemObject",
+                                  "fso.OpenTextFile(WScript.Arguments(0), 2, True)",
+                                  "file.WriteLine(filePath)", "file.Close"};
+    QTest::newRow("hand-over") << pathHandOverScript() << handOver;
+    QTest::newRow("Word connect")
+        << wordConnectScript()
+        << (QStringList{"On Error Resume Next", "GetObject(, \"Word.Application\")", "Visible = True",
+                        "ActiveDocument.Save", "filePath = app.ActiveDocument.FullName"}
+            + handOver);
+    QTest::newRow("PowerPoint connect")
+        << powerPointConnectScript()
+        << (QStringList{"On Error Resume Next", "GetObject(, \"Powerpoint.Application\")",
+                        "ActivePresentation.Save", "filePath = app.ActivePresentation.FullName"}
+            + handOver);
+    QTest::newRow("Pages connect")
+        << pagesConnectScript()
+        << QStringList{"on run argv", "item 1 of argv", "try", "tell application \"Pages\"",
+                       "set doc to first document", "save doc", "set filename to",
+                       "open for access (POSIX file dataPath)", "return & linefeed", "close access"};
+    QTest::newRow("Keynote connect")
+        << keynoteConnectScript()
+        << QStringList{"on run argv", "item 1 of argv", "tell application \"Keynote\"",
+                       "set doc to first slideshow", "save doc"};
+    QTest::newRow("Word paste")
+        << wordPasteScript()
+        << QStringList{"On Error Resume Next", "picture = WScript.Arguments(0)",
+                       "GetObject(, \"Word.Application\")", "WindowState = 6", "WindowState = 0",
+                       "If sel.Type = 8 Then", "WrapFormat.Type", "Shapes.AddPicture(picture)",
+                       "ElseIf sel.Type = 7 Then", "InlineShapes.AddPicture picture"};
+    QTest::newRow("PowerPoint paste")
+        << powerPointPasteScript()
+        << QStringList{"picture = WScript.Arguments(0)", "GetObject(, \"Powerpoint.Application\")",
+                       "ActiveWindow.Activate", "Selection.Delete",
+                       "Run \"insertKvImage\", picture"};
+    QTest::newRow("Pages paste") << pagesPasteScript()
+                                 << QStringList{"tell application \"Pages\" to activate",
+                                                "keystroke \"v\" using {command down}"};
+    QTest::newRow("Keynote paste") << keynotePasteScript()
+                                   << QStringList{"tell application \"Keynote\" to activate",
+                                                  "tell application \"System Events\""};
+    QTest::newRow("extraction")
+        << wordExtractScript("Tabulon")
+        << QStringList{"On Error Resume Next", "GetObject(, \"Word.Application\")", "doc.Save",
+                       "OpenTextFile(WScript.Arguments(0), 2, True)", "file.Write doc.FullName",
+                       "WScript.Sleep 5000", "For Each shp In doc.InlineShapes",
+                       "For Each shp In doc.Shapes", "InStr(progId, \"Tabulon\") > 0",
+                       "shp.OLEFormat.Activate", "WScript.Sleep 2000",
+                       "OpenTextFile(WScript.Arguments(1), 2, True)", "file.Write \"Finished\""};
+}
+
+void TestOfficeLinks::scriptTexts()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, fragments);
+    for (const QString &f : fragments)
+        QVERIFY2(script.contains(f), qPrintable(f));
+    // No file names and no temporary folder: those come as arguments.
+    for (const char *name : {"tbn2011", "cvntemp", "temp.vbs", "Extract.ini", "%TEMP%",
+                             "Environment(", "GetSpecialFolder", "<<path>>"})
+        QVERIFY2(!script.contains(QLatin1String(name), Qt::CaseInsensitive), name);
+    // Windows paths would show as backslashes; only AppleScript's own escapes may have one.
+    QVERIFY(!script.contains(QLatin1Char('\\')));
+}
+
+void TestOfficeLinks::extractionNameStaysALiteral()
+{
+    QVERIFY(wordExtractScript("Ta\"bu").contains("InStr(progId, \"Ta\"\"bu\") > 0"));
+    QCOMPARE(wordExtractScript("Tab\nMsgBox 1"), QString());
+    QCOMPARE(wordExtractScript("Tab\rx"), QString());
+}
+
+// With a host present, connecting to a word-processor document creates its companion
+// with the connection, a picture is handed over, and the document is saved as it changes.
+void TestOfficeLinks::connectWithWordCreatesTheCompanion()
+{
+    TbnTest::FakeScriptHost host;
+    QVERIFY(host.isValid());
+    // A quote and a blank in the name stay inert: the path is an argument, never script text.
+    const QString word = path("it's a \"report\".docx");
+    writeBytes(word, "word processor bytes");
+    host.setDocument(word);
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Marks"});
+    one.w.connectToWord();
+
+    QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    QCOMPARE(host.runs(), 1);
+    QCOMPARE(host.scriptArguments(0), QStringList{connectDataFile()});
+    QVERIFY(!QString::fromLatin1(host.script(0)).contains("report"));
+    QVERIFY(!QFile::exists(connectDataFile()));
+    const QString companion = word + ".tnd";
+    QCOMPARE(one.w.connectKind, KvConnectType(1));
+    QCOMPARE(one.w.connectedPath, word);
+    QCOMPARE(one.w.currentFile, companion);
+    QVERIFY(one.w.autoSaveOnChange);
+    QCOMPARE(fileBytes(word), QByteArray("word processor bytes"));
+    const Stored stored = storedIn(companion);
+    QCOMPARE(stored.kind, KvConnectType(1));
+    QCOMPARE(stored.path, word);
+    QCOMPARE(stored.titles.size(), 1);
+    QCOMPARE(KvSettings().value("defaultConnect").toInt(), 1);
+    QCOMPARE(one.w.connectAct->text(), QStringLiteral("Connect with Word Document"));
+    QVERIFY(one.w.toolsToolBar->actions().contains(one.w.greenTickAct));
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+
+    // The green tick writes the picture and runs the paste script on it; the companion
+    // is saved with the change.
+    one.w.document()->pageAt(0)->document()->options.title = "Changed";
+    one.w.greenTick();
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(host.runs(), 2);
+    const QString picture = KvExchangeFolder::path() + "cvntemp.png";
+    QCOMPARE(host.scriptArguments(1), QStringList{picture});
+    QVERIFY(host.script(1).contains("AddPicture"));
+    QImage handed;
+    QVERIFY(handed.loadFromData(host.read("picture-1"), "PNG"));
+    QVERIFY(handed.width() > 10 && handed.height() > 10);
+    QCOMPARE(storedIn(companion).titles, QStringList{"Changed"});
+}
+
+// Connecting again to a document whose companion exists opens the companion with its pages.
+void TestOfficeLinks::connectOpensAnExistingCompanion()
+{
+    TbnTest::FakeScriptHost host;
+    const QString word = path("lesson.docx");
+    writeBytes(word, "w");
+    makeDocument(word + ".tnd", {"One", "Two"}, 1, "/where/it/was/lesson.docx");
+    host.setDocument(word);
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Unsaved"});
+    one.w.document()->pageAt(0)->setModified(true);
+    answers.queueMessage(QMessageBox::No); // do not keep "Unsaved"
+    one.w.connectToWord();
+    QCOMPARE(answers.messages().size(), 1); // the save question, once
+    QCOMPARE(pageTitles(one.w), QStringList({"One", "Two"}));
+    QCOMPARE(one.w.currentFile, word + ".tnd");
+    QCOMPARE(one.w.connectKind, KvConnectType(1));
+    // The office document is where it was found now.
+    QCOMPARE(one.w.connectedPath, word);
+    QCOMPARE(storedIn(word + ".tnd").path, word);
+    QCOMPARE(one.w.filmStrip->thumbnails()->count(), 2);
+}
+
+// The presentation program and the AppleScript programs hand over the same way.
+void TestOfficeLinks::applicationScriptsHandOverToo()
+{
+    TbnTest::FakeScriptHost host;
+    const QString show = path("talk.key");
+    writeBytes(show, "k");
+    host.setDocument(show);
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.connectToKeynote();
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(host.arguments(0).mid(0, 2), QStringList({"-l", "AppleScript"}));
+    QCOMPARE(one.w.connectKind, KvConnectType(4));
+    QCOMPARE(storedIn(show + ".tnd").kind, KvConnectType(4));
+
+    // Keynote takes the picture from the clipboard and pastes it.
+    QApplication::clipboard()->clear();
+    one.w.greenTick();
+    QVERIFY(!QApplication::clipboard()->image().isNull());
+    QCOMPARE(host.runs(), 2);
+    QVERIFY(host.script(1).contains("keystroke"));
+
+    const QString slides = path("talk.pptx");
+    writeBytes(slides, "p");
+    host.setDocument(slides);
+    one.w.connectToPowerpoint();
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(one.w.connectKind, KvConnectType(2));
+    QCOMPARE(one.w.currentFile, slides + ".tnd");
+    QCOMPARE(KvSettings().value("defaultConnect").toInt(), 2);
+}
+
+// Without a script host each command that needs one says that its program is not
+// available, and nothing else changes.
+void TestOfficeLinks::withoutAHostEveryCommandSaysSo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("connect Word") << "connect 1" << "Word";
+    QTest::newRow("connect PowerPoint") << "connect 2" << "PowerPoint";
+    QTest::newRow("connect Pages") << "connect 3" << "Pages";
+    QTest::newRow("connect Keynote") << "connect 4" << "Keynote";
+    QTest::newRow("picture to Word") << "tick 1" << "Word";
+    QTest::newRow("picture to PowerPoint") << "tick 2" << "PowerPoint";
+    QTest::newRow("picture to Pages") << "tick 3" << "Pages";
+    QTest::newRow("picture to Keynote") << "tick 4" << "Keynote";
+    QTest::newRow("extraction") << "extract" << "Word";
+}
+
+void TestOfficeLinks::withoutAHostEveryCommandSaysSo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, program);
+    {
+        KvSettings settings;
+        settings.setValue(KvScriptHost::settingsKey(KvScriptHost::VBScript), QString());
+        settings.setValue(KvScriptHost::settingsKey(KvScriptHost::AppleScript), QString());
+    }
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    const int kind = command.section(' ', 1).toInt();
+    if (command.startsWith("connect")) {
+        QAction *actions[] = {nullptr, one.w.connectWordAct, one.w.connectPowerpointAct,
+                              one.w.connectPagesAct, one.w.connectKeynoteAct};
+        actions[kind]->trigger();
+        QCOMPARE(one.w.connectKind, KvConnectType(0));
+        // The command still becomes the default one.
+        QCOMPARE(KvSettings().value("defaultConnect").toInt(), kind);
+        QCOMPARE(one.w.connectAct->text(), actions[kind]->text());
+    } else if (command.startsWith("tick")) {
+        one.w.connectKind = KvConnectType(kind);
+        one.w.greenTickAct->trigger();
+    } else {
+        one.w.convertOleAct->trigger();
+    }
+    QCOMPARE(answers.messages().size(), 1);
+    const QString text = answers.messages().first();
+    QVERIFY2(text.startsWith(program + " is not available"), qPrintable(text));
+    QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
+    QVERIFY(one.w.currentFile.isEmpty());
+    QVERIFY(QDir(KvExchangeFolder::path()).entryList({"script-*"}).isEmpty());
+}
+
+// A host that never ends is killed at the time limit and the user is told.
+void TestOfficeLinks::hostThatNeverEndsIsStopped()
+{
+    TbnTest::FakeScriptHost host;
+    host.setMode("hang");
+    KvMainWindow::officeScriptTimeLimit = 2000;
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.connectToWord();
+    QCOMPARE(answers.messages().size(), 1);
+    QCOMPARE(answers.messages().first(),
+             QStringLiteral("Word did not answer within 2 seconds; its script was stopped."));
+    QCOMPARE(one.w.connectKind, KvConnectType(0));
+    const QByteArray pid = host.read("pid").trimmed();
+    QVERIFY(!pid.isEmpty());
+    QCOMPARE(::kill(pid_t(pid.toLongLong()), 0), -1);
+}
+
+// A script that ran but handed nothing over (the program is not running): the user is
+// asked to start it; an empty line handed over says the same.
+void TestOfficeLinks::scriptThatHandsOverNothing()
+{
+    TbnTest::FakeScriptHost host;
+    TbnTest::DialogResponder answers;
+    Window one;
+    host.setMode("quiet");
+    one.w.connectToWord();
+    QCOMPARE(answers.messages(), QStringList{pleaseEnsure});
+    host.setMode("");
+    host.setDocument("");
+    one.w.connectToPowerpoint();
+    QCOMPARE(answers.messages(), QStringList({pleaseEnsure, pleaseEnsure}));
+    QCOMPARE(one.w.connectKind, KvConnectType(0));
+    QVERIFY(one.w.currentFile.isEmpty());
+}
+
+void TestOfficeLinks::openRelatedFile_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("given"); // the path handed to openRelatedFile, in the folder
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("current");   // the window's file afterwards, in the folder
+    QTest::addColumn<QString>("connected"); // connectedPath afterwards ("=" the given path)
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty path") << "" << "<empty>" << false << QStringList{"Mine"} << ""
+                                << "" << pleaseEnsure;
+    QTest::newRow("missing file")
+        << "" << "gone.docx" << false << QStringList{"Mine"} << "" << ""
+        << "Unable to connect to %1.  The file was not found.";
+    QTest::newRow("a folder is no file")
+        << "folder" << "sub" << false << QStringList{"Mine"} << "" << ""
+        << "Unable to connect to %1.  The file was not found.";
+    QTest::newRow("the document itself")
+        << "document" << "marks.tnd" << true << QStringList{"M1", "M2"} << "marks.tnd"
+        << "/stored/report.docx" << "";
+    QTest::newRow("office file with companion")
+        << "companion" << "report.docx" << true << QStringList{"C1"} << "report.docx.tnd" << "="
+        << "";
+    QTest::newRow("line feed removed")
+        << "companion" << "report.docx\n" << true << QStringList{"C1"} << "report.docx.tnd"
+        << "report.docx" << "";
+    QTest::newRow("suffix compared exactly")
+        << "upper" << "MARKS.TND" << true << QStringList{"<new>"} << "MARKS.TND.tnd" << "=" << "";
+    QTest::newRow("office file without companion")
+        << "plain" << "notes.txt" << true << QStringList{"<new>"} << "notes.txt.tnd" << "=" << "";
+    QTest::newRow("without companion, extracted graphs")
+        << "extracted" << "report.docx" << true << QStringList{"E1", "E2"} << "report.docx.tnd"
+        << "=" << "";
+    QTest::newRow("unreadable companion")
+        << "bad companion" << "report.docx" << false << QStringList{"Mine"} << "" << ""
+        << "Cannot read file %1.tnd.";
+}
+
+void TestOfficeLinks::openRelatedFile()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, given);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, current);
+    QFETCH(QString, connected);
+    QFETCH(QString, message);
+
+    if (setup == "folder")
+        QVERIFY(QDir().mkdir(path("sub")));
+    if (setup == "document")
+        makeDocument(path("marks.tnd"), {"M1", "M2"}, 1, "/stored/report.docx");
+    if (setup == "companion" || setup == "extracted" || setup == "bad companion")
+        writeBytes(path("report.docx"), "office");
+    if (setup == "companion")
+        makeDocument(path("report.docx.tnd"), {"C1"});
+    if (setup == "extracted") {
+        makeDocument(path("report.docxtnd0000.temp"), {"E1"});
+        makeDocument(path("report.docxtnd0001.temp"), {"E2"});
+    }
+    if (setup == "bad companion")
+        writeBytes(path("report.docx.tnd"), "not a document");
+    if (setup == "upper")
+        writeBytes(path("MARKS.TND"), "not ours");
+    if (setup == "plain")
+        writeBytes(path("notes.txt"), "notes");
+
+    const QString file = given == "<empty>" ? QString() : path(given);
+    const QString plain = QString(file).remove('\n');
+    const QByteArray before = plain.isEmpty() ? QByteArray() : fileBytes(plain);
+    TbnTest::DialogResponder answers;
+    {
+        // A new document has the title a new page gets.
+        Window fresh;
+        titles.replaceInStrings("<new>", pageTitles(fresh.w).value(0));
+    }
+    Window one;
+    setTitles(one.w, {"Mine"});
+    QCOMPARE(one.w.openRelatedFile(file), taken);
+
+    QCOMPARE(pageTitles(one.w), titles);
+    QCOMPARE(one.w.currentFile, current.isEmpty() ? QString() : path(current));
+    const QString expectedPath = connected == "=" ? plain
+                                 : connected.startsWith('/') || connected.isEmpty() ? connected
+                                                                                    : path(connected);
+    QCOMPARE(one.w.connectedPath, expectedPath);
+    if (message.isEmpty()) {
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    } else {
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().first(), message.contains("%1") ? message.arg(plain) : message);
+    }
+    if (taken) {
+        // What the window shows is what its file holds.
+        QVERIFY(QFile::exists(one.w.currentFile));
+        QCOMPARE(storedIn(one.w.currentFile).titles, titles);
+        QCOMPARE(one.w.filmStrip->thumbnails()->count(), titles.size());
+    }
+    if (setup == "extracted") {
+        QVERIFY(!QFile::exists(path("report.docxtnd0000.temp")));
+        QVERIFY(!QFile::exists(path("report.docxtnd0001.temp")));
+    }
+    // The office file itself is never written.
+    if (setup != "document" && !plain.isEmpty())
+        QCOMPARE(fileBytes(plain), before);
+}
+
+// An attempt that fails leaves the open document's connection as it was: its next save
+// must not write another path into it.
+void TestOfficeLinks::failedConnectKeepsTheConnectedPath()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.connectKind = 1;
+    one.w.connectedPath = "/home/t/lesson.docx";
+    QVERIFY(!one.w.openRelatedFile(QString()));
+    QVERIFY(!one.w.openRelatedFile(path("missing.docx")));
+    QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/lesson.docx"));
+
+    // A Cancel of the save question keeps everything.
+    makeDocument(path("other.tnd"), {"O"});
+    one.w.document()->pageAt(0)->setModified(true);
+    answers.queueMessage(QMessageBox::Cancel);
+    QVERIFY(!one.w.openRelatedFile(path("other.tnd")));
+    QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/lesson.docx"));
+    QCOMPARE(one.w.document()->count(), 1);
+    QVERIFY(one.w.currentFile.isEmpty());
+}
+
+// The connect-data file: one line, an absolute path, read once.
+void TestOfficeLinks::readConnectData_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "%1" stands for an existing document
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("message"); // "" none, "refused", or the text
+    QTest::newRow("CR LF") << QByteArray("%1\r\n") << true << "";
+    QTest::newRow("LF") << QByteArray("%1\n") << true << "";
+    QTest::newRow("no line end") << QByteArray("%1") << true << "";
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf%1\r\n") << true << "";
+    QTest::newRow("empty line") << QByteArray("\r\n") << false << pleaseEnsure;
+    QTest::newRow("empty file") << QByteArray() << false << pleaseEnsure;
+    QTest::newRow("two lines") << QByteArray("%1\r\n%1\r\n") << false << "refused";
+    QTest::newRow("a blank line more") << QByteArray("%1\r\n\r\n") << false << "refused";
+    QTest::newRow("relative") << QByteArray("report.docx\r\n") << false << "refused";
+    QTest::newRow("Windows path") << QByteArray("C:\\Users\\t\\report.docx\r\n") << false
+                                  << "refused";
+    QTest::newRow("NUL inside") << QByteArray("%1\0.exe\r\n", 9) << false << "refused";
+    QTest::newRow("too large") << "/" + QByteArray(70000, 'a') << false << "refused";
+    QTest::newRow("missing document")
+        << QByteArray("/nonexistent/report.docx\r\n") << false
+        << "Unable to connect to /nonexistent/report.docx.  The file was not found.";
+}
+
+void TestOfficeLinks::readConnectData()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opened);
+    QFETCH(QString, message);
+    const QString word = path("report.docx");
+    writeBytes(word, "w");
+    content.replace("%1", word.toUtf8());
+    writeBytes(connectDataFile(), content);
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    QCOMPARE(one.w.readConnectData(), opened);
+    QVERIFY(!QFile::exists(connectDataFile()));
+    if (opened) {
+        QCOMPARE(one.w.currentFile, word + ".tnd");
+        QCOMPARE(one.w.connectedPath, word);
+    } else {
+        QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
+        QVERIFY(one.w.connectedPath.isEmpty());
+    }
+    if (message.isEmpty()) {
+        QVERIFY(answers.messages().isEmpty());
+    } else {
+        QCOMPARE(answers.messages().size(), 1);
+        if (message == "refused")
+            QVERIFY2(answers.messages().first().contains("did not hand over"),
+                     qPrintable(answers.messages().first()));
+        else
+            QCOMPARE(answers.messages().first(), message);
+    }
+    // Read once: nothing is left for the next time.
+    QVERIFY(!one.w.readConnectData());
+    QCOMPARE(answers.messages().size(), message.isEmpty() ? 0 : 1);
+}
+
+void TestOfficeLinks::connectDataBehindALinkIsRefused()
+{
+    const QString word = path("report.docx");
+    writeBytes(word, "w");
+    const QString target = path("planted.dat");
+    writeBytes(target, word.toUtf8() + "\r\n");
+    QVERIFY(QFile::link(target, connectDataFile()));
+    TbnTest::DialogResponder answers;
+    Window one;
+    QVERIFY(!one.w.readConnectData());
+    QCOMPARE(answers.messages().size(), 1);
+    QVERIFY(!QFileInfo(connectDataFile()).isSymLink());
+    QVERIFY(QFile::exists(target));
+    QVERIFY(one.w.currentFile.isEmpty());
+}
+
+// Back from another program after more than a second: a document handed over is opened.
+void TestOfficeLinks::focusPickUpOpensTheHandedOverDocument()
+{
+    static qint64 now = 0;
+    auto *saved = KvMainWindow::focusClock;
+    KvMainWindow::focusClock = [] { return now; };
+    const QString word = path("report.docx");
+    writeBytes(word, "w");
+    TbnTest::DialogResponder answers;
+    Window one;
+    QWidget inside;
+    now = 10000;
+    one.w.focusChanged(&inside, nullptr);
+    writeBytes(connectDataFile(), word.toUtf8() + "\r\n");
+    now = 10500; // half a second: nothing is looked at
+    one.w.focusChanged(nullptr, &inside);
+    QVERIFY(QFile::exists(connectDataFile()));
+    one.w.focusChanged(&inside, nullptr);
+    now = 12500;
+    one.w.focusChanged(nullptr, &inside);
+    KvMainWindow::focusClock = saved;
+    QVERIFY(!QFile::exists(connectDataFile()));
+    QCOMPARE(one.w.currentFile, word + ".tnd");
+    QVERIFY(answers.messages().isEmpty());
+}
+
+void TestOfficeLinks::connectToOther()
+{
+    const QString notes = path("notes.odt");
+    writeBytes(notes, "n");
+    TbnTest::DialogResponder answers;
+    QString caption, filter, start = "unset";
+    KvDialogSeam::setOpenFileHook([&](const QString &c, const QString &p, const QString &f) {
+        caption = c;
+        start = p;
+        filter = f;
+        return notes;
+    });
+    KvSettings().setValue("defaultConnect", 6);
+    Window one;
+    one.w.connectToOther();
+    QCOMPARE(caption, QStringLiteral("Connect To File"));
+    QCOMPARE(filter, QStringLiteral("Files (*.*)"));
+    QVERIFY(start.isEmpty());
+    QCOMPARE(one.w.connectKind, KvConnectType(5));
+    QCOMPARE(one.w.currentFile, notes + ".tnd");
+    QCOMPARE(storedIn(notes + ".tnd").kind, KvConnectType(5));
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+    // The default stays.
+    QCOMPARE(KvSettings().value("defaultConnect").toInt(), 6);
+    QCOMPARE(one.w.connectAct->text(), QStringLiteral("Connect with OneNote"));
+    QVERIFY(answers.messages().isEmpty());
+
+    // Cancelled: "Please ensure", and nothing changes.
+    KvDialogSeam::setOpenFileHook([](const QString &, const QString &, const QString &) {
+        return QString();
+    });
+    one.w.connectToOther();
+    QCOMPARE(answers.messages(), QStringList{pleaseEnsure});
+    QCOMPARE(one.w.connectKind, KvConnectType(5));
+    QCOMPARE(one.w.connectedPath, notes);
+}
+
+void TestOfficeLinks::connectToOneNoteAndTheDefault()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.connectToOneNote();
+    QCOMPARE(one.w.connectKind, KvConnectType(6));
+    QCOMPARE(one.w.defaultConnect, 6);
+    QCOMPARE(one.w.connectMenu->defaultAction(), one.w.connectOneNoteAct);
+    QCOMPARE(one.w.connectAct->text(), QStringLiteral("Connect with OneNote"));
+    QVERIFY(one.w.graphsToolBar->isVisibleTo(&one.w));
+    QVERIFY(one.w.currentFile.isEmpty()); // no companion
+    {
+        KvSettings settings;
+        QCOMPARE(settings.value("defaultConnect").toInt(), 6);
+    }
+    // Remembering the current kind; the setting is written at once.
+    one.w.connectKind = 2;
+    one.w._saveDefaultConnect();
+    QCOMPARE(KvSettings().value("defaultConnect").toInt(), 2);
+    QCOMPARE(one.w.defaultConnect, 2);
+    Window next;
+    QCOMPARE(next.w.connectAct->text(), QStringLiteral("Connect with Powerpoint Presentation"));
+}
+
+// The toolbar's connect button runs the default connect command; the save question comes
+// once, from whichever side asks it.
+void TestOfficeLinks::connectToFileAsksOnce_data()
+{
+    QTest::addColumn<int>("defaultKind");
+    QTest::addColumn<int>("kindAfter");
+    QTest::newRow("OneNote") << 6 << 6;
+    QTest::newRow("LibreOffice") << 7 << 7;
+    QTest::newRow("MathML does nothing") << 8 << 0;
+    QTest::newRow("LaTeX does nothing") << 9 << 0;
+}
+
+void TestOfficeLinks::connectToFileAsksOnce()
+{
+    QFETCH(int, defaultKind);
+    QFETCH(int, kindAfter);
+    KvSettings().setValue("defaultConnect", defaultKind);
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    Window one;
+    one.w.document()->pageAt(0)->setModified(true);
+    one.w.connectAct->trigger();
+    QCOMPARE(one.w.connectKind, KvConnectType(kindAfter));
+    QCOMPARE(answers.messages().size(), 1);
+}
+
+void TestOfficeLinks::connectIcon_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("none") << 0 << "BlueLink.png";
+    QTest::newRow("Word") << 1 << "wordWin.png";
+    QTest::newRow("PowerPoint") << 2 << "powerpointWin.png";
+    QTest::newRow("Pages") << 3 << "pagesMac.png";
+    QTest::newRow("Keynote") << 4 << "keynoteMac.png";
+    QTest::newRow("any file keeps it") << 5 << "latex.png";
+    QTest::newRow("OneNote") << 6 << "oneNoteWin.png";
+    QTest::newRow("LibreOffice") << 7 << "libreOffice.png";
+    QTest::newRow("MathML") << 8 << "mathML.png";
+    QTest::newRow("LaTeX") << 9 << "latex.png";
+    QTest::newRow("unknown keeps it") << 200 << "latex.png";
+}
+
+void TestOfficeLinks::connectIcon()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, icon);
+    Window one;
+    one.w.connectKind = 9;
+    one.w.setConnectIcon();
+    one.w.connectKind = KvConnectType(kind);
+    one.w.setConnectIcon();
+    QCOMPARE(iconImage(one.w.connectAct->icon()),
+             iconImage(QIcon(":/Toolbar/Resources/" + icon)));
+}
+
+// The picture goes to a file for the word processor and the presentation program, to the
+// clipboard otherwise; only OneNote gets a white background.
+void TestOfficeLinks::greenTickCopyHandsThePictureOver_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<bool>("white");
+    QTest::newRow("Word") << 1 << true << false;
+    QTest::newRow("PowerPoint") << 2 << true << false;
+    QTest::newRow("other file") << 5 << false << false;
+    QTest::newRow("OneNote") << 6 << false << true;
+    QTest::newRow("LibreOffice") << 7 << false << false;
+}
+
+void TestOfficeLinks::greenTickCopyHandsThePictureOver()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, toFile);
+    QFETCH(bool, white);
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.connectKind = KvConnectType(kind);
+    const QString picture = KvExchangeFolder::path() + "cvntemp.png";
+    QApplication::clipboard()->clear();
+    QVERIFY(one.w.greenTickCopy());
+    QImage image;
+    if (toFile) {
+        QVERIFY(image.load(picture, "PNG"));
+        QVERIFY(QApplication::clipboard()->image().isNull());
+    } else {
+        QVERIFY(!QFile::exists(picture));
+        image = QApplication::clipboard()->image();
+    }
+    QVERIFY(!image.isNull());
+    // The crop margin keeps the corner on the background.
+    const QColor corner = image.pixelColor(0, 0);
+    if (white)
+        QCOMPARE(corner, QColor(Qt::white));
+    else
+        QCOMPARE(corner.alpha(), 0);
+
+    // Saved at once while the document saves as it changes.
+    one.w.autoSaveOnChange = true;
+    one.w.setCurrentFile(path("saved.tnd"));
+    QVERIFY(one.w.greenTickCopy());
+    QVERIFY(QFile::exists(path("saved.tnd")));
+
+    // Without a page there is nothing to hand over, and nothing is saved.
+    one.w.autoSaveOnChange = false;
+    QVERIFY(one.w.fileClose());
+    one.w.autoSaveOnChange = true;
+    one.w.setCurrentFile(path("saved.tnd"));
+    QFile::remove(path("saved.tnd"));
+    QCOMPARE(one.w.document()->count(), 0);
+    QVERIFY(!one.w.greenTickCopy());
+    QVERIFY(!QFile::exists(path("saved.tnd")));
+    QVERIFY(answers.messages().isEmpty());
+}
+
+// Back from the office program with a picture of one page on the clipboard: that page
+// becomes current, in the window size it had.
+void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
+{
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"First", "Second"});
+    one.w.document()->pageAt(0)->document()->options.title = "First page, a long title";
+    one.w.document()->setCurrentIndex(0);
+    QScopedPointer<QImage> first(
+        one.w.document()->currentImage(one.w.document()->copyResolution(), true, false));
+    QVERIFY(first && !first->isNull());
+    one.w.document()->setCurrentIndex(1);
+    const QRect firstRect(one.w.geometry().topLeft(), QSize(900, 650));
+    one.w.document()->pageAt(0)->setWindowRect(firstRect);
+    QSignalSpy cleared(&one.w, &KvMainWindow::clearClipboard);
+
+    // Without a connection the clipboard is not looked at.
+    QApplication::clipboard()->setImage(*first);
+    one.w.grabConnectedPicture();
+    QCOMPARE(one.w.document()->currentIndex(), 1);
+    QCOMPARE(cleared.count(), 1);
+
+    one.w.connectKind = 1;
+    one.w.grabConnectedPicture();
+    QCOMPARE(one.w.document()->currentIndex(), 0);
+    QCOMPARE(one.w.panes()->currentPage(), one.w.document()->pageAt(0));
+    QCOMPARE(one.w.geometry().size(), QSize(900, 650));
+    QCOMPARE(cleared.count(), 2);
+    QVERIFY(answers.messages().isEmpty());
+}
+
+// The extraction of embedded graphs through the host: the script writes the document's
+// path and the finished marker, then the connection opens a companion with the graphs.
+void TestOfficeLinks::extractionThroughTheHost()
+{
+    TbnTest::FakeScriptHost host;
+    const QString word = path("report.docx");
+    writeBytes(word, "w");
+    host.setDocument(word);
+    makeDocument(word + "tnd0000.temp", {"Embedded"});
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.extractFromWordOLE();
+    QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    QCOMPARE(host.runs(), 2); // extraction, then the connection
+    const QString folder = KvExchangeFolder::path();
+    QCOMPARE(host.scriptArguments(0),
+             QStringList({folder + "tndExtract.ini", folder + "tndExtractFinished.ini"}));
+    QVERIFY(host.script(0).contains("InStr(progId, \"Tabulon\")"));
+    QVERIFY(!QFile::exists(folder + "tndExtract.ini"));
+    QVERIFY(!QFile::exists(folder + "tndExtractFinished.ini"));
+    QCOMPARE(one.w.connectKind, KvConnectType(1));
+    QCOMPARE(pageTitles(one.w), QStringList{"Embedded"});
+    QCOMPARE(storedIn(word + ".tnd").titles, QStringList{"Embedded"});
+    QVERIFY(!QFile::exists(word + "tnd0000.temp"));
+}
+
+namespace {
+
+struct HomeFolder
+{
+    explicit HomeFolder(const QString &path)
+        : oldHome(qgetenv("HOME")), oldProfile(qgetenv("USERPROFILE")),
+          hadProfile(qEnvironmentVariableIsSet("USERPROFILE"))
+    {
+        qputenv("HOME", QFile::encodeName(path));
+        qunsetenv("USERPROFILE");
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", oldHome);
+        if (hadProfile)
+            qputenv("USERPROFILE", oldProfile);
+    }
+    QByteArray oldHome, oldProfile;
+    bool hadProfile;
+};
+
+QString templateSource;
+QString fakeApplicationFolder() { return templateSource + "Tabulon 3"; }
+
+} // namespace
+
+// The templates go into the start-up folder, found by its name in any letter case and used
+// under its real name, else the sub-folder whose name sorts last; an installed template is
+// never replaced, a missing one skipped.
+void TestOfficeLinks::wordTemplates_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("target"); // "" = nothing copied anywhere
+    QTest::newRow("Startup") << QStringList{"Addins", "Startup"} << "Startup";
+    QTest::newRow("lower case") << QStringList{"startup", "Templates"} << "startup";
+    QTest::newRow("localised") << QStringList{"Addins", "Demarrage"} << "Demarrage";
+    QTest::newRow("a name before the dots") << QStringList{"-x"} << "-x";
+    QTest::newRow("no sub-folder") << QStringList{""} << "";
+    QTest::newRow("no Word folder") << QStringList() << "";
+}
+
+void TestOfficeLinks::wordTemplates()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, target);
+    const HomeFolder home(path("home"));
+    QVERIFY(QDir().mkpath(path("home")));
+    const QString word = path("home/AppData/Roaming/Microsoft/Word/");
+    for (const QString &f : folders)
+        QVERIFY(QDir().mkpath(word + f));
+    templateSource = path("products/");
+    QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));
+    writeBytes(templateSource + "Curvane.dotm", "new curvane");
+    writeBytes(templateSource + "Tabulon.dotm", "new tabulon");
+    writeBytes(templateSource + "Moleqframe.dotm", "new frame");
+    if (!target.isEmpty())
+        writeBytes(word + target + "/Tabulon.dotm", "installed");
+    auto *saved = KvMainWindow::applicationFolder;
+    KvMainWindow::applicationFolder = fakeApplicationFolder;
+
+    TbnTest::DialogResponder answers;
+    {
+        Window one;
+        one.w.copyWordTemplateFileToUserProfile();
+    }
+    KvMainWindow::applicationFolder = saved;
+    QVERIFY(answers.messages().isEmpty());
+
+    if (target.isEmpty()) {
+        // Nothing anywhere: not in the profile, not beside the program.
+        QDirIterator it(path("home"), QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(!it.hasNext());
+        QCOMPARE(QDir(templateSource).entryList(QDir::Files).size(), 3);
+        return;
+    }
+    const QString into = word + target + "/";
+    QCOMPARE(fileBytes(into + "Curvane.dotm"), QByteArray("new curvane"));
+    QCOMPARE(fileBytes(into + "Moleqframe.dotm"), QByteArray("new frame"));
+    QCOMPARE(fileBytes(into + "Tabulon.dotm"), QByteArray("installed"));
+    QCOMPARE(QDir(into).entryList(QDir::Files).size(), 3);
+    // No other folder got one.
+    QDirIterator it(path("home"), {"*.dotm"}, QDir::Files, QDirIterator::Subdirectories);
+    int copies = 0;
+    while (it.hasNext()) {
+        QVERIFY2(it.next().startsWith(into), qPrintable(it.filePath()));
+        ++copies;
+    }
+    QCOMPARE(copies, 3);
+}
+
+// "WORD" on the command line installs and ends; the Help command tells the user when there
+// is no word processor to integrate with.
+void TestOfficeLinks::wordTemplatesFromTheCommandLineAndHelp()
+{
+    const HomeFolder home(path("home"));
+    const QString startup = path("home/AppData/Roaming/Microsoft/Word/STARTUP/");
+    templateSource = path("products/");
+    QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));
+    writeBytes(templateSource + "Vemra.dotm", "vemra");
+    auto *saved = KvMainWindow::applicationFolder;
+    KvMainWindow::applicationFolder = fakeApplicationFolder;
+    TbnTest::DialogResponder answers;
+    {
+        Window one;
+        one.w.wordTemplateAct->trigger();
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(answers.messages().first().contains("nothing to integrate"));
+        QVERIFY(QDir().mkpath(startup));
+        one.w.wordTemplateAct->trigger();
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(fileBytes(startup + "Vemra.dotm"), QByteArray("vemra"));
+    }
+    QFile::remove(startup + "Vemra.dotm");
+    QList<int> codes;
+    KvProgramExit::setHook([&codes](int code) { codes << code; });
+    {
+        Tabulon3 w;
+        w.setArguments({"WORD"});
+        w.initialize();
+    }
+    KvMainWindow::applicationFolder = saved;
+    QCOMPARE(codes, QList<int>{0});
+    QCOMPARE(fileBytes(startup + "Vemra.dotm"), QByteArray("vemra"));
+    QCOMPARE(answers.messages().size(), 1);
+}
+
+QTEST_MAIN(TestOfficeLinks)
+#include "tst_officelinks.moc"
