@@ -150,6 +150,7 @@ private slots:
     void openRelatedFile_data();
     void openRelatedFile();
     void failedConnectKeepsTheConnectedPath();
+    void commandLinePathThatIsNotThere();
     void readConnectData_data();
     void readConnectData();
     void connectDataBehindALinkIsRefused();
@@ -570,6 +571,31 @@ void TestOfficeLinks::failedConnectKeepsTheConnectedPath()
     QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/lesson.docx"));
     QCOMPARE(one.w.document()->count(), 1);
     QVERIFY(one.w.currentFile.isEmpty());
+}
+
+// A command-line path that is not there is reported, and the window still has a page to
+// work on; an office document given there opens its companion.
+void TestOfficeLinks::commandLinePathThatIsNotThere()
+{
+    TbnTest::DialogResponder answers;
+    {
+        Tabulon3 w;
+        w.setArguments({path("gone.tnd")});
+        w.initialize();
+        QCOMPARE(answers.messages(),
+                 QStringList{"Unable to connect to " + path("gone.tnd") + ".  The file was not found."});
+        QCOMPARE(w.document()->count(), 1);
+        QVERIFY(w.currentFile.isEmpty());
+    }
+    writeBytes(path("report.docx"), "w");
+    makeDocument(path("report.docx.tnd"), {"R1", "R2"}, 1, path("report.docx"));
+    Tabulon3 w;
+    w.setArguments({path("report.docx")});
+    w.initialize();
+    QCOMPARE(answers.messages().size(), 1);
+    QCOMPARE(pageTitles(w), QStringList({"R1", "R2"}));
+    QCOMPARE(w.connectKind, KvConnectType(1));
+    QCOMPARE(w.currentFile, path("report.docx.tnd"));
 }
 
 // The connect-data file: one line, an absolute path, read once.
