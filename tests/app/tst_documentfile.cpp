@@ -16,6 +16,9 @@
 
 namespace {
 
+using TbnTest::fileBytes;
+using TbnTest::writeBytes;
+
 // A started window with its one new page; message boxes are answered by a hook that
 // records their texts.
 struct Window
@@ -70,19 +73,6 @@ QByteArray utf16Block(const QString &s) { return streamed(s); }
 int windowTrailerSize(Tabulon3 &w)
 {
     return streamed(w.saveGeometry()).size() + 4 + streamed(w.saveState(0)).size();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -23,26 +24,9 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList pageTitles(Tabulon3 &w)
-{
-    QStringList titles;
-    for (int i = 0; i < w.document()->count(); ++i)
-        titles << w.document()->pageAt(i)->document()->options.title;
-    return titles;
-}
+using TbnTest::fileBytes;
+using TbnTest::writeBytes;
+using TbnTest::pageTitles;
 
 // Saves a document of pages titled as given.
 void makeDocument(const QString &path, const QStringList &titles, KvConnectType kind = 0,

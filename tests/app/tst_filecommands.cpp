@@ -21,6 +21,9 @@
 
 namespace {
 
+using TbnTest::fileBytes;
+using TbnTest::writeBytes;
+
 // A started window with its one new page.
 struct Window : TbnTest::StartedWindow
 {
@@ -42,19 +45,6 @@ struct Window : TbnTest::StartedWindow
         return list;
     }
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString expectedTitle(const QString &shownName)
 {

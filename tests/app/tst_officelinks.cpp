@@ -34,32 +34,15 @@
 
 namespace {
 
+using TbnTest::fileBytes;
+using TbnTest::writeBytes;
+using TbnTest::pageTitles;
+
 using Window = TbnTest::StartedWindow;
 
 const QString pleaseEnsure = QStringLiteral(
     "Unable to connect.  Please ensure that the application you wish to connect to is running "
     "and the desired file is open.");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList pageTitles(Tabulon3 &w)
-{
-    QStringList titles;
-    for (int i = 0; i < w.document()->count(); ++i)
-        titles << w.document()->pageAt(i)->document()->options.title;
-    return titles;
-}
 
 void setTitles(Tabulon3 &w, const QStringList &titles)
 {

@@ -1,4 +1,5 @@
 #include "kvexchangefolder.h"
+#include "tbntestsupport.h"
 #include "kvutilities.h"
 
 #include <QDir>
@@ -12,11 +13,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TbnTest::fileBytes;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

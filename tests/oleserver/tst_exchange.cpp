@@ -19,11 +19,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TbnTest::fileBytes;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

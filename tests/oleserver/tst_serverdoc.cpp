@@ -1,4 +1,5 @@
 #include "cmainframe.h"
+#include "tbntestsupport.h"
 #include "kvexchangefolder.h"
 #include "kvoleframework.h"
 #include "kvoleservices.h"
@@ -23,16 +24,12 @@
 
 namespace {
 
+using TbnTest::fileBytes;
+
 qint64 fakeNow = 0;
 qint64 fakeClock() { return fakeNow; }
 int pauses = 0;
 void fakePause(int) { ++pauses; }
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -2,6 +2,9 @@
 #define TBNSTARTEDWINDOW_H
 
 #include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
 
 #include <QList>
 #include <QObject>
@@ -20,6 +23,15 @@ struct StartedWindow
         w.initialize();
     }
 };
+
+// The titles of the window's pages, in order.
+inline QStringList pageTitles(Tabulon3 &w)
+{
+    QStringList titles;
+    for (int i = 0; i < w.document()->count(); ++i)
+        titles << w.document()->pageAt(i)->document()->options.title;
+    return titles;
+}
 
 // Collects the URLs the program hands to the desktop; install it for a scheme with
 // QDesktopServices::setUrlHandler(scheme, &catcher, "open").

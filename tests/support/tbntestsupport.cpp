@@ -6,6 +6,8 @@
 #include <QDataStream>
 
 #include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -84,6 +86,19 @@ QByteArray hexBytes(const char *hex)
 QString toHex(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' '));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 } // namespace TbnTest

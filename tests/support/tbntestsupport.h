@@ -36,6 +36,11 @@ QString toHex(const QByteArray &bytes);
 QByteArray planeBytes(const KvOptionPlane5 &plane);
 QByteArray optionBytes(KvOptionTabulon3 &options);
 
+// The whole content of a file, empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+// Makes bytes the whole content of a file; a file that cannot be written fails the test.
+void writeBytes(const QString &path, const QByteArray &bytes);
+
 } // namespace TbnTest
 
 #endif
