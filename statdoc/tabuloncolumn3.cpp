@@ -65,7 +65,7 @@ void TabulonColumn3::makeRowNumberColumn()
 {
     m_rowNumberColumn = false;
     m_cells.clear();
-    m_sorted.clear();
+    clearOrder();
     m_sortedVersion = 0;
     ++m_sortedStamp;
     m_rankTotalsReady = false;
@@ -446,7 +446,7 @@ void TabulonColumn3::clear()
     if (m_rowNumberColumn)
         return;
     m_cells.clear();
-    m_sorted.clear();
+    clearOrder();
     cellsChanged();
     m_sortedVersion = 0;
     ++m_sortedStamp;

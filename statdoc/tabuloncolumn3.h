@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 // One column of a statistics page: a lettered data column (A to Z), the page's
 // row-number column, or a free-standing scratch column of a calculation.
 //
@@ -127,6 +129,9 @@ public:
     // Every computing entry point takes a scratch list that receives the frequency
     // table built on the way.
     void computeStatistics(QList<TabulonCell> &scratch);
+    // The same statistics without making the frequency table, for callers that only
+    // read the results.
+    void computeStatistics();
     void computeStatisticsNoMode(QList<TabulonCell> &scratch);
     double cachedMean(QList<TabulonCell> &scratch);
     double cachedPopulationSD(QList<TabulonCell> &scratch);
@@ -154,7 +159,11 @@ public:
     bool isSortedReady() const { return m_sortedReady; }
 
     // The frequency-aware sorted copy: unmasked cells by value, masked cells behind.
-    const QVector<TabulonCell> &sortedCells() const { return m_sorted; }
+    // The statistics sort numbers only; the cells are copied in that order when asked
+    // for here. A copy asked for after the cells changed is sorted from the cells as
+    // they are now (it never shows cells that are gone), which also brings the moments
+    // up to date.
+    const QVector<TabulonCell> &sortedCells() const;
     TabulonValue sortedValueAt(int position) const;
     TabulonCell sortedCellAt(int position) const;
 
@@ -236,6 +245,14 @@ private:
     void cellsChanged();
     void appendScratchCell(double value, double frequency);
     void buildSortedSlow(bool byLowerBound);
+    void prepareSortedOrder();
+    void modesFromOrder();
+    void percentilesInto(QList<TabulonCell> *scratch);
+    void quartilesInto(QList<TabulonCell> *scratch);
+    void statisticsInto(QList<TabulonCell> *scratch, bool withModes);
+    void copySortedCells();
+    void orderFromSortedCells();
+    void sortedCellsChanged();
     void rebuildRankTotals();
     double average(double a, double b) const;
     void zeroOrderStatistics();
@@ -248,7 +265,22 @@ private:
     bool m_statisticsStale = true;
     bool m_rowNumberColumn = false;
     QList<TabulonCell> m_cells;
+
+    // The sorted order in numbers: the value and the row of each entry, unmasked
+    // entries first (m_orderUnmasked of them), and each entry's frequency, left empty
+    // while every frequency is 1 (plain data then keeps 12 bytes a value). Every
+    // statistic reads this; m_sorted, the same order as whole cells, is copied from the
+    // cells only when someone asks for it (m_sortedCopyReady), except on the paths
+    // that work on cell copies (insertion order, grouped data), where m_sorted comes
+    // first and the numbers are read from it.
+    std::vector<double> m_orderValues;
+    std::vector<double> m_orderFrequencies;
+    std::vector<int> m_orderRows;
+    int m_orderUnmasked = 0;
     QVector<TabulonCell> m_sorted;
+    bool m_sortedCopyReady = true;
+    double orderFrequency(size_t i) const { return m_orderFrequencies.empty() ? 1.0 : m_orderFrequencies[i]; }
+    void clearOrder();
 
     // Caches below the statistics: the cells' edit counter, the counter at which the
     // moments and the sorted copy were last built, and the running rank totals of the
@@ -259,10 +291,13 @@ private:
     int m_sortedPath = -1;
     bool m_rankTotalsReady = false;
     bool m_rankTotalsMonotonic = true;
-    QVector<int> m_sortRows;      // rows of the unmasked entries in the last sorted order
-    int m_sortRowsPath = -1;
-    QVector<int> m_rankTotals;    // running totals over the ranked (unmasked, valued) entries
-    QVector<int> m_rankPositions; // their positions in the sorted copy
+    int m_orderRowsPath = -1;     // the sort path m_orderRows last came from, a hint for the next sort
+    // When the ranked entries (unmasked, valued) are the first m_rankDirect entries of
+    // the order, each of frequency 1, the rank is the position and no totals are kept;
+    // otherwise -1 and the running totals and their positions in the order.
+    int m_rankDirect = -1;
+    QVector<int> m_rankTotals;
+    QVector<int> m_rankPositions;
     // The last frequency table, handed out again (shared, not copied) while the sorted
     // copy it came from is unchanged.
     quint64 m_sortedStamp = 1;    // counts every rebuild or change of the sorted copy

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -258,19 +259,113 @@ void TabulonColumn3::buildSortedSlow(bool byLowerBound)
     m_sorted = sorted.toVector();
 }
 
+namespace {
+
+// The work arrays of the sort, kept between columns and between calls: for a column of
+// 10000 rows they come to a few hundred kilobytes, which the allocator would otherwise
+// map and unmap for every column.
+struct SortScratch
+{
+    struct Key
+    {
+        double value;
+        int row;
+        int position;
+    };
+    struct RadixKey
+    {
+        quint64 bits;
+        int position;
+    };
+    std::vector<int> positionOf;
+    std::vector<double> valueAt;
+    std::vector<double> frequencyAt;
+    std::vector<int> rowAt;
+    std::vector<quint8> kindAt;
+    std::vector<char> taken;
+    std::vector<Key> keys;
+    std::vector<RadixKey> radix[2];
+};
+
+SortScratch &sortScratch()
+{
+    thread_local SortScratch scratch;
+    return scratch;
+}
+
+bool isMaskedKind(quint8 kind)
+{
+    return (kind & TbnCellKindMask) == TbnCellMasked;
+}
+
+// An unsigned number whose order is that of the doubles (no NaN; -0 and +0 as one).
+quint64 orderedBits(double x)
+{
+    if (x == 0)
+        x = 0;
+    quint64 b;
+    std::memcpy(&b, &x, sizeof b);
+    return (b & 0x8000000000000000ull) ? ~b : (b | 0x8000000000000000ull);
+}
+
+// Sorts the keys by their bits, a byte at a time from the lowest; the sort is stable,
+// so keys with equal bits keep the order they came in. Bytes every key shares are
+// skipped. Returns the buffer that holds the result.
+std::vector<SortScratch::RadixKey> &radixSort(std::vector<SortScratch::RadixKey> *buffers)
+{
+    std::vector<SortScratch::RadixKey> *from = &buffers[0];
+    std::vector<SortScratch::RadixKey> *to = &buffers[1];
+    const size_t size = from->size();
+    to->resize(size);
+    static thread_local size_t counts[8][256];
+    std::memset(counts, 0, sizeof counts);
+    for (const SortScratch::RadixKey &k : *from) {
+        for (int d = 0; d < 8; ++d)
+            ++counts[d][(k.bits >> (8 * d)) & 0xFF];
+    }
+    for (int d = 0; d < 8; ++d) {
+        size_t *count = counts[d];
+        if (size == 0 || count[(from->front().bits >> (8 * d)) & 0xFF] == size)
+            continue; // every key has this byte
+        size_t total = 0;
+        for (int b = 0; b < 256; ++b) {
+            const size_t c = count[b];
+            count[b] = total;
+            total += c;
+        }
+        SortScratch::RadixKey *out = to->data();
+        for (const SortScratch::RadixKey &k : *from)
+            out[count[(k.bits >> (8 * d)) & 0xFF]++] = k;
+        std::swap(from, to);
+    }
+    return *from;
+}
+
+} // namespace
+
+void TabulonColumn3::clearOrder()
+{
+    m_sorted.clear();
+    m_orderValues.clear();
+    m_orderFrequencies.clear();
+    m_orderRows.clear();
+    m_orderUnmasked = 0;
+    m_sortedCopyReady = true;
+}
+
 void TabulonColumn3::buildSortedList()
 {
     const int path = (m_userType == TbnColumnFrequency && partnerType == TbnColumnGroup)
         ? SortByLowerBound : SortByValue;
     if (count <= 0) {
-        m_sorted.clear();
+        clearOrder();
         m_sortedVersion = 0;
         m_rankTotalsReady = false;
         ++m_sortedStamp;
         return;
     }
     if (m_sortedVersion == m_cellsVersion && m_sortedPath == path)
-        return; // the cells have not changed since the copy was made
+        return; // the cells have not changed since the order was made
     m_rankTotalsReady = false;
     ++m_sortedStamp;
     m_sortedPath = path;
@@ -279,24 +374,26 @@ void TabulonColumn3::buildSortedList()
     // The insertion rule orders plain cells by value, equal values with the later row
     // first, and cells without a number behind every number, the later row first. When
     // every unmasked cell is plain, a sort gives the same list in n·log n.
-    // One pass over the cells: is every unmasked cell plain, where does each row's cell
-    // sit, and the value, row and mask of each position (read from here on instead of
-    // the cells, which lie scattered in memory).
+    // One pass over the cells: is every unmasked cell plain, and the numbers of each
+    // position (read from here on instead of the cells, which lie scattered in memory).
+    SortScratch &w = sortScratch();
     const int size = m_cells.size();
-    const int rowSpan = size == 0 ? 0 : m_cells.last().row + 1;
-    std::vector<int> positionOf(rowSpan, -1);
-    std::vector<double> valueAt(size);
-    std::vector<int> rowAt(size);
-    std::vector<char> maskedAt(size);
+    w.valueAt.resize(size);
+    w.frequencyAt.resize(size);
+    w.rowAt.resize(size);
+    w.kindAt.resize(size);
     bool plain = true;
+    bool unitFrequencies = true;
     int maskedCount = 0;
     for (int i = 0; i < size; ++i) {
         const TabulonCell &c = m_cells.at(i);
-        positionOf[c.row] = i;
-        valueAt[i] = c.value;
-        rowAt[i] = c.row;
-        maskedAt[i] = isMasked(c);
-        if (maskedAt[i]) {
+        w.valueAt[i] = c.value;
+        w.frequencyAt[i] = c.frequency;
+        w.rowAt[i] = c.row;
+        w.kindAt[i] = c.kind;
+        if (c.frequency != 1)
+            unitFrequencies = false;
+        if (isMaskedKind(c.kind)) {
             ++maskedCount;
             continue;
         }
@@ -309,70 +406,173 @@ void TabulonColumn3::buildSortedList()
         }
     }
     if (!plain) {
-        m_sortRows.clear();
+        m_orderRowsPath = -1;
         buildSortedSlow(path == SortByLowerBound);
+        orderFromSortedCells();
         return;
     }
 
-    // Keys in the order of the previous sort, then the cells that were not in it. After
-    // an edit of a few cells the keys are then nearly in order already.
-    struct Key
-    {
-        double value;
-        int row;
-        int position;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size);
-    std::vector<char> taken(size, 0);
-    if (m_sortRowsPath == path) {
-        for (int row : qAsConst(m_sortRows)) {
-            const int p = row < rowSpan ? positionOf[row] : -1;
-            if (p >= 0 && !maskedAt[p]) {
-                keys.push_back({ valueAt[p], row, p });
-                taken[p] = 1;
+    const int unmasked = size - maskedCount;
+    // The positions of the unmasked cells in sorted order are written here.
+    std::vector<SortScratch::RadixKey> *sortedKeys = nullptr;
+    std::vector<SortScratch::Key> &keys = w.keys;
+    bool haveKeys = false;
+    if (m_orderRowsPath == path && m_orderUnmasked > 0) {
+        // Keys in the order of the previous sort, then the cells that were not in it.
+        // After an edit of a few cells they are nearly in order already: an insertion
+        // sort while the work stays linear, a full sort otherwise.
+        const auto before = [](const SortScratch::Key &a, const SortScratch::Key &b) {
+            return a.value < b.value || (a.value == b.value && a.row > b.row);
+        };
+        const int rowSpan = size == 0 ? 0 : m_cells.last().row + 1;
+        w.positionOf.assign(size_t(rowSpan), -1);
+        for (int i = 0; i < size; ++i)
+            w.positionOf[size_t(w.rowAt[i])] = i;
+        w.taken.assign(size_t(size), 0);
+        keys.clear();
+        keys.reserve(size_t(unmasked));
+        for (int k = 0; k < m_orderUnmasked; ++k) {
+            const int row = m_orderRows[size_t(k)];
+            const int p = row < rowSpan ? w.positionOf[size_t(row)] : -1;
+            if (p >= 0 && !isMaskedKind(w.kindAt[p])) {
+                keys.push_back({ w.valueAt[p], row, p });
+                w.taken[p] = 1;
             }
         }
-    }
-    for (int i = 0; i < size; ++i) {
-        if (!maskedAt[i] && !taken[i])
-            keys.push_back({ valueAt[i], rowAt[i], i });
-    }
-    const auto before = [](const Key &a, const Key &b) {
-        return a.value < b.value || (a.value == b.value && a.row > b.row);
-    };
-    // Insertion sort while the work stays linear, a full sort otherwise.
-    const qint64 budget = 8 * qint64(keys.size()) + 64;
-    qint64 moves = 0;
-    for (size_t k = 1; k < keys.size() && moves <= budget; ++k) {
-        if (!before(keys[k], keys[k - 1]))
-            continue;
-        const Key x = keys[k];
-        size_t j = k;
-        while (j > 0 && before(x, keys[j - 1])) {
-            keys[j] = keys[j - 1];
-            --j;
-            ++moves;
+        for (int i = 0; i < size; ++i) {
+            if (!isMaskedKind(w.kindAt[i]) && !w.taken[i])
+                keys.push_back({ w.valueAt[i], w.rowAt[i], i });
         }
-        keys[j] = x;
+        const qint64 budget = 8 * qint64(keys.size()) + 64;
+        qint64 moves = 0;
+        for (size_t k = 1; k < keys.size() && moves <= budget; ++k) {
+            if (!before(keys[k], keys[k - 1]))
+                continue;
+            const SortScratch::Key x = keys[k];
+            size_t j = k;
+            while (j > 0 && before(x, keys[j - 1])) {
+                keys[j] = keys[j - 1];
+                --j;
+                ++moves;
+            }
+            keys[j] = x;
+        }
+        haveKeys = moves <= budget;
     }
-    if (moves > budget)
-        std::sort(keys.begin(), keys.end(), before);
+    if (!haveKeys) {
+        // A full sort of the values: fed from the last row up, the stable sort keeps
+        // equal values with the later row first.
+        std::vector<SortScratch::RadixKey> &input = w.radix[0];
+        input.clear();
+        input.reserve(size_t(unmasked));
+        for (int i = size - 1; i >= 0; --i) {
+            if (!isMaskedKind(w.kindAt[i]))
+                input.push_back({ orderedBits(w.valueAt[i]), i });
+        }
+        sortedKeys = &radixSort(w.radix);
+    }
 
-    m_sortRows.resize(int(keys.size()));
-    m_sortRowsPath = path;
-    m_sorted.resize(int(keys.size()) + maskedCount);
-    TabulonCell *out = m_sorted.data();
-    for (size_t k = 0; k < keys.size(); ++k) {
-        m_sortRows[int(k)] = keys[k].row;
-        copyCell(*out++, m_cells.at(keys[k].position));
+    const size_t total = size_t(size);
+    m_orderValues.resize(total);
+    m_orderRows.resize(total);
+    if (unitFrequencies)
+        m_orderFrequencies.clear();
+    else
+        m_orderFrequencies.resize(total);
+    double *values = m_orderValues.data();
+    int *rows = m_orderRows.data();
+    double *frequencies = unitFrequencies ? nullptr : m_orderFrequencies.data();
+    const auto put = [&](int p) {
+        *values++ = w.valueAt[p];
+        *rows++ = w.rowAt[p];
+        if (frequencies)
+            *frequencies++ = w.frequencyAt[p];
+    };
+    if (haveKeys) {
+        for (const SortScratch::Key &k : keys)
+            put(k.position);
+    } else {
+        for (const SortScratch::RadixKey &k : *sortedKeys)
+            put(k.position);
     }
     if (maskedCount > 0) {
-        for (const TabulonCell &c : qAsConst(m_cells)) {
-            if (isMasked(c))
-                copyCell(*out++, c);
+        for (int i = 0; i < size; ++i) {
+            if (isMaskedKind(w.kindAt[i]))
+                put(i);
         }
     }
+    m_orderUnmasked = unmasked;
+    m_orderRowsPath = path;
+    m_sortedCopyReady = false; // the cells are copied in this order when asked for
+}
+
+void TabulonColumn3::orderFromSortedCells()
+{
+    const size_t size = size_t(m_sorted.size());
+    m_orderValues.resize(size);
+    m_orderRows.resize(size);
+    m_orderFrequencies.resize(size);
+    m_orderUnmasked = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const TabulonCell &c = m_sorted.at(int(i));
+        m_orderValues[i] = c.value;
+        m_orderRows[i] = c.row;
+        m_orderFrequencies[i] = c.frequency;
+        if (!isMasked(c))
+            m_orderUnmasked = int(i) + 1; // the masked entries lie behind every other
+    }
+    m_sortedCopyReady = true;
+}
+
+void TabulonColumn3::copySortedCells()
+{
+    if (m_sortedCopyReady)
+        return;
+    SortScratch &w = sortScratch();
+    const int size = m_cells.size();
+    const int rowSpan = size == 0 ? 0 : m_cells.last().row + 1;
+    w.positionOf.assign(size_t(rowSpan), -1);
+    for (int i = 0; i < size; ++i)
+        w.positionOf[size_t(m_cells.at(i).row)] = i;
+    m_sorted.resize(int(m_orderRows.size()));
+    TabulonCell *out = m_sorted.data();
+    for (int row : m_orderRows)
+        copyCell(*out++, m_cells.at(w.positionOf[size_t(row)]));
+    m_sortedCopyReady = true;
+}
+
+void TabulonColumn3::sortedCellsChanged()
+{
+    // m_sorted was changed in place: it no longer is the copy the cells give.
+    orderFromSortedCells();
+    m_sortedVersion = 0;
+    m_rankTotalsReady = false;
+    ++m_sortedStamp;
+}
+
+void TabulonColumn3::prepareSortedOrder()
+{
+    computeMoments();
+    buildSortedList();
+    m_sortedReady = true;
+}
+
+const QVector<TabulonCell> &TabulonColumn3::sortedCells() const
+{
+    if (!m_sortedCopyReady) {
+        // Filling the copy on first reading changes no result; columns are never
+        // constant objects (they live in pages and in calculations), only read through
+        // constant references.
+        auto *self = const_cast<TabulonColumn3 *>(this);
+        // An order sorted from cells that have changed since would point at the wrong
+        // cells: sort the cells as they are now.
+        if (m_sortedVersion != m_cellsVersion) {
+            self->computeMoments();
+            self->buildSortedList();
+        }
+        self->copySortedCells();
+    }
+    return m_sorted;
 }
 
 void TabulonColumn3::rebuildRankTotals()
@@ -380,22 +580,37 @@ void TabulonColumn3::rebuildRankTotals()
     // Running totals over the ranked entries: unmasked entries that carry a number.
     m_rankTotals.clear();
     m_rankPositions.clear();
-    m_rankTotals.reserve(m_sorted.size());
-    m_rankPositions.reserve(m_sorted.size());
     m_rankTotalsMonotonic = true;
+    m_rankTotalsReady = true;
+    const int unmasked = m_orderUnmasked;
+    // Plain data: the ranked entries come first, each counted once.
+    int direct = 0;
+    while (direct < unmasked && !isMissing(m_orderValues[size_t(direct)])
+           && orderFrequency(size_t(direct)) == 1)
+        ++direct;
+    bool isDirect = true;
+    for (int i = direct; i < unmasked && isDirect; ++i) {
+        if (!isMissing(m_orderValues[size_t(i)]))
+            isDirect = false;
+    }
+    if (isDirect) {
+        m_rankDirect = direct;
+        return;
+    }
+    m_rankDirect = -1;
+    m_rankTotals.reserve(unmasked);
+    m_rankPositions.reserve(unmasked);
     int total = 0;
-    for (int i = 0; i < m_sorted.size(); ++i) {
-        const TabulonCell &e = m_sorted.at(i);
-        if (isMasked(e) || isMissing(e.value))
+    for (int i = 0; i < unmasked; ++i) {
+        if (isMissing(m_orderValues[size_t(i)]))
             continue;
-        const int next = tbnTruncToInt(static_cast<double>(total) + e.frequency);
+        const int next = tbnTruncToInt(static_cast<double>(total) + orderFrequency(size_t(i)));
         if (next < total)
             m_rankTotalsMonotonic = false;
         total = next;
         m_rankTotals.append(total);
         m_rankPositions.append(i);
     }
-    m_rankTotalsReady = true;
 }
 
 double TabulonColumn3::valueAtRank(int k)
@@ -404,6 +619,13 @@ double TabulonColumn3::valueAtRank(int k)
         return Tbn_MISSING_VALUE;
     if (!m_rankTotalsReady)
         rebuildRankTotals();
+    if (m_rankDirect >= 0) {
+        // Running totals 1, 2, 3, ...: the first above k is at k, or the walk runs
+        // to the end.
+        if (m_rankDirect == 0)
+            return Tbn_MISSING_VALUE;
+        return m_orderValues[size_t(std::min(k, m_rankDirect - 1))];
+    }
     if (m_rankTotals.isEmpty())
         return Tbn_MISSING_VALUE;
     int index = m_rankTotals.size() - 1; // the walk ran to the end
@@ -419,7 +641,7 @@ double TabulonColumn3::valueAtRank(int k)
             }
         }
     }
-    return m_sorted.at(m_rankPositions.at(index)).value;
+    return m_orderValues[size_t(m_rankPositions.at(index))];
 }
 
 TabulonValue TabulonColumn3::sortedValueAt(int position) const
@@ -429,22 +651,22 @@ TabulonValue TabulonColumn3::sortedValueAt(int position) const
 
 TabulonCell TabulonColumn3::sortedCellAt(int position) const
 {
-    if (position < 0 || position >= m_sorted.size())
+    const QVector<TabulonCell> &sorted = sortedCells();
+    if (position < 0 || position >= sorted.size())
         return TabulonCell();
-    return m_sorted.at(position);
+    return sorted.at(position);
 }
 
 // ---- Frequency table and modes ---------------------------------------------------------------
 
 int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
 {
-    computeMoments();
-    buildSortedList();
-    m_sortedReady = true;
+    prepareSortedOrder();
     if (m_tableStamp == m_sortedStamp && m_tableTolerance == tolerance) {
         out = m_table; // the same sorted copy gives the same table
         return out.isEmpty() ? 1 : out.size();
     }
+    copySortedCells(); // the table is made of whole cells
     // Entries are written over the nodes of the previous table when no one else holds
     // it, which spares an allocation per entry.
     if (!m_table.isDetached())
@@ -491,27 +713,66 @@ int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
 void TabulonColumn3::computeMode(QList<TabulonCell> &scratch)
 {
     frequencyTable(0, scratch);
+    modesFromOrder();
+}
+
+void TabulonColumn3::modesFromOrder()
+{
+    // The modes are read from the groups of equal values of the frequency table, taken
+    // here straight from the sorted numbers without making the table itself.
+    prepareSortedOrder();
     modeCount = 0;
     modes[0] = modes[1] = 0;
-    if (n <= 0 || scratch.isEmpty())
+    if (n <= 0 || count <= 0)
         return; // no data, no mode (never the mode of earlier data)
 
-    int top = tbnTruncToInt(scratch.at(0).frequency);
-    int ties = 1;
-    double first = scratch.at(0).value;
+    int groups = 0;
+    double groupValue = 0;
+    double groupFrequency = 0;
+    int top = 0;
+    int ties = 0;
+    double first = 0;
     double second = 0;
-    for (int i = 1; i < scratch.size(); ++i) {
-        const TabulonCell &e = scratch.at(i);
-        if (top < e.frequency) {
-            top = tbnTruncToInt(e.frequency);
+    const auto closeGroup = [&] {
+        if (groups == 1) {
+            top = tbnTruncToInt(groupFrequency);
             ties = 1;
-            first = e.value;
+            first = groupValue;
             second = 0;
-        } else if (top == e.frequency) {
+        } else if (top < groupFrequency) {
+            top = tbnTruncToInt(groupFrequency);
+            ties = 1;
+            first = groupValue;
+            second = 0;
+        } else if (top == groupFrequency) {
             ++ties;
-            second = e.value;
+            second = groupValue;
+        }
+    };
+    double v = 0;
+    for (size_t i = 0; i < size_t(m_orderUnmasked); ++i) {
+        const double x = m_orderValues[i];
+        const double f = orderFrequency(i);
+        if (groups == 0) {
+            groups = 1;
+            groupValue = v = x;
+            groupFrequency = f;
+            continue;
+        }
+        if (!isMissing(x)) {
+            if (std::fabs(v - x) <= 0) {
+                groupFrequency += f;
+            } else {
+                closeGroup();
+                ++groups;
+                groupValue = v = x;
+                groupFrequency = f;
+            }
         }
     }
+    if (groups == 0)
+        return; // an empty table
+    closeGroup();
     if (top != 1 && ties < 3) {
         modeCount = ties;
         modes[0] = first;
@@ -531,8 +792,17 @@ double TabulonColumn3::average(double a, double b) const
 
 void TabulonColumn3::computePercentiles(QList<TabulonCell> &scratch)
 {
-    if (!m_sortedReady)
-        frequencyTable(0, scratch);
+    percentilesInto(&scratch);
+}
+
+void TabulonColumn3::percentilesInto(QList<TabulonCell> *scratch)
+{
+    if (!m_sortedReady) {
+        if (scratch)
+            frequencyTable(0, *scratch);
+        else
+            prepareSortedOrder();
+    }
     if (n <= 0)
         return;
 
@@ -581,6 +851,11 @@ void TabulonColumn3::zeroOrderStatistics()
 
 void TabulonColumn3::computeQuartiles(QList<TabulonCell> &scratch)
 {
+    quartilesInto(&scratch);
+}
+
+void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
+{
     buildSortedList();
     zeroOrderStatistics();
     if (count <= 0)
@@ -588,18 +863,18 @@ void TabulonColumn3::computeQuartiles(QList<TabulonCell> &scratch)
 
     // Extremes among the ranked entries; an entry whose frequency is 0 does not occur
     // in the data, at either end.
-    const int last = std::min(valueCount, m_sorted.size()) - 1;
+    const int last = std::min(valueCount, int(m_orderValues.size())) - 1;
     if (last >= 0) {
         int hi = last;
-        while (hi > 0 && m_sorted.at(hi).frequency == 0)
+        while (hi > 0 && orderFrequency(size_t(hi)) == 0)
             --hi;
         int lo = 0;
-        while (lo < last && m_sorted.at(lo).frequency == 0)
+        while (lo < last && orderFrequency(size_t(lo)) == 0)
             ++lo;
-        maximum = m_sorted.at(hi).value;
-        minimum = m_sorted.at(lo).value;
-    } else if (!m_sorted.isEmpty()) {
-        maximum = minimum = m_sorted.first().value;
+        maximum = m_orderValues[size_t(hi)];
+        minimum = m_orderValues[size_t(lo)];
+    } else if (!m_orderValues.empty()) {
+        maximum = minimum = m_orderValues.front();
     }
     range = maximum - minimum;
 
@@ -610,7 +885,7 @@ void TabulonColumn3::computeQuartiles(QList<TabulonCell> &scratch)
         return;
     }
 
-    computePercentiles(scratch);
+    percentilesInto(scratch);
 
     const int method = tabulonCompatibility().CalcQuartile;
     if (method == TabulonCompatibility::UsePercentiles) {
@@ -668,19 +943,33 @@ bool TabulonColumn3::isGroupedFrequency()
 
 void TabulonColumn3::computeStatistics(QList<TabulonCell> &scratch)
 {
-    computeStatisticsNoMode(scratch);
-    if (!isGroupedFrequency())
-        computeMode(scratch);
+    statisticsInto(&scratch, true);
+}
+
+void TabulonColumn3::computeStatistics()
+{
+    statisticsInto(nullptr, true);
 }
 
 void TabulonColumn3::computeStatisticsNoMode(QList<TabulonCell> &scratch)
 {
+    statisticsInto(&scratch, false);
+}
+
+void TabulonColumn3::statisticsInto(QList<TabulonCell> *scratch, bool withModes)
+{
     if (isGroupedFrequency()) {
-        groupedStatistics(scratch); // modes included, from the class midpoints
+        QList<TabulonCell> local;
+        groupedStatistics(scratch ? *scratch : local); // modes included, from the class midpoints
         return;
     }
     computeMoments();
-    computeQuartiles(scratch);
+    quartilesInto(scratch);
+    if (withModes) {
+        if (scratch)
+            frequencyTable(0, *scratch);
+        modesFromOrder();
+    }
 }
 
 double TabulonColumn3::cachedMean(QList<TabulonCell> &scratch)
@@ -721,12 +1010,10 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
 
     count = 1;
     buildSortedList();
+    copySortedCells(); // the classes are worked on as cells
     count = 0;
-    if (orderClassBounds(m_sorted)) {
-        m_sortedVersion = 0; // no longer the copy the cells give
-        m_rankTotalsReady = false;
-        ++m_sortedStamp;
-    }
+    if (orderClassBounds(m_sorted))
+        sortedCellsChanged();
 
     // The classes: unmasked entries with a lower bound, in order of their lower bounds.
     QVector<int> classes;
@@ -778,9 +1065,7 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
         maximum = r;
         range = maximum - minimum;
     }
-    m_sortedVersion = 0; // the copy now holds midpoints
-    m_rankTotalsReady = false;
-    ++m_sortedStamp;
+    sortedCellsChanged(); // the copy now holds midpoints
 
     // Moments and modes from the class midpoints.
     {
@@ -808,11 +1093,9 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     m_momentsVersion = 0; // the moment fields are no longer those of the cells themselves
 
     buildSortedList(); // the intervals again
-    if (orderClassBounds(m_sorted)) {
-        m_sortedVersion = 0;
-        m_rankTotalsReady = false;
-        ++m_sortedStamp;
-    }
+    copySortedCells();
+    if (orderClassBounds(m_sorted))
+        sortedCellsChanged();
 
     // Order statistics from values spread evenly through each class; a class adds
     // one value for every `step` of its frequency, at most 10000 a class.

@@ -58,12 +58,11 @@ QStringList TabulonColumn3::statisticLabels(int variant)
 
 QStringList TabulonColumn3::statisticValues(int variant)
 {
-    QList<TabulonCell> scratch;
-    computeStatistics(scratch);
+    computeStatistics();
     // Once more for the percentiles: the quartile step leaves them out for a single
     // value. Grouped data already have theirs from the spread of their classes.
     if (!isGroupedFrequency())
-        computePercentiles(scratch);
+        percentilesInto(nullptr);
 
     QStringList values;
     values << QString();
