@@ -160,9 +160,9 @@ public:
 
     // The frequency-aware sorted copy: unmasked cells by value, masked cells behind.
     // The statistics sort numbers only; the cells are copied in that order when asked
-    // for here. A copy asked for after the cells changed is sorted from the cells as
-    // they are now (it never shows cells that are gone), which also brings the moments
-    // up to date.
+    // for here. Asked for after the cells changed, the copy is sorted from the cells as
+    // they are now (it never shows cells that are gone, nor misses new ones), which
+    // also brings the moments up to date.
     const QVector<TabulonCell> &sortedCells() const;
     TabulonValue sortedValueAt(int position) const;
     TabulonCell sortedCellAt(int position) const;
@@ -288,6 +288,7 @@ private:
     quint64 m_cellsVersion = 1;
     quint64 m_momentsVersion = 0;
     quint64 m_sortedVersion = 0;
+    quint64 m_orderCellsVersion = 0; // the cells the sorted order and copy were made from
     int m_sortedPath = -1;
     bool m_rankTotalsReady = false;
     bool m_rankTotalsMonotonic = true;

@@ -359,6 +359,7 @@ void TabulonColumn3::buildSortedList()
         ? SortByLowerBound : SortByValue;
     if (count <= 0) {
         clearOrder();
+        m_orderCellsVersion = m_cellsVersion;
         m_sortedVersion = 0;
         m_rankTotalsReady = false;
         ++m_sortedStamp;
@@ -370,6 +371,7 @@ void TabulonColumn3::buildSortedList()
     ++m_sortedStamp;
     m_sortedPath = path;
     m_sortedVersion = m_cellsVersion;
+    m_orderCellsVersion = m_cellsVersion;
 
     // The insertion rule orders plain cells by value, equal values with the later row
     // first, and cells without a number behind every number, the later row first. When
@@ -559,19 +561,18 @@ void TabulonColumn3::prepareSortedOrder()
 
 const QVector<TabulonCell> &TabulonColumn3::sortedCells() const
 {
-    if (!m_sortedCopyReady) {
-        // Filling the copy on first reading changes no result; columns are never
-        // constant objects (they live in pages and in calculations), only read through
-        // constant references.
-        auto *self = const_cast<TabulonColumn3 *>(this);
-        // An order sorted from cells that have changed since would point at the wrong
-        // cells: sort the cells as they are now.
-        if (m_sortedVersion != m_cellsVersion) {
-            self->computeMoments();
-            self->buildSortedList();
-        }
-        self->copySortedCells();
+    // Sorting again and filling the copy on reading change no result that the cells
+    // do not give; columns are never constant objects (they live in pages and in
+    // calculations), only read through constant references.
+    auto *self = const_cast<TabulonColumn3 *>(this);
+    if (m_orderCellsVersion != m_cellsVersion) {
+        // A copy of cells that have changed since would show cells that are gone (and
+        // an order of them would point at the wrong cells): sort the cells as they
+        // are now.
+        self->computeMoments();
+        self->buildSortedList();
     }
+    self->copySortedCells();
     return m_sorted;
 }
 
