@@ -111,6 +111,11 @@ void TabulonColumn3::computeMoments()
     double shift = 0;
     bool haveShift = false;
     TbnCompensatedSum weights, squareSum;
+    // The counted cells' values and frequencies, gathered for the later passes (the
+    // cells lie scattered in memory; these arrays are kept between columns).
+    thread_local std::vector<double> countedValues, countedFrequencies;
+    countedValues.clear();
+    countedFrequencies.clear();
 
     for (int i = 0; i < m_cells.size(); ++i) {
         const double x = m_cells.at(i).value;
@@ -129,6 +134,8 @@ void TabulonColumn3::computeMoments()
         const bool masked = isMasked(cell);
         if (!masked) {
             if (f != 0) {
+                countedValues.push_back(x);
+                countedFrequencies.push_back(f);
                 squareSum.add(f * x * x);
                 weights.add(f);
                 decimals.add(x);
@@ -175,12 +182,14 @@ void TabulonColumn3::computeMoments()
     const double unit = decimal ? decimals.factor() : 1.0;
     const double origin = decimal ? decimals.scaled(shift) : shift;
     auto deviation = [&](double x) { return (decimal ? decimals.scaled(x) : x) - origin; };
+    // The deviations are kept (in place of the values) for the pass about the mean.
+    const size_t counted = countedValues.size();
+    double *deviationAt = countedValues.data();
+    const double *frequencyAt = countedFrequencies.data();
     TbnCompensatedSum deviations;
-    if (haveShift) {
-        for (const TabulonCell &cell : qAsConst(m_cells)) {
-            if (!isMasked(cell) && cell.frequency != 0)
-                deviations.add(cell.frequency * deviation(cell.value));
-        }
+    for (size_t i = 0; i < counted; ++i) {
+        deviationAt[i] = deviation(deviationAt[i]);
+        deviations.add(frequencyAt[i] * deviationAt[i]);
     }
     const double F = weights.value();
     // Σf·x = F·shift + Σf·(x - shift), in scaled units.
@@ -199,12 +208,10 @@ void TabulonColumn3::computeMoments()
         // when the spread is small beside the values.
         TbnCompensatedSum squares;
         TbnCompensatedSum absolute;
-        for (const TabulonCell &cell : qAsConst(m_cells)) {
-            if (isMasked(cell) || cell.frequency == 0)
-                continue;
-            const double d = deviation(cell.value) - centre;
-            squares.add(cell.frequency * d * d);
-            absolute.add(cell.frequency * std::fabs(d));
+        for (size_t i = 0; i < counted; ++i) {
+            const double d = deviationAt[i] - centre;
+            squares.add(frequencyAt[i] * d * d);
+            absolute.add(frequencyAt[i] * std::fabs(d));
         }
         variance = squares.value() / N / unit / unit;
         if (variance < 0)
