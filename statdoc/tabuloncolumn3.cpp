@@ -4,6 +4,7 @@
 #include "tbnnumbertext.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -276,7 +277,11 @@ void TabulonColumn3::labelTexts(QStringList &list, int minimum) const
 
 void TabulonColumn3::cellsChanged()
 {
-    ++m_cellsVersion;
+    // Versions come from one counter for all columns: a column and a version then name
+    // one state of cells for the whole run, even after the column is gone and another
+    // takes its place, so that results kept by others can be matched safely.
+    static std::atomic<quint64> versions{ 1 };
+    m_cellsVersion = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TabulonCell &TabulonColumn3::findOrInsertCell(int row)

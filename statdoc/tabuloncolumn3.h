@@ -152,9 +152,10 @@ public:
     bool isGroupedFrequency();
 
     bool isStatisticsStale() const { return m_statisticsStale; }
-    // Counts every change of the cells (computing may also count one, when it zeroes
-    // the weight of a cell without a number). Views that keep texts derived from the
-    // cells compare it to know when to derive them again.
+    // Changes with every change of the cells (computing may also count one, when it
+    // zeroes the weight of a cell without a number). Views that keep texts derived
+    // from the cells compare it to know when to derive them again. Numbers are never
+    // given twice in a run, to any column: 1 is a new column that never had cells.
     quint64 cellsVersion() const { return m_cellsVersion; }
     bool isSortedReady() const { return m_sortedReady; }
 

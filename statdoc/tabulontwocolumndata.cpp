@@ -242,20 +242,32 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     m_fit.type = type;
     m_xColumn = xColumn;
     m_yColumn = yColumn;
-    m_pairs.clear();
     m_transformed.clear();
 
     const TabulonColumn3 *xc = column(xColumn);
     const TabulonColumn3 *yc = column(yColumn);
     if (!xc || !yc) {
+        m_pairs.clear();
+        m_pairSource = PairSource();
         failFit(TbnRegNoData); // nothing to pair
         m_result = m_fit;
         return m_result;
     }
 
+    const int limit = pairedRowLimit(xColumn, yColumn);
+    const PairSource &last = m_pairSource;
+    if (last.x == xc && last.y == yc && last.xVersion == xc->cellsVersion()
+        && last.yVersion == yc->cellsVersion() && last.limit == limit) {
+        // The same cells as the last pairing: its pairs hold.
+        m_fit.unpairedFrequency = last.unpairedFrequency;
+        m_fit.pairCount = last.pairCount;
+        fitPairs(type);
+        return m_result;
+    }
+    m_pairs.clear();
+
     // Walk both sparse cell lists together; a row without a cell reads as the default
     // cell (missing, frequency 0), so it is unpaired and only the other cell counts.
-    const int limit = pairedRowLimit(xColumn, yColumn);
     const QList<TabulonCell> &xs = xc->cells();
     const QList<TabulonCell> &ys = yc->cells();
     // The hot loop of every regression: the list ends are read once, and the pairs go
@@ -303,7 +315,14 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     if (unpairedFrequency)
         m_fit.unpairedFrequency = true;
     m_fit.pairCount = tbnTruncToInt(pairs);
+    m_pairSource = PairSource{ xc, yc, xc->cellsVersion(), yc->cellsVersion(), limit,
+                               m_fit.unpairedFrequency, m_fit.pairCount };
+    fitPairs(type);
+    return m_result;
+}
 
+void TabulonTwoColumnData::fitPairs(int type)
+{
     switch (type) {
     case Tbn_REG_LINEAR: fitLinear(); break;
     case Tbn_REG_QUAD: fitQuadratic(); break;
@@ -315,7 +334,6 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     default: break;
     }
     m_result = m_fit;
-    return m_result;
 }
 
 // ---- Fits ----------------------------------------------------------------------------------

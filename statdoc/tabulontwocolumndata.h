@@ -147,6 +147,7 @@ private:
     bool countsAllowFit(double nx, double ny, int minimum, int tooFew);
     void linearOnRows(const Pairs &rows);
     void transformedFit(int type);
+    void fitPairs(int type); // the fit of the given type on m_pairs, into m_result
     double predictedX(double y) const;
     void fillPredicted(int xColumn, int yColumn, int type, TabulonColumn3 *target, bool residual);
     int pairedRowLimit(int xColumn, int yColumn) const;
@@ -157,6 +158,20 @@ private:
     int m_yColumn = -1;
     int m_xColumn = -1;
     Pairs m_pairs;       // the paired copies of x and y
+    // What m_pairs were paired from: the two columns at their cells' versions, and the
+    // row limit. Versions are never given twice, so the same columns unchanged give the
+    // same pairs, which the fits of one table then share instead of pairing again.
+    struct PairSource
+    {
+        const TabulonColumn3 *x = nullptr;
+        const TabulonColumn3 *y = nullptr;
+        quint64 xVersion = 0;
+        quint64 yVersion = 0;
+        int limit = -1;
+        bool unpairedFrequency = false;
+        int pairCount = 0;
+    };
+    PairSource m_pairSource;
     Pairs m_transformed; // the transformed pairs of the power, exponential, logarithmic
                          // and reciprocal fits
 };

@@ -172,6 +172,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
     auto rounded = [p](double v) { return std::floor(p * v + 0.5) / p; };
 
     m_pairs.clear();
+    m_pairSource = PairSource();
     m_pairs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         // Rounding to the grid may step past an end of the range: keep inside it.

@@ -278,6 +278,63 @@ private slots:
             QVERIFY(p.row != 3);
     }
 
+    // The fits of one table share the pairs of unchanged columns: every edit between
+    // two fits, of either column, of a frequency or a mask, must still be seen.
+    void fitsFollowEditsBetweenThem()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4});
+        page.fill(B, {2, 4, 6, 8});
+        auto linear = [&page] { return page.two.computeRegression(A, B, Tbn_REG_LINEAR); };
+        TbnRegressionResult r = linear();
+        QVERIFY(std::fabs(r.b - 2) < 1e-12 && std::fabs(r.a) < 1e-12);
+        QCOMPARE(page.two.computeRegression(A, B, Tbn_REG_MEDMED).b, 2.0);
+
+        // y = 2, 4, 6, 10: Sxx = 5, Sxy = 13 about (2.5, 5.5).
+        page.cols[B].setText(3, QStringLiteral("10"));
+        r = linear();
+        QVERIFY(std::fabs(r.b - 2.6) < 1e-12 && std::fabs(r.a + 1) < 1e-12);
+        QCOMPARE(r.pairCount, 4);
+
+        // Without row 0: (2, 4), (3, 6), (4, 10): Sxx = 2, Sxy = 6 about (3, 20/3).
+        page.cols[A].setKind(0, TbnCellMasked);
+        r = linear();
+        QCOMPARE(r.pairCount, 3);
+        QVERIFY(r.unpairedFrequency);
+        QVERIFY(std::fabs(r.b - 3) < 1e-12 && std::fabs(r.a + 7.0 / 3) < 1e-12);
+
+        // Row 3 counted twice: x 2, 3, 4, 4 and y 4, 6, 10, 10.
+        page.cols[A].setFrequency(3, 2);
+        page.cols[B].setFrequency(3, 2);
+        r = linear();
+        QCOMPARE(r.pairCount, 4);
+        // Means 13/4 and 30/4; Sxx = 1.5625 + 0.0625 + 2·0.5625 = 2.75,
+        // Sxy = 1.25·3.5 + 0.25·1.5 + 2·0.75·2.5 = 8.5.
+        QVERIFY(std::fabs(r.b - 8.5 / 2.75) < 1e-12);
+
+        // A column emptied, then a column holding other data in the same place.
+        page.cols[B].clear();
+        QCOMPARE(linear().status, int(TbnRegNoData));
+        page.cols[B].assign(page.cols[A]);
+        r = linear();
+        QVERIFY(std::fabs(r.b - 1) < 1e-12 && std::fabs(r.a) < 1e-12);
+    }
+
+    // Two columns never show the same cell version once edited, so that a version
+    // and a column name one state of cells even across columns made and dropped.
+    void cellVersionsNeverRepeat()
+    {
+        QSet<quint64> seen;
+        for (int i = 0; i < 20; ++i) {
+            auto column = std::make_unique<TabulonColumn3>();
+            for (int r = 0; r < 3; ++r) {
+                column->setText(r, QString::number(i + r));
+                QVERIFY(!seen.contains(column->cellsVersion()));
+                seen.insert(column->cellsVersion());
+            }
+        }
+    }
+
     void transformedFitsSkipNonPositiveRows()
     {
         Page page;
