@@ -1,6 +1,7 @@
-// Time of the seven regression fits of two columns of 10000 points: the whole
-// computation (pairing the columns and fitting) for each model, and the fits alone on
-// columns already paired. Target: the seven together in under 2 ms.
+// Time of the seven regression fits of two columns of 10000 points: the first seven in
+// a fresh process, the seven after a cell of the columns changed (the columns are
+// paired once, the fits share the pairs), and each fit alone on columns already
+// paired. Target: the seven together in under 1 ms.
 
 #include "tabulontwocolumndata.h"
 
@@ -42,6 +43,13 @@ int main(int argc, char **argv)
 
     TabulonTwoColumnData two;
     two.setColumnArray(columns);
+    QElapsedTimer timer;
+
+    // The first seven fits of the process: pairing, buffers and pages all new.
+    timer.start();
+    for (int type = 0; type < 7; ++type)
+        two.computeRegression(0, 1, type);
+    const double first = millis(timer);
     const char *const names[] = {"linear", "quadratic", "power", "exponential", "logarithmic",
                                  "median-median", "reciprocal"};
     const int rounds = 20;
@@ -50,13 +58,18 @@ int main(int argc, char **argv)
     double bestFit[7];
     std::fill(best, best + 7, 1e9);
     std::fill(bestFit, bestFit + 7, 1e9);
-    QElapsedTimer timer;
+    double bestSeven = 1e9;
     for (int round = 0; round < rounds; ++round) {
+        // A cell typed again: the columns must be paired again.
+        columns[0].setText(round, columns[0].cellForRow(round).text);
+        QElapsedTimer seven;
+        seven.start();
         for (int type = 0; type < 7; ++type) {
             timer.start();
             two.computeRegression(0, 1, type);
             best[type] = std::min(best[type], millis(timer));
         }
+        bestSeven = std::min(bestSeven, millis(seven));
         two.computeRegression(0, 1, Tbn_REG_LINEAR); // pairs the columns once
         for (int type = 0; type < 7; ++type) {
             timer.start();
@@ -75,14 +88,17 @@ int main(int argc, char **argv)
 
     double total = 0, totalFit = 0;
     out << "Regression of 10000 points (best of " << rounds << " rounds, ms)\n";
-    out << "model            pair+fit   fit only\n";
+    out << "model          after edit   fit only   (after an edit the first fit pairs the columns)\n";
     for (int type = 0; type < 7; ++type) {
         out << QString::fromLatin1(names[type]).leftJustified(16) << QString::number(best[type], 'f', 3).rightJustified(9)
             << QString::number(bestFit[type], 'f', 3).rightJustified(11) << "\n";
         total += best[type];
         totalFit += bestFit[type];
     }
-    out << "seven fits       " << QString::number(total, 'f', 3).rightJustified(8)
-        << QString::number(totalFit, 'f', 3).rightJustified(11) << "   (target: under 2 ms)\n";
+    out << "sum of the best  " << QString::number(total, 'f', 3).rightJustified(8)
+        << QString::number(totalFit, 'f', 3).rightJustified(11) << "\n";
+    out << "seven fits after a cell edit (best of " << rounds << "): " << QString::number(bestSeven, 'f', 3)
+        << " ms (target: under 1 ms)\n";
+    out << "the first seven fits of the process:      " << QString::number(first, 'f', 3) << " ms\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 // Time to compute every statistic of a page's 26 full columns (10000 rows each), and
 // of one column after a single cell changed (what the statistics table recomputes
-// after an edit). Target: one column in under 1 ms.
+// after an edit). Targets: the 26 columns with their texts in under 30 ms from
+// scratch in a fresh process; one column after an edit in under 0.5 ms.
 
 #include "tabuloncolumn3.h"
 
@@ -93,10 +94,10 @@ int main(int argc, char **argv)
     intervals.computeStatistics(scratch);
     const double intervalColumn = millis(timer);
 
-    out << "26 columns x 10000 rows, every statistic and its text: " << all << " ms\n";
+    out << "26 columns x 10000 rows, every statistic and its text: " << all << " ms (target < 30 ms)\n";
     out << "26 columns again, cells unchanged:                    " << unchanged << " ms\n";
     out << "one column after a single-cell change (mean of " << repeats << "): " << perColumn
-        << " ms (worst " << worst << " ms; target < 1 ms)\n";
+        << " ms (worst " << worst << " ms; target < 0.5 ms)\n";
     out << "one column after a single-cell change, numbers only:  " << numbersOnly << " ms\n";
     out << "one column of 10000 class intervals (insertion order): " << intervalColumn << " ms\n";
     return 0;
