@@ -78,6 +78,46 @@ bool orderClassBounds(QVector<TabulonCell> &sorted)
     return swapped;
 }
 
+// The work arrays of the sort, kept between columns and between calls: for a column of
+// 10000 rows they come to a few hundred kilobytes, which the allocator would otherwise
+// map and unmap for every column.
+struct SortScratch
+{
+    struct Key
+    {
+        double value;
+        int row;
+        int position;
+    };
+    struct RadixKey
+    {
+        quint64 bits;
+        int position;
+    };
+    std::vector<int> positionOf;
+    std::vector<double> valueAt;
+    std::vector<double> frequencyAt;
+    std::vector<int> rowAt;
+    std::vector<quint8> kindAt;
+    std::vector<char> taken;
+    std::vector<Key> keys;
+    std::vector<RadixKey> radix[2];
+    // What the moments pass gathered on its way over the cells, for the sort that
+    // follows it: valid while gatheredVersion is the column's cells version (versions
+    // are never given twice, so no other column or state matches).
+    quint64 gatheredVersion = 0;
+    bool plainByValue = true;
+    bool plainByLowerBound = true;
+    bool unitFrequencies = true;
+    int maskedCount = 0;
+};
+
+SortScratch &sortScratch()
+{
+    thread_local SortScratch scratch;
+    return scratch;
+}
+
 } // namespace
 
 // ---- Moments ----------------------------------------------------------------------
@@ -117,7 +157,18 @@ void TabulonColumn3::computeMoments()
     countedValues.clear();
     countedFrequencies.clear();
 
-    for (int i = 0; i < m_cells.size(); ++i) {
+    // The numbers of every cell for the sort that follows (see SortScratch).
+    SortScratch &w = sortScratch();
+    const int size = m_cells.size();
+    w.gatheredVersion = 0;
+    w.valueAt.resize(size_t(size));
+    w.frequencyAt.resize(size_t(size));
+    w.rowAt.resize(size_t(size));
+    w.kindAt.resize(size_t(size));
+    bool plainByValue = true, plainByLowerBound = true, unitFrequencies = true;
+    int maskedCount = 0;
+
+    for (int i = 0; i < size; ++i) {
         const double x = m_cells.at(i).value;
         if (!isMissing(x) && firstPosition == -1)
             firstPosition = i - 1;
@@ -132,6 +183,20 @@ void TabulonColumn3::computeMoments()
         const TabulonCell &cell = m_cells.at(i); // after the write, which may detach the list
         const double f = cell.frequency;
         const bool masked = isMasked(cell);
+        w.valueAt[size_t(i)] = x;
+        w.frequencyAt[size_t(i)] = f;
+        w.rowAt[size_t(i)] = cell.row;
+        w.kindAt[size_t(i)] = cell.kind;
+        if (f != 1)
+            unitFrequencies = false;
+        if (masked) {
+            ++maskedCount;
+        } else if (std::isnan(x)) {
+            plainByValue = plainByLowerBound = false;
+        } else if (plainByValue
+                   && (cell.upper != x || x > Tbn_MISSING_VALUE || (!isMissing(x) && cell.text.isEmpty()))) {
+            plainByValue = false;
+        }
         if (!masked) {
             if (f != 0) {
                 countedValues.push_back(x);
@@ -233,6 +298,11 @@ void TabulonColumn3::computeMoments()
     if (frequencyChanged)
         cellsChanged();
     m_momentsVersion = m_cellsVersion;
+    w.plainByValue = plainByValue;
+    w.plainByLowerBound = plainByLowerBound;
+    w.unitFrequencies = unitFrequencies;
+    w.maskedCount = maskedCount;
+    w.gatheredVersion = m_cellsVersion;
 }
 
 // ---- Sorted copy and ranks ---------------------------------------------------------------
@@ -267,38 +337,6 @@ void TabulonColumn3::buildSortedSlow(bool byLowerBound)
 }
 
 namespace {
-
-// The work arrays of the sort, kept between columns and between calls: for a column of
-// 10000 rows they come to a few hundred kilobytes, which the allocator would otherwise
-// map and unmap for every column.
-struct SortScratch
-{
-    struct Key
-    {
-        double value;
-        int row;
-        int position;
-    };
-    struct RadixKey
-    {
-        quint64 bits;
-        int position;
-    };
-    std::vector<int> positionOf;
-    std::vector<double> valueAt;
-    std::vector<double> frequencyAt;
-    std::vector<int> rowAt;
-    std::vector<quint8> kindAt;
-    std::vector<char> taken;
-    std::vector<Key> keys;
-    std::vector<RadixKey> radix[2];
-};
-
-SortScratch &sortScratch()
-{
-    thread_local SortScratch scratch;
-    return scratch;
-}
 
 bool isMaskedKind(quint8 kind)
 {
@@ -387,14 +425,22 @@ void TabulonColumn3::buildSortedList()
     // position (read from here on instead of the cells, which lie scattered in memory).
     SortScratch &w = sortScratch();
     const int size = m_cells.size();
-    w.valueAt.resize(size);
-    w.frequencyAt.resize(size);
-    w.rowAt.resize(size);
-    w.kindAt.resize(size);
     bool plain = true;
     bool unitFrequencies = true;
     int maskedCount = 0;
-    for (int i = 0; i < size; ++i) {
+    if (w.gatheredVersion == m_cellsVersion && w.valueAt.size() == size_t(size)) {
+        // The moments pass has just read these cells.
+        plain = path == SortByValue ? w.plainByValue : w.plainByLowerBound;
+        unitFrequencies = w.unitFrequencies;
+        maskedCount = w.maskedCount;
+    } else {
+        w.gatheredVersion = 0;
+        w.valueAt.resize(size_t(size));
+        w.frequencyAt.resize(size_t(size));
+        w.rowAt.resize(size_t(size));
+        w.kindAt.resize(size_t(size));
+    }
+    for (int i = w.gatheredVersion ? size : 0; i < size; ++i) {
         const TabulonCell &c = m_cells.at(i);
         w.valueAt[i] = c.value;
         w.frequencyAt[i] = c.frequency;
