@@ -46,10 +46,14 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
 
     // The first seven fits of the process: pairing, buffers and pages all new.
-    timer.start();
-    for (int type = 0; type < 7; ++type)
+    double firstEach[7];
+    double first = 0;
+    for (int type = 0; type < 7; ++type) {
+        timer.start();
         two.computeRegression(0, 1, type);
-    const double first = millis(timer);
+        firstEach[type] = millis(timer);
+        first += firstEach[type];
+    }
     const char *const names[] = {"linear", "quadratic", "power", "exponential", "logarithmic",
                                  "median-median", "reciprocal"};
     const int rounds = 20;
@@ -99,6 +103,9 @@ int main(int argc, char **argv)
         << QString::number(totalFit, 'f', 3).rightJustified(11) << "\n";
     out << "seven fits after a cell edit (best of " << rounds << "): " << QString::number(bestSeven, 'f', 3)
         << " ms (target: under 1 ms)\n";
-    out << "the first seven fits of the process:      " << QString::number(first, 'f', 3) << " ms\n";
+    out << "the first seven fits of the process:      " << QString::number(first, 'f', 3) << " ms (";
+    for (int type = 0; type < 7; ++type)
+        out << (type ? " " : "") << QString::number(firstEach[type], 'f', 3);
+    out << ")\n";
     return 0;
 }
