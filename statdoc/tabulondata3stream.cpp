@@ -10,6 +10,11 @@
 #include "kvlegacystream.h"
 #include "tbnnumbertext.h"
 
+#include <QBuffer>
+#include <QtEndian>
+
+#include <limits>
+
 namespace {
 
 const QString tagCurrent = QStringLiteral("Tbn3");
@@ -100,13 +105,163 @@ void convertLegacyIntervals(TabulonData3 &doc)
 } // namespace
 
 // ---- Current column layout ----------------------------------------------------------
+//
+// A cell is its text (a byte length, all ones for a null text, then UTF-16), its kind
+// byte and its row, in the stream's byte order. A page holds up to 260000 cells, and a
+// device call per field costs far more than the bytes: with the usual big-endian stream
+// the cells are laid out in memory and written in one piece, and read straight from the
+// bytes when the device holds them in memory. Both give the bytes, cells and stream
+// status the field-by-field forms give (those remain for any other stream).
+
+namespace {
+
+constexpr quint32 nullTextLength = 0xFFFFFFFFu;
+
+// Whether the stream lays out texts and numbers as the direct forms below do.
+bool directLayout(const QDataStream &s)
+{
+    return s.byteOrder() == QDataStream::BigEndian && s.version() >= QDataStream::Qt_4_0;
+}
+
+// Puts a big-endian 32-bit number at p and returns the byte after it.
+char *putBig32(char *p, quint32 x)
+{
+    qToBigEndian<quint32>(x, p);
+    return p + 4;
+}
+
+void writeCellsByField(QDataStream &out, const QList<TabulonCell> &cells)
+{
+    for (const TabulonCell &cell : cells)
+        out << cell.text << quint8(cell.kind) << qint32(cell.row);
+}
+
+void writeCellsDirect(QDataStream &out, const QList<TabulonCell> &cells)
+{
+    // Laid out in pieces of about a megabyte, so that long texts never ask for one
+    // buffer of the whole list.
+    constexpr qint64 piece = 1 << 20;
+    QByteArray bytes;
+    int first = 0;
+    while (first < cells.size() && out.status() == QDataStream::Ok) {
+        qint64 size = 0;
+        int last = first;
+        while (last < cells.size() && (last == first || size < piece)) {
+            size += 9 + 2 * qint64(cells.at(last).text.size());
+            ++last;
+        }
+        if (size > std::numeric_limits<int>::max() / 2) {
+            // A text no byte array holds: Qt's writer fails on it as before.
+            writeCellsByField(out, cells.mid(first, last - first));
+            first = last;
+            continue;
+        }
+        bytes.resize(int(size));
+        char *p = bytes.data();
+        for (int i = first; i < last; ++i) {
+            const TabulonCell &cell = cells.at(i);
+            const int n = cell.text.size();
+            p = putBig32(p, cell.text.isNull() ? nullTextLength : quint32(2 * n));
+            qToBigEndian<quint16>(cell.text.constData(), n, p);
+            p += 2 * n;
+            *p++ = char(cell.kind);
+            p = putBig32(p, quint32(qint32(cell.row)));
+        }
+        out.writeRawData(bytes.constData(), bytes.size());
+        first = last;
+    }
+}
+
+void readCellsByField(QDataStream &in, TabulonColumn3 &column, quint32 count)
+{
+    for (quint32 i = 0; i < count; ++i) {
+        TabulonCell cell;
+        qint32 row = -1;
+        in >> cell.text >> cell.kind >> row;
+        if (!streamOk(in))
+            break;
+        cell.row = row;
+        cell.parseText(cell.text);
+        column.appendCell(cell); // refuses rows out of range or out of order
+        if (in.atEnd())
+            break;
+    }
+}
+
+// Reads the cells from the bytes of a buffer open for reading, as readCellsByField
+// would: the same cells, the same status on a record cut short (ReadPastEnd) or a text
+// of an odd byte length (ReadCorruptData), and the buffer left where Qt's readers leave
+// it. False, with nothing read, for any other device.
+bool readCellsDirect(QDataStream &in, TabulonColumn3 &column, quint32 count)
+{
+    auto *buffer = qobject_cast<QBuffer *>(in.device());
+    if (!buffer || !buffer->isReadable() || buffer->isTextModeEnabled() || !directLayout(in))
+        return false;
+    const QByteArray &bytes = buffer->data();
+    const char *data = bytes.constData();
+    const qint64 end = bytes.size();
+    qint64 pos = buffer->pos();
+    if (pos < 0 || pos > end)
+        return false;
+
+    QDataStream::Status status = QDataStream::Ok;
+    for (quint32 i = 0; i < count; ++i) {
+        TabulonCell cell;
+        if (end - pos < 4) {
+            status = QDataStream::ReadPastEnd;
+            pos = end;
+            break;
+        }
+        const quint32 length = qFromBigEndian<quint32>(data + pos);
+        pos += 4;
+        if (length == nullTextLength) {
+            // a null text: cell.text stays null
+        } else if (length & 1) {
+            // Qt's reader stops the text here and then reads the kind and the row.
+            status = QDataStream::ReadCorruptData;
+            pos = qMin(end, pos + 5);
+            break;
+        } else if (qint64(length) > end - pos) {
+            status = QDataStream::ReadPastEnd;
+            pos = end;
+            break;
+        } else if (length > 0) {
+            const int n = int(length / 2);
+            cell.text = QString(n, Qt::Uninitialized);
+            qFromBigEndian<quint16>(data + pos, n, cell.text.data());
+            pos += length;
+        } else {
+            cell.text = QString(QLatin1String("")); // empty, not null, as Qt reads it
+        }
+        if (end - pos < 5) {
+            status = QDataStream::ReadPastEnd;
+            pos = end;
+            break;
+        }
+        cell.kind = quint8(data[pos]);
+        cell.row = qFromBigEndian<qint32>(data + pos + 1);
+        pos += 5;
+        cell.parseText(cell.text);
+        column.appendCell(cell); // refuses rows out of range or out of order
+        if (pos == end)
+            break;
+    }
+    buffer->seek(pos);
+    if (status != QDataStream::Ok)
+        in.setStatus(status);
+    return true;
+}
+
+} // namespace
 
 void writeCellList(QDataStream &out, const TabulonColumn3 &column)
 {
     const QList<TabulonCell> &cells = column.cells();
     out << quint32(cells.size());
-    for (const TabulonCell &cell : cells)
-        out << cell.text << quint8(cell.kind) << qint32(cell.row);
+    if (directLayout(out))
+        writeCellsDirect(out, cells);
+    else
+        writeCellsByField(out, cells);
 }
 
 void readCellList(QDataStream &in, TabulonColumn3 &column)
@@ -125,18 +280,8 @@ void readCellList(QDataStream &in, TabulonColumn3 &column)
         in.setStatus(QDataStream::ReadCorruptData);
         return;
     }
-    for (quint32 i = 0; i < count; ++i) {
-        TabulonCell cell;
-        qint32 row = -1;
-        in >> cell.text >> cell.kind >> row;
-        if (!streamOk(in))
-            break;
-        cell.row = row;
-        cell.parseText(cell.text);
-        column.appendCell(cell); // refuses rows out of range or out of order
-        if (in.atEnd())
-            break;
-    }
+    if (!readCellsDirect(in, column, count))
+        readCellsByField(in, column, count);
     column.invalidateStatistics();
 }
 
