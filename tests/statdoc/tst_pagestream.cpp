@@ -199,6 +199,8 @@ private slots:
     void cellListWrittenAsByField();
     void cellListReadAlikeFromMemory_data();
     void cellListReadAlikeFromMemory();
+    void pageReadAlikeFromMemory_data();
+    void pageReadAlikeFromMemory();
 };
 
 void TstPageStream::roundTrip()
@@ -619,6 +621,87 @@ void TstPageStream::cellListReadAlikeFromMemory()
         for (int k = 0; k < fromMemory.cells().size(); ++k)
             QVERIFY2(fromMemory.cells().at(k).text.isNull() == byField.cells().at(k).text.isNull(),
                      qPrintable(where));
+    }
+}
+
+void TstPageStream::pageReadAlikeFromMemory_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("whole") << "whole";
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("bytes changed") << "flip";
+}
+
+// A page read straight from bytes in memory (its columns filled together) equals the
+// page read field by field from a device: every column, the status and the bytes taken,
+// for the whole block, for cuts of it and for blocks with bytes changed.
+void TstPageStream::pageReadAlikeFromMemory()
+{
+    QFETCH(QString, damage);
+    TabulonData3 source;
+    populate(source);
+    std::mt19937 rng(3607);
+    const QStringList words = {"Red", "", " 4 ", "2-3", "-1.25", "x", "1e400", "0/0"};
+    for (int c = 3; c < 12; ++c) {
+        TabulonColumn3 &column = source.columns[c];
+        column.setLetterIndex(c);
+        column.title = QStringLiteral("Column %1").arg(c);
+        for (int row = int(rng() % 3); row < 400; row += 1 + int(rng() % 3)) {
+            const quint32 pick = rng() % 10;
+            column.setText(row, pick < 8 ? words.at(int(pick)) : QString::number(int(rng() % 1000) / 8.0));
+            if (rng() % 9 == 0)
+                column.setKind(row, TbnCellMasked);
+        }
+    }
+    const QByteArray whole = block(source);
+    QList<QByteArray> inputs;
+    if (damage == QLatin1String("whole")) {
+        inputs << whole + TbnTest::hexBytes("00000002 0041");
+    } else if (damage == QLatin1String("cut")) {
+        // Cuts all over the block, most of them in the lettered columns.
+        const int dense = whole.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+        for (int i = 0; i < 40; ++i)
+            inputs << whole.left(int(rng() % quint32(dense + 64)));
+        for (int i = 0; i < 4; ++i)
+            inputs << whole.left(int(rng() % quint32(whole.size())));
+    } else {
+        // Bytes changed in the column records of the lettered columns.
+        const int first = whole.indexOf(QByteArray("\0H\0e\0i\0g\0h\0t", 12)) - 4;
+        const int dense = whole.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+        QVERIFY(first > 0 && dense > first);
+        for (int trial = 0; trial < 50; ++trial) {
+            QByteArray bad = whole.left(dense + 64); // the row-number column is cut short
+            for (int f = 0; f < 1 + int(rng() % 3); ++f)
+                bad[first + int(rng() % quint32(dense - first))] = char(rng() & 0xff);
+            inputs << bad;
+        }
+    }
+    // Each page is read into again, as truncatedStreams does: what an input leaves
+    // unread stays from the one before, alike on both sides while they agree.
+    TabulonData3 fromMemory, byField;
+    for (int k = 0; k < inputs.size(); ++k) {
+        const QByteArray &input = inputs.at(k);
+        QDataStream memory(input);
+        prepare(memory) >> fromMemory;
+
+        TrickleDevice device(input);
+        QDataStream fields(&device);
+        prepare(fields) >> byField;
+
+        const QString where = QStringLiteral("input %1 of %2 bytes").arg(k).arg(input.size());
+        QVERIFY2(memory.status() == fields.status(), qPrintable(where));
+        QVERIFY2(memory.device()->pos() == device.taken(), qPrintable(where));
+        if (damage == QLatin1String("whole"))
+            QCOMPARE(memory.status(), QDataStream::Ok);
+        for (int c = 0; c < 26; ++c) { // the row-number column is never read
+            const TabulonColumn3 &x = fromMemory.columns[c];
+            const TabulonColumn3 &y = byField.columns[c];
+            const QString column = where + QStringLiteral(", column %1").arg(c);
+            QVERIFY2(x.title == y.title && x.formula == y.formula && x.shortName == y.shortName,
+                     qPrintable(column));
+            QVERIFY2(x.userType() == y.userType() && x.letterIndex() == y.letterIndex(), qPrintable(column));
+            QVERIFY2(describe(x) == describe(y), qPrintable(column));
+        }
     }
 }
 
