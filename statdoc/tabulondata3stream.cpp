@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <system_error>
@@ -286,8 +287,8 @@ bool readCellsDirect(QDataStream &in, TabulonColumn3 &column, quint32 count)
 }
 
 // Fills columns from their cell lists in bytes, each list known whole and undamaged.
-// The lists are independent and a page holds a quarter of a million cells: they are
-// filled by several threads when the machine has them. Each thread fills whole columns
+// The lists are independent and a page holds up to a quarter of a million cells: a
+// large page is filled by several threads when the machine has them. Each thread fills whole columns
 // and touches nothing else (the columns send no signals).
 struct CellListBytes
 {
@@ -312,7 +313,12 @@ void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &list
                       });
         }
     };
-    const int threads = int(qMin<size_t>(size_t(qBound(1, QThread::idealThreadCount(), 8)), lists.size()));
+    // A thread is worth starting for some 20000 cells; a small page is filled here.
+    size_t cells = 0;
+    for (const CellListBytes &list : lists)
+        cells += list.count;
+    const int threads = int(std::min({size_t(qBound(1, QThread::idealThreadCount(), 8)), lists.size(),
+                                      1 + cells / 20000}));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {
         try {
