@@ -10,6 +10,7 @@
 #include "tbnmainwidget.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -19,6 +20,11 @@
 
 namespace {
 constexpr int documentStreamVersion = 12; // Qt_4_6, big-endian
+
+// Files up to this size are read into memory whole and parsed from there (the page
+// reader then takes its cells straight from the bytes); a larger one, or a device that
+// is not a plain file, is read as it comes.
+constexpr qint64 maxFileInMemory = qint64(1) << 30;
 
 // Pages that a failed read left in a scratch collection go with it.
 struct ScratchCollection
@@ -222,7 +228,15 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDataStream in(&file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QIODevice *device = &file;
+    if (!file.isSequential() && file.size() <= maxFileInMemory) {
+        bytes = file.readAll(); // a read that stops early reads as a file cut short
+        buffer.open(QIODevice::ReadOnly);
+        device = &buffer;
+    }
+    QDataStream in(device);
     in.setVersion(documentStreamVersion);
     qint32 header = 0;
     in >> header;
@@ -259,7 +273,7 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
     } else {
         // An older file has no header: the collection reader finds no tag here and
         // reads a single-graph document from the start of the file.
-        QDataStream older(&file);
+        QDataStream older(device);
         older.setVersion(documentStreamVersion);
         older >> scratch.pages;
         if (older.status() != QDataStream::Ok || scratch.pages.count() == 0)

@@ -1,5 +1,5 @@
 // Time to save and to load a document of three full pages (26 columns of 10000 rows
-// each). Target: each under 150 ms.
+// each). Targets: save under 80 ms, load under 70 ms.
 
 #include "tabulon3.h"
 #include "tabuloncollection.h"
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <random>
 
@@ -62,8 +63,8 @@ int main(int argc, char **argv)
         bestLoad = qMin(bestLoad, t.nsecsElapsed() / 1e6);
     }
     out << "document of 3 pages x 26 columns x 10000 rows, " << QFileInfo(file).size() / 1024
-        << " KiB\n";
-    out << "save: " << bestSave << " ms (best of " << runs << ", target < 150 ms)\n";
-    out << "load: " << bestLoad << " ms (best of " << runs << ", target < 150 ms)\n";
+        << " KiB, " << QThread::idealThreadCount() << " threads for the page reader\n";
+    out << "save: " << bestSave << " ms (best of " << runs << ", target < 80 ms)\n";
+    out << "load: " << bestLoad << " ms (best of " << runs << ", target < 70 ms)\n";
     return 0;
 }

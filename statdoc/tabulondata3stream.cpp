@@ -10,6 +10,17 @@
 #include "kvlegacystream.h"
 #include "tbnnumbertext.h"
 
+#include <QBuffer>
+#include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString tagCurrent = QStringLiteral("Tbn3");
@@ -100,13 +111,293 @@ void convertLegacyIntervals(TabulonData3 &doc)
 } // namespace
 
 // ---- Current column layout ----------------------------------------------------------
+//
+// A cell is its text (a byte length, all ones for a null text, then UTF-16), its kind
+// byte and its row, in the stream's byte order. A page holds up to 260000 cells, and a
+// device call per field costs far more than the bytes: with the usual big-endian stream
+// the cells are laid out in memory and written in one piece, and read straight from the
+// bytes when the device holds them in memory. Both give the bytes, cells and stream
+// status the field-by-field forms give (those remain for any other stream).
+
+namespace {
+
+constexpr quint32 nullTextLength = 0xFFFFFFFFu;
+
+// Whether the stream lays out texts and numbers as the direct forms below do.
+bool directLayout(const QDataStream &s)
+{
+    return s.byteOrder() == QDataStream::BigEndian && s.version() >= QDataStream::Qt_4_0;
+}
+
+// Puts a big-endian 32-bit number at p and returns the byte after it.
+char *putBig32(char *p, quint32 x)
+{
+    qToBigEndian<quint32>(x, p);
+    return p + 4;
+}
+
+void writeCellsByField(QDataStream &out, const QList<TabulonCell> &cells)
+{
+    for (const TabulonCell &cell : cells)
+        out << cell.text << quint8(cell.kind) << qint32(cell.row);
+}
+
+void writeCellsDirect(QDataStream &out, const QList<TabulonCell> &cells)
+{
+    // Laid out in pieces of about a megabyte, so that long texts never ask for one
+    // buffer of the whole list.
+    constexpr qint64 piece = 1 << 20;
+    QByteArray bytes;
+    int first = 0;
+    while (first < cells.size() && out.status() == QDataStream::Ok) {
+        qint64 size = 0;
+        int last = first;
+        while (last < cells.size() && (last == first || size < piece)) {
+            size += 9 + 2 * qint64(cells.at(last).text.size());
+            ++last;
+        }
+        if (size > std::numeric_limits<int>::max() / 2) {
+            // A text no byte array holds: Qt's writer fails on it as before.
+            writeCellsByField(out, cells.mid(first, last - first));
+            first = last;
+            continue;
+        }
+        bytes.resize(int(size));
+        char *p = bytes.data();
+        for (int i = first; i < last; ++i) {
+            const TabulonCell &cell = cells.at(i);
+            const int n = cell.text.size();
+            p = putBig32(p, cell.text.isNull() ? nullTextLength : quint32(2 * n));
+            qToBigEndian<quint16>(cell.text.constData(), n, p);
+            p += 2 * n;
+            *p++ = char(cell.kind);
+            p = putBig32(p, quint32(qint32(cell.row)));
+        }
+        out.writeRawData(bytes.constData(), bytes.size());
+        first = last;
+    }
+}
+
+void readCellsByField(QDataStream &in, TabulonColumn3 &column, quint32 count)
+{
+    for (quint32 i = 0; i < count; ++i) {
+        TabulonCell cell;
+        qint32 row = -1;
+        in >> cell.text >> cell.kind >> row;
+        if (!streamOk(in))
+            break;
+        cell.row = row;
+        cell.parseText(cell.text);
+        column.appendCell(cell); // refuses rows out of range or out of order
+        if (in.atEnd())
+            break;
+    }
+}
+
+// The buffer a stream reads when the direct forms may read its bytes: open for reading
+// in binary mode, read in the layout those forms know. Null for any other device.
+QBuffer *memoryBuffer(QDataStream &in)
+{
+    auto *buffer = qobject_cast<QBuffer *>(in.device());
+    if (!buffer || !buffer->isReadable() || buffer->isTextModeEnabled() || !directLayout(in))
+        return nullptr;
+    if (buffer->pos() < 0 || buffer->pos() > buffer->data().size())
+        return nullptr;
+    return buffer;
+}
+
+// Walks at most count cells of a list in bytes[pos, end), as Qt's field readers would
+// read them, and calls take(text, length, kind, row) for each whole cell (text points at
+// the UTF-16 bytes, length is their count or nullTextLength). Returns the stream status
+// Qt's readers would set: ReadPastEnd for a cell cut short, ReadCorruptData for a text
+// of an odd byte length. Like the field reader, it stops without error where the bytes
+// end after a whole cell. pos is left where Qt's readers leave the device.
+template <typename Take>
+QDataStream::Status walkCells(const char *data, qint64 end, qint64 &pos, quint32 count, Take take)
+{
+    for (quint32 i = 0; i < count; ++i) {
+        if (end - pos < 4) {
+            pos = end;
+            return QDataStream::ReadPastEnd;
+        }
+        const quint32 length = qFromBigEndian<quint32>(data + pos);
+        pos += 4;
+        const char *text = data + pos;
+        if (length != nullTextLength) {
+            if (length & 1) {
+                // Qt's reader stops the text here and then reads the kind and the row.
+                pos = qMin(end, pos + 5);
+                return QDataStream::ReadCorruptData;
+            }
+            if (qint64(length) > end - pos) {
+                pos = end;
+                return QDataStream::ReadPastEnd;
+            }
+            pos += length;
+        }
+        if (end - pos < 5) {
+            pos = end;
+            return QDataStream::ReadPastEnd;
+        }
+        take(text, length, quint8(data[pos]), qFromBigEndian<qint32>(data + pos + 1));
+        pos += 5;
+        if (pos == end)
+            break;
+    }
+    return QDataStream::Ok;
+}
+
+void appendCellFromBytes(TabulonColumn3 &column, const char *text, quint32 length, quint8 kind, qint32 row)
+{
+    TabulonCell cell;
+    if (length == nullTextLength) {
+        // a null text: cell.text stays null
+    } else if (length > 0) {
+        const int n = int(length / 2);
+        cell.text = QString(n, Qt::Uninitialized);
+        qFromBigEndian<quint16>(text, n, cell.text.data());
+    } else {
+        cell.text = QString(QLatin1String("")); // empty, not null, as Qt reads it
+    }
+    cell.kind = kind;
+    cell.row = row;
+    cell.parseText(cell.text);
+    column.appendCell(cell); // refuses rows out of range or out of order
+}
+
+// Reads the cells from the bytes of a buffer, as readCellsByField would: the same cells,
+// the same status and the buffer left where Qt's readers leave it. False, with nothing
+// read, when the stream's device is no buffer the direct forms may read.
+bool readCellsDirect(QDataStream &in, TabulonColumn3 &column, quint32 count)
+{
+    QBuffer *buffer = memoryBuffer(in);
+    if (!buffer)
+        return false;
+    const QByteArray &bytes = buffer->data();
+    qint64 pos = buffer->pos();
+    const QDataStream::Status status =
+        walkCells(bytes.constData(), bytes.size(), pos, count,
+                  [&column](const char *text, quint32 length, quint8 kind, qint32 row) {
+                      appendCellFromBytes(column, text, length, kind, row);
+                  });
+    buffer->seek(pos);
+    if (status != QDataStream::Ok)
+        in.setStatus(status);
+    return true;
+}
+
+// Fills columns from their cell lists in bytes, each list known whole and undamaged.
+// The lists are independent and a page holds up to a quarter of a million cells: a
+// large page is filled by several threads when the machine has them. Each thread fills whole columns
+// and touches nothing else (the columns send no signals).
+struct CellListBytes
+{
+    TabulonColumn3 *column;
+    qint64 begin;
+    quint32 count;
+};
+
+void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &lists)
+{
+    const char *data = bytes.constData();
+    const qint64 end = bytes.size();
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < lists.size(); k = next++) {
+            const CellListBytes &list = lists[k];
+            qint64 pos = list.begin;
+            TabulonColumn3 &column = *list.column;
+            walkCells(data, end, pos, list.count,
+                      [&column](const char *text, quint32 length, quint8 kind, qint32 row) {
+                          appendCellFromBytes(column, text, length, kind, row);
+                      });
+        }
+    };
+    // A thread is worth starting for some 20000 cells; a small page is filled here.
+    size_t cells = 0;
+    for (const CellListBytes &list : lists)
+        cells += list.count;
+    const int threads = int(std::min({size_t(qBound(1, QThread::idealThreadCount(), 8)), lists.size(),
+                                      1 + cells / 20000}));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: the others take the work
+        }
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// Reads a page's column records of the current layout from the bytes of a buffer, as the
+// record reader does column by column: the same columns, status and position. Each
+// cell list is first walked without building anything; the undamaged ones are then
+// filled together, a damaged one in order, as the record reader would, ending the
+// page. The row-number column's list is only walked (it is never taken from the
+// stream). False, with nothing read, when the device is no buffer the direct forms may
+// read.
+bool readColumnsDirect(QDataStream &in, TabulonData3 &doc, int count)
+{
+    QBuffer *buffer = memoryBuffer(in);
+    if (!buffer)
+        return false;
+    const QByteArray &bytes = buffer->data();
+    std::vector<CellListBytes> lists;
+    for (int i = 0; i < count && streamOk(in); ++i) {
+        TabulonColumn3 discarded;
+        const bool rowNumbers = i == TabulonData3::RowNumberColumn;
+        TabulonColumn3 &column = rowNumbers ? discarded : doc.columns[i];
+        // The record's head, as operator>> reads it.
+        column.clear();
+        ColumnHead head;
+        in >> head.title >> head.formula >> head.userType >> head.letterIndex >> head.shortName;
+        if (!streamOk(in))
+            break;
+        applyHead(column, head);
+        // The list's count, as readCellList reads it.
+        const TbnColumnType userType = column.userType();
+        column.clear();
+        column.setUserType(userType);
+        quint32 cells = 0;
+        in >> cells;
+        if (!streamOk(in))
+            break;
+        if (cells > quint32(Tbn_MAX_ROWS)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        const qint64 begin = buffer->pos();
+        qint64 pos = begin;
+        const QDataStream::Status status =
+            walkCells(bytes.constData(), bytes.size(), pos, cells, [](const char *, quint32, quint8, qint32) {});
+        if (status == QDataStream::Ok) {
+            buffer->seek(pos);
+            if (!rowNumbers)
+                lists.push_back({&column, begin, cells});
+        } else {
+            readCellsDirect(in, column, cells);
+            column.invalidateStatistics();
+        }
+    }
+    fillColumns(bytes, lists);
+    for (const CellListBytes &list : lists)
+        list.column->invalidateStatistics();
+    return true;
+}
+
+} // namespace
 
 void writeCellList(QDataStream &out, const TabulonColumn3 &column)
 {
     const QList<TabulonCell> &cells = column.cells();
     out << quint32(cells.size());
-    for (const TabulonCell &cell : cells)
-        out << cell.text << quint8(cell.kind) << qint32(cell.row);
+    if (directLayout(out))
+        writeCellsDirect(out, cells);
+    else
+        writeCellsByField(out, cells);
 }
 
 void readCellList(QDataStream &in, TabulonColumn3 &column)
@@ -125,18 +416,8 @@ void readCellList(QDataStream &in, TabulonColumn3 &column)
         in.setStatus(QDataStream::ReadCorruptData);
         return;
     }
-    for (quint32 i = 0; i < count; ++i) {
-        TabulonCell cell;
-        qint32 row = -1;
-        in >> cell.text >> cell.kind >> row;
-        if (!streamOk(in))
-            break;
-        cell.row = row;
-        cell.parseText(cell.text);
-        column.appendCell(cell); // refuses rows out of range or out of order
-        if (in.atEnd())
-            break;
-    }
+    if (!readCellsDirect(in, column, count))
+        readCellsByField(in, column, count);
     column.invalidateStatistics();
 }
 
@@ -265,7 +546,8 @@ QDataStream &operator>>(QDataStream &in, TabulonData3 &doc)
     const QString tag = doc.options.versionTag;
     if (tag == tagCurrent || tag == tagTwoA || tag == tagTwo) {
         const int count = tag == tagTwo ? TabulonData3::LetterColumns : TabulonData3::ColumnCount;
-        readColumns(in, doc, count, [](QDataStream &s, TabulonColumn3 &c) { s >> c; });
+        if (!readColumnsDirect(in, doc, count))
+            readColumns(in, doc, count, [](QDataStream &s, TabulonColumn3 &c) { s >> c; });
         doc.fixColumnTypes();
         return in;
     }

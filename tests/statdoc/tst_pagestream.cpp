@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <cstring>
 #include <random>
 
 #include "tabulondata3.h"
@@ -107,7 +108,72 @@ void populate(TabulonData3 &doc)
     doc.columns[25].setLetterIndex(25);
 }
 
+
+// A device that hands its bytes over one read at a time and cannot seek, so the page
+// reader reads it field by field; it counts the bytes taken.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray &bytes) : m_bytes(bytes) { open(ReadOnly | Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 taken() const { return m_taken; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, qint64(m_bytes.size()) - m_taken);
+        if (n <= 0)
+            return m_taken >= m_bytes.size() ? -1 : 0;
+        memcpy(data, m_bytes.constData() + m_taken, size_t(n));
+        m_taken += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_taken + QIODevice::bytesAvailable(); }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_taken = 0;
+};
+
+struct ListedCell
+{
+    QString text;
+    quint8 kind;
+    qint32 row;
+};
+
+// A cell list (count, then text, kind byte and row of each cell) written field by field.
+QByteArray cellListBytes(quint32 count, const QList<ListedCell> &cells,
+                         QDataStream::ByteOrder order = QDataStream::BigEndian)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out).setByteOrder(order);
+    out << count;
+    for (const ListedCell &c : cells)
+        out << c.text << c.kind << c.row;
+    return bytes;
+}
+
+// The cells of a column and how they compare, for readable failures.
+QString describe(const TabulonColumn3 &column)
+{
+    QStringList parts;
+    for (const TabulonCell &c : column.cells())
+        parts << QStringLiteral("%1:%2/%3/%4/%5/%6")
+                     .arg(c.row)
+                     .arg(c.text.isNull() ? QStringLiteral("null") : QLatin1Char('"') + c.text + QLatin1Char('"'))
+                     .arg(int(c.kind))
+                     .arg(c.value)
+                     .arg(c.upper)
+                     .arg(c.frequency);
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ListedCell)
 
 class TstPageStream : public QObject
 {
@@ -129,6 +195,12 @@ private slots:
     void truncatedStreams();
     void corruptedStreams_data();
     void corruptedStreams();
+    void cellListWrittenAsByField_data();
+    void cellListWrittenAsByField();
+    void cellListReadAlikeFromMemory_data();
+    void cellListReadAlikeFromMemory();
+    void pageReadAlikeFromMemory_data();
+    void pageReadAlikeFromMemory();
 };
 
 void TstPageStream::roundTrip()
@@ -455,6 +527,181 @@ void TstPageStream::corruptedStreams()
         checkInvariants(doc);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("trial %1").arg(trial)));
+    }
+}
+
+
+void TstPageStream::cellListWrittenAsByField_data()
+{
+    QTest::addColumn<QList<ListedCell>>("cells");
+    QTest::addColumn<int>("order");
+    const QString pi = QString::fromUcs4(U"\U0001D70B\u00E9\u20AC");
+    const QList<ListedCell> mixed = {{"1.5", 1, 0}, {"Dog", 0x82, 3}, {QString(), 3, 4},
+                                     {QString(QLatin1String("")), 2, 5}, {pi, 0x81, 7},
+                                     {"10-20", 1, 9999}};
+    QTest::newRow("numbers, labels, flags, null and empty texts")
+        << mixed << int(QDataStream::BigEndian);
+    QTest::newRow("little-endian stream") << mixed << int(QDataStream::LittleEndian);
+    QTest::newRow("no cells") << QList<ListedCell>() << int(QDataStream::BigEndian);
+    // Texts of 300000 characters: the list is written in several pieces.
+    QList<ListedCell> long_;
+    for (int i = 0; i < 6; ++i)
+        long_ << ListedCell{QString(300000 + i, QChar(0x4E00 + i)), 1, 2 * i};
+    long_ << ListedCell{"8", 1, 20};
+    QTest::newRow("texts of megabytes") << long_ << int(QDataStream::BigEndian);
+}
+
+void TstPageStream::cellListWrittenAsByField()
+{
+    QFETCH(QList<ListedCell>, cells);
+    QFETCH(int, order);
+    TabulonColumn3 column;
+    for (const ListedCell &c : cells) {
+        TabulonCell cell;
+        cell.text = c.text;
+        cell.kind = c.kind;
+        cell.row = c.row;
+        QVERIFY(column.appendCell(cell));
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out).setByteOrder(QDataStream::ByteOrder(order));
+    writeCellList(out, column);
+    QCOMPARE(out.status(), QDataStream::Ok);
+    const QByteArray expected = cellListBytes(quint32(cells.size()), cells, QDataStream::ByteOrder(order));
+    QCOMPARE(bytes.size(), expected.size());
+    QVERIFY2(bytes == expected, qPrintable(TbnTest::toHex(bytes.left(64))));
+}
+
+void TstPageStream::cellListReadAlikeFromMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString pi = QString::fromUcs4(U"\U0001D70B");
+    QTest::newRow("numbers, labels, intervals, null and empty texts")
+        << cellListBytes(7, {{" 2.5 ", 1, 0}, {"Dog", 0x82, 1}, {"10-20", 3, 2}, {QString(), 3, 4},
+                             {QString(QLatin1String("")), 2, 5}, {pi, 1, 6}, {"1e3", 1, 9999}});
+    QTest::newRow("rows out of order or range")
+        << cellListBytes(5, {{"1", 1, 5}, {"2", 1, 5}, {"3", 1, 2}, {"4", 1, 10000}, {"5", 1, -1}});
+    QTest::newRow("count above the cells") << cellListBytes(9, {{"1", 1, 0}, {"2", 1, 1}});
+    QTest::newRow("no cells") << cellListBytes(0, {});
+    QByteArray odd = cellListBytes(2, {{"12", 1, 0}, {"34", 1, 1}});
+    odd[4 + 4 + 4 + 5 + 3] = 3; // the second text's byte length becomes odd
+    QTest::newRow("text of an odd byte length") << odd;
+    QByteArray longer = cellListBytes(2, {{"12", 1, 0}, {"34", 1, 1}});
+    longer[4 + 4 + 4 + 5 + 2] = 1; // the second text claims 256 more bytes than there are
+    QTest::newRow("text longer than the bytes") << longer;
+}
+
+// The cells come out the same whether the reader takes them straight from bytes in
+// memory or field by field from a device: the same cells, the same status and the same
+// bytes taken, for the whole list followed by more bytes and for every cut of it.
+void TstPageStream::cellListReadAlikeFromMemory()
+{
+    QFETCH(QByteArray, bytes);
+    const QByteArray next = TbnTest::hexBytes("00000002 0041 01 00000007");
+    for (int n = 0; n <= bytes.size() + next.size(); ++n) {
+        const QByteArray input = (bytes + next).left(n);
+        TabulonColumn3 fromMemory;
+        QDataStream memory(input);
+        prepare(memory);
+        readCellList(memory, fromMemory);
+
+        TrickleDevice device(input);
+        TabulonColumn3 byField;
+        QDataStream fields(&device);
+        prepare(fields);
+        readCellList(fields, byField);
+
+        const QString where = QStringLiteral("cut at %1").arg(n);
+        QVERIFY2(memory.status() == fields.status(), qPrintable(where));
+        QVERIFY2(memory.device()->pos() == device.taken(), qPrintable(where));
+        QVERIFY2(describe(fromMemory) == describe(byField),
+                 qPrintable(where + QLatin1Char('\n') + describe(fromMemory) + QLatin1Char('\n')
+                            + describe(byField)));
+        for (int k = 0; k < fromMemory.cells().size(); ++k)
+            QVERIFY2(fromMemory.cells().at(k).text.isNull() == byField.cells().at(k).text.isNull(),
+                     qPrintable(where));
+    }
+}
+
+void TstPageStream::pageReadAlikeFromMemory_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("whole") << "whole";
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("bytes changed") << "flip";
+}
+
+// A page read straight from bytes in memory (its columns filled together) equals the
+// page read field by field from a device: every column, the status and the bytes taken,
+// for the whole block, for cuts of it and for blocks with bytes changed.
+void TstPageStream::pageReadAlikeFromMemory()
+{
+    QFETCH(QString, damage);
+    TabulonData3 source;
+    populate(source);
+    std::mt19937 rng(3607);
+    const QStringList words = {"Red", "", " 4 ", "2-3", "-1.25", "x", "1e400", "0/0"};
+    for (int c = 3; c < 12; ++c) {
+        TabulonColumn3 &column = source.columns[c];
+        column.setLetterIndex(c);
+        column.title = QStringLiteral("Column %1").arg(c);
+        for (int row = int(rng() % 3); row < 400; row += 1 + int(rng() % 3)) {
+            const quint32 pick = rng() % 10;
+            column.setText(row, pick < 8 ? words.at(int(pick)) : QString::number(int(rng() % 1000) / 8.0));
+            if (rng() % 9 == 0)
+                column.setKind(row, TbnCellMasked);
+        }
+    }
+    const QByteArray whole = block(source);
+    QList<QByteArray> inputs;
+    if (damage == QLatin1String("whole")) {
+        inputs << whole + TbnTest::hexBytes("00000002 0041");
+    } else if (damage == QLatin1String("cut")) {
+        // Cuts all over the block, most of them in the lettered columns.
+        const int dense = whole.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+        for (int i = 0; i < 40; ++i)
+            inputs << whole.left(int(rng() % quint32(dense + 64)));
+        for (int i = 0; i < 4; ++i)
+            inputs << whole.left(int(rng() % quint32(whole.size())));
+    } else {
+        // Bytes changed in the column records of the lettered columns.
+        const int first = whole.indexOf(QByteArray("\0H\0e\0i\0g\0h\0t", 12)) - 4;
+        const int dense = whole.indexOf(QByteArray("\0R\0o\0w\0 \0N", 10));
+        QVERIFY(first > 0 && dense > first);
+        for (int trial = 0; trial < 50; ++trial) {
+            QByteArray bad = whole.left(dense + 64); // the row-number column is cut short
+            for (int f = 0; f < 1 + int(rng() % 3); ++f)
+                bad[first + int(rng() % quint32(dense - first))] = char(rng() & 0xff);
+            inputs << bad;
+        }
+    }
+    // Each page is read into again, as truncatedStreams does: what an input leaves
+    // unread stays from the one before, alike on both sides while they agree.
+    TabulonData3 fromMemory, byField;
+    for (int k = 0; k < inputs.size(); ++k) {
+        const QByteArray &input = inputs.at(k);
+        QDataStream memory(input);
+        prepare(memory) >> fromMemory;
+
+        TrickleDevice device(input);
+        QDataStream fields(&device);
+        prepare(fields) >> byField;
+
+        const QString where = QStringLiteral("input %1 of %2 bytes").arg(k).arg(input.size());
+        QVERIFY2(memory.status() == fields.status(), qPrintable(where));
+        QVERIFY2(memory.device()->pos() == device.taken(), qPrintable(where));
+        if (damage == QLatin1String("whole"))
+            QCOMPARE(memory.status(), QDataStream::Ok);
+        for (int c = 0; c < 26; ++c) { // the row-number column is never read
+            const TabulonColumn3 &x = fromMemory.columns[c];
+            const TabulonColumn3 &y = byField.columns[c];
+            const QString column = where + QStringLiteral(", column %1").arg(c);
+            QVERIFY2(x.title == y.title && x.formula == y.formula && x.shortName == y.shortName,
+                     qPrintable(column));
+            QVERIFY2(x.userType() == y.userType() && x.letterIndex() == y.letterIndex(), qPrintable(column));
+            QVERIFY2(describe(x) == describe(y), qPrintable(column));
+        }
     }
 }
 
