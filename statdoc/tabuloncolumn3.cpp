@@ -279,9 +279,18 @@ void TabulonColumn3::cellsChanged()
 {
     // Versions come from one counter for all columns: a column and a version then name
     // one state of cells for the whole run, even after the column is gone and another
-    // takes its place, so that results kept by others can be matched safely.
+    // takes its place, so that results kept by others can be matched safely. Each thread
+    // takes its numbers from the counter in blocks, so that columns filled side by side
+    // (a document being read) do not contend for it cell by cell.
     static std::atomic<quint64> versions{ 1 };
-    m_cellsVersion = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+    constexpr quint64 block = 4096;
+    thread_local quint64 next = 0;
+    thread_local quint64 end = 0;
+    if (next == end) {
+        next = versions.fetch_add(block, std::memory_order_relaxed) + 1;
+        end = next + block;
+    }
+    m_cellsVersion = next++;
 }
 
 TabulonCell &TabulonColumn3::findOrInsertCell(int row)
