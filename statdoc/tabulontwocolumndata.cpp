@@ -43,10 +43,34 @@ bool byOrder(const Weighted &a, const Weighted &b)
     return a.value < b.value || (a.value == b.value && a.row > b.row);
 }
 
+// byOrder as a function object: the selections inline its comparison instead of
+// calling through a pointer for each of their many comparisons.
+struct ByOrder
+{
+    bool operator()(const Weighted &a, const Weighted &b) const { return byOrder(a, b); }
+};
+
 void sortWeighted(std::vector<Weighted> &v)
 {
-    std::sort(v.begin(), v.end(), byOrder);
+    std::sort(v.begin(), v.end(), ByOrder());
 }
+
+// An x value of the median-median fit where every pair counts once, with the pair's
+// place. The pairs are in row order, so the later place is the later row, and ByUnitOrder
+// decides every comparison as byOrder does on the same entries with their rows.
+struct UnitKey
+{
+    double value;
+    int index;
+};
+
+struct ByUnitOrder
+{
+    bool operator()(const UnitKey &a, const UnitKey &b) const
+    {
+        return a.value < b.value || (a.value == b.value && a.index > b.index);
+    }
+};
 
 bool countsOnce(const std::vector<Weighted> &v)
 {
@@ -132,6 +156,7 @@ double unitMedian(std::vector<double> &v)
 // pages every time.
 struct FitScratch
 {
+    std::vector<UnitKey> keys;
     std::vector<Weighted> xs;
     std::vector<Weighted> residuals;
     std::vector<Weighted> third;
@@ -242,13 +267,14 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     m_fit.type = type;
     m_xColumn = xColumn;
     m_yColumn = yColumn;
-    m_transformed.clear();
 
     const TabulonColumn3 *xc = column(xColumn);
     const TabulonColumn3 *yc = column(yColumn);
     if (!xc || !yc) {
         m_pairs.clear();
         m_pairSource = PairSource();
+        m_logXReady = m_logYReady = false;
+        m_unitPairs = false;
         failFit(TbnRegNoData); // nothing to pair
         m_result = m_fit;
         return m_result;
@@ -265,6 +291,7 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
         return m_result;
     }
     m_pairs.clear();
+    m_logXReady = m_logYReady = false;
 
     // Walk both sparse cell lists together; a row without a cell reads as the default
     // cell (missing, frequency 0), so it is unpaired and only the other cell counts.
@@ -281,6 +308,7 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     const QList<TabulonCell>::const_iterator yEnd = ys.cend();
     double pairs = 0;
     bool unpairedFrequency = false;
+    bool unitPairs = true;
     while (true) {
         const int xr = xi != xEnd ? xi->row : Tbn_MAX_ROWS;
         const int yr = yi != yEnd ? yi->row : Tbn_MAX_ROWS;
@@ -309,9 +337,11 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
         if (x.frequency != y.frequency)
             f = std::trunc(std::max(x.frequency, y.frequency)); // the larger whole part
         pairs = addToCount(pairs, f);
+        unitPairs &= f == 1;
         out.push_back(Pair{xr, x.value, y.value, f, f});
     }
     out.swap(m_pairs);
+    m_unitPairs = unitPairs;
     if (unpairedFrequency)
         m_fit.unpairedFrequency = true;
     m_fit.pairCount = tbnTruncToInt(pairs);
@@ -365,8 +395,15 @@ bool TabulonTwoColumnData::countsAllowFit(double nx, double ny, int minimum, int
     return true;
 }
 
-void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
+// The least-squares line through the paired rows as read gives them: read(i, x, y)
+// sets the i-th pair's values in the model's variables, or returns false to leave the
+// pair out. The transformed fits read through their transformation, so no transformed
+// copy of the pairs is made.
+template <typename Read>
+void TabulonTwoColumnData::linearOnPairs(Read read)
 {
+    const Pair *const rows = m_pairs.data();
+    const std::size_t count = m_pairs.size();
     m_fit.status = TbnRegFitted;
 
     // Counts and means as the column statistics give them (n is the running sum of the
@@ -374,52 +411,97 @@ void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
     // The sums are taken about the first value of each column and compensated, so
     // that values with a large common part keep their digits.
     double nx = 0, ny = 0, x0 = 0, y0 = 0;
-    bool haveX = false, haveY = false;
-    TbnCompensatedSum wx, wy, dx, dy;
-    for (const Pair &r : rows) {
-        if (r.fx != 0) {
-            if (!haveX) {
-                x0 = r.x;
-                haveX = true;
+    double weightX = 0, weightY = 0;
+    TbnCompensatedSum dx, dy;
+    if (m_unitPairs) {
+        // Every frequency is 1: the counts are exact, the weights are the counts, and
+        // a product with the frequency is the other factor itself.
+        double rowsRead = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            double x, y;
+            if (!read(i, x, y))
+                continue;
+            if (rowsRead == 0) {
+                x0 = x;
+                y0 = y;
             }
-            nx = addToCount(nx, r.fx);
-            wx.add(r.fx);
-            dx.add(r.fx * (r.x - x0));
+            rowsRead += 1;
+            dx.add(x - x0);
+            dy.add(y - y0);
         }
-        if (r.fy != 0) {
-            if (!haveY) {
-                y0 = r.y;
-                haveY = true;
+        nx = ny = weightX = weightY = rowsRead;
+    } else {
+        bool haveX = false, haveY = false;
+        TbnCompensatedSum wx, wy;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pair &p = rows[i];
+            Pair r{p.row, 0, 0, p.fx, p.fy};
+            if (!read(i, r.x, r.y))
+                continue;
+            if (r.fx != 0) {
+                if (!haveX) {
+                    x0 = r.x;
+                    haveX = true;
+                }
+                nx = addToCount(nx, r.fx);
+                wx.add(r.fx);
+                dx.add(r.fx * (r.x - x0));
             }
-            ny = addToCount(ny, r.fy);
-            wy.add(r.fy);
-            dy.add(r.fy * (r.y - y0));
+            if (r.fy != 0) {
+                if (!haveY) {
+                    y0 = r.y;
+                    haveY = true;
+                }
+                ny = addToCount(ny, r.fy);
+                wy.add(r.fy);
+                dy.add(r.fy * (r.y - y0));
+            }
         }
+        weightX = wx.value();
+        weightY = wy.value();
     }
     if (!countsAllowFit(nx, ny, 2, TbnRegOnePoint))
         return;
     const double n = nx;
     // Σf·x / n with Σf·x = F·x0 + Σf·(x - x0); F differs from n only for fractional weights.
-    const double mx = x0 * (wx.value() / n) + dx.value() / n;
-    const double my = y0 * (wy.value() / n) + dy.value() / n;
+    const double mx = x0 * (weightX / n) + dx.value() / n;
+    const double my = y0 * (weightY / n) + dy.value() / n;
 
     // Second pass about the means: Σxy/n - x̄ȳ cancels when the spread is small beside
     // the values.
     TbnCompensatedSum sxx, syy, sxy, products;
-    for (const Pair &r : rows) {
-        if (r.fx != 0) {
-            const double d = r.x - mx;
-            sxx.add(r.fx * d * d);
+    if (m_unitPairs) {
+        for (std::size_t i = 0; i < count; ++i) {
+            double x, y;
+            if (!read(i, x, y))
+                continue;
+            const double u = x - mx;
+            const double v = y - my;
+            sxx.add(u * u);
+            syy.add(v * v);
+            sxy.add(u * v);
+            products.add(x * y);
         }
-        if (r.fy != 0) {
-            const double d = r.y - my;
-            syy.add(r.fy * d * d);
-        }
-        if (r.fx != 0 && r.fy != 0) {
-            sxy.add(r.fx * (r.x - mx) * (r.y - my));
-            products.add(r.x * r.y * r.fx);
-        } else {
-            m_fit.status = TbnRegUnpaired;
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pair &p = rows[i];
+            Pair r{p.row, 0, 0, p.fx, p.fy};
+            if (!read(i, r.x, r.y))
+                continue;
+            if (r.fx != 0) {
+                const double d = r.x - mx;
+                sxx.add(r.fx * d * d);
+            }
+            if (r.fy != 0) {
+                const double d = r.y - my;
+                syy.add(r.fy * d * d);
+            }
+            if (r.fx != 0 && r.fy != 0) {
+                sxy.add(r.fx * (r.x - mx) * (r.y - my));
+                products.add(r.x * r.y * r.fx);
+            } else {
+                m_fit.status = TbnRegUnpaired;
+            }
         }
     }
     const double cov = sxy.value() / n;
@@ -434,7 +516,12 @@ void TabulonTwoColumnData::linearOnRows(const Pairs &rows)
 
 void TabulonTwoColumnData::fitLinear()
 {
-    linearOnRows(m_pairs);
+    const Pair *const rows = m_pairs.data();
+    linearOnPairs([rows](std::size_t i, double &x, double &y) {
+        x = rows[i].x;
+        y = rows[i].y;
+        return true;
+    });
 }
 
 void TabulonTwoColumnData::fitQuadratic()
@@ -500,47 +587,81 @@ void TabulonTwoColumnData::fitQuadratic()
     m_fit.a = alpha - beta * ms + gamma * ms * ms;
 }
 
+void TabulonTwoColumnData::pairsChanged()
+{
+    m_logXReady = m_logYReady = false;
+    m_unitPairs = std::all_of(m_pairs.cbegin(), m_pairs.cend(),
+                              [](const Pair &p) { return p.fx == 1 && p.fy == 1; });
+}
+
+const std::vector<double> &TabulonTwoColumnData::pairLogs(bool ofX)
+{
+    std::vector<double> &logs = ofX ? m_logX : m_logY;
+    bool &ready = ofX ? m_logXReady : m_logYReady;
+    if (!ready) {
+        // Only positive values are read through their logarithm; the others keep a place.
+        logs.clear();
+        logs.reserve(m_pairs.size());
+        for (const Pair &p : m_pairs) {
+            const double v = ofX ? p.x : p.y;
+            logs.push_back(v > 0 ? std::log(v) : 0);
+        }
+        ready = true;
+    }
+    return logs;
+}
+
 void TabulonTwoColumnData::transformedFit(int type)
 {
     startFit(type);
-    m_transformed.clear();
-    m_transformed.reserve(m_pairs.size());
-    for (const Pair &p : m_pairs) {
-        // The new pair is built from plain values (measured faster and steadier than
-        // changing one field of a copy and copying that whole).
-        double x = p.x, y = p.y;
-        switch (type) {
-        case Tbn_REG_POWER:
-            if (!(x > 0 && y > 0))
-                continue;
-            x = std::log(x);
-            y = std::log(y);
-            break;
-        case Tbn_REG_EXP:
-            if (!(y > 0))
-                continue;
-            y = std::log(y);
-            break;
-        case Tbn_REG_LN:
-            if (!(x > 0))
-                continue;
-            x = std::log(x);
-            break;
-        default: // reciprocal
-            if (x == 0) {
-                m_fit.status = TbnRegReciprocalZero;
-                continue;
-            }
-            x = 1 / x;
-            break;
+    const Pair *const rows = m_pairs.data();
+    switch (type) {
+    case Tbn_REG_POWER: {
+        const double *const lx = pairLogs(true).data();
+        const double *const ly = pairLogs(false).data();
+        linearOnPairs([rows, lx, ly](std::size_t i, double &x, double &y) {
+            if (!(rows[i].x > 0 && rows[i].y > 0))
+                return false;
+            x = lx[i];
+            y = ly[i];
+            return true;
+        });
+        break;
+    }
+    case Tbn_REG_EXP: {
+        const double *const ly = pairLogs(false).data();
+        linearOnPairs([rows, ly](std::size_t i, double &x, double &y) {
+            if (!(rows[i].y > 0))
+                return false;
+            x = rows[i].x;
+            y = ly[i];
+            return true;
+        });
+        break;
+    }
+    case Tbn_REG_LN: {
+        const double *const lx = pairLogs(true).data();
+        linearOnPairs([rows, lx](std::size_t i, double &x, double &y) {
+            if (!(rows[i].x > 0))
+                return false;
+            x = lx[i];
+            y = rows[i].y;
+            return true;
+        });
+        break;
+    }
+    default: // reciprocal
+        if (std::any_of(m_pairs.cbegin(), m_pairs.cend(), [](const Pair &p) { return p.x == 0; })) {
+            failFit(TbnRegReciprocalZero);
+            return;
         }
-        m_transformed.push_back(Pair{p.row, x, y, p.fx, p.fy});
+        linearOnPairs([rows](std::size_t i, double &x, double &y) {
+            x = 1 / rows[i].x;
+            y = rows[i].y;
+            return true;
+        });
+        break;
     }
-    if (m_fit.status == TbnRegReciprocalZero) {
-        failFit(TbnRegReciprocalZero);
-        return;
-    }
-    linearOnRows(m_transformed);
     if (m_fit.isFitted() && (type == Tbn_REG_POWER || type == Tbn_REG_EXP))
         m_fit.a = std::exp(m_fit.a);
 }
@@ -569,24 +690,37 @@ void TabulonTwoColumnData::fitMedianMedian()
 {
     startFit(Tbn_REG_MEDMED);
     FitScratch &scratch = fitScratch();
-    std::vector<Weighted> &xs = scratch.xs;
-    xs.clear();
-    xs.reserve(m_pairs.size());
     double ny = 0;
-    int positive = 0; // x entries with a positive frequency
-    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
-        const Pair &p = m_pairs[i];
+    bool unit = true; // every pair counts once: selection instead of sorting
+    for (const Pair &p : m_pairs) {
         if (p.fy != 0)
             ny = addToCount(ny, p.fy);
-        if (p.fx != 0) {
-            xs.push_back(Weighted{p.x, p.fx, p.row, static_cast<int>(i)});
-            if (p.fx > 0)
-                ++positive;
-        }
+        if (p.fx != 0 && p.fx != 1)
+            unit = false;
     }
-    const bool unit = countsOnce(xs); // every pair counts once: selection instead of sorting
-    int n = static_cast<int>(xs.size());
-    if (!unit) {
+    std::vector<Weighted> &xs = scratch.xs;
+    std::vector<UnitKey> &keys = scratch.keys;
+    xs.clear();
+    keys.clear();
+    int positive = 0; // x entries with a positive frequency
+    int n = 0;
+    if (unit) {
+        keys.reserve(m_pairs.size());
+        for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+            if (m_pairs[i].fx != 0)
+                keys.push_back(UnitKey{m_pairs[i].x, static_cast<int>(i)});
+        }
+        n = static_cast<int>(keys.size());
+    } else {
+        xs.reserve(m_pairs.size());
+        for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+            const Pair &p = m_pairs[i];
+            if (p.fx != 0) {
+                xs.push_back(Weighted{p.x, p.fx, p.row, static_cast<int>(i)});
+                if (p.fx > 0)
+                    ++positive;
+            }
+        }
         sortWeighted(xs);
         n = WeightedRanks(xs).n;
     }
@@ -597,22 +731,23 @@ void TabulonTwoColumnData::fitMedianMedian()
     // The y values of the pairs that hold the first d and the last d entries of x's
     // sorted order (ties fall by their place in that order).
     const int d = n / 3;
-    const int size = static_cast<int>(xs.size());
-    auto at = [&](int k) { return xs.begin() + k; };
     double yL, yR, xL, xR;
     if (unit) {
         // Only which entries fall into each third matters, and the medians of thirds
         // of single values are the medians of those entries.
-        std::nth_element(at(0), at(d), at(size), byOrder);
-        std::nth_element(at(d), at(size - d), at(size), byOrder);
+        const int size = n;
+        auto at = [&](int k) { return keys.begin() + k; };
+        std::nth_element(at(0), at(d), at(size), ByUnitOrder());
+        std::nth_element(at(d), at(size - d), at(size), ByUnitOrder());
         std::vector<double> &ys = scratch.ys;
         std::vector<double> &values = scratch.values;
         auto medians = [&](int from, int to, double &xMedian, double &yMedian) {
             ys.clear();
             values.clear();
             for (int k = from; k < to; ++k) {
-                values.push_back(xs[static_cast<std::size_t>(k)].value);
-                ys.push_back(m_pairs[static_cast<std::size_t>(xs[static_cast<std::size_t>(k)].index)].y);
+                const UnitKey &key = keys[static_cast<std::size_t>(k)];
+                values.push_back(key.value);
+                ys.push_back(m_pairs[static_cast<std::size_t>(key.index)].y);
             }
             xMedian = unitMedian(values);
             yMedian = unitMedian(ys);
@@ -620,6 +755,7 @@ void TabulonTwoColumnData::fitMedianMedian()
         medians(0, d, xL, yL);
         medians(size - d, size, xR, yR);
     } else {
+        const int size = static_cast<int>(xs.size());
         std::vector<Weighted> &third = scratch.third;
         auto thirdMedian = [&](int from, int to) {
             third.clear();
@@ -647,15 +783,35 @@ void TabulonTwoColumnData::fitMedianMedian()
     const double b = (yR - yL) / (xR - xL);
     m_fit.b = b;
 
-    // Intercept: the median of the residuals y - b·x.
+    // Intercept: the median of the residuals y - b·x. While every residual counts once
+    // they go straight into the selection's buffer (the weighted median would copy them
+    // there itself); the first other frequency falls back to the weighted entries.
+    std::vector<double> &unitResiduals = scratch.medianValues;
+    unitResiduals.clear();
+    unitResiduals.reserve(m_pairs.size());
+    const Pair *const pairsEnd = m_pairs.data() + m_pairs.size();
+    const Pair *p = m_pairs.data();
+    for (; p != pairsEnd; ++p) {
+        if ((p->fx != 0) != (p->fy != 0))
+            m_fit.status = TbnRegUnpaired;
+        if (p->fy != 0) {
+            if (p->fy != 1)
+                break;
+            unitResiduals.push_back(p->y - b * p->x);
+        }
+    }
+    if (p == pairsEnd) {
+        m_fit.a = unitMedian(unitResiduals);
+        return;
+    }
     std::vector<Weighted> &residuals = scratch.residuals;
     residuals.clear();
     residuals.reserve(m_pairs.size());
-    for (const Pair &p : m_pairs) {
-        if ((p.fx != 0) != (p.fy != 0))
+    for (const Pair &q : m_pairs) {
+        if ((q.fx != 0) != (q.fy != 0))
             m_fit.status = TbnRegUnpaired;
-        if (p.fy != 0)
-            residuals.push_back(Weighted{p.y - b * p.x, p.fy, p.row, 0});
+        if (q.fy != 0)
+            residuals.push_back(Weighted{q.y - b * q.x, q.fy, q.row, 0});
     }
     m_fit.a = weightedMedian(residuals);
 }

@@ -145,7 +145,14 @@ private:
     // The count checks every fit starts with: false (and the fit failed) when the two
     // counts differ (status 4) or are below minimum (tooFew; status 3 for none).
     bool countsAllowFit(double nx, double ny, int minimum, int tooFew);
-    void linearOnRows(const Pairs &rows);
+    template <typename Read>
+    void linearOnPairs(Read read);
+    // The natural logarithms of the paired x (or y) values, taken once per pairing for
+    // the power, exponential and logarithmic fits (0 in place of a value not positive).
+    const std::vector<double> &pairLogs(bool ofX);
+    // After the pairs were written other than by pairing two columns: what was derived
+    // from them (the logarithms, whether every frequency is 1) is taken afresh.
+    void pairsChanged();
     void transformedFit(int type);
     void fitPairs(int type); // the fit of the given type on m_pairs, into m_result
     double predictedX(double y) const;
@@ -172,8 +179,11 @@ private:
         int pairCount = 0;
     };
     PairSource m_pairSource;
-    Pairs m_transformed; // the transformed pairs of the power, exponential, logarithmic
-                         // and reciprocal fits
+    std::vector<double> m_logX;
+    std::vector<double> m_logY;
+    bool m_logXReady = false;
+    bool m_logYReady = false;
+    bool m_unitPairs = false; // every pair of m_pairs has frequency 1
 };
 
 #endif

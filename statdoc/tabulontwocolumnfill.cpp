@@ -192,6 +192,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         pair.y = y;
         pair.fy = isMissing(y) ? 0 : 1; // no number weighs nothing
     }
+    pairsChanged();
 
     const double target = std::fabs(r);
     double g = 1;
@@ -229,6 +230,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
                 continue; // no model value to scatter about
             m_pairs[static_cast<std::size_t>(j)].y = noisy;
         }
+        pairsChanged();
         double h;
         switch (type) {
         case Tbn_REG_POWER: fitPower(); h = std::fabs(m_fit.c); break;

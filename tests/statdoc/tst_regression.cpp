@@ -349,6 +349,62 @@ private slots:
         QVERIFY(std::fabs(r.b - 3) < 1e-9);
     }
 
+    // The logarithms of the pairs are taken once and shared by the transformed fits:
+    // an edit of either column must reach the next fit of each model.
+    void transformedFitsFollowEdits()
+    {
+        Page page;
+        page.fill(A, {1, 2, 4, 8});
+        page.fill(B, {2, 16, 128, 1024}); // y = 2·x³
+        auto fit = [&page](int type) { return page.two.computeRegression(A, B, type); };
+        TbnRegressionResult r = fit(Tbn_REG_POWER);
+        QVERIFY(std::fabs(r.a - 2) < 1e-9 && std::fabs(r.b - 3) < 1e-9);
+        // The exponential and logarithmic fits read the same logarithms of y and of x.
+        QVERIFY(fit(Tbn_REG_EXP).isFitted());
+        QVERIFY(fit(Tbn_REG_LN).isFitted());
+
+        page.fill(B, {3, 12, 48, 192}); // y = 3·x²
+        r = fit(Tbn_REG_POWER);
+        QVERIFY(std::fabs(r.a - 3) < 1e-9 && std::fabs(r.b - 2) < 1e-9);
+
+        page.fill(A, {1, 2, 3, 4}); // y = 3·x² again, on other x
+        page.fill(B, {3, 12, 27, 48});
+        r = fit(Tbn_REG_EXP);
+        QVERIFY(r.isFitted());
+        r = fit(Tbn_REG_POWER);
+        QVERIFY(std::fabs(r.a - 3) < 1e-9 && std::fabs(r.b - 2) < 1e-9);
+
+        // y = 1 + 2·ln x: the logarithmic model through x's logarithms afresh.
+        page.fill(A, {1, 2, 4, 8});
+        page.fill(B, {1, 1 + 2 * std::log(2.0), 1 + 4 * std::log(2.0), 1 + 6 * std::log(2.0)});
+        r = fit(Tbn_REG_LN);
+        QVERIFY(std::fabs(r.a - 1) < 1e-9 && std::fabs(r.b - 2) < 1e-9);
+
+        // y = 5·e^(x/2): the exponential model through y's logarithms afresh.
+        page.fill(B, {5 * std::exp(0.5), 5 * std::exp(1.0), 5 * std::exp(2.0), 5 * std::exp(4.0)});
+        r = fit(Tbn_REG_EXP);
+        QVERIFY(std::fabs(r.a - 5) < 1e-9 && std::fabs(r.b - 0.5) < 1e-9);
+        r = fit(Tbn_REG_POWER);
+        QVERIFY(r.isFitted());
+        r = fit(Tbn_REG_LN);
+        QVERIFY(std::fabs(r.a - 1) > 1e-3); // the y values changed since the last one
+    }
+
+    // Equal x values fall into the thirds later row first. x = 1, 2, 2, 2, 2, 3 and
+    // y = 0, 10, .., 50 (rows 0..5): the lower third holds rows 0 and 4 (y 0, 40; x 1, 2),
+    // the upper third rows 1 and 5 (y 10, 50; x 2, 3), so b = (30 - 20) / (2.5 - 1.5)
+    // = 10; the residuals y - 10·x are -10, -10, 0, 10, 20, 20, their median a = 5.
+    void medianLineThirdsSplitTies()
+    {
+        Page page;
+        page.fill(A, {1, 2, 2, 2, 2, 3});
+        page.fill(B, {0, 10, 20, 30, 40, 50});
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_MEDMED);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.b, 10.0);
+        QCOMPARE(r.a, 5.0);
+    }
+
     // The row-number column as x: the rows end at the y column's last row.
     void rowNumbersAsX()
     {
