@@ -13,28 +13,10 @@
 Q_DECLARE_METATYPE(KvMainWindow::OleMode)
 
 namespace {
-// Answers every message box with the given button and counts the boxes by title.
-// Points USERPROFILE and HOME at a folder for the life of the object.
-struct HomeFolder
-{
-    explicit HomeFolder(const QString &path)
-        : oldHome(qgetenv("HOME")), oldProfile(qgetenv("USERPROFILE")), hadProfile(qEnvironmentVariableIsSet("USERPROFILE"))
-    {
-        qputenv("HOME", path.toLocal8Bit());
-        qputenv("USERPROFILE", path.toLocal8Bit());
-    }
-    ~HomeFolder()
-    {
-        qputenv("HOME", oldHome);
-        if (hadProfile)
-            qputenv("USERPROFILE", oldProfile);
-        else
-            qunsetenv("USERPROFILE");
-    }
-    QByteArray oldHome, oldProfile;
-    bool hadProfile;
-};
 
+using TbnTest::HomeFolder;
+
+// Answers every message box with the given button and counts the boxes by title.
 struct MessageAnswers
 {
     QMessageBox::StandardButton answer = QMessageBox::No;
@@ -162,7 +144,7 @@ private slots:
         QFETCH(int, answer);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const HomeFolder profile(home.path());
+        const HomeFolder profile(home.path(), home.path());
         QVERIFY(QDir().mkpath(home.path() + "/AppData/Roaming/Microsoft/Word/STARTUP"));
         MessageAnswers answers;
         answers.answer = QMessageBox::StandardButton(answer);
@@ -192,7 +174,7 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const HomeFolder profile(home.path());
+        const HomeFolder profile(home.path(), home.path());
         MessageAnswers answers;
         answers.install();
         const QString word = home.path() + "/AppData/Roaming/Microsoft/Word";
@@ -229,7 +211,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const HomeFolder profile(home.path());
+        const HomeFolder profile(home.path(), home.path());
         const QString word = home.path() + "/AppData/Roaming/Microsoft/Word/";
         for (const QString &f : folders)
             QVERIFY(QDir().mkpath(word + f));

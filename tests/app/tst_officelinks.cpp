@@ -34,6 +34,7 @@
 
 namespace {
 
+using TbnTest::HomeFolder;
 using TbnTest::fileBytes;
 using TbnTest::writeBytes;
 using TbnTest::pageTitles;
@@ -921,25 +922,6 @@ void TestOfficeLinks::extractionThroughTheHost()
 
 namespace {
 
-struct HomeFolder
-{
-    explicit HomeFolder(const QString &path)
-        : oldHome(qgetenv("HOME")), oldProfile(qgetenv("USERPROFILE")),
-          hadProfile(qEnvironmentVariableIsSet("USERPROFILE"))
-    {
-        qputenv("HOME", QFile::encodeName(path));
-        qunsetenv("USERPROFILE");
-    }
-    ~HomeFolder()
-    {
-        qputenv("HOME", oldHome);
-        if (hadProfile)
-            qputenv("USERPROFILE", oldProfile);
-    }
-    QByteArray oldHome, oldProfile;
-    bool hadProfile;
-};
-
 QString templateSource;
 QString fakeApplicationFolder() { return templateSource + "Tabulon 3"; }
 
@@ -964,7 +946,7 @@ void TestOfficeLinks::wordTemplates()
 {
     QFETCH(QStringList, folders);
     QFETCH(QString, target);
-    const HomeFolder home(path("home"));
+    const HomeFolder home(path("home"), QString());
     QVERIFY(QDir().mkpath(path("home")));
     const QString word = path("home/AppData/Roaming/Microsoft/Word/");
     for (const QString &f : folders)
@@ -1013,7 +995,7 @@ void TestOfficeLinks::wordTemplates()
 // is no word processor to integrate with.
 void TestOfficeLinks::wordTemplatesFromTheCommandLineAndHelp()
 {
-    const HomeFolder home(path("home"));
+    const HomeFolder home(path("home"), QString());
     const QString startup = path("home/AppData/Roaming/Microsoft/Word/STARTUP/");
     templateSource = path("products/");
     QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));

@@ -13,41 +13,15 @@
 
 namespace {
 
+using TbnTest::EnvironmentVariable;
+using TbnTest::writeBytes;
 using TbnTest::fileBytes;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
 
 mode_t modeOf(const QString &path)
 {
     struct stat info;
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
-
-// Sets or clears an environment variable for the life of the object.
-struct EnvironmentVariable
-{
-    QByteArray name, old;
-    bool had;
-    EnvironmentVariable(const char *n, const QString &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, QFile::encodeName(value));
-    }
-    ~EnvironmentVariable()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
 
 QString uidText() { return QString::number(qulonglong(::geteuid())); }
 
@@ -103,7 +77,7 @@ private slots:
         QVERIFY(!why.isEmpty());
         QVERIFY(QFile::remove(name));
 
-        writeFile(name, "x");
+        writeBytes(name, "x");
         QVERIFY(KvExchangeFolder::path().isEmpty());
         QVERIFY(QFile::remove(name));
 
@@ -144,7 +118,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath("precious.tnd");
-        writeFile(target, "precious");
+        writeBytes(target, "precious");
         const QString link = dir.filePath("TbnTemp.temp");
         QVERIFY(QFile::link(target, link));
 
@@ -175,7 +149,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString plain = dir.filePath("plain");
-        writeFile(plain, "UP");
+        writeBytes(plain, "UP");
         QByteArray bytes;
         QVERIFY(KvExchangeFolder::readOwnFile(plain, &bytes, 2));
         QCOMPARE(bytes, QByteArray("UP"));
@@ -194,7 +168,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("only the superuser can give a file to another user");
         const QString foreign = dir.filePath("foreign");
-        writeFile(foreign, "UP");
+        writeBytes(foreign, "UP");
         QVERIFY(::chown(QFile::encodeName(foreign).constData(), 4321, 4321) == 0);
         QCOMPARE(KvExchangeFolder::entryKind(foreign), KvExchangeFolder::Entry::Other);
         QVERIFY(!KvExchangeFolder::readOwnFile(foreign, &bytes, 10));

@@ -1,4 +1,5 @@
 #include "kvexchangefolder.h"
+#include "tbntestsupport.h"
 #include "kvlauncher.h"
 #include "kvwindowregistry.h"
 
@@ -13,32 +14,8 @@
 
 namespace {
 
-struct EnvironmentVariable
-{
-    QByteArray name, old;
-    bool had;
-    EnvironmentVariable(const char *n, const QString &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, QFile::encodeName(value));
-    }
-    ~EnvironmentVariable()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using TbnTest::EnvironmentVariable;
+using TbnTest::writeBytes;
 
 QStringList readLines(const QString &path)
 {
@@ -99,13 +76,13 @@ private slots:
         QVERIFY(child.waitForFinished(10000));
         const QString folder = KvWindowRegistry::folder();
         const QString stale = folder + QString::number(deadPid) + "-1.title";
-        writeFile(stale, QByteArray::number(deadPid) + "\n0\nTabulon 3 - Inserted Object");
+        writeBytes(stale, QByteArray::number(deadPid) + "\n0\nTabulon 3 - Inserted Object");
         QVERIFY(!KvWindowRegistry::findTitleContaining("Inserted Object"));
         QVERIFY(!QFile::exists(stale));
 
         // A live process id with another start time is a reused id, not the window's program.
         const QString reused = folder + QString::number(::getpid()) + "-999.title";
-        writeFile(reused, QByteArray::number(qint64(::getpid())) + "\n12345\nTabulon 3 - Inserted Object");
+        writeBytes(reused, QByteArray::number(qint64(::getpid())) + "\n12345\nTabulon 3 - Inserted Object");
         QVERIFY(!KvWindowRegistry::findTitleContaining("Inserted Object"));
 
         const int key = KvWindowRegistry::newKey();
@@ -138,7 +115,7 @@ private slots:
         QTemporaryDir dir;
         const QString record = dir.filePath("argv.txt");
         const QString fake = dir.filePath("Tabulon3");
-        writeFile(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.argv\"; done\n"
+        writeBytes(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.argv\"; done\n"
                         "mv \"$0.argv\" \"" + QFile::encodeName(record) + "\"\n");
         QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
@@ -159,7 +136,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString echo = dir.filePath("echo.sh");
-        writeFile(echo, "#!/bin/sh\nprintf '%s|' \"$@\"\ncat\n");
+        writeBytes(echo, "#!/bin/sh\nprintf '%s|' \"$@\"\ncat\n");
         QVERIFY(QFile::setPermissions(echo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         KvLauncher::Result done = KvLauncher::run(echo, {"a b", "c"}, 20000, "in");
         QVERIFY(done.started);
@@ -168,7 +145,7 @@ private slots:
         QCOMPARE(done.output, QByteArray("a b|c|in"));
 
         const QString sleeper = dir.filePath("sleep.sh");
-        writeFile(sleeper, "#!/bin/sh\nexec sleep 30\n");
+        writeBytes(sleeper, "#!/bin/sh\nexec sleep 30\n");
         QVERIFY(QFile::setPermissions(sleeper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QElapsedTimer clock;
         clock.start();

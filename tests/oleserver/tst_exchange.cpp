@@ -19,14 +19,8 @@
 
 namespace {
 
+using TbnTest::writeBytes;
 using TbnTest::fileBytes;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The bytes of a document file of one page with the given title.
 QByteArray documentBytes(const QString &path, const QString &title)
@@ -127,7 +121,7 @@ private slots:
         image.setDotsPerMeterX(5906);
         image.setDotsPerMeterY(5906);
         QVERIFY(image.save(programs.filePath("picture.bmp"), "BMP"));
-        writeFile(programs.filePath("Tabulon3"),
+        writeBytes(programs.filePath("Tabulon3"),
                   "#!/bin/sh\n"
                   "dir=$(dirname \"$0\")\n"
                   "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
@@ -207,7 +201,7 @@ private slots:
         QVERIFY(saved.ok);
         const QByteArray after = saved.streams.value("Contents");
         QVERIFY(after.startsWith(documentHeader));
-        writeFile(root.filePath("after.tnd"), after);
+        writeBytes(root.filePath("after.tnd"), after);
         QCOMPARE(firstPageTitle(root.filePath("after.tnd")), QStringLiteral("Before"));
 
         QVERIFY(container.server.waitForFinished(30000));

@@ -1,4 +1,5 @@
 #include "kvexchangefolder.h"
+#include "tbntestsupport.h"
 #include "kvinifile.h"
 #include "kvoleservices.h"
 
@@ -10,14 +11,7 @@
 
 #include <unistd.h>
 
-namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+using TbnTest::writeBytes;
 
 // The server's ini reader and where its files live.
 class TestIniFile : public QObject
@@ -66,7 +60,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, value);
         const QString path = dir.filePath("table.ini");
-        writeFile(path, text);
+        writeBytes(path, text);
         CIniFile ini;
         ini.setFilePath(path);
         QVERIFY(ini.readAll());
@@ -77,7 +71,7 @@ private slots:
     void duplicateKeepsFirstPosition()
     {
         const QString path = dir.filePath("dup.ini");
-        writeFile(path, "k=1\nj=2\nk=3\n");
+        writeBytes(path, "k=1\nj=2\nk=3\n");
         CIniFile ini;
         ini.setFilePath(path);
         QVERIFY(ini.readAll());
@@ -93,14 +87,14 @@ private slots:
     void longLineEndsTheRead()
     {
         const QString path = dir.filePath("long.ini");
-        writeFile(path, "a=1\n" + QByteArray(CIniFile::MaxLine, 'x') + "\nb=2\n");
+        writeBytes(path, "a=1\n" + QByteArray(CIniFile::MaxLine, 'x') + "\nb=2\n");
         CIniFile ini;
         ini.setFilePath(path);
         QVERIFY(ini.readAll());
         QCOMPARE(ini.value("", "a"), QByteArray("1"));
         QVERIFY(ini.value("", "b").isNull());
 
-        writeFile(path, "a=1\n" + QByteArray(CIniFile::MaxLine - 1, 'x') + "\nb=2\n");
+        writeBytes(path, "a=1\n" + QByteArray(CIniFile::MaxLine - 1, 'x') + "\nb=2\n");
         CIniFile shorter;
         shorter.setFilePath(path);
         QVERIFY(shorter.readAll());
@@ -116,7 +110,7 @@ private slots:
         for (int i = 0; i < CIniFile::MaxSections + 50; ++i)
             text += "[s" + QByteArray::number(i) + "]\n";
         const QString path = dir.filePath("many.ini");
-        writeFile(path, text);
+        writeBytes(path, text);
         CIniFile ini;
         ini.setFilePath(path);
         QVERIFY(ini.readAll());
@@ -156,7 +150,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, line);
         const QString path = dir.filePath("first.ini");
-        writeFile(path, text);
+        writeBytes(path, text);
         CIniFile ini;
         ini.setFilePath(path);
         QCOMPARE(readFirstLine(ini), line);
@@ -189,7 +183,7 @@ private slots:
         QVERIFY(QDir(config + "/Wendrake").exists());
 
         // load reads the file at its place; a kind without a place leaves the path.
-        writeFile(KvExchangeFolder::path() + "tndExtract.ini", "\"/home/report.docx\"");
+        writeBytes(KvExchangeFolder::path() + "tndExtract.ini", "\"/home/report.docx\"");
         KvIniFile extract;
         extract.setBaseName("tndExtract");
         extract.setLocationKind(6);

@@ -24,19 +24,13 @@
 
 namespace {
 
+using TbnTest::writeBytes;
 using TbnTest::fileBytes;
 
 qint64 fakeNow = 0;
 qint64 fakeClock() { return fakeNow; }
 int pauses = 0;
 void fakePause(int) { ++pauses; }
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A BMP of w x h pixels whose header records dpi (0: no resolution recorded).
 QByteArray bmpBytes(int w, int h, int dpiX, int dpiY)
@@ -173,7 +167,7 @@ private slots:
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
         QCOMPARE(s.app.editingDocument, s.doc(1));
         const QByteArray edited = original.left(1000) + QByteArray("edited");
-        writeFile(exchange("TbnTemp.temp"), edited);
+        writeBytes(exchange("TbnTemp.temp"), edited);
         s.request(KvOleRequest::Save, 1);
         saved = s.last();
         QVERIFY(saved.ok);
@@ -196,14 +190,14 @@ private slots:
     void staleFiles()
     {
         Server s;
-        writeFile(exchange("TbnTemp.temp"), "old");
-        writeFile(exchange("TbnTemp.bmp"), "old");
+        writeBytes(exchange("TbnTemp.temp"), "old");
+        writeBytes(exchange("TbnTemp.bmp"), "old");
         s.request(KvOleRequest::Create, 1);
         QVERIFY(!QFile::exists(exchange("TbnTemp.temp")));
         QVERIFY(!QFile::exists(exchange("TbnTemp.bmp")));
         QCOMPARE(s.app.openTime, qint64(0));
 
-        writeFile(exchange("TbnTemp.bmp"), "old");
+        writeBytes(exchange("TbnTemp.bmp"), "old");
         s.request(KvOleRequest::Create, 2);
         QVERIFY(QFile::exists(exchange("TbnTemp.bmp")));
         QVERIFY(s.open(3, "data"));
@@ -237,7 +231,7 @@ private slots:
         Server s;
         QVERIFY(s.open(1, "data"));
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
-        writeFile(exchange("TbnTemp.bmp"), bmpBytes(width, height, dpiX, dpiY));
+        writeBytes(exchange("TbnTemp.bmp"), bmpBytes(width, height, dpiX, dpiY));
         for (int round = 0; round < 2; ++round) {
             s.request(KvOleRequest::Draw, 1, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
             TbnContainer::Frame picture = s.last();
@@ -280,7 +274,7 @@ private slots:
 
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
         pauses = 0;
-        writeFile(exchange("TbnTemp.bmp"), "not a picture");
+        writeBytes(exchange("TbnTemp.bmp"), "not a picture");
         s.request(KvOleRequest::Draw, 1, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
         QCOMPARE(pauses, 1);
         QVERIFY(QFile::exists(exchange("TbnTemp.bmp"))); // not a picture: left alone
@@ -310,9 +304,9 @@ private slots:
         QVERIFY(s.open(1, original));
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
         s.frames();
-        writeFile(exchange("TbnTemp.temp"), "edited data");
-        writeFile(exchange("TbnTemp.bmp"), bmpBytes(96, 48, 96, 96));
-        writeFile(exchange("tndolestatus.txt"), status);
+        writeBytes(exchange("TbnTemp.temp"), "edited data");
+        writeBytes(exchange("TbnTemp.bmp"), bmpBytes(96, 48, 96, 96));
+        writeBytes(exchange("tndolestatus.txt"), status);
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QCOMPARE(s.exits, QList<int>{0});
         QVERIFY(!QFile::exists(exchange("tndolestatus.txt")));
@@ -342,14 +336,14 @@ private slots:
         s.app.mainFrame->OnTimer(1);
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QTemporaryDir elsewhere;
-        writeFile(elsewhere.filePath("UP"), "UP");
+        writeBytes(elsewhere.filePath("UP"), "UP");
         QVERIFY(QFile::link(elsewhere.filePath("UP"), exchange("tndolestatus.txt")));
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QVERIFY(s.exits.isEmpty());
         QVERIFY(!QFileInfo(exchange("tndolestatus.txt")).isSymLink());
         QCOMPARE(fileBytes(elsewhere.filePath("UP")), QByteArray("UP"));
         // Without any embedded object a status file still ends the server.
-        writeFile(exchange("tndolestatus.txt"), "NO");
+        writeBytes(exchange("tndolestatus.txt"), "NO");
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QCOMPARE(s.exits, QList<int>{0});
     }
@@ -372,9 +366,9 @@ private slots:
         QFETCH(bool, on);
         QTemporaryDir dir;
         const QString word = dir.filePath("report.docx");
-        writeFile(word, "word");
+        writeBytes(word, "word");
         const QString ini = exchange("tndExtract.ini");
-        writeFile(ini, "\"" + QFile::encodeName(word) + "\"");
+        writeBytes(ini, "\"" + QFile::encodeName(word) + "\"");
         Server s;
         QFile file(ini);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -401,12 +395,12 @@ private slots:
         QTemporaryDir dir;
         const QString word = dir.filePath("0000/report.docx");
         QVERIFY(QDir().mkpath(dir.filePath("0000")));
-        writeFile(word, "word");
-        writeFile(exchange("tndExtract.ini"), QFile::encodeName(word));
+        writeBytes(word, "word");
+        writeBytes(exchange("tndExtract.ini"), QFile::encodeName(word));
         Server s;
         s.app.refreshExtractMode();
         QVERIFY(s.app.extractMode);
-        writeFile(exchange("TbnTemp.temp"), "stale");
+        writeBytes(exchange("TbnTemp.temp"), "stale");
         QVERIFY(s.open(1, "first graph"));
         QVERIFY(!QFile::exists(exchange("TbnTemp.temp")));
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
@@ -417,7 +411,7 @@ private slots:
         QCOMPARE(fileBytes(word + "tnd0001.temp"), QByteArray("second graph"));
         QVERIFY(!s.app.editingDocument);
         // An existing numbered file is never replaced.
-        writeFile(word + "tnd0002.temp", "kept");
+        writeBytes(word + "tnd0002.temp", "kept");
         QVERIFY(!s.open(3, "third graph"));
         QCOMPARE(fileBytes(word + "tnd0002.temp"), QByteArray("kept"));
     }
@@ -435,7 +429,7 @@ private slots:
     {
         QFETCH(QByteArray, prefix);
         QVERIFY(!isExtractionTarget(prefix));
-        writeFile(exchange("tndExtract.ini"), prefix);
+        writeBytes(exchange("tndExtract.ini"), prefix);
         Server s;
         s.app.refreshExtractMode();
         QVERIFY(s.app.extractMode);
@@ -457,7 +451,7 @@ private slots:
         QCOMPARE(s.app.editingDocument, s.doc(1));
         const int key = KvWindowRegistry::newKey();
         QVERIFY(KvWindowRegistry::publish(key, "Tabulon 3 - Inserted Object"));
-        writeFile(exchange("TbnTemp.temp"), "first, edited");
+        writeBytes(exchange("TbnTemp.temp"), "first, edited");
         QVERIFY(s.open(2, "second"));
         QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("first, edited"));
         s.request(KvOleRequest::Show, 2, [](QDataStream &out) { out << true; });
@@ -468,7 +462,7 @@ private slots:
         s.request(KvOleRequest::Show, 2, [](QDataStream &out) { out << true; });
         QCOMPARE(s.app.editingDocument, s.doc(1));
         s.frames();
-        writeFile(exchange("tndolestatus.txt"), "UP");
+        writeBytes(exchange("tndolestatus.txt"), "UP");
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QCOMPARE(s.exits, QList<int>{0});
         QMap<qint32, QByteArray> saved;

@@ -1,4 +1,5 @@
 #include "kvexchangefolder.h"
+#include "tbntestsupport.h"
 #include "kvoleframework.h"
 #include "kvoleservices.h"
 #include "kvwindowregistry.h"
@@ -15,32 +16,8 @@
 
 namespace {
 
-struct EnvironmentVariable
-{
-    QByteArray name, old;
-    bool had;
-    EnvironmentVariable(const char *n, const QString &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, QFile::encodeName(value));
-    }
-    ~EnvironmentVariable()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using TbnTest::EnvironmentVariable;
+using TbnTest::writeBytes;
 
 const char *const classKey = "CLSID/{5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15}";
 
@@ -225,7 +202,7 @@ private slots:
         QVERIFY(child.waitForStarted(10000));
         const qint64 pid = child.processId();
         QVERIFY(child.waitForFinished(10000));
-        writeFile(KvWindowRegistry::folder() + QString::number(pid) + "-1.title",
+        writeBytes(KvWindowRegistry::folder() + QString::number(pid) + "-1.title",
                   QByteArray::number(pid) + "\n0\nTabulon 3 - Inserted Object");
         QVERIFY(!findWindowByTitle("Tabulon 3 - Inserted Object"));
     }
@@ -239,7 +216,7 @@ private slots:
         QTemporaryDir dir;
         const QString fake = dir.filePath("Tabulon3");
         const QString record = dir.filePath("argv.txt");
-        writeFile(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.part\"; done\nmv \"$0.part\" \""
+        writeBytes(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.part\"; done\nmv \"$0.part\" \""
                             + QFile::encodeName(record) + "\"\n");
         QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         launchProgram(fake, {"OLEEDIT", "TbnTemp"});

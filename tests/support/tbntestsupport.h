@@ -36,6 +36,34 @@ QString toHex(const QByteArray &bytes);
 QByteArray planeBytes(const KvOptionPlane5 &plane);
 QByteArray optionBytes(KvOptionTabulon3 &options);
 
+// Sets an environment variable for the life of the object (a null value clears it), then
+// puts back what was there before.
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(const char *name, const QString &value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable &) = delete;
+    EnvironmentVariable &operator=(const EnvironmentVariable &) = delete;
+
+private:
+    QByteArray m_name, m_old;
+    bool m_had;
+};
+
+// Makes a folder the user's home for the life of the object: HOME is set to home, and
+// USERPROFILE, which the program reads before HOME, to profile (a null profile clears it).
+struct HomeFolder
+{
+    HomeFolder(const QString &home, const QString &profile)
+        : m_home("HOME", home), m_profile("USERPROFILE", profile)
+    {
+    }
+
+private:
+    EnvironmentVariable m_home, m_profile;
+};
+
 // The whole content of a file, empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 // Makes bytes the whole content of a file; a file that cannot be written fails the test.
