@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "kvagridpage.h"
+#include "tbnformwidgets.h"
 #include "kvatitlespage.h"
 #include "kvcolorbutton.h"
 #include "kvoptionplane5.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using TbnTest::clickButton;
 using TbnTest::planeBytes;
 
 QByteArray optionsBytes(const KvOptionTabulon3 &options)
@@ -123,13 +125,6 @@ template <class T>
 T *child(QWidget *page, const QString &name)
 {
     return page->findChild<T *>(name);
-}
-
-// Clicks a check box or radio button on its indicator, which the click region always holds.
-void clickButton(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
 void selectData(QComboBox *combo, int data)

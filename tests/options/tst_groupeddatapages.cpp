@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "kvoptiontabulon3.h"
+#include "tbnformwidgets.h"
 #include "tabulondata3.h"
 #include "tbngraphoptionsdlg.h"
 #include "tbnnumeric.h"
@@ -20,6 +21,9 @@
 #include "tbntestsupport.h"
 
 namespace {
+
+using TbnTest::child;
+using TbnTest::shownText;
 
 enum PageKind { Histogram, FreqPoly, CummFreq };
 
@@ -30,28 +34,6 @@ std::unique_ptr<KvPropertiesPage> makePage(int kind, KvOptionTabulon3 *options)
     case FreqPoly: return std::make_unique<TbnPageFreqPoly>(options);
     default: return std::make_unique<TbnPageCummFreq>(options);
     }
-}
-
-template <class T>
-T *child(QWidget *page, const char *name)
-{
-    T *found = page->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
-
-QString shownText(QObject *object)
-{
-    if (auto *group = qobject_cast<QGroupBox *>(object))
-        return group->title();
-    if (auto *label = qobject_cast<QLabel *>(object))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(object))
-        return button->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(object))
-        return edit->text();
-    return QString();
 }
 
 QStringList comboItems(QComboBox *combo)

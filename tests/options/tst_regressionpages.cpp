@@ -13,12 +13,17 @@
 #include <memory>
 
 #include "kvoptiontabulon3.h"
+#include "tbnformwidgets.h"
 #include "tabulondata3.h"
 #include "tbngraphoptionsdlg.h"
 #include "tbnpageregression.h"
 #include "tbntestsupport.h"
 
 namespace {
+
+using TbnTest::child;
+using TbnTest::shownText;
+using TbnTest::clickButton;
 
 enum PageKind { Line, Scatter, Residuals };
 const char *const KindNames[] = {"line", "scatter", "residuals"};
@@ -34,35 +39,6 @@ std::unique_ptr<KvPropertiesPage> makePage(int kind, KvOptionTabulon3 *options, 
     case Scatter: return std::make_unique<TbnPageScattergraph>(options, dataSet);
     default: return std::make_unique<TbnPageResidualsGraph>(options, dataSet);
     }
-}
-
-template <class T>
-T *child(QWidget *page, const char *name)
-{
-    T *found = page->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
-
-QString shownText(QObject *object)
-{
-    if (auto *group = qobject_cast<QGroupBox *>(object))
-        return group->title();
-    if (auto *label = qobject_cast<QLabel *>(object))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(object))
-        return button->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(object))
-        return edit->text();
-    return QString();
-}
-
-// Clicks a radio button on its circle: a button wider than its text takes no click
-// beyond the text.
-void clickButton(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
 QStringList checked(QWidget *parent)
