@@ -217,6 +217,34 @@ T *child(QWidget &page, const char *name)
     return widget;
 }
 
+// The one control of the form named object: of the given kind, showing text when it is a
+// group or a button.
+void checkFormControl(QWidget &page, const QString &object, const QString &kind, const QString &text,
+                      QWidget **widget)
+{
+    const QList<QWidget *> found = page.findChildren<QWidget *>(object);
+    QCOMPARE(found.size(), 1);
+    QWidget *control = found.first();
+    QVERIFY2(control->inherits(kind.toLatin1().constData()), control->metaObject()->className());
+    if (auto *group = qobject_cast<QGroupBox *>(control))
+        QCOMPARE(group->title(), text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        QCOMPARE(button->text(), text);
+    *widget = control;
+}
+
+// A bold or italic button of a font row: checkable, 27 by 23, its letter in its own style.
+void checkFontButton(QPushButton *button, const QString &text)
+{
+    QVERIFY(button->isCheckable());
+    QCOMPARE(button->minimumSize(), QSize(27, 23));
+    QCOMPARE(button->maximumSize(), QSize(27, 23));
+    QCOMPARE(button->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(button->font().pointSize(), 13);
+    QCOMPARE(button->font().bold(), text == QLatin1String("B"));
+    QCOMPARE(button->font().italic(), text == QLatin1String("i"));
+}
+
 void toggle(QWidget &page, const char *name)
 {
     auto *button = child<QAbstractButton>(page, name);
@@ -607,30 +635,18 @@ void TstAxesScalesPages::axesForm()
     QFETCH(QString, text);
     KvOptionPlane5 plane;
     KvAAxesPage page(&plane);
-    const QList<QWidget *> found = page.findChildren<QWidget *>(object);
-    QCOMPARE(found.size(), 1);
-    QWidget *widget = found.first();
-    QVERIFY2(widget->inherits(kind.toLatin1().constData()), widget->metaObject()->className());
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        QCOMPARE(group->title(), text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        QCOMPARE(button->text(), text);
+    QWidget *widget = nullptr;
+    checkFormControl(page, object, kind, text, &widget);
+    if (!widget)
+        return;
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         const bool editable = kind == QLatin1String("KvLineWidthCombo")
                               || kind == QLatin1String("KvFontSizeCombo")
                               || kind == QLatin1String("QFontComboBox");
         QCOMPARE(combo->isEditable(), editable);
     }
-    if (kind == QLatin1String("QPushButton")) {
-        auto *button = static_cast<QPushButton *>(widget);
-        QVERIFY(button->isCheckable());
-        QCOMPARE(button->minimumSize(), QSize(27, 23));
-        QCOMPARE(button->maximumSize(), QSize(27, 23));
-        QCOMPARE(button->font().family(), QStringLiteral("Times New Roman"));
-        QCOMPARE(button->font().pointSize(), 13);
-        QCOMPARE(button->font().bold(), text == QLatin1String("B"));
-        QCOMPARE(button->font().italic(), text == QLatin1String("i"));
-    }
+    if (kind == QLatin1String("QPushButton"))
+        checkFontButton(static_cast<QPushButton *>(widget), text);
 }
 
 void TstAxesScalesPages::axesLayout()
@@ -732,15 +748,11 @@ void TstAxesScalesPages::scalesForm()
     QFETCH(QString, text);
     KvOptionPlane5 plane;
     KvAScalesPage page(&plane);
-    const QList<QWidget *> found = page.findChildren<QWidget *>(object);
-    QCOMPARE(found.size(), 1);
-    QWidget *widget = found.first();
-    QVERIFY2(widget->inherits(kind.toLatin1().constData()), widget->metaObject()->className());
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        QCOMPARE(group->title(), text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        QCOMPARE(button->text(), text);
-    else if (auto *label = qobject_cast<QLabel *>(widget))
+    QWidget *widget = nullptr;
+    checkFormControl(page, object, kind, text, &widget);
+    if (!widget)
+        return;
+    if (auto *label = qobject_cast<QLabel *>(widget))
         QCOMPARE(label->text(), text);
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         if (object.startsWith(QLatin1String("label")) && object != QLatin1String("label_9")
@@ -755,16 +767,8 @@ void TstAxesScalesPages::scalesForm()
                                : 60;
         QCOMPARE(edit->maximumWidth(), widest);
     }
-    if (kind == QLatin1String("QPushButton")) {
-        auto *button = static_cast<QPushButton *>(widget);
-        QVERIFY(button->isCheckable());
-        QCOMPARE(button->minimumSize(), QSize(27, 23));
-        QCOMPARE(button->maximumSize(), QSize(27, 23));
-        QCOMPARE(button->font().family(), QStringLiteral("Times New Roman"));
-        QCOMPARE(button->font().pointSize(), 13);
-        QCOMPARE(button->font().bold(), text == QLatin1String("B"));
-        QCOMPARE(button->font().italic(), text == QLatin1String("i"));
-    }
+    if (kind == QLatin1String("QPushButton"))
+        checkFontButton(static_cast<QPushButton *>(widget), text);
     if (object == QLatin1String("FontSize"))
         QVERIFY(static_cast<QComboBox *>(widget)->isEditable());
 }
