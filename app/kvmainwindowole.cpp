@@ -193,7 +193,14 @@ void KvMainWindow::openOLEFile()
             return;
         }
         if (oleMode == OleUpdate) {
-            KvProgramExit::now(writeBitmap() ? 0 : 1);
+            // The page is drawn at the size it has in the window, as the edit drew it: the
+            // window is laid out at the geometry the document restored, without appearing.
+            setAttribute(Qt::WA_DontShowOnScreen, true);
+            show();
+            const bool written = writeBitmap();
+            hide();
+            setAttribute(Qt::WA_DontShowOnScreen, false);
+            KvProgramExit::now(written ? 0 : 1);
             return;
         }
         show();

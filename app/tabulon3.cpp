@@ -266,6 +266,11 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
         in >> storedGeometry >> state >> toolbars;
         if (in.status() != QDataStream::Ok)
             return false;
+        // Every saved window has a geometry, so a file with no page and no geometry was not
+        // written: it is what a tail of zeros right after the collection's tag reads as
+        // (a collection block of version 0, then empty fields).
+        if (scratch.pages.count() == 0 && storedGeometry.isEmpty())
+            return false;
         connectKind = kind;
         connectedPath = path;
         if (geometry)

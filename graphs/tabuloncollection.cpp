@@ -7,6 +7,7 @@
 #include "tabulonwidget.h"
 
 const QString TabulonCollection::Tag = QStringLiteral("TabulonCollection");
+const QString TabulonCollection::ClosingTag = QStringLiteral("/TabulonCollection/");
 const QString TabulonCollection::LegacyTag = QStringLiteral("Tbn2");
 
 TabulonCollection::TabulonCollection(QWidget *parent)
@@ -81,7 +82,7 @@ QDataStream &operator<<(QDataStream &out, const TabulonCollection &collection)
     out << TabulonCollection::Tag << TabulonCollection::Version << qint32(pages.size());
     for (TabulonWidget *page : pages)
         out << *page;
-    out << qint32(current) << (QLatin1Char('/') + TabulonCollection::Tag + QLatin1Char('/'));
+    out << qint32(current) << TabulonCollection::ClosingTag;
     return out;
 }
 
@@ -120,6 +121,11 @@ QDataStream &operator>>(QDataStream &in, TabulonCollection &collection)
     qint32 current = -1;
     QString closing;
     in >> current >> closing;
+    // The block ends in its own closing tag: anything else there (the empty text a
+    // zero-filled tail reads as, or the bytes of a page count larger than the pages)
+    // means the pages were not read from what was written.
+    if (streamOk(in) && closing != TabulonCollection::ClosingTag)
+        markCorrupt(in);
     if (!streamOk(in)) {
         qDeleteAll(pages);
         return in;

@@ -19,6 +19,7 @@ public:
     TabulonWidget *pageAt(int i) const;
 
     static const QString Tag;         // "TabulonCollection"
+    static const QString ClosingTag;  // "/TabulonCollection/"
     static constexpr quint8 Version = 1;
     // No document holds more pages than this; a block claiming more is corrupt.
     static constexpr int MaxPages = 10000;

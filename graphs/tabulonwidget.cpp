@@ -15,6 +15,7 @@
 #include "tbnuimanager.h"
 
 const QString TabulonWidget::Tag = QStringLiteral("TabulonWidget");
+const QString TabulonWidget::ClosingTag = QStringLiteral("/TabulonWidget/");
 
 TabulonWidget::TabulonWidget(bool createUndoStack, bool createDocument, double zoom, QWidget *parent)
     : KvGraphicBase(parent)
@@ -219,7 +220,7 @@ QDataStream &operator<<(QDataStream &out, const TabulonWidget &page)
         TabulonData3 empty;
         out << empty;
     }
-    out << page.windowRect() << (QLatin1Char('/') + TabulonWidget::Tag + QLatin1Char('/'));
+    out << page.windowRect() << TabulonWidget::ClosingTag;
     return out;
 }
 
@@ -227,10 +228,16 @@ QDataStream &operator>>(QDataStream &in, TabulonWidget &page)
 {
     QString tag;
     in >> tag;
-    if (in.status() == QDataStream::Ok && tag == TabulonWidget::Tag) {
+    if (in.status() == QDataStream::Ok && tag.isEmpty()) {
+        // No writer leaves a page without its tag: these are zeros (or noise) where a page
+        // must begin, as in a file whose tail was overwritten. Reading on would make an
+        // empty page out of them.
+        in.setStatus(QDataStream::ReadCorruptData);
+    } else if (in.status() == QDataStream::Ok && tag == TabulonWidget::Tag) {
         quint8 version = 0;
         in >> version;
-        if (in.status() == QDataStream::Ok && version >= 3) {
+        const bool withDocument = in.status() == QDataStream::Ok && version >= 3;
+        if (withDocument) {
             if (page.document()) {
                 in >> *page.document();
             } else {
@@ -244,6 +251,12 @@ QDataStream &operator>>(QDataStream &in, TabulonWidget &page)
         }
         QString closing;
         in >> closing;
+        // A page with its document always ends in its own closing tag; any other text there
+        // means the bytes read as the page were not the page (a zero-filled tail reads as
+        // empty columns up to here). The older pages without a document are taken as
+        // they come.
+        if (withDocument && in.status() == QDataStream::Ok && closing != TabulonWidget::ClosingTag)
+            in.setStatus(QDataStream::ReadCorruptData);
     }
     page.updateAll();
     return in;

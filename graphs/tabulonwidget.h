@@ -45,6 +45,7 @@ public:
     bool layoutOnly = false;
 
     static const QString Tag;        // "TabulonWidget"
+    static const QString ClosingTag; // "/TabulonWidget/"
     static constexpr quint8 Version = 3;
 
 protected:

@@ -14,6 +14,32 @@
 namespace {
 constexpr QDataStream::Version frameVersion = QDataStream::Qt_5_15;
 KvOleContainerLink *currentLink = nullptr;
+
+// The reply that answers a request.
+KvOleReply replyTo(KvOleRequest request)
+{
+    switch (request) {
+    case KvOleRequest::Extent: return KvOleReply::Extent;
+    case KvOleRequest::Draw: return KvOleReply::Picture;
+    case KvOleRequest::Save: return KvOleReply::Saved;
+    default: return KvOleReply::Done;
+    }
+}
+
+// Refuses a request with the reply of its kind: a container reads every reply as a whole
+// frame of that kind, so a refusal carries the same fields as an answer, empty.
+void refuse(KvOleContainerLink *link, KvOleRequest request, qint32 id, const QString &why)
+{
+    const KvOleReply code = replyTo(request);
+    link->reply(code, id, false, why, [code](QDataStream &out) {
+        switch (code) {
+        case KvOleReply::Extent: out << QSize(); break;
+        case KvOleReply::Picture: out << QSize() << QByteArray(); break;
+        case KvOleReply::Saved: out << QMap<QString, QByteArray>(); break;
+        default: break;
+        }
+    });
+}
 } // namespace
 
 // Device context
@@ -243,11 +269,11 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
     quint8 code = 0;
     qint32 id = -1;
     in >> code >> id;
+    const auto request = KvOleRequest(code);
     if (in.status() != QDataStream::Ok) {
-        link->reply(KvOleReply::Done, id, false, QStringLiteral("The request cannot be read."));
+        refuse(link, request, id, QStringLiteral("The request cannot be read."));
         return;
     }
-    const auto request = KvOleRequest(code);
     if (request == KvOleRequest::Create || request == KvOleRequest::Open) {
         KvOleStorage storage;
         if (request == KvOleRequest::Open) {
@@ -278,11 +304,7 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
     }
     KvOleServerDocument *doc = templ->find(id);
     if (!doc) {
-        link->reply(request == KvOleRequest::Extent    ? KvOleReply::Extent
-                    : request == KvOleRequest::Draw    ? KvOleReply::Picture
-                    : request == KvOleRequest::Save    ? KvOleReply::Saved
-                                                       : KvOleReply::Done,
-                    id, false, QStringLiteral("There is no such object."));
+        refuse(link, request, id, QStringLiteral("There is no such object."));
         return;
     }
     doc->lastErrorText.clear();

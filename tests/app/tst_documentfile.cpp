@@ -14,6 +14,12 @@
 
 #include <unistd.h>
 
+#include <functional>
+
+// Changes a saved document's bytes in place.
+using Damage = std::function<void(QByteArray &)>;
+Q_DECLARE_METATYPE(Damage)
+
 namespace {
 
 using TbnTest::fileBytes;
@@ -68,6 +74,25 @@ QByteArray streamed(const T &value)
 QByteArray blockOf(const TabulonData3 &d) { return streamed(d); }
 QByteArray utf16Block(const QString &s) { return streamed(s); }
 
+// A place in a saved document's bytes.
+using Anchor = std::function<int(const QByteArray &)>;
+
+// Where the k-th (from 1) occurrence of a text, as the stream writes it, begins.
+Anchor nth(const QString &text, int k)
+{
+    return [text, k](const QByteArray &bytes) {
+        const QByteArray key = utf16Block(text);
+        int at = -1;
+        for (int i = 0; i < k; ++i)
+            at = bytes.indexOf(key, at + 1);
+        return at;
+    };
+}
+Anchor pageTag(int k) { return nth(QStringLiteral("TabulonWidget"), k); }
+Anchor pageClosing(int k) { return nth(QStringLiteral("/TabulonWidget/"), k); }
+Anchor optionsTag(int k) { return nth(QStringLiteral("Tbn3"), k); }
+Anchor collectionClosing() { return nth(QStringLiteral("/TabulonCollection/"), 1); }
+
 // The bytes a saved file holds behind its pages: the window geometry, state and
 // toolbar layout of the window that saved it.
 int windowTrailerSize(Tabulon3 &w)
@@ -98,6 +123,31 @@ class TstDocumentFile : public QObject
         if (!one.w.saveFile(file))
             return QString();
         return file;
+    }
+
+    // Opening the file fails with the read message, and the open document, its name and
+    // its connection stay as they were.
+    void refusedAndKept(const QString &file)
+    {
+        Window one;
+        fillPage(one.page(0), 5, 3);
+        one.w.connectKind = 1;
+        one.w.connectedPath = QStringLiteral("/kept.docx");
+        one.w.currentFile = QStringLiteral("/kept.tnd");
+        TabulonWidget *kept = one.doc()->pageAt(0);
+        const QByteArray before = blockOf(*one.page(0));
+
+        QByteArray geometry;
+        QVERIFY(!one.w.loadFile(file, one.doc(), &geometry));
+        one.w.openFile(file);
+        QCOMPARE(one.messages.size(), 1);
+        QVERIFY(one.messages.at(0).startsWith(QStringLiteral("Cannot read file")));
+        QCOMPARE(one.doc()->count(), 1);
+        QCOMPARE(one.doc()->pageAt(0), kept);
+        QVERIFY(blockOf(*one.page(0)) == before);
+        QCOMPARE(one.w.connectKind, KvConnectType(1));
+        QCOMPARE(one.w.connectedPath, QStringLiteral("/kept.docx"));
+        QCOMPARE(one.w.currentFile, QStringLiteral("/kept.tnd"));
     }
 
 private slots:
@@ -314,26 +364,114 @@ private slots:
         bytes = cutFromEnd < 0 ? bytes.left(-cutFromEnd) : bytes.left(bytes.size() - cutFromEnd);
         const QString file = path("cut.tnd");
         writeBytes(file, bytes);
+        refusedAndKept(file);
+    }
 
-        Window one;
-        fillPage(one.page(0), 5, 3);
-        one.w.connectKind = 1;
-        one.w.connectedPath = QStringLiteral("/kept.docx");
-        one.w.currentFile = QStringLiteral("/kept.tnd");
-        TabulonWidget *kept = one.doc()->pageAt(0);
-        const QByteArray before = blockOf(*one.page(0));
+    // A file whose structure no writer could have written (a tail overwritten with zeros,
+    // a tag of no length, a closing tag that is not the block's, a count that runs past
+    // what follows) is refused like a file cut short.
+    void damagedFileRefused_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        // Zeros from an offset to the end of the file, as a disk or copy fault leaves it.
+        const auto zerosFrom = [](Anchor anchor, int delta) {
+            return Damage([anchor, delta](QByteArray &b) {
+                const int at = anchor(b) + delta;
+                b.replace(at, b.size() - at, QByteArray(b.size() - at, '\0'));
+            });
+        };
+        const auto start = [](const QByteArray &) { return 0; };
+        QTest::newRow("zeros after the header") << zerosFrom(start, 12);
+        QTest::newRow("zeros inside the collection tag") << zerosFrom(start, 30);
+        QTest::newRow("zeros from the collection's version") << zerosFrom(start, 50);
+        QTest::newRow("zeros from the page count") << zerosFrom(start, 51);
+        QTest::newRow("zeros from the first page") << zerosFrom(start, 55);
+        QTest::newRow("zeros from the first page's version") << zerosFrom(pageTag(1), 30);
+        QTest::newRow("zeros inside the first page's options") << zerosFrom(optionsTag(1), 300);
+        QTest::newRow("zeros inside the columns") << zerosFrom(pageTag(2), -5000);
+        QTest::newRow("zeros from the middle") << zerosFrom([](const QByteArray &b) { return b.size() / 2; }, 0);
+        QTest::newRow("zeros from the second page") << zerosFrom(pageTag(2), 0);
+        QTest::newRow("zeros from the last page's geometry") << zerosFrom(pageClosing(3), -16);
+        QTest::newRow("zeros inside the last page's closing tag") << zerosFrom(pageClosing(3), 10);
+        QTest::newRow("zeros from the current page's index") << zerosFrom(collectionClosing(), -4);
+        QTest::newRow("zeros inside the collection's closing tag") << zerosFrom(collectionClosing(), 6);
 
+        // Damage in place, the rest of the file whole.
+        const auto overwrite = [](Anchor anchor, int delta, const QByteArray &with) {
+            return Damage([anchor, delta, with](QByteArray &b) { b.replace(anchor(b) + delta, with.size(), with); });
+        };
+        const QByteArray zeroLength = TbnTest::hexBytes("00000000");
+        QTest::newRow("second page's tag of no length") << overwrite(pageTag(2), 0, zeroLength);
+        QTest::newRow("options tag of no length") << overwrite(optionsTag(2), 0, zeroLength);
+        QTest::newRow("options class tag of no length") << overwrite(optionsTag(2), 12, zeroLength);
+        // The last character of the closing tags: "/" becomes "X".
+        QTest::newRow("page's closing tag is another's") << overwrite(pageClosing(2), 4 + 28, TbnTest::hexBytes("0058"));
+        QTest::newRow("collection's closing tag is another's")
+            << overwrite(collectionClosing(), 4 + 36, TbnTest::hexBytes("0058"));
+        QTest::newRow("page's closing tag empty") << Damage([zeroLength](QByteArray &b) {
+            const int at = pageClosing(1)(b);
+            b.replace(at, utf16Block(QStringLiteral("/TabulonWidget/")).size(), zeroLength);
+        });
+        QTest::newRow("page count past the pages") << overwrite(start, 51, TbnTest::hexBytes("00000004"));
+        // Column A of the first page holds 40 cells; its count follows its title.
+        QTest::newRow("cell count past the cells") << overwrite([](const QByteArray &b) {
+            return b.indexOf(TbnTest::hexBytes("00000028"), nth(QStringLiteral("Column 0 of page 0"), 1)(b));
+        }, 0, TbnTest::hexBytes("00002710"));
+        QTest::newRow("title longer than the file")
+            << overwrite(nth(QStringLiteral("Page 0"), 1), 0, TbnTest::hexBytes("7FFFFFF0"));
+    }
+    void damagedFileRefused()
+    {
+        QFETCH(Damage, damage);
+        const QString whole = threePageFile("whole.tnd");
+        QVERIFY(!whole.isEmpty());
+        QByteArray bytes = fileBytes(whole);
+        damage(bytes);
+        QVERIFY(bytes != fileBytes(whole));
+        const QString file = path("damaged.tnd");
+        writeBytes(file, bytes);
+        refusedAndKept(file);
+        // Merging reads the same way: nothing is merged.
+        Window two;
         QByteArray geometry;
-        QVERIFY(!one.w.loadFile(file, one.doc(), &geometry));
+        QCOMPARE(two.w.mergeGraphicsFromFile(file, &geometry), -1);
+        QCOMPARE(two.doc()->count(), 1);
+    }
+
+    // Damage behind the pages leaves the document whole: the file opens with its pages.
+    // So do bytes after the toolbar layout, which this reader never reaches.
+    void damageBehindThePagesOpens_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("zeros from the window geometry") << Damage([](QByteArray &b) {
+            const int at = collectionClosing()(b) + utf16Block(QStringLiteral("/TabulonCollection/")).size();
+            b.replace(at, b.size() - at, QByteArray(b.size() - at, '\0'));
+        });
+        QTest::newRow("zeros inside the toolbar layout") << Damage([](QByteArray &b) {
+            b.replace(b.size() - 8, 8, QByteArray(8, '\0'));
+        });
+        QTest::newRow("a tagged block after the toolbar layout") << Damage([](QByteArray &b) {
+            b += utf16Block(QStringLiteral("SomethingLater")) + TbnTest::hexBytes("01 00000002 ABCD");
+        });
+        QTest::newRow("zeros after the toolbar layout") << Damage([](QByteArray &b) { b += QByteArray(64, '\0'); });
+    }
+    void damageBehindThePagesOpens()
+    {
+        QFETCH(Damage, damage);
+        const QString whole = threePageFile("whole.tnd");
+        QVERIFY(!whole.isEmpty());
+        QByteArray bytes = fileBytes(whole);
+        damage(bytes);
+        const QString file = path("behind.tnd");
+        writeBytes(file, bytes);
+        Window one;
         one.w.openFile(file);
-        QCOMPARE(one.messages.size(), 1);
-        QVERIFY(one.messages.at(0).startsWith(QStringLiteral("Cannot read file")));
-        QCOMPARE(one.doc()->count(), 1);
-        QCOMPARE(one.doc()->pageAt(0), kept);
-        QVERIFY(blockOf(*one.page(0)) == before);
-        QCOMPARE(one.w.connectKind, KvConnectType(1));
-        QCOMPARE(one.w.connectedPath, QStringLiteral("/kept.docx"));
-        QCOMPARE(one.w.currentFile, QStringLiteral("/kept.tnd"));
+        QVERIFY(one.messages.isEmpty());
+        QCOMPARE(one.doc()->count(), 3);
+        QCOMPARE(one.doc()->currentIndex(), 1);
+        QCOMPARE(one.page(2)->options.title, QStringLiteral("Page 2"));
+        QCOMPARE(one.page(2)->columns[25].cellForRow(39).value, 2 * 100000.0 + 25 * 1000.0 + 39.25);
+        QCOMPARE(one.w.currentFile, file);
     }
 
     // A file of another program is refused rather than opened as an empty page, so a

@@ -8,6 +8,7 @@
 #include "tbndialogresponder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -139,6 +140,35 @@ private slots:
             QCOMPARE(pageTitles(exchange("TbnTemp.temp")).size(), 1);
         QVERIFY(!KvWindowRegistry::findTitleContaining("Tabulon 3"));
         QVERIFY(QDir(KvWindowRegistry::folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // An update of the document an edit returned draws the picture the edit drew, at its
+    // size, so the embedded object keeps its size in the container.
+    void updateKeepsTheEditsPictureSize()
+    {
+        makeDocument(exchange("TbnTemp.temp"), {"Marks", "Heights"});
+        QProcess editor;
+        start(editor, {"OLEEDIT", "TbnTemp"});
+        QTRY_VERIFY_WITH_TIMEOUT(KvWindowRegistry::findTitleContaining("Tabulon 3 - Inserted Object"), 60000);
+        ::kill(pid_t(editor.processId()), SIGTERM);
+        finish(editor, 60000);
+        QCOMPARE(fileBytes(exchange("tndolestatus.txt")), QByteArray("UP"));
+        const QImage edited(exchange("TbnTemp.bmp"), "bmp");
+        QVERIFY(!edited.isNull());
+        QVERIFY(QFile::remove(exchange("TbnTemp.bmp")));
+
+        for (int round = 0; round < 2; ++round) {
+            QProcess update;
+            start(update, {"OLEUPDATE", "TbnTemp"});
+            finish(update, 60000);
+            const QImage updated(exchange("TbnTemp.bmp"), "bmp");
+            QVERIFY(!updated.isNull());
+            QCOMPARE(updated.size(), edited.size());
+            // Nothing changed between them, so neither did the picture.
+            QVERIFY(updated.convertToFormat(QImage::Format_RGB32) == edited.convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(updated.dotsPerMeterX(), edited.dotsPerMeterX());
+            QVERIFY(QFile::remove(exchange("TbnTemp.bmp")));
+        }
     }
 
     // OLEUPDATE writes the picture and ends by itself, without a status file; a link

@@ -21,6 +21,9 @@ struct TbnContainer
         QSize size;
         QByteArray picture;
         QMap<QString, QByteArray> streams;
+        // Every field of the frame's kind was read, the stream reported no error and
+        // nothing was left over.
+        bool whole = false;
     };
 
     QProcess server;
@@ -34,15 +37,21 @@ struct TbnContainer
         return server.waitForStarted(20000);
     }
 
-    void send(KvOleRequest code, qint32 id, const std::function<void(QDataStream &)> &add = nullptr)
+    // A request's payload: its code, the object id, then what add writes.
+    static QByteArray payload(KvOleRequest code, qint32 id, const std::function<void(QDataStream &)> &add = nullptr)
     {
-        QByteArray payload;
-        QDataStream out(&payload, QIODevice::WriteOnly);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_5_15);
         out << quint8(code) << id;
         if (add)
             add(out);
-        server.write(KvOleContainerLink::frame(payload));
+        return bytes;
+    }
+
+    void send(KvOleRequest code, qint32 id, const std::function<void(QDataStream &)> &add = nullptr)
+    {
+        server.write(KvOleContainerLink::frame(payload(code, id, add)));
         server.waitForBytesWritten(10000);
     }
 
@@ -83,6 +92,7 @@ struct TbnContainer
         case KvOleReply::Saved: in >> f.streams; break;
         default: break;
         }
+        f.whole = in.status() == QDataStream::Ok && in.atEnd();
         return f;
     }
 

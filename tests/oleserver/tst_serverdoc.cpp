@@ -78,13 +78,7 @@ struct Server
 
     void request(KvOleRequest code, qint32 id, const std::function<void(QDataStream &)> &add = nullptr)
     {
-        QByteArray payload;
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_5_15);
-        out << quint8(code) << id;
-        if (add)
-            add(out);
-        app.templateServer.handleRequest(payload);
+        app.templateServer.handleRequest(TbnContainer::payload(code, id, add));
     }
     // Every frame the server has written so far.
     QList<TbnContainer::Frame> frames()
@@ -439,6 +433,53 @@ private slots:
         const TbnContainer::Frame refused = s.last();
         QVERIFY(!refused.ok);
         QVERIFY(!refused.message.isEmpty());
+    }
+
+    // A refused request is answered with a whole frame of the kind its answer has: the
+    // size, picture or storage fields are there, empty.
+    void refusalsAreWholeFrames_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<qint32>("id"); // -1: the request holds none
+        const auto aspect = [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); };
+        using C = TbnContainer;
+        QTest::newRow("extent of an unknown object")
+            << C::payload(KvOleRequest::Extent, 9, aspect) << int(KvOleReply::Extent) << 9;
+        QTest::newRow("draw of an unknown object")
+            << C::payload(KvOleRequest::Draw, 9, aspect) << int(KvOleReply::Picture) << 9;
+        QTest::newRow("save of an unknown object")
+            << C::payload(KvOleRequest::Save, 9) << int(KvOleReply::Saved) << 9;
+        QTest::newRow("show of an unknown object")
+            << C::payload(KvOleRequest::Show, 9, [](QDataStream &out) { out << true; })
+            << int(KvOleReply::Done) << 9;
+        QTest::newRow("close of an unknown object") << C::payload(KvOleRequest::Close, 9) << int(KvOleReply::Done) << 9;
+        // The code and the first two bytes of the id 1.
+        QTest::newRow("draw with its id cut short")
+            << QByteArray::fromHex("050000") << int(KvOleReply::Picture) << -1;
+        QTest::newRow("no request at all") << QByteArray() << int(KvOleReply::Done) << -1;
+    }
+    void refusalsAreWholeFrames()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(int, reply);
+        QFETCH(qint32, id);
+        Server s;
+        QVERIFY(s.open(1, "data")); // an object is open, just not the one asked for
+        s.app.templateServer.handleRequest(payload);
+        const QList<TbnContainer::Frame> frames = s.frames();
+        QCOMPARE(frames.size(), 1);
+        const TbnContainer::Frame &f = frames.at(0);
+        QCOMPARE(int(f.code), reply);
+        if (id >= 0)
+            QCOMPARE(f.id, id);
+        QVERIFY(!f.ok);
+        QVERIFY(!f.message.isEmpty());
+        QVERIFY(f.whole);
+        QVERIFY(!f.size.isValid());
+        QVERIFY(f.picture.isEmpty());
+        QVERIFY(f.streams.isEmpty());
+        QVERIFY(s.doc(1)); // the open object is untouched
     }
 
     // A second object opened and shown during an edit touches no exchange file and starts

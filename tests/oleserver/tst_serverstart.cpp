@@ -150,8 +150,10 @@ private slots:
         QVERIFY(!container.next().ok);
         container.send(KvOleRequest::Extent, 99, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
         TbnContainer::Frame unknown = container.next();
+        QCOMPARE(unknown.code, quint8(KvOleReply::Extent));
         QVERIFY(!unknown.ok);
         QVERIFY(!unknown.message.isEmpty());
+        QVERIFY(unknown.whole);
         // A second object under the same id is refused.
         container.send(KvOleRequest::Create, 7);
         QVERIFY(!container.next().ok);
