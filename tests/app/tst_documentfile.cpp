@@ -93,6 +93,21 @@ Anchor pageClosing(int k) { return nth(QStringLiteral("/TabulonWidget/"), k); }
 Anchor optionsTag(int k) { return nth(QStringLiteral("Tbn3"), k); }
 Anchor collectionClosing() { return nth(QStringLiteral("/TabulonCollection/"), 1); }
 
+// Zeros from a place to the end of the file, as a disk or copy fault leaves it.
+Damage zerosFrom(const Anchor &anchor, int delta)
+{
+    return [anchor, delta](QByteArray &b) {
+        const int at = anchor(b) + delta;
+        b.replace(at, b.size() - at, QByteArray(b.size() - at, '\0'));
+    };
+}
+
+// Other bytes at a place, the rest of the file as it was.
+Damage overwrite(const Anchor &anchor, int delta, const QByteArray &with)
+{
+    return [anchor, delta, with](QByteArray &b) { b.replace(anchor(b) + delta, with.size(), with); };
+}
+
 // The bytes a saved file holds behind its pages: the window geometry, state and
 // toolbar layout of the window that saved it.
 int windowTrailerSize(Tabulon3 &w)
@@ -122,6 +137,19 @@ class TstDocumentFile : public QObject
         const QString file = path(name);
         if (!one.w.saveFile(file))
             return QString();
+        return file;
+    }
+
+    // A saved document of three filled pages, changed by damage.
+    QString damagedThreePageFile(const Damage &damage, const QString &name)
+    {
+        const QString whole = threePageFile("whole.tnd");
+        if (whole.isEmpty())
+            return QString();
+        QByteArray bytes = fileBytes(whole);
+        damage(bytes);
+        const QString file = path(name);
+        writeBytes(file, bytes);
         return file;
     }
 
@@ -358,12 +386,10 @@ private slots:
     void truncatedFileRefused()
     {
         QFETCH(int, cutFromEnd);
-        const QString whole = threePageFile("whole.tnd");
-        QVERIFY(!whole.isEmpty());
-        QByteArray bytes = fileBytes(whole);
-        bytes = cutFromEnd < 0 ? bytes.left(-cutFromEnd) : bytes.left(bytes.size() - cutFromEnd);
-        const QString file = path("cut.tnd");
-        writeBytes(file, bytes);
+        const QString file = damagedThreePageFile([cutFromEnd](QByteArray &b) {
+            b = cutFromEnd < 0 ? b.left(-cutFromEnd) : b.left(b.size() - cutFromEnd);
+        }, "cut.tnd");
+        QVERIFY(!file.isEmpty());
         refusedAndKept(file);
     }
 
@@ -373,13 +399,6 @@ private slots:
     void damagedFileRefused_data()
     {
         QTest::addColumn<Damage>("damage");
-        // Zeros from an offset to the end of the file, as a disk or copy fault leaves it.
-        const auto zerosFrom = [](Anchor anchor, int delta) {
-            return Damage([anchor, delta](QByteArray &b) {
-                const int at = anchor(b) + delta;
-                b.replace(at, b.size() - at, QByteArray(b.size() - at, '\0'));
-            });
-        };
         const auto start = [](const QByteArray &) { return 0; };
         QTest::newRow("zeros after the header") << zerosFrom(start, 12);
         QTest::newRow("zeros inside the collection tag") << zerosFrom(start, 30);
@@ -397,9 +416,6 @@ private slots:
         QTest::newRow("zeros inside the collection's closing tag") << zerosFrom(collectionClosing(), 6);
 
         // Damage in place, the rest of the file whole.
-        const auto overwrite = [](Anchor anchor, int delta, const QByteArray &with) {
-            return Damage([anchor, delta, with](QByteArray &b) { b.replace(anchor(b) + delta, with.size(), with); });
-        };
         const QByteArray zeroLength = TbnTest::hexBytes("00000000");
         QTest::newRow("second page's tag of no length") << overwrite(pageTag(2), 0, zeroLength);
         QTest::newRow("options tag of no length") << overwrite(optionsTag(2), 0, zeroLength);
@@ -423,13 +439,8 @@ private slots:
     void damagedFileRefused()
     {
         QFETCH(Damage, damage);
-        const QString whole = threePageFile("whole.tnd");
-        QVERIFY(!whole.isEmpty());
-        QByteArray bytes = fileBytes(whole);
-        damage(bytes);
-        QVERIFY(bytes != fileBytes(whole));
-        const QString file = path("damaged.tnd");
-        writeBytes(file, bytes);
+        const QString file = damagedThreePageFile(damage, "damaged.tnd");
+        QVERIFY(!file.isEmpty());
         refusedAndKept(file);
         // Merging reads the same way: nothing is merged.
         Window two;
@@ -443,13 +454,10 @@ private slots:
     void damageBehindThePagesOpens_data()
     {
         QTest::addColumn<Damage>("damage");
-        QTest::newRow("zeros from the window geometry") << Damage([](QByteArray &b) {
-            const int at = collectionClosing()(b) + utf16Block(QStringLiteral("/TabulonCollection/")).size();
-            b.replace(at, b.size() - at, QByteArray(b.size() - at, '\0'));
-        });
-        QTest::newRow("zeros inside the toolbar layout") << Damage([](QByteArray &b) {
-            b.replace(b.size() - 8, 8, QByteArray(8, '\0'));
-        });
+        QTest::newRow("zeros from the window geometry")
+            << zerosFrom(collectionClosing(), utf16Block(QStringLiteral("/TabulonCollection/")).size());
+        QTest::newRow("zeros inside the toolbar layout")
+            << zerosFrom([](const QByteArray &b) { return b.size(); }, -8);
         QTest::newRow("a tagged block after the toolbar layout") << Damage([](QByteArray &b) {
             b += utf16Block(QStringLiteral("SomethingLater")) + TbnTest::hexBytes("01 00000002 ABCD");
         });
@@ -458,12 +466,8 @@ private slots:
     void damageBehindThePagesOpens()
     {
         QFETCH(Damage, damage);
-        const QString whole = threePageFile("whole.tnd");
-        QVERIFY(!whole.isEmpty());
-        QByteArray bytes = fileBytes(whole);
-        damage(bytes);
-        const QString file = path("behind.tnd");
-        writeBytes(file, bytes);
+        const QString file = damagedThreePageFile(damage, "behind.tnd");
+        QVERIFY(!file.isEmpty());
         Window one;
         one.w.openFile(file);
         QVERIFY(one.messages.isEmpty());
