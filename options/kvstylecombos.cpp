@@ -149,6 +149,17 @@ KvFontSizeCombo::KvFontSizeCombo(QWidget *parent)
         addItem(QString::fromLatin1(size));
 }
 
+void kvMakeTypedNumberCombo(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    combo->setEditable(true);
+    // The toolkit gives every editable combo an inline completer; a completed text is
+    // what the page reads when it stores the value.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
 void kvSelectItemData(QComboBox *combo, int value)
 {
     if (!combo)

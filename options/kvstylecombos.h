@@ -56,6 +56,12 @@ public:
     explicit KvFontSizeCombo(QWidget *parent = nullptr);
 };
 
+// Makes the combo editable for a number or size typed by the user and keeps that text
+// exactly as typed: no completion from the items (a typed "2" would otherwise become
+// the item "2.5", "7" the item "72"), and Enter adds nothing to the list. The items stay
+// as they are, to be chosen from the drop-down list.
+void kvMakeTypedNumberCombo(QComboBox *combo);
+
 // Makes current the item whose Qt::UserRole data equals value, or no item (the combo
 // shows blank) when none carries it.
 void kvSelectItemData(QComboBox *combo, int value);

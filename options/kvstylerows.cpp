@@ -80,7 +80,7 @@ KvFontRow KvFontRow::create(QWidget *parent, const QString &nameObject,
     row.name->setObjectName(nameObject);
     row.size = new KvFontSizeCombo(parent);
     row.size->setObjectName(sizeObject);
-    row.size->setEditable(true);
+    kvMakeTypedNumberCombo(row.size);
     row.bold = new QPushButton(parent);
     row.bold->setObjectName(boldObject);
     setUpBoldButton(row.bold);
@@ -147,7 +147,7 @@ KvPenRow KvPenRow::create(QWidget *parent, const QString &styleObject,
     row.style->setObjectName(styleObject);
     row.width = new KvLineWidthCombo(parent);
     row.width->setObjectName(widthObject);
-    row.width->setEditable(true);
+    kvMakeTypedNumberCombo(row.width);
     row.color = new KvColorButton(parent);
     row.color->setObjectName(colorObject);
     return row;

@@ -3,6 +3,7 @@
 #include "kvpagecontrols.h"
 #include "kvoptiontabulon3.h"
 #include "kvformparts.h"
+#include "kvstylecombos.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 
@@ -92,7 +93,7 @@ void TbnClassControls::create(QWidget *page, QVBoxLayout *layout, const char *co
     widthRow->addItem(kvHorizontalSpacer());
     defaultWidth = new QComboBox(page);
     defaultWidth->setObjectName(QStringLiteral("defaultWidth"));
-    defaultWidth->setEditable(true);
+    kvMakeTypedNumberCombo(defaultWidth);
     for (const char *item : {"Auto", "0.1", "0.25", "0.5", "1", "2.5", "5", "10", "25", "50",
                              "100", "250", "500", "1000"})
         defaultWidth->addItem(tr(item));
