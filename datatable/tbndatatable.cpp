@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,9 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
     if (!page || !doc)
         return;
 
+    // Emptying the grid moves its current cell off the grid, and the toolkit reports
+    // that as a move: binding is no edit of the page and must not mark it modified.
+    QScopedValueRollback<bool> binding(bindingInProgress, true);
     {
         BulkWrite bulk(this);
         clearContents(); // the cell items go, the header items stay
@@ -395,7 +399,7 @@ void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,
         pendingUndo = new KvUndoCellText(&doc->columns[column], row);
         cellJustEntered = true;
     }
-    if (!focusInProgress && boundPage)
+    if (!focusInProgress && !bindingInProgress && boundPage)
         boundPage->setModified(true);
     emit notify();
 }

@@ -296,6 +296,7 @@ protected:
     QList<QTableWidgetSelectionRange> savedSelection;
     bool restoreSelection = false;
     bool focusInProgress = false;
+    bool bindingInProgress = false; // setGraphic is filling the grid from a page
     bool pointDragInProgress = false;
     bool recalculationPending = true;
     int contextColumn = -1;

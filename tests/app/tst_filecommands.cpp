@@ -8,6 +8,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbndatatable.h"
 #include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
@@ -93,6 +94,8 @@ private slots:
     void openReadsDocumentsWhateverTheirName();
     void newAndCopyPages();
     void recentFileList();
+    void openedDocumentIsUnmodified_data();
+    void openedDocumentIsUnmodified();
 };
 
 void TestFileCommands::cancelLeavesEverything_data()
@@ -484,6 +487,53 @@ void TestFileCommands::recentFileList()
     QCOMPARE(recent, QStringList({"/docs/f5.tnd", "/docs/f11.tnd", "/docs/f10.tnd", "/docs/f9.tnd",
                                   "/docs/f8.tnd", "/docs/f7.tnd", "/docs/f6.tnd", "/docs/f4.tnd",
                                   "/docs/f3.tnd"}));
+}
+
+void TestFileCommands::openedDocumentIsUnmodified_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("recent file") << "recent" << false;
+    QTest::newRow("open") << "open" << false;
+    QTest::newRow("recent file, window shown") << "recent" << true;
+    QTest::newRow("open, window shown") << "open" << true;
+}
+
+void TestFileCommands::openedDocumentIsUnmodified()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, shown);
+    makeFile(QStringLiteral("marks.tnd"), 2, QStringLiteral("Marks "));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    if (shown) {
+        one.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    }
+    // The user has been in the table: a current cell is set when the file is opened.
+    TbnDataTable *table = one.w.panes()->dataTable();
+    table->setCurrentCell(4, 2);
+    one.doc()->setModified(false);
+
+    answers.setOpenFileAnswer(path("marks.tnd"));
+    if (command == "recent") {
+        one.w.setCurrentFile(path("marks.tnd"));
+        one.w.recentFileActions.at(0)->trigger();
+    } else {
+        one.w.fileOpen();
+    }
+    QCOMPARE(one.titles(), QStringList({"Marks 1", "Marks 2"}));
+    QVERIFY(!one.doc()->isModified());
+    QVERIFY(!one.w.isWindowModified());
+    // Quitting at once asks nothing.
+    QVERIFY(one.w.maybeSave());
+    QVERIFY(answers.messages().isEmpty());
+
+    // A real move to another cell still counts as a change of the page.
+    table->setCurrentCell(6, 1);
+    QVERIFY(one.doc()->isModified());
+    QVERIFY(one.shown()->isModified());
 }
 
 QTEST_MAIN(TestFileCommands)
