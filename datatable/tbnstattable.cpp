@@ -21,6 +21,10 @@ namespace {
 
 const QColor quickColumnColor(100, 100, 100);
 
+// The summaries of TabulonColumn3::statisticLabels that a two-column table shows.
+constexpr int ShortSummaryRows = 1;
+constexpr int MedianSummaryRows = 2;
+
 bool validColumn(int column)
 {
     return column >= 0 && column < TabulonData3::LetterColumns;
@@ -98,6 +102,8 @@ void TbnStatTable::clearCaches()
     for (ValueCache &c : columnCache)
         c = ValueCache();
     for (ValueCache &c : seriesCache)
+        c = ValueCache();
+    for (ValueCache &c : pairTableColumnCache)
         c = ValueCache();
 }
 
@@ -334,10 +340,47 @@ void TbnStatTable::fillValues()
     for (int t = 0; t < entryList.size(); ++t) {
         const Entry &e = entryList.at(t);
         if (twoColumn)
-            putColumn(t, e.kind == SeriesPair ? seriesValues(e.series) : none);
+            putColumn(t, e.kind == SeriesPair ? seriesValues(e.series) : pairTableColumnValues(e.column));
         else
             putColumn(t, e.kind == SeriesPair ? none : columnValues(e.column));
     }
+}
+
+const QStringList &TbnStatTable::pairTableColumnValues(int column)
+{
+    static const QStringList none;
+    TabulonData3 *doc = boundDocument.data();
+    TabulonColumn3 *c = doc && validColumn(column) ? doc->column(column) : nullptr;
+    if (!c)
+        return none;
+    // The summary rows follow the fit of the first series, as the labels do.
+    const int variant = twoColumnData[0].result().type == Tbn_REG_MEDMED ? MedianSummaryRows
+                                                                          : ShortSummaryRows;
+    // The labels end in two summaries, of the x and of the y column; a single column's
+    // own summary stands where an x column's does, and the second stays empty.
+    const int summaryRows = TabulonColumn3::statisticLabels(variant).size();
+    const int fitRows = labels.size() - 2 * summaryRows;
+    auto key = [&]() {
+        QVector<quint64> k = columnKey(column);
+        k << static_cast<quint64>(variant) << static_cast<quint64>(qMax(fitRows, 0));
+        return k;
+    };
+    ValueCache &cache = pairTableColumnCache[static_cast<std::size_t>(column)];
+    if (cache.valid && cache.key == key())
+        return cache.values;
+    if (fitRows < 1) {
+        cache.values.clear();
+    } else {
+        // n is the column's own count, the first of its full list.
+        const QString n = columnValues(column).value(0);
+        cache.values = QStringList{n};
+        while (cache.values.size() < fitRows)
+            cache.values << QString();
+        cache.values << c->statisticValues(variant);
+    }
+    cache.key = key();
+    cache.valid = true;
+    return cache.values;
 }
 
 void TbnStatTable::putColumn(int tableColumn, const QStringList &values)

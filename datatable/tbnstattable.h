@@ -103,6 +103,8 @@ private:
     void computeTwoColumnRecords();
     const QStringList &columnValues(int column);
     const QStringList &seriesValues(int series);
+    // A single column's texts in a two-column table: its n and its own summary rows.
+    const QStringList &pairTableColumnValues(int column);
     QVector<quint64> columnKey(int column) const;
     void putColumn(int tableColumn, const QStringList &values);
     void setCellText(int row, int column, const QString &text);
@@ -123,6 +125,7 @@ private:
     QVector<Entry> entryList;
     std::array<ValueCache, 26> columnCache;
     std::array<ValueCache, 24> seriesCache;
+    std::array<ValueCache, 26> pairTableColumnCache;
 };
 
 #endif

@@ -101,6 +101,8 @@ private slots:
     void groupStatesFollowTheLabelList();
     void scatterSeriesShowsItsRegression();
     void fitOfTheFirstSeriesChoosesTheRows();
+    void singleColumnsOnATwoColumnPage_data();
+    void singleColumnsOnATwoColumnPage();
     void followsChanges();
     void cleanedLabels_data();
     void cleanedLabels();
@@ -350,9 +352,86 @@ void TestStatTable::scatterSeriesShowsItsRegression()
     QCOMPARE(cell(table, 2, 1), QStringLiteral("-1"));
     QCOMPARE(cell(table, 3, 1), QStringLiteral("4"));
     QCOMPARE(cell(table, 4, 1), QStringLiteral("-1"));
-    // A quick-statistics entry keeps its header and gets no values here.
+    // A quick-statistics entry of an empty column: n 0 and its name where the x column's
+    // summary stands; nothing else.
     for (int r = 0; r < table.rowCount(); ++r)
-        QCOMPARE(cell(table, r, 2), QString());
+        QCOMPARE(cell(table, r, 2), r == 0 ? QStringLiteral("0") : r == 9 ? QStringLiteral("F") : QString());
+}
+
+void TestStatTable::singleColumnsOnATwoColumnPage_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QStringList>("quick");
+    QTest::addColumn<QStringList>("dots");
+
+    // C = 2 4 4 4 5 5 7 9: n 8, mean 40 / 8 = 5, median 4.5, min 2, max 9, range 7;
+    // squared deviations 9 1 1 1 0 0 4 16 = 32: population SD sqrt(32 / 8) = 2, sample SD
+    // sqrt(32 / 7) = 2.13808994; quartiles of the halves 2 4 4 4 and 5 5 7 9: 4 and 6.
+    // D = 1 2 3 4: n 4, mean 2.5, median 2.5, min 1, max 4, range 3; squared deviations
+    // 2.25 0.25 0.25 2.25 = 5: population SD sqrt(1.25) = 1.11803399, sample SD
+    // sqrt(5 / 3) = 1.29099445; quartiles of 1 2 and 3 4: 1.5 and 3.5.
+    const QString e;
+    // Linear fit: n, the group and six fit rows, then two summaries of eight rows.
+    QStringList quick{"8", e, e, e, e, e, e, e, e, "C", "5", "2", "9", "7", "2", "2.13808994"};
+    QStringList dots{"4", e, e, e, e, e, e, e, e, "D", "2.5", "1", "4", "3", "1.11803399", "1.29099445"};
+    for (int r = 0; r < 8; ++r) {
+        quick << e;
+        dots << e;
+    }
+    QTest::newRow("linear") << int(Tbn_REG_LINEAR) << quick << dots;
+
+    // Median line: n, the group and three fit rows, then two median summaries of eleven.
+    quick = QStringList{"8", e, e, e, e, e, "C", "4.5", "2", "9", "7", "2", "2.13808994", "2", "6", "4"};
+    dots = QStringList{"4", e, e, e, e, e, "D", "2.5", "1", "4", "3", "1.11803399", "1.29099445", "2",
+                       "3.5", "1.5"};
+    for (int r = 0; r < 11; ++r) {
+        quick << e;
+        dots << e;
+    }
+    QTest::newRow("median-median") << int(Tbn_REG_MEDMED) << quick << dots;
+}
+
+void TestStatTable::singleColumnsOnATwoColumnPage()
+{
+    QFETCH(int, fit);
+    QFETCH(QStringList, quick);
+    QFETCH(QStringList, dots);
+
+    // A scatter of A and B; quick statistics on C and a dot plot of D beside it.
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    doc->options.dataSets[0].RegressionModel = fit;
+    setSeries(doc, 1, TbnGraphType::dotPlot, 3);
+    doc->options.quickStats[2] = true;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    fill(doc, 2, {2, 4, 4, 4, 5, 5, 7, 9});
+    fill(doc, 3, {1, 2, 3, 4});
+
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QVERIFY(table.isTwoColumnTable());
+    QCOMPARE(headers(table), (QStringList{"A & B", "D", "C"}));
+    QCOMPARE(table.rowLabels().size(), quick.size());
+    for (int r = 0; r < table.rowLabels().size(); ++r) {
+        QCOMPARE(cell(table, r, 1), dots.at(r));
+        QCOMPARE(cell(table, r, 2), quick.at(r));
+    }
+    QCOMPARE(cell(table, 0, 0), QStringLiteral("5")); // the pair keeps its own n
+
+    // The entries follow their column's data and the fit of the first series.
+    doc->columns[2].setText(8, QStringLiteral("50"));
+    table.update();
+    QCOMPARE(cell(table, 0, 2), QStringLiteral("9"));
+    doc->options.dataSets[0].RegressionModel = fit == Tbn_REG_LINEAR ? Tbn_REG_MEDMED : Tbn_REG_LINEAR;
+    table.update();
+    QCOMPARE(table.rowLabels().size(), fit == Tbn_REG_LINEAR ? 5 + 2 * 11 : 8 + 2 * 8);
+    const int column = fit == Tbn_REG_LINEAR ? 6 : 9; // the row "Column"
+    QCOMPARE(cell(table, column, 1), QStringLiteral("D"));
+    QCOMPARE(cell(table, column, 2), QStringLiteral("C"));
+    QCOMPARE(cell(table, table.rowLabels().size() - 1, 2), QString());
 }
 
 void TestStatTable::fitOfTheFirstSeriesChoosesTheRows()
