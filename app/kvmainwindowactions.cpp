@@ -29,6 +29,24 @@ qint64 monotonicMilliseconds()
     return timer.elapsed();
 }
 
+// Every binding the platform gives Undo, not only its first.
+QList<QKeySequence> undoKeys()
+{
+    return QKeySequence::keyBindings(QKeySequence::Undo);
+}
+
+// Every binding the platform gives Redo, and Ctrl+Y, which users bring from office
+// programs. A sequence listed twice would make the shortcut ambiguous, and an ambiguous
+// shortcut triggers nothing.
+QList<QKeySequence> redoKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys.append(ctrlY);
+    return keys;
+}
+
 } // namespace
 
 qint64 (*KvMainWindow::focusClock)() = monotonicMilliseconds;
@@ -83,8 +101,10 @@ void KvMainWindow::buildActions()
     connectAct = make(tr("Connect to External Program"), "BlueLink.png", none);
     connect(connectAct, &QAction::triggered, this, [this] { connectToFile(); });
     undoAct = make(tr("&Undo"), nullptr, QKeySequence::Undo);
+    undoAct->setShortcuts(undoKeys());
     connect(undoAct, &QAction::triggered, this, [this] { editUndo(); });
     redoAct = make(tr("&Redo"), nullptr, QKeySequence::Redo);
+    redoAct->setShortcuts(redoKeys());
     connect(redoAct, &QAction::triggered, this, [this] { editRedo(); });
     helpFileAct = make(tr("Read &Help File"), nullptr, none);
     connect(helpFileAct, &QAction::triggered, this, [this] { helpReadFile(); });

@@ -97,6 +97,8 @@ private slots:
     void defaultConnect();
     void recentListOverMoreFilesThanItHolds();
     void undoAndRedoReachThePageStack();
+    void undoAndRedoKeys_data();
+    void undoAndRedoKeys();
     void focusPickUpAtItsTimeBoundary_data();
     void focusPickUpAtItsTimeBoundary();
 };
@@ -372,6 +374,45 @@ void TestActions::undoAndRedoReachThePageStack()
     QVERIFY(!one.w.graphicCollection()->currentGraphic());
     one.w.undoAct->trigger();
     QCOMPARE(called.count(), 2);
+}
+
+void TestActions::undoAndRedoKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("redo");
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Undo))
+        QTest::newRow(qPrintable(QStringLiteral("undo ") + keys.toString())) << keys << false;
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo))
+        QTest::newRow(qPrintable(QStringLiteral("redo ") + keys.toString())) << keys << true;
+    // The office programs' Redo key, whatever the platform binds.
+    QTest::newRow("redo Ctrl+Y of office programs") << QKeySequence(QStringLiteral("Ctrl+Y")) << true;
+}
+
+void TestActions::undoAndRedoKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, redo);
+    Window one;
+    QCOMPARE(one.w.undoAct->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(one.w.redoAct->shortcut(), QKeySequence(QKeySequence::Redo));
+    QCOMPARE((redo ? one.w.redoAct : one.w.undoAct)->shortcuts().count(keys), 1);
+    QCOMPARE((redo ? one.w.undoAct : one.w.redoAct)->shortcuts().count(keys), 0);
+
+    one.w.show();
+    QApplication::setActiveWindow(&one.w);
+    QVERIFY(QTest::qWaitForWindowActive(&one.w));
+    KvUndoStack *stack = one.w.graphicCollection()->currentGraphic()->undoStack();
+    int value = 1;
+    stack->beginGroup();
+    stack->addRecord(new CountingRecord(&value));
+    stack->endGroup();
+    if (redo) {
+        one.w.undoAct->trigger();
+        QCOMPARE(value, 0);
+    }
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &one.w;
+    QTest::keySequence(target, keys);
+    QCOMPARE(value, redo ? 1 : 0);
 }
 
 void TestActions::focusPickUpAtItsTimeBoundary_data()
