@@ -21,9 +21,10 @@ namespace {
 
 const QColor quickColumnColor(100, 100, 100);
 
-// The summaries of TabulonColumn3::statisticLabels that a two-column table shows.
-constexpr int ShortSummaryRows = 1;
-constexpr int MedianSummaryRows = 2;
+// The variants of TabulonColumn3::statisticLabels whose summaries a two-column table
+// shows: the short one, and the one built on the median for the median line.
+constexpr int ShortSummary = 1;
+constexpr int MedianSummary = 2;
 
 bool validColumn(int column)
 {
@@ -354,8 +355,7 @@ const QStringList &TbnStatTable::pairTableColumnValues(int column)
     if (!c)
         return none;
     // The summary rows follow the fit of the first series, as the labels do.
-    const int variant = twoColumnData[0].result().type == Tbn_REG_MEDMED ? MedianSummaryRows
-                                                                          : ShortSummaryRows;
+    const int variant = twoColumnData[0].result().type == Tbn_REG_MEDMED ? MedianSummary : ShortSummary;
     // The labels end in two summaries, of the x and of the y column; a single column's
     // own summary stands where an x column's does, and the second stays empty.
     const int summaryRows = TabulonColumn3::statisticLabels(variant).size();
