@@ -66,10 +66,6 @@ void KvMainWindow::buildActions()
         allActions.append(action);
         return action;
     };
-    auto later = [](QAction *action) {
-        action->setEnabled(false);
-        return action;
-    };
     const QKeySequence none;
 
     newGraphicAct = make(tr("Add Graphic to File"), "ToolbarNewPage.png", none);
@@ -187,7 +183,10 @@ void KvMainWindow::buildActions()
     connect(selectAllAct, &QAction::triggered, this, [this] { editSelectAll(); });
     preferencesAct = make(tr("&Preferences..."), nullptr, QKeySequence::Preferences);
     connect(preferencesAct, &QAction::triggered, this, [this] { toolsPreferences(); });
-    rerunAct = later(make(tr("&Rerun Initial Preference Selection..."), nullptr, none));
+    // Choosing the first-start preferences again has nothing to do in this program: the
+    // entry is listed for the familiar menu, but stays off.
+    rerunAct = make(tr("&Rerun Initial Preference Selection..."), nullptr, none);
+    rerunAct->setEnabled(false);
 }
 
 void KvMainWindow::buildMenus(bool cutAndPaste)

@@ -87,10 +87,12 @@ private slots:
     void cleanup() { KvDialogSeam::reset(); }
 
     void actionTable();
-    void disabledUntilTheirCommandExists();
+    void enabledWhereTheirCommandWorks();
     void menus();
     void toolBarForOneAndSeveralPages();
     void toolBarWhenConnected();
+    void deletingAPageFollowsThePageCount_data();
+    void deletingAPageFollowsThePageCount();
     void keyPressGoesToTheCurrentPageOnce();
     void copyTakesTheFocusedTableElseThePicture();
     void defaultConnect_data();
@@ -169,7 +171,7 @@ void TestActions::actionTable()
     }
 }
 
-void TestActions::disabledUntilTheirCommandExists()
+void TestActions::enabledWhereTheirCommandWorks()
 {
     Window one;
     // Commands that work now.
@@ -184,7 +186,8 @@ void TestActions::disabledUntilTheirCommandExists()
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : one.w.saveAsActions)
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    // Commands still to come, and the folder of a connection that does not exist.
+    // Rerunning the first-start preference choice has nothing to do in this program, so it
+    // stays off for good; the folder of a connection that does not exist cannot be opened.
     for (QAction *a : {one.w.rerunAct, one.w.openFolderAct})
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
@@ -237,6 +240,51 @@ void TestActions::toolBarWhenConnected()
     QCOMPARE(texts(one.w.toolsToolBar->actions()).first(), QStringLiteral("New"));
     QVERIFY(!one.w.toolsToolBar->actions().contains(one.w.greenTickAct));
     QVERIFY(!one.w.openFolderAct->isEnabled());
+}
+
+// Without a connection the page buttons and the film strip are there for a document of
+// several pages, however it came to its number; while connected both stay.
+void TestActions::deletingAPageFollowsThePageCount_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QStringList>("toolBar");
+    QTest::addColumn<bool>("strip");
+
+    const QStringList single = {"New", "Open...", "Save", "Print", "Cut", "Copy", "Paste",
+                                "Connect with file...", "|", "About Tabulon..."};
+    const QStringList several = {"New", "Open...", "Save", "Print", "Add Graphic to File",
+                                 "Add Copy of Current Graphic to File", "Cut", "Copy", "Paste",
+                                 "Connect with file...", "|", "About Tabulon..."};
+    const QStringList connected = {"Add Graphic to File", "Add Copy of Current Graphic to File",
+                                   "Cut", "Copy", "Paste", "Connect with LibreOffice/OpenOffice",
+                                   "Copy Graphic and Return", "Return without Update", "|",
+                                   "About Tabulon..."};
+    QTest::newRow("two pages, one left") << 2 << false << single << false;
+    QTest::newRow("three pages, two left") << 3 << false << several << true;
+    QTest::newRow("one page, none left") << 1 << false << single << false;
+    QTest::newRow("connected, one left") << 2 << true << connected << true;
+    QTest::newRow("connected, none left") << 1 << true << connected << true;
+}
+
+void TestActions::deletingAPageFollowsThePageCount()
+{
+    QFETCH(int, pages);
+    QFETCH(bool, connected);
+    QFETCH(QStringList, toolBar);
+    QFETCH(bool, strip);
+    Window one;
+    if (connected)
+        one.w.connectToLibreMath();
+    while (one.w.document()->count() < pages)
+        one.w.newGraphic();
+    QCOMPARE(one.w.graphsToolBar->isVisibleTo(&one.w), connected || pages > 1);
+
+    one.w.deleteGraphic(one.w.document()->currentGraphic());
+    QCOMPARE(one.w.document()->count(), pages - 1);
+    QCOMPARE(texts(one.w.toolsToolBar->actions()), toolBar);
+    QCOMPARE(one.w.graphsToolBar->isVisibleTo(&one.w), strip);
+    QCOMPARE(one.w.openFolderAct->isEnabled(), connected);
 }
 
 void TestActions::keyPressGoesToTheCurrentPageOnce()
