@@ -842,8 +842,7 @@ void TstGridTitlesPages::notationsAxesAndTitles()
     TbnGraphOptionsDlg dialog(&doc, 2, -1, -1); // region 2: the x axis, on "Axes"
     QWidget *axes = dialog.axesPage();
     QWidget *titles = dialog.titlesPage();
-    if (!child<QLineEdit>(axes, "xNotate"))
-        QSKIP("the Axes page is still a stand-in");
+    QVERIFY(child<QLineEdit>(axes, "xNotate"));
     QCOMPARE(dialog.currentPage(), dialog.axesPage());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

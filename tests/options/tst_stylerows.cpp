@@ -229,8 +229,8 @@ void TstStyleRows::fontFamilyChosen()
     QColor colour;
     row.fill(font, colour);
     const int dejaVu = row.name->findText(QStringLiteral("DejaVu Sans"));
-    if (dejaVu < 0)
-        QSKIP("DejaVu Sans is not installed");
+    // The set-up installs DejaVu: a list without it has lost the installed families.
+    QVERIFY(dejaVu >= 0);
     row.name->setCurrentIndex(dejaVu);
     row.read(font, colour);
     QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
