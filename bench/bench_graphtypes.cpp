@@ -63,10 +63,11 @@ const char *typeName(int type)
     return type >= 1 && type <= 25 ? names[type] : "";
 }
 
-// The median of a few timed runs of work after one untimed run, in milliseconds; more
-// runs for quick work so that a noisy machine shows less.
+// The quickest of a few timed runs of work after one untimed run, in milliseconds;
+// more runs for quick work. On a machine shared with other work the quickest run is
+// the one least disturbed, so it is the figure that compares between runs.
 template<typename Work>
-double medianMs(Work work)
+double quickestMs(Work work)
 {
     work();
     std::vector<double> times;
@@ -78,8 +79,7 @@ double medianMs(Work work)
         work();
         times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return *std::min_element(times.begin(), times.end());
 }
 
 void fillColumns(TabulonData3 &doc)
@@ -122,7 +122,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     map.regions.reserve(TabulonWidget::ReservedRegions);
-    const double ms = medianMs([&] {
+    const double ms = quickestMs([&] {
         for (int c = 0; c < 3; ++c)
             doc.columns[c].invalidateStatistics();
         image.fill(Qt::white);
@@ -138,7 +138,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         graph->draw(&painter, image.rect(), &map, false);
     }
-    *marksMs = medianMs([&] {
+    *marksMs = quickestMs([&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -152,7 +152,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
 double plainMarksMs()
 {
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
-    return medianMs([&] {
+    return quickestMs([&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
