@@ -3,7 +3,9 @@
 // layout work. The document holds three columns of 10000 numbers; each page draws one
 // data series on the columns its type takes. Every drawing is a repaint after an edit:
 // the columns' statistics are computed again. The page is drawn as on screen, onto an
-// antialiased 800 x 600 raster.
+// antialiased 800 x 600 raster. "its marks" is the time to draw what the page drew,
+// replayed from a recording: its own marks, texts and axes without the work that
+// placed them, so the page time over it is the share spent outside drawing.
 //
 // Usage: bench_graphtypes [--no-antialiasing] [type ...]
 // (graph type numbers; all 24 when none given). Without antialiasing the pages and the
