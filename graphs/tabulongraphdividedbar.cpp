@@ -97,6 +97,9 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         painter->drawRect(segment);
 
         const QString text = TabulonGraphPie::labelText(document, share.row, share.value, total);
+        // A segment without a label text has nothing to write.
+        if (text.isEmpty())
+            continue;
         TabulonGraphPie::setLabelStyle(painter, o);
         const QPointF centre = segment.center();
         drawRotatedText(painter, tbnTruncToInt(centre.x()), tbnTruncToInt(centre.y()),

@@ -147,6 +147,12 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         painter->drawPie(square, sixteenths(90.0 + a), sixteenths(-s));
 
         const QString text = labelText(document, share.row, share.value, total);
+        // A sector without a label text has nothing to write; its text would only be
+        // measured and laid out.
+        if (text.isEmpty()) {
+            a -= s;
+            continue;
+        }
         double angle = 0;
         int flags = Qt::AlignHCenter | Qt::AlignVCenter;
         if (o.PieGraph_AngledText) {

@@ -71,6 +71,12 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const double scale = o.drawScale;
     const KvPen plainPen = ds.pen();
     const KvPen highlightPen = ds.effectivePen();
+    // One arrowhead drawer per pen for the whole series: a drawer made afresh for
+    // every row parsed its default width text each time.
+    KvArrowMark1 plainArrow;
+    plainArrow.setPenAndFill(plainPen);
+    KvArrowMark1 highlightArrow;
+    highlightArrow.setPenAndFill(highlightPen);
 
     painter->save();
     for (const TabulonCell &cell : first->cells()) {
@@ -90,10 +96,8 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
             continue;
         // A highlighted cell in either column highlights the whole link.
         const bool highlighted = k1 == TbnCellHighlighted || k2 == TbnCellHighlighted;
-        const KvPen &pen = highlighted ? highlightPen : plainPen;
-        painter->setPen(pen);
-        KvArrowMark1 arrow;
-        arrow.setPenAndFill(pen);
+        painter->setPen(highlighted ? highlightPen : plainPen);
+        KvArrowMark1 &arrow = highlighted ? highlightArrow : plainArrow;
         painter->drawLine(QLineF(pa.toPointF(), pb.toPointF()));
         if (o.LinkGraph_AddArrow) {
             const KvPoint middle = pa + (pb - pa) * 0.5;

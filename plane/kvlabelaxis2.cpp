@@ -21,14 +21,45 @@ KvLabelAxis2::~KvLabelAxis2()
     labels.clear();
 }
 
+namespace {
+
+// The largest label measured last, with what it was measured for. A drawing measures
+// the same labels several times (the layout's probes, the axis itself, its drawing),
+// and a category axis may carry a label for each of thousands of rows.
+struct LabelSizeCache
+{
+    QStringList labels;
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+    QSize size;
+    bool valid = false;
+};
+
+} // namespace
+
 QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const
 {
     QSize size(0, 0);
     if (!painter)
         return size;
+    static LabelSizeCache cache;
+    const QPaintDevice *device = painter->device();
+    const int dpiX = device ? device->logicalDpiX() : 0;
+    const int dpiY = device ? device->logicalDpiY() : 0;
+    const QFont font = painter->font();
+    if (cache.valid && cache.dpiX == dpiX && cache.dpiY == dpiY && cache.font == font
+        && cache.font.resolve() == font.resolve() && cache.labels == labels)
+        return cache.size;
     const QFontMetrics fm = painter->fontMetrics();
     for (const QString &label : labels)
         size = size.expandedTo(fm.size(0, label));
+    cache.labels = labels;
+    cache.font = font;
+    cache.dpiX = dpiX;
+    cache.dpiY = dpiY;
+    cache.size = size;
+    cache.valid = true;
     return size;
 }
 
@@ -215,6 +246,10 @@ void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
                 QPen pen = painter->pen();
                 pen.setColor(options.scaleColor);
                 painter->setPen(pen);
+                // An empty label shows nothing: the categories of rows without a
+                // label text are not laid out as texts.
+                if (labels.at(k).isEmpty())
+                    continue;
                 QRectF box(m.x - o.x - w, m.y - o.y, w, h);
                 painter->save();
                 painter->translate(box.center());

@@ -19,9 +19,11 @@ void KvPointMark1::draw(QPainter *painter, KvPoint centre, int style, double siz
     const double x = centre.x, y = centre.y;
     const double m = size / 5;
 
-    KvPen outline = pen;
+    // The painter needs only the pen's pixel width: the width text a KvPen keeps
+    // beside it would be formatted anew for every marker of a series.
+    QPen outline = pen;
     outline.setStyle(Qt::SolidLine);
-    outline.setWidthPoints(0.75);
+    outline.setWidthF(0.75 / 72.0 * pen.resolution());
     QBrush fill = brush;
     fill.setStyle(Qt::SolidPattern);
     painter->setPen(outline);

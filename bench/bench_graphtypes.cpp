@@ -1,0 +1,221 @@
+// Time to draw a page of every graph type at 10000 rows, next to the plain drawing of
+// as many marks: 10000 outlined rectangles and 10000 short lines, antialiased, with no
+// layout work. The document holds three columns of 10000 numbers; each page draws one
+// data series on the columns its type takes. Every drawing is a repaint after an edit:
+// the columns' statistics are computed again. The page is drawn as on screen, onto an
+// antialiased 800 x 600 raster. "its marks" is the time to draw what the page drew,
+// replayed from a recording: its own marks, texts and axes without the work that
+// placed them, so the page time over it is the share spent outside drawing.
+//
+// Usage: bench_graphtypes [--no-antialiasing] [type ...]
+// (graph type numbers; all 24 when none given). Without antialiasing the pages and the
+// marks are drawn as a printer or a plain export would.
+
+#include "tabulondata3.h"
+#include "tabulongraphbase.h"
+#include "tabulonwidget.h"
+#include "tbnregionmap.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 10000;
+const QSize RasterSize(800, 600);
+bool antialiased = true;
+
+const char *typeName(int type)
+{
+    static const char *const names[] = { "",
+                                         "bar graph",
+                                         "box plot, horizontal",
+                                         "pie graph",
+                                         "line graph",
+                                         "scatter graph",
+                                         "dot plot",
+                                         "stem-and-leaf plot",
+                                         "histogram",
+                                         "cumulative frequency",
+                                         "column graph",
+                                         "frequency polygon",
+                                         "residual graph",
+                                         "triangular graph",
+                                         "back-to-back histogram",
+                                         "",
+                                         "stacked bar graph",
+                                         "stacked column graph",
+                                         "box plot, vertical",
+                                         "stacked frequency polygon",
+                                         "stacked histogram",
+                                         "cumulative histogram",
+                                         "stacked cumulative histogram",
+                                         "link graph, horizontal",
+                                         "divided bar graph",
+                                         "link graph, vertical" };
+    return type >= 1 && type <= 25 ? names[type] : "";
+}
+
+// The quickest of a few timed runs of work after one untimed run, in milliseconds;
+// more runs for quick work. On a machine shared with other work the quickest run is
+// the one least disturbed, so it is the figure that compares between runs.
+template<typename Work>
+double quickestMs(Work work)
+{
+    work();
+    std::vector<double> times;
+    QElapsedTimer total;
+    total.start();
+    while (times.size() < 3 || (times.size() < 15 && total.elapsed() < 1500)) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+void fillColumns(TabulonData3 &doc)
+{
+    std::mt19937 gen(2026);
+    std::normal_distribution<double> first(50, 12);
+    std::normal_distribution<double> second(60, 10);
+    std::uniform_real_distribution<double> third(1, 100);
+    for (int row = 0; row < Rows; ++row) {
+        const double a = std::max(0.1, std::round(first(gen) * 10) / 10);
+        const double b = std::max(0.1, std::round(second(gen) * 10) / 10);
+        const double c = std::round(third(gen) * 10) / 10;
+        doc.columns[0].setText(row, QString::number(a, 'f', 1));
+        doc.columns[1].setText(row, QString::number(b, 'f', 1));
+        doc.columns[2].setText(row, QString::number(c, 'f', 1));
+    }
+    doc.options.title = QStringLiteral("Ten thousand rows");
+}
+
+void setUpPage(TabulonData3 &doc, int type)
+{
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        KvOptionDataSet &ds = doc.options.dataSets[i];
+        ds.graphType = type;
+        const int n = graphTypeColumnCount(type);
+        for (int k = 0; k < 3; ++k)
+            ds.columns[k] = i == 0 && k < n ? k : -1;
+    }
+}
+
+// One repaint of the page after an edit, as the page paints itself; marksMs receives
+// the time to draw what the page drew, replayed from a recording: the page's own marks,
+// texts and axes without any of the work that placed them.
+double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
+{
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    if (!graph)
+        return -1;
+    graph->setData(&doc);
+    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
+    TbnRegionMap map;
+    map.regions.reserve(TabulonWidget::ReservedRegions);
+    const double ms = quickestMs([&] {
+        for (int c = 0; c < 3; ++c)
+            doc.columns[c].invalidateStatistics();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        graph->draw(&painter, image.rect(), &map, false);
+    });
+    *regions = map.regions.size();
+
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        graph->draw(&painter, image.rect(), &map, false);
+    }
+    *marksMs = quickestMs([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.drawPicture(0, 0, picture);
+    });
+    return ms;
+}
+
+// The marks alone: 10000 outlined, filled rectangles and 10000 short lines spread over
+// the raster, antialiased, in a series' pen and translucent fill.
+double plainMarksMs()
+{
+    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
+    return quickestMs([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(0, 0, 255, 150));
+        for (int i = 0; i < Rows; ++i) {
+            const double x = 20 + (i * 37) % 740;
+            const double y = 20 + (i * 53) % 540;
+            painter.drawRect(QRectF(x, y, 8, 12));
+            painter.drawLine(QLineF(x + 10, y, x + 18, y + 6));
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QList<int> types;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--no-antialiasing"))
+            antialiased = false;
+        else
+            types.append(arg.toInt());
+    }
+    if (types.isEmpty())
+        for (int t = TbnGraphType::barGraph; t <= TbnGraphType::linkGraphV; ++t)
+            if (t != TbnGraphType::unimplementedGraph)
+                types.append(t);
+
+    TabulonData3 doc;
+    fillColumns(doc);
+
+    const double plain = plainMarksMs();
+    out << (antialiased ? "antialiased" : "not antialiased") << ", " << RasterSize.width() << " x "
+        << RasterSize.height() << " raster\n";
+    out << "plain marks, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
+        << " ms\n";
+    out << "type  graph                          page ms  x plain  its marks ms  x marks  regions\n";
+    double slowest = 0;
+    for (int type : types) {
+        setUpPage(doc, type);
+        int regions = 0;
+        double marks = 0;
+        const double ms = drawPageMs(doc, type, &regions, &marks);
+        slowest = std::max(slowest, ms);
+        out << QString::number(type).rightJustified(4) << "  " << QString::fromLatin1(typeName(type)).leftJustified(30)
+            << QString::number(ms, 'f', 1).rightJustified(8) << QString::number(ms / plain, 'f', 2).rightJustified(9)
+            << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(9)
+            << "  " << regions << "\n";
+        out.flush();
+    }
+    // Measured again at the end: the machine may have changed pace meanwhile.
+    const double plainAfter = plainMarksMs();
+    out << "plain marks again: " << QString::number(plainAfter, 'f', 1) << " ms; slowest graph "
+        << QString::number(slowest, 'f', 1) << " ms\n";
+    return 0;
+}

@@ -1,0 +1,227 @@
+// Every graph type drawn from a few hundred rows must come out exactly as recorded in
+// tests/data/graphdrawings.txt: the same pixels on an antialiased 800 x 600 raster
+// and the same hit regions. The records were taken from the drawing code as it stood
+// before its speed-ups, so any change to what a page draws shows here.
+//
+// A record is "type variant raster-sha1 regions-sha1". With TBN_GRAPH_DRAWING_OUT set
+// to a folder, the test also writes each raster there as a PNG and prints the record
+// it computed, for comparing pictures after a failure.
+
+#include <QtTest>
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+#include "tabulondata3.h"
+#include "tabulongraphbase.h"
+#include "tabulonwidget.h"
+#include "tbnregionmap.h"
+
+namespace {
+
+constexpr int Rows = 300;
+
+enum Variant {
+    Plain,    // one series, defaults, no labels
+    Marked,   // a text-label column, highlighted and masked cells
+    Options   // up to three series, the options that change how marks are drawn
+};
+
+// Deterministic values spread like measurements: 20.0 to 79.9 in tenths.
+double valueAt(int row, int column)
+{
+    quint32 h = quint32(row + 1) * 2654435761u ^ quint32(column + 1) * 40503u;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return 20 + double(h % 600) / 10.0;
+}
+
+void fillDocument(TabulonData3 &doc, Variant variant)
+{
+    for (int row = 0; row < Rows; ++row)
+        for (int c = 0; c < 3; ++c)
+            doc.columns[c].setText(row, QString::number(valueAt(row, c), 'f', 1));
+    if (variant == Marked) {
+        doc.columns[3].setUserType(TbnColumnLabel);
+        for (int row = 0; row < Rows; ++row) {
+            doc.columns[3].setText(row, QStringLiteral("r%1").arg(row + 1));
+            if (row % 37 == 5)
+                doc.columns[0].setKind(row, TbnCellMasked);
+            else if (row % 23 == 7)
+                doc.columns[0].setKind(row, TbnCellHighlighted);
+            if (row % 41 == 11)
+                doc.columns[1].setKind(row, TbnCellHighlighted);
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        doc.columns[c].invalidateStatistics();
+    doc.fixColumnTypes();
+}
+
+void setUpPage(TabulonData3 &doc, int type, Variant variant)
+{
+    KvOptionTabulon3 &o = doc.options;
+    o.title = QStringLiteral("Drawn page");
+    const int columns = graphTypeColumnCount(type);
+    const int series = variant == Options ? std::min(graphTypeDataSetCount(type), 4 - columns) : 1;
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        KvOptionDataSet &ds = o.dataSets[i];
+        ds.graphType = type;
+        for (int k = 0; k < 3; ++k)
+            ds.columns[k] = i < series && k < columns ? i + k : -1;
+    }
+    if (variant == Options) {
+        o.LinkGraph_AddArrow = true;
+        o.PieGraph_SectorShow = 2;
+        o.PieGraph_AngledText = true;
+        o.PieGraph_DisplayType = 1;
+        o.BarCol_DeleteGap = true;
+        o.ScatterGraph_JoinDots = true;
+        o.ResidualsGraph_JoinDots = false;
+        o.CFPlot_ShowDots = true;
+        o.dataSets[0].highlightStyle = 1;
+        o.dataSets[0].PointType = 5;
+        o.dataSets[1].PointType = 6;
+    }
+}
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+QByteArray regionsDigest(const TbnRegionMap &map)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const QRect &r : map.planeRegions)
+        out << r;
+    for (const TbnRegionRec &r : map.regions)
+        out << r.bounds << qint32(r.dataSet) << qint32(r.point) << qint32(r.radius);
+    return sha1(bytes);
+}
+
+QHash<QString, QPair<QByteArray, QByteArray>> readRecords()
+{
+    QHash<QString, QPair<QByteArray, QByteArray>> records;
+    QFile file(QStringLiteral(TBN_TEST_DATA_DIR "/graphdrawings.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return records;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() == 4 && !fields[0].startsWith('#'))
+            records.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), qMakePair(fields[2], fields[3]));
+    }
+    return records;
+}
+
+const char *variantName(Variant v)
+{
+    return v == Plain ? "plain" : v == Marked ? "marked" : "options";
+}
+
+} // namespace
+
+class TestGraphTypeDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void drawsAsRecorded_data();
+    void drawsAsRecorded();
+    void drawingTwiceGivesTheSamePicture();
+};
+
+void TestGraphTypeDrawing::drawsAsRecorded_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("variant");
+    for (int type = TbnGraphType::barGraph; type <= TbnGraphType::linkGraphV; ++type) {
+        if (type == TbnGraphType::unimplementedGraph)
+            continue;
+        for (Variant v : { Plain, Marked, Options })
+            QTest::addRow("%d %s", type, variantName(v)) << type << int(v);
+    }
+}
+
+void TestGraphTypeDrawing::drawsAsRecorded()
+{
+    QFETCH(int, type);
+    QFETCH(int, variant);
+
+    TabulonData3 doc;
+    fillDocument(doc, Variant(variant));
+    setUpPage(doc, type, Variant(variant));
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    QVERIFY(graph);
+    graph->setData(&doc);
+
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TbnRegionMap map;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        graph->draw(&painter, image.rect(), &map, false);
+    }
+    const QByteArray raster = sha1(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()),
+                                                           int(image.sizeInBytes())));
+    const QByteArray regions = regionsDigest(map);
+    const QString key = QStringLiteral("%1 %2").arg(type).arg(QLatin1String(variantName(Variant(variant))));
+    const QString dumpDir = qEnvironmentVariable("TBN_GRAPH_DRAWING_OUT");
+    if (!dumpDir.isEmpty()) {
+        image.save(dumpDir + QStringLiteral("/%1-%2.png").arg(type).arg(QLatin1String(variantName(Variant(variant)))));
+        qInfo().noquote() << "record:" << key << raster << regions;
+    }
+    // Every type draws its marks and registers them (the link graphs and the grouped
+    // graphs register none), so a blank page cannot pass by accident.
+    QVERIFY(map.regions.size() > 0 || type == TbnGraphType::linkGraphH || type == TbnGraphType::linkGraphV
+            || type == TbnGraphType::backToBackHistogram || type == TbnGraphType::histogram
+            || type == TbnGraphType::stackedHistogram || type == TbnGraphType::cumHistogram
+            || type == TbnGraphType::stackedCumHistogram || type == TbnGraphType::freqPolygon
+            || type == TbnGraphType::stackedFreqPolygon);
+
+    static const auto records = readRecords();
+    QVERIFY2(!records.isEmpty(), "the recorded drawings are missing from tests/data");
+    QVERIFY2(records.contains(key), qPrintable(QStringLiteral("no record for ") + key));
+    QCOMPARE(raster, records.value(key).first);
+    QCOMPARE(regions, records.value(key).second);
+}
+
+// The records only mean something when a drawing does not depend on what was drawn
+// before: a second drawing by the same renderer, after the columns were read again,
+// gives the same pixels and regions.
+void TestGraphTypeDrawing::drawingTwiceGivesTheSamePicture()
+{
+    for (int type : { int(TbnGraphType::stackedBarGraph), int(TbnGraphType::linkGraphV), int(TbnGraphType::pieGraph),
+                      int(TbnGraphType::columnGraph) }) {
+        TabulonData3 doc;
+        fillDocument(doc, Options);
+        setUpPage(doc, type, Options);
+        std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+        graph->setData(&doc);
+        QImage first(800, 600, QImage::Format_ARGB32_Premultiplied);
+        QImage second = first;
+        TbnRegionMap firstMap, secondMap;
+        for (auto *pass : { &first, &second }) {
+            pass->fill(Qt::white);
+            QPainter painter(pass);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            graph->draw(&painter, pass->rect(), pass == &first ? &firstMap : &secondMap, false);
+            for (int c = 0; c < 3; ++c)
+                doc.columns[c].invalidateStatistics();
+        }
+        QVERIFY2(first == second, qPrintable(QStringLiteral("type %1").arg(type)));
+        QCOMPARE(regionsDigest(firstMap), regionsDigest(secondMap));
+    }
+}
+
+QTEST_MAIN(TestGraphTypeDrawing)
+#include "tst_graphtypedrawing.moc"
