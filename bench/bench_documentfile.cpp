@@ -11,9 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -40,16 +41,21 @@ int main(int argc, char **argv)
     }
 
     const QString file = folder.filePath("bench.tnd");
-    const int runs = 5;
-    double bestSave = 1e9, bestLoad = 1e9;
+    // Optional arguments: the number of runs (5 by default) and "load" to time loading
+    // alone after one save (for a profiler).
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const bool loadOnly = argc > 2 && QByteArray(argv[2]) == "load";
+    std::vector<double> saves, loads;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
-        t.start();
-        if (!window.saveFile(file)) {
-            out << "save failed\n";
-            return 1;
+        if (!loadOnly || i == 0) {
+            t.start();
+            if (!window.saveFile(file)) {
+                out << "save failed\n";
+                return 1;
+            }
+            saves.push_back(t.nsecsElapsed() / 1e6);
         }
-        bestSave = qMin(bestSave, t.nsecsElapsed() / 1e6);
 
         Tabulon3 reader;
         reader.setArguments({});
@@ -60,11 +66,17 @@ int main(int argc, char **argv)
             out << "load failed\n";
             return 1;
         }
-        bestLoad = qMin(bestLoad, t.nsecsElapsed() / 1e6);
+        loads.push_back(t.nsecsElapsed() / 1e6);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     out << "document of 3 pages x 26 columns x 10000 rows, " << QFileInfo(file).size() / 1024
-        << " KiB, " << QThread::idealThreadCount() << " threads for the page reader\n";
-    out << "save: " << bestSave << " ms (best of " << runs << ", target < 80 ms)\n";
-    out << "load: " << bestLoad << " ms (best of " << runs << ", target < 70 ms)\n";
+        << " KiB\n";
+    out << "save: " << *std::min_element(saves.begin(), saves.end()) << " / " << median(saves)
+        << " ms (min / median of " << saves.size() << ", target < 80 ms)\n";
+    out << "load: " << *std::min_element(loads.begin(), loads.end()) << " / " << median(loads)
+        << " ms (min / median of " << runs << ", target < 70 ms; numpy's CSV reader 59-61 ms)\n";
     return 0;
 }
