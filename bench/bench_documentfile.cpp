@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <ctime>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -45,7 +46,14 @@ int main(int argc, char **argv)
     // alone after one save (for a profiler).
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     const bool loadOnly = argc > 2 && QByteArray(argv[2]) == "load";
-    std::vector<double> saves, loads;
+    // Processor time of the whole process beside the wall time: on a busy machine the
+    // work done stays comparable when the waiting does not.
+    const auto processorMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    std::vector<double> saves, loads, loadWork;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         if (!loadOnly || i == 0) {
@@ -61,12 +69,14 @@ int main(int argc, char **argv)
         reader.setArguments({});
         reader.initialize();
         t.restart();
+        const double work = processorMs();
         QByteArray geometry;
         if (!reader.loadFile(file, reader.document(), &geometry) || reader.document()->count() != 3) {
             out << "load failed\n";
             return 1;
         }
         loads.push_back(t.nsecsElapsed() / 1e6);
+        loadWork.push_back(processorMs() - work);
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -78,5 +88,7 @@ int main(int argc, char **argv)
         << " ms (min / median of " << saves.size() << ", target < 80 ms)\n";
     out << "load: " << *std::min_element(loads.begin(), loads.end()) << " / " << median(loads)
         << " ms (min / median of " << runs << ", target < 70 ms; numpy's CSV reader 59-61 ms)\n";
+    out << "load, processor time of all threads: " << *std::min_element(loadWork.begin(), loadWork.end())
+        << " / " << median(loadWork) << " ms\n";
     return 0;
 }
