@@ -55,57 +55,65 @@ int main(int argc, char **argv)
     TabulonGraphPlane graph;
     graph.setData(&doc);
     TbnRegionMap map;
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    const auto draw = [&] {
-        image.fill(0xFFFFFFFFu);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        graph.draw(&painter, image.rect(), &map, false);
-    };
-    draw();
-
     QTemporaryDir folder;
     const QString ours = folder.filePath(QStringLiteral("ours.png"));
     const QString qts = folder.filePath(QStringLiteral("qt.png"));
-    std::vector<double> drawing, writing, byQt, whole;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+    bool same = true;
+    // White, as R's png() draws by default; transparent, as the export does while the
+    // transparent-PNG setting is on (its default).
+    for (const bool white : {true, false}) {
+        QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+        const auto draw = [&] {
+            image.fill(white ? 0xFFFFFFFFu : 0u);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            graph.draw(&painter, image.rect(), &map, false);
+        };
         draw();
-        const double drawn = t.nsecsElapsed() / 1e6;
-        {
-            QSaveFile file(ours);
-            file.open(QIODevice::WriteOnly);
-            if (!kvWritePng(image, &file) || !file.commit()) {
-                out << "writing failed\n";
-                return 1;
+        std::vector<double> drawing, writing, byQt, whole;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            draw();
+            const double drawn = t.nsecsElapsed() / 1e6;
+            {
+                QSaveFile file(ours);
+                file.open(QIODevice::WriteOnly);
+                if (!kvWritePng(image, &file) || !file.commit()) {
+                    out << "writing failed\n";
+                    return 1;
+                }
             }
+            const double total = t.nsecsElapsed() / 1e6;
+            drawing.push_back(drawn);
+            writing.push_back(total - drawn);
+            whole.push_back(total);
+
+            t.restart();
+            QSaveFile file(qts);
+            file.open(QIODevice::WriteOnly);
+            QImageWriter(&file, "png").write(image);
+            file.commit();
+            byQt.push_back(t.nsecsElapsed() / 1e6);
         }
-        const double total = t.nsecsElapsed() / 1e6;
-        drawing.push_back(drawn);
-        writing.push_back(total - drawn);
-        whole.push_back(total);
-
-        t.restart();
-        QSaveFile file(qts);
-        file.open(QIODevice::WriteOnly);
-        QImageWriter(&file, "png").write(image);
-        file.commit();
-        byQt.push_back(t.nsecsElapsed() / 1e6);
+        const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+        const bool alike = QImage(ours).convertToFormat(QImage::Format_ARGB32) == expected
+            && QImage(qts).convertToFormat(QImage::Format_ARGB32) == expected;
+        same = same && alike;
+        const auto figures = [&](const std::vector<double> &v) {
+            return QStringLiteral("%1 / %2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
+                .arg(median(v), 0, 'f', 2);
+        };
+        out << "histogram of 10000 values as a 1200 x 800 PNG on " << (white ? "white" : "transparent")
+            << " (min / median of " << runs << " runs, ms)\n";
+        out << "  drawing:                       " << figures(drawing) << "\n";
+        out << "  program's PNG writer:          " << figures(writing) << " ("
+            << QFileInfo(ours).size() / 1024 << " KiB)\n";
+        out << "  Qt's PNG writer:               " << figures(byQt) << " ("
+            << QFileInfo(qts).size() / 1024 << " KiB)\n";
+        out << "  drawing and program's writer:  " << figures(whole)
+            << " (target: under R's png(), 19-28 ms)\n";
+        out << "  both files read back to the drawn pixels: " << (alike ? "yes" : "NO") << "\n";
     }
-    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
-    const bool same = QImage(ours).convertToFormat(QImage::Format_ARGB32) == expected
-        && QImage(qts).convertToFormat(QImage::Format_ARGB32) == expected;
-
-    out << "histogram of 10000 values as a 1200 x 800 PNG (min / median of " << runs << " runs, ms)\n";
-    out << "  drawing:                       " << *std::min_element(drawing.begin(), drawing.end())
-        << " / " << median(drawing) << "\n";
-    out << "  program's PNG writer:          " << *std::min_element(writing.begin(), writing.end())
-        << " / " << median(writing) << " (" << QFileInfo(ours).size() / 1024 << " KiB)\n";
-    out << "  Qt's PNG writer:               " << *std::min_element(byQt.begin(), byQt.end())
-        << " / " << median(byQt) << " (" << QFileInfo(qts).size() / 1024 << " KiB)\n";
-    out << "  drawing and program's writer:  " << *std::min_element(whole.begin(), whole.end())
-        << " / " << median(whole) << " (target: under R's png(), 19-28 ms)\n";
-    out << "  both files read back to the drawn pixels: " << (same ? "yes" : "NO") << "\n";
     return same ? 0 : 1;
 }
