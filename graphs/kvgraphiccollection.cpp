@@ -1,6 +1,7 @@
 #include "kvgraphiccollection.h"
 
 #include "kvgraphicbase.h"
+#include "kvpngwriter.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
 #include "tbnnumeric.h"
@@ -236,11 +237,20 @@ bool KvGraphicCollection::exportImage(const QString &fileName, const QString &fo
         exportError = file.errorString();
         return false;
     }
-    QImageWriter writer(&file, QFileInfo(fileName).suffix().toLatin1());
-    if (!writer.write(*image)) {
-        exportError = writer.errorString();
-        file.cancelWriting();
-        return false;
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLatin1();
+    if (suffix.toLower() == "png") {
+        // Our own writer: the same pixels as Qt's, in a fraction of the time.
+        if (!kvWritePng(*image, &file, &exportError)) {
+            file.cancelWriting();
+            return false;
+        }
+    } else {
+        QImageWriter writer(&file, suffix);
+        if (!writer.write(*image)) {
+            exportError = writer.errorString();
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit()) {
         exportError = file.errorString();

@@ -427,6 +427,25 @@ bool TabulonColumn3::appendCell(const TabulonCell &cell)
     return true;
 }
 
+TabulonCell *TabulonColumn3::appendNewCell(int row)
+{
+    if (m_rowNumberColumn || !validRow(row))
+        return nullptr;
+    if (!m_cells.isEmpty() && m_cells.last().row >= row)
+        return nullptr;
+    m_cells.append(TabulonCell());
+    TabulonCell &cell = m_cells.last();
+    cell.row = row;
+    cellsChanged();
+    return &cell;
+}
+
+void TabulonColumn3::reserveCells(int count)
+{
+    if (count > 0)
+        m_cells.reserve(qMin(count, int(Tbn_MAX_ROWS)));
+}
+
 void TabulonColumn3::appendNumberCell(int row, int value, int frequency)
 {
     if (m_rowNumberColumn || !validRow(row))

@@ -119,6 +119,12 @@ public:
     // readers fill a column. Refused (false) for a row outside 0..9999 or a row that
     // would not come strictly after the last cell, so the list stays ordered.
     bool appendCell(const TabulonCell &cell);
+    // Appends an empty cell (no text, no number, kind normal) for a row behind the last
+    // cell and returns it, for a reader to fill at once before anything reads the
+    // column; spares the copy of a whole cell. Null where appendCell would refuse the row.
+    TabulonCell *appendNewCell(int row);
+    // Makes room for a number of cells that a reader is about to append.
+    void reserveCells(int count);
 
     void invalidateStatistics();
     // Drops every cell and the sorted copy, zeroes the statistics (not the modes, the

@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 namespace {
 
 const QString tagCurrent = QStringLiteral("Tbn3");
@@ -249,20 +253,21 @@ QDataStream::Status walkCells(const char *data, qint64 end, qint64 &pos, quint32
 
 void appendCellFromBytes(TabulonColumn3 &column, const char *text, quint32 length, quint8 kind, qint32 row)
 {
-    TabulonCell cell;
+    // Built in place in the column (rows out of range or out of order are refused).
+    TabulonCell *cell = column.appendNewCell(row);
+    if (!cell)
+        return;
     if (length == nullTextLength) {
-        // a null text: cell.text stays null
+        // a null text: cell->text stays null
     } else if (length > 0) {
         const int n = int(length / 2);
-        cell.text = QString(n, Qt::Uninitialized);
-        qFromBigEndian<quint16>(text, n, cell.text.data());
+        cell->text = QString(n, Qt::Uninitialized);
+        qFromBigEndian<quint16>(text, n, cell->text.data());
     } else {
-        cell.text = QString(QLatin1String("")); // empty, not null, as Qt reads it
+        cell->text = QString(QLatin1String("")); // empty, not null, as Qt reads it
     }
-    cell.kind = kind;
-    cell.row = row;
-    cell.parseText(cell.text);
-    column.appendCell(cell); // refuses rows out of range or out of order
+    cell->kind = kind;
+    cell->parseText(cell->text);
 }
 
 // Reads the cells from the bytes of a buffer, as readCellsByField would: the same cells,
@@ -297,6 +302,19 @@ struct CellListBytes
     quint32 count;
 };
 
+// The processors this process may run on: a process held to a few cores starts as
+// many threads, not one for each core of the machine.
+int usableProcessors()
+{
+#if defined(Q_OS_LINUX)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return QThread::idealThreadCount();
+}
+
 void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &lists)
 {
     const char *data = bytes.constData();
@@ -307,6 +325,7 @@ void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &list
             const CellListBytes &list = lists[k];
             qint64 pos = list.begin;
             TabulonColumn3 &column = *list.column;
+            column.reserveCells(int(list.count));
             walkCells(data, end, pos, list.count,
                       [&column](const char *text, quint32 length, quint8 kind, qint32 row) {
                           appendCellFromBytes(column, text, length, kind, row);
@@ -317,7 +336,7 @@ void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &list
     size_t cells = 0;
     for (const CellListBytes &list : lists)
         cells += list.count;
-    const int threads = int(std::min({size_t(qBound(1, QThread::idealThreadCount(), 8)), lists.size(),
+    const int threads = int(std::min({size_t(qBound(1, usableProcessors(), 8)), lists.size(),
                                       1 + cells / 20000}));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tabulondata3.h"
 
 namespace {
@@ -222,11 +226,30 @@ const RootFraction rootFractions[] = {
 
 } // namespace
 
-double tbnFormulaPower(double base, double exponent)
+namespace {
+
+// What the power rule asks of an exponent, worked out once: a column raised to one
+// number asks it once for all its rows.
+struct PowerExponent
+{
+    explicit PowerExponent(double x)
+        : x(x)
+        , absX(std::fabs(x))
+        , whole(std::floor(x) == x)
+        , odd(whole && std::fmod(absX, 2.0) == 1.0)
+    {
+    }
+    double x;
+    double absX;
+    bool whole;
+    bool odd; // a whole odd number
+};
+
+double powerWith(double base, const PowerExponent &p)
 {
     const double b = base;
-    const double x = exponent;
-    const double absX = std::fabs(x);
+    const double x = p.x;
+    const double absX = p.absX;
     double r;
     if (absX == 2.0) {
         r = b * b;
@@ -237,11 +260,14 @@ double tbnFormulaPower(double base, double exponent)
     } else {
         // The exponential form decides the range; the value itself comes from pow, which
         // keeps every digit (exp(8·ln 10) is 100000000.00000018). A power up to 4e8 lies
-        // far inside that range (its logarithm is below 19.81), so the logarithm is only
-        // needed above it.
+        // far inside that range (its logarithm is below 19.81) and one above 5e8 far
+        // outside it (above 20.03, where the rounding of the logarithm is some 1e-14),
+        // so the logarithm is only needed between the two.
         const double e = std::pow(std::fabs(b), absX);
         if (e <= 4.0e8) {
             r = e;
+        } else if (e > 5.0e8) {
+            r = Tbn_CALC_ERROR;
         } else {
             const double z = absX * std::log(std::fabs(b));
             r = z <= 20.0 ? e : Tbn_CALC_ERROR;
@@ -251,9 +277,8 @@ double tbnFormulaPower(double base, double exponent)
     if (x < 0.0 && r != Tbn_CALC_ERROR)
         r = std::fabs(r) > 1e-9 ? 1.0 / r : Tbn_CALC_ERROR;
 
-    const bool whole = std::floor(x) == x;
-    if (b < 0.0 && whole) {
-        if (r != Tbn_CALC_ERROR && std::fmod(absX, 2.0) == 1.0)
+    if (b < 0.0 && p.whole) {
+        if (r != Tbn_CALC_ERROR && p.odd)
             r = -r;
     } else if (b < 0.0) {
         r = Tbn_CALC_ERROR;
@@ -274,6 +299,13 @@ double tbnFormulaPower(double base, double exponent)
         }
     }
     return r;
+}
+
+} // namespace
+
+double tbnFormulaPower(double base, double exponent)
+{
+    return powerWith(base, PowerExponent(exponent));
 }
 
 // ---- Evaluation --------------------------------------------------------------------
@@ -299,34 +331,151 @@ inline double applyOperator(int code, double left, double right)
     }
 }
 
-// left (op) right, row by row, into result (which may be left itself).
-template <typename Op>
-void combineWith(const double *left, const double *right, double *result, int rows, Op op)
+// Tells the compiler that the rows of a loop are independent: a result array is either
+// apart from the operands or the left operand itself, read and written at the same row.
+#if defined(__clang__)
+#define TBN_INDEPENDENT_ROWS _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define TBN_INDEPENDENT_ROWS _Pragma("GCC ivdep")
+#else
+#define TBN_INDEPENDENT_ROWS
+#endif
+
+// An operand of a plain formula over many rows: an array of one value per row, or one
+// number for every row (rows null).
+struct PlainOperand
+{
+    const double *rows = nullptr;
+    double number = 0.0;
+};
+
+struct EachRow
+{
+    const double *values;
+    double operator[](int r) const { return values[r]; }
+#if defined(__SSE2__)
+    __m128d pair(int r) const { return _mm_loadu_pd(values + r); }
+#endif
+};
+
+struct EveryRow
+{
+    double value;
+    double operator[](int) const { return value; }
+#if defined(__SSE2__)
+    __m128d pair(int) const { return _mm_set1_pd(value); }
+#endif
+};
+
+// The four operators that have no branches of their own, on one row and on two rows at
+// once: the same IEEE operations, so the same numbers either way.
+struct AddRows
+{
+    static double one(double a, double b) { return a + b; }
+#if defined(__SSE2__)
+    static __m128d two(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+#endif
+};
+
+struct SubtractRows
+{
+    static double one(double a, double b) { return a - b; }
+#if defined(__SSE2__)
+    static __m128d two(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+#endif
+};
+
+struct MultiplyRows
+{
+    static double one(double a, double b) { return a * b; }
+#if defined(__SSE2__)
+    static __m128d two(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+#endif
+};
+
+// tbnFormulaDivide: the quotient where |b| > 1e-9 (false for a NaN), else the error value.
+struct DivideRows
+{
+    static double one(double a, double b) { return tbnFormulaDivide(a, b); }
+#if defined(__SSE2__)
+    static __m128d two(__m128d a, __m128d b)
+    {
+        const __m128d quotient = _mm_div_pd(a, b);
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), b);
+        const __m128d ok = _mm_cmpgt_pd(magnitude, _mm_set1_pd(1e-9));
+        return _mm_or_pd(_mm_and_pd(ok, quotient), _mm_andnot_pd(ok, _mm_set1_pd(Tbn_CALC_ERROR)));
+    }
+#endif
+};
+
+// left (op) right at every row into result (which may be the left array itself); a
+// missing operand makes the result missing. Two rows at a time where the processor
+// has the instructions: the compiler does not vectorise the choice of the missing value
+// by itself while it keeps floating-point exceptions exact.
+template <typename Op, typename L, typename R>
+void combineArithmetic(L left, R right, double *result, int rows)
+{
+    int r = 0;
+#if defined(__SSE2__)
+    const __m128d missing = _mm_set1_pd(Tbn_MISSING_VALUE);
+    for (; r + 2 <= rows; r += 2) {
+        const __m128d a = left.pair(r);
+        const __m128d b = right.pair(r);
+        const __m128d v = Op::two(a, b);
+        const __m128d m = _mm_or_pd(_mm_cmpeq_pd(a, missing), _mm_cmpeq_pd(b, missing));
+        _mm_storeu_pd(result + r, _mm_or_pd(_mm_and_pd(m, missing), _mm_andnot_pd(m, v)));
+    }
+#endif
+    for (; r < rows; ++r) {
+        const double a = left[r];
+        const double b = right[r];
+        result[r] = a == Tbn_MISSING_VALUE || b == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE : Op::one(a, b);
+    }
+}
+
+template <typename L, typename R>
+void combinePower(L left, R right, double *result, int rows)
 {
     for (int r = 0; r < rows; ++r) {
         const double a = left[r];
         const double b = right[r];
-        result[r] = a == Tbn_MISSING_VALUE || b == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE : op(a, b);
+        result[r] = a == Tbn_MISSING_VALUE || b == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE
+                                                                     : tbnFormulaPower(a, b);
     }
 }
 
-void combineRows(int code, const double *left, const double *right, double *result, int rows)
+// A column raised to one number: the exponent's side of the rule is worked out once.
+void combinePower(EachRow left, EveryRow right, double *result, int rows)
+{
+    if (right.value == Tbn_MISSING_VALUE) {
+        std::fill(result, result + rows, Tbn_MISSING_VALUE);
+        return;
+    }
+    const PowerExponent exponent(right.value);
+    for (int r = 0; r < rows; ++r) {
+        const double a = left[r];
+        result[r] = a == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE : powerWith(a, exponent);
+    }
+}
+
+template <typename L, typename R>
+void combineRows(int code, L left, R right, double *result, int rows)
 {
     switch (code) {
     case TbnTokPlus:
-        combineWith(left, right, result, rows, [](double a, double b) { return a + b; });
+        combineArithmetic<AddRows>(left, right, result, rows);
         break;
     case TbnTokMinus:
-        combineWith(left, right, result, rows, [](double a, double b) { return a - b; });
+        combineArithmetic<SubtractRows>(left, right, result, rows);
         break;
     case TbnTokMultiply:
-        combineWith(left, right, result, rows, [](double a, double b) { return a * b; });
+        combineArithmetic<MultiplyRows>(left, right, result, rows);
         break;
     case TbnTokDivide:
-        combineWith(left, right, result, rows, tbnFormulaDivide);
+        combineArithmetic<DivideRows>(left, right, result, rows);
         break;
     default:
-        combineWith(left, right, result, rows, tbnFormulaPower);
+        combinePower(left, right, result, rows);
         break;
     }
 }
@@ -542,35 +691,46 @@ void TabulonEvaluate::evaluatePlainValues(const TbnColumnArray &columns, int fir
         }
     }
 
-    // One step at a time over all rows: a column pushes its array, a number an array
-    // of itself, an operator combines the two arrays on top into the lower one's
-    // buffer. A row that read an empty cell is missing whatever was computed.
+    // One step at a time over all rows: a column pushes its array, a number itself, an
+    // operator combines the two operands on top into the buffer of the lower one's
+    // position (two numbers give a number).
     m_stackValues.resize(m_plainDepth * rows);
-    m_missingRows.fill(0, rows);
     double *buffers = m_stackValues.data();
-    unsigned char *missing = m_missingRows.data();
-    const double *stack[PlainDepth + 1];
+    PlainOperand stack[PlainDepth + 1];
     int top = 0;
     for (int s = 0; s < m_plainSteps; ++s) {
         const PlainStep &step = m_plain[s];
-        double *buffer = buffers + top * rows;
         if (step.column >= 0) {
-            const double *array = arrays + slotOf[step.column] * rows;
-            for (int r = 0; r < rows; ++r)
-                missing[r] |= array[r] == Tbn_MISSING_VALUE;
-            stack[top++] = array;
+            stack[top++].rows = arrays + slotOf[step.column] * rows;
         } else if (step.code == TbnTokNumber || step.code == TbnTokPi) {
-            std::fill(buffer, buffer + rows, step.value);
-            stack[top++] = buffer;
+            stack[top++] = PlainOperand{nullptr, step.value};
         } else {
-            const double *right = stack[--top];
-            const double *left = stack[top - 1];
+            const PlainOperand right = stack[--top];
+            const PlainOperand left = stack[top - 1];
+            if (!left.rows && !right.rows) {
+                stack[top - 1].number = applyOperator(step.code, left.number, right.number);
+                continue;
+            }
             double *result = buffers + (top - 1) * rows;
-            combineRows(step.code, left, right, result, rows);
-            stack[top - 1] = result;
+            if (left.rows && right.rows)
+                combineRows(step.code, EachRow{left.rows}, EachRow{right.rows}, result, rows);
+            else if (left.rows)
+                combineRows(step.code, EachRow{left.rows}, EveryRow{right.number}, result, rows);
+            else
+                combineRows(step.code, EveryRow{left.number}, EachRow{right.rows}, result, rows);
+            stack[top - 1] = PlainOperand{result, 0.0};
         }
     }
-    const double *result = stack[top - 1];
-    for (int r = 0; r < rows; ++r)
-        values[r] = missing[r] ? Tbn_MISSING_VALUE : result[r];
+    const PlainOperand &result = stack[top - 1];
+    if (result.rows)
+        std::copy(result.rows, result.rows + rows, values);
+    else
+        std::fill(values, values + rows, result.number);
+    // A row that read an empty cell is missing whatever was computed.
+    for (int slot = 0; slot < used; ++slot) {
+        const double *array = arrays + slot * rows;
+        TBN_INDEPENDENT_ROWS
+        for (int r = 0; r < rows; ++r)
+            values[r] = array[r] == Tbn_MISSING_VALUE ? Tbn_MISSING_VALUE : values[r];
+    }
 }

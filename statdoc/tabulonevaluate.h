@@ -225,7 +225,6 @@ private:
     int m_plainDepth = 0;            // the most values it holds at once
     QVector<double> m_columnValues;  // the columns a plain formula reads, one after another
     QVector<double> m_stackValues;   // its value stack, one row array per position
-    QVector<unsigned char> m_missingRows; // rows that read an empty cell
 
     TbnValueStack valueStack;
     int readHints[Tbn_COLUMN_COUNT] = {}; // last cell position found in each column

@@ -36,7 +36,10 @@ void TabulonValue::parseText(const QString &input)
     frequency = 1;
     if (input.isEmpty())
         return;
-    const QString t = input.trimmed();
+    // Most texts have nothing to trim: they are read as they are, without a copy.
+    const bool untrimmed = input.front().isSpace() || input.back().isSpace();
+    const QString trimmedText = untrimmed ? input.trimmed() : QString();
+    const QString &t = untrimmed ? trimmedText : input;
     // "0/0" reads as a NaN and "1/0" as an infinity, neither of them a number: the cell
     // holds none, as for "abc" (a NaN among the values orders them wrongly, and an
     // infinity makes the mean NaN and the maximum "inf").

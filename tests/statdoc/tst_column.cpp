@@ -25,6 +25,37 @@ class TestColumn : public QObject
 {
     Q_OBJECT
 private slots:
+    // A reader's append in place: refused where appendCell refuses the row, otherwise
+    // an empty cell filed behind the last one, and the column's version moves on.
+    void appendNewCell()
+    {
+        TabulonColumn3 c;
+        QVERIFY(!c.appendNewCell(-1));
+        QVERIFY(!c.appendNewCell(Tbn_MAX_ROWS));
+        const quint64 empty = c.cellsVersion();
+        TabulonCell *cell = c.appendNewCell(4);
+        QVERIFY(cell);
+        QVERIFY(c.cellsVersion() != empty);
+        QCOMPARE(cell->row, 4);
+        QVERIFY(cell->text.isNull());
+        QCOMPARE(cell->value, Tbn_MISSING_VALUE);
+        QCOMPARE(cell->upper, Tbn_MISSING_VALUE);
+        QCOMPARE(cell->frequency, 0.0);
+        QCOMPARE(int(cell->kind), int(TbnCellNormal));
+        const quint64 one = c.cellsVersion();
+        QVERIFY(!c.appendNewCell(4));
+        QVERIFY(!c.appendNewCell(2));
+        QCOMPARE(c.cellsVersion(), one);
+        QVERIFY(c.appendNewCell(Tbn_MAX_ROWS - 1));
+        QCOMPARE(c.cells().size(), 2);
+        QCOMPARE(c.rowCount(), Tbn_MAX_ROWS);
+
+        TabulonColumn3 numbers;
+        numbers.makeRowNumberColumn();
+        numbers.reserveCells(5);
+        QVERIFY(!numbers.appendNewCell(Tbn_MAX_ROWS - 1));
+    }
+
     void randomOrderInsertsKeepRowOrder()
     {
         std::mt19937 gen(20261214);

@@ -1,6 +1,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
 
 #include "formulatesthelpers.h"
 #include "tabuloncolumn3.h"
@@ -316,6 +320,75 @@ private slots:
                                         .arg(values.at(i), 0, 'g', 17).arg(expected, 0, 'g', 17)));
             }
         }
+    }
+
+    // All rows at once against one row at a time, bit for bit, over random columns of
+    // every row: ordinary numbers mixed with empty cells, zeros and divisors within
+    // 1e-9 of zero, negative bases for fraction powers, numbers one below the missing
+    // value (a sum that lands on it is missing from there on), the calculation error,
+    // numbers whose products overflow, infinities and NaNs.
+    void allRowsMatchRowByRow_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("ten operators") << "A*2+B/3-A^3+B*A-4/B+A" << 11u;
+        QTest::newRow("column by column") << "(A-B)*(C+A)/(B-C)" << 12u;
+        QTest::newRow("number on the left") << "2-A/3*B+1/C" << 13u;
+        QTest::newRow("powers of a number") << "A^2+B^-2+C^3+A^-1" << 14u;
+        QTest::newRow("fraction powers") << "A^(1/3)+B^0.6-C^(-2/3)+A^0.5" << 15u;
+        QTest::newRow("column powers") << "A^B+2^C+B^C^A" << 16u;
+        QTest::newRow("landing on the missing value") << "A+1+B+C" << 17u;
+        QTest::newRow("literal error value") << "A-1000000000001.5/C*B" << 18u;
+        QTest::newRow("literal missing value") << "A+1000000000001.2*B" << 22u;
+        QTest::newRow("numbers folded") << "A*(2+3*4-5/0)+P^2" << 19u;
+        QTest::newRow("row numbers") << "@/A-@^2" << 20u;
+        QTest::newRow("deep") << "A-(B-(C-(A-(B-(C-(A*B))))))" << 21u;
+    }
+    void allRowsMatchRowByRow()
+    {
+        QFETCH(QString, formula);
+        QFETCH(quint32, seed);
+        std::mt19937 gen(seed);
+        std::uniform_int_distribution<int> pick(0, 19);
+        std::uniform_real_distribution<double> uniform(-50.0, 50.0);
+        const double specials[] = {0.0, -0.0, 1e-9, -1e-9, 1.1e-9, 1000000000000.2,
+                                   Tbn_CALC_ERROR, -Tbn_CALC_ERROR, 1e200, -1e300,
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(), -8.0, 2.0, 3.0};
+        FormulaPage page;
+        int nonFinite = 0;
+        for (int c = 0; c < 3; ++c) {
+            for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
+                const int kind = pick(gen);
+                if (kind == 0)
+                    continue; // an empty cell
+                const double x = kind < 4 ? specials[std::size_t(pick(gen)) % std::size(specials)]
+                                          : uniform(gen);
+                page.columns[c].setValue(row, x);
+                nonFinite += !std::isfinite(page.columns[c].cellForRow(row).value);
+            }
+        }
+        QVERIFY(nonFinite > 100); // the infinities and NaNs are in the cells
+
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        QVERIFY(ev.isPlainArithmetic());
+        QVector<double> all(Tbn_MAX_ROWS);
+        ev.evaluateValues(page.array, 0, Tbn_MAX_ROWS, 25, all.data());
+        int missing = 0;
+        for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
+            TabulonValue out;
+            const double one = ev.evaluateColumns(out, page.array, row, 25).value;
+            quint64 a = 0, b = 0;
+            std::memcpy(&a, &all.at(row), sizeof a);
+            std::memcpy(&b, &one, sizeof b);
+            QVERIFY2(a == b, qPrintable(QStringLiteral("row %1: %2 against %3 row by row")
+                                            .arg(row).arg(all.at(row), 0, 'g', 17).arg(one, 0, 'g', 17)));
+            missing += one == Tbn_MISSING_VALUE;
+        }
+        QVERIFY(missing > 0);
     }
 
     // Rows 0..5 of a sparse column, worked by hand.

@@ -28,6 +28,9 @@ private slots:
         const double M = Tbn_MISSING_VALUE;
         QTest::newRow("empty") << "" << M << M << false;
         QTest::newRow("blanks around") << " 4 " << 4.0 << 4.0 << false;
+        QTest::newRow("blanks only") << "   " << M << M << false;
+        QTest::newRow("tab after") << "4\t" << 4.0 << 4.0 << false;
+        QTest::newRow("blank before a negative lower") << " -5-5" << -5.0 << 5.0 << true;
         QTest::newRow("negative") << "-7" << -7.0 << -7.0 << false;
         QTest::newRow("interval") << "10-20" << 10.0 << 20.0 << true;
         QTest::newRow("negative lower") << "-5-5" << -5.0 << 5.0 << true;

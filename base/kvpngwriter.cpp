@@ -1,0 +1,180 @@
+#include "kvpngwriter.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QImage>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Collects the compressed rows and hands them to the device as IDAT chunks.
+class PngOutput
+{
+public:
+    explicit PngOutput(QIODevice *device)
+        : device(device)
+    {
+    }
+
+    bool write(const char *data, qint64 size)
+    {
+        if (failed)
+            return false;
+        if (device->write(data, size) != size)
+            failed = true;
+        return !failed;
+    }
+
+    // One chunk: its length, type, data and the CRC of type and data.
+    bool chunk(const char type[4], const unsigned char *data, quint32 size)
+    {
+        char head[8];
+        qToBigEndian<quint32>(size, head);
+        std::memcpy(head + 4, type, 4);
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(type), 4);
+        if (size > 0)
+            crc = crc32(crc, data, size);
+        char tail[4];
+        qToBigEndian<quint32>(quint32(crc), tail);
+        return write(head, 8) && (size == 0 || write(reinterpret_cast<const char *>(data), size))
+            && write(tail, 4);
+    }
+
+    QIODevice *device;
+    bool failed = false;
+};
+
+// The compressed stream of the filtered rows, one IDAT chunk per filled buffer.
+class IdatStream
+{
+public:
+    explicit IdatStream(PngOutput &output)
+        : output(output)
+        , buffer(1 << 17)
+    {
+        ok = deflateInit(&stream, Z_BEST_SPEED) == Z_OK;
+        stream.next_out = buffer.data();
+        stream.avail_out = uInt(buffer.size());
+    }
+    ~IdatStream()
+    {
+        if (ok)
+            deflateEnd(&stream);
+    }
+
+    bool add(const unsigned char *data, size_t size, bool last)
+    {
+        if (!ok)
+            return false;
+        stream.next_in = const_cast<Bytef *>(data);
+        stream.avail_in = uInt(size);
+        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        for (;;) {
+            const int result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR)
+                return ok = false;
+            if (stream.avail_out == 0 || (last && result == Z_STREAM_END)) {
+                if (!writeChunk())
+                    return ok = false;
+            }
+            if (last ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
+                return true;
+        }
+    }
+
+private:
+    bool writeChunk()
+    {
+        const quint32 filled = quint32(buffer.size() - stream.avail_out);
+        if (filled > 0 && !output.chunk("IDAT", buffer.data(), filled))
+            return false;
+        stream.next_out = buffer.data();
+        stream.avail_out = uInt(buffer.size());
+        return true;
+    }
+
+    PngOutput &output;
+    std::vector<unsigned char> buffer;
+    z_stream stream{};
+    bool ok = false;
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("KvPngWriter", text);
+}
+
+} // namespace
+
+bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (image.isNull())
+        return fail(tr("There is no picture to write."));
+    if (!device || !device->isWritable())
+        return fail(tr("The file is not open for writing."));
+
+    const bool alpha = image.hasAlphaChannel();
+    const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (rows.isNull())
+        return fail(tr("There is not enough memory for the picture."));
+    const int width = rows.width();
+    const int height = rows.height();
+    const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
+
+    PngOutput output(device);
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    output.write(signature, 8);
+
+    unsigned char header[13];
+    qToBigEndian<quint32>(quint32(width), header);
+    qToBigEndian<quint32>(quint32(height), header + 4);
+    header[8] = 8;               // bits per sample
+    header[9] = alpha ? 6 : 2;   // RGBA or RGB
+    header[10] = 0;              // deflate
+    header[11] = 0;              // adaptive filtering, one filter type per row
+    header[12] = 0;              // not interlaced
+    output.chunk("IHDR", header, sizeof header);
+
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        unsigned char density[9];
+        qToBigEndian<quint32>(quint32(image.dotsPerMeterX()), density);
+        qToBigEndian<quint32>(quint32(image.dotsPerMeterY()), density + 4);
+        density[8] = 1; // per metre
+        output.chunk("pHYs", density, sizeof density);
+    }
+
+    // Each row is written as its difference from the row above (filter type 2, "Up"):
+    // a graph's flat areas and straight edges repeat from row to row, so most bytes
+    // become zero, which the fastest compression level packs well.
+    IdatStream idat(output);
+    std::vector<unsigned char> filtered(rowBytes + 1);
+    for (int y = 0; y < height && !output.failed; ++y) {
+        const unsigned char *row = rows.constScanLine(y);
+        unsigned char *out = filtered.data();
+        if (y == 0) {
+            out[0] = 0; // no row above: the bytes as they are
+            std::memcpy(out + 1, row, rowBytes);
+        } else {
+            const unsigned char *above = rows.constScanLine(y - 1);
+            out[0] = 2;
+            for (size_t i = 0; i < rowBytes; ++i)
+                out[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
+        }
+        if (!idat.add(out, rowBytes + 1, y == height - 1) && !output.failed)
+            return fail(tr("The picture could not be compressed."));
+    }
+    output.chunk("IEND", nullptr, 0);
+    if (output.failed)
+        return fail(device->errorString());
+    return true;
+}
