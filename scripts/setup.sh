@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tabulon 3 needs on Debian 12, only where missing.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build ccache pkg-config lld
+pkgs=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev lld
       qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
       qt5-image-formats-plugins
       fonts-liberation2 fonts-dejavu-core fonts-stix locales xvfb xauth)
