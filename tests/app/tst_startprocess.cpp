@@ -1,3 +1,4 @@
+#include "kvsettings.h"
 #include "tbntestsupport.h"
 #include <QProcess>
 #include <QTemporaryDir>

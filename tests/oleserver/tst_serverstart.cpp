@@ -168,32 +168,34 @@ private slots:
     // A damaged class registry or settings file of the server's own (a pen serialised by
     // an older version, its dash count corrupt): registration and an embedding start both
     // work, the damaged values are never decoded, the settings file stays as it was and the
-    // registry keeps the entries of others.
+    // registry keeps the entries of others (but from a file that is no INI file at all).
     void damagedFilesAtStart_data()
     {
         QTest::addColumn<QByteArray>("registryText");
         QTest::addColumn<QByteArray>("settingsText");
+        QTest::addColumn<bool>("othersKept");
         const QByteArray pen = TbnHostile::hugeDashCountPen();
         QTest::newRow("registry, other type's entry")
-                << "[Other.Type]\nPen=" + pen + "\n" << QByteArray();
+                << "[Other.Type]\nPen=" + pen + "\n" << QByteArray() << true;
         QTest::newRow("registry, the class's own entries")
-                << "[CLSID]\n%7B5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15%7D\\MiscStatus=" + pen + "\n" << QByteArray();
+                << "[CLSID]\n%7B5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15%7D\\MiscStatus=" + pen + "\n" << QByteArray() << true;
         QTest::newRow("registry, general section, behind an escape")
-                << "Broken=\\x40" + pen.mid(1) + "\n" << QByteArray();
-        QTest::newRow("registry, in a list") << "[Other.Type]\nList=1, " + pen + "\n" << QByteArray();
-        QTest::newRow("settings, the key it reads") << QByteArray() << "[General]\nApplicationLook=" + pen + "\n";
-        QTest::newRow("settings, another key") << QByteArray() << "Look=" + pen + "\nApplicationLook=211\n";
+                << "Broken=\\x40" + pen.mid(1) + "\n" << QByteArray() << true;
+        QTest::newRow("registry, in a list") << "[Other.Type]\nList=1, " + pen + "\n" << QByteArray() << true;
+        QTest::newRow("settings, the key it reads") << QByteArray() << "[General]\nApplicationLook=" + pen + "\n" << true;
+        QTest::newRow("settings, another key") << QByteArray() << "Look=" + pen + "\nApplicationLook=211\n" << true;
         QTest::newRow("settings, serialised date")
-                << QByteArray() << QByteArray("[General]\nWhen=@DateTime(\\xff\\xff\\xff\\xff\\xff)\n");
-        QTest::newRow("both") << "[Other.Type]\nPen=" + pen + "\n" << "[General]\nApplicationLook=" + pen + "\n";
+                << QByteArray() << QByteArray("[General]\nWhen=@DateTime(\\xff\\xff\\xff\\xff\\xff)\n") << true;
+        QTest::newRow("both") << "[Other.Type]\nPen=" + pen + "\n" << "[General]\nApplicationLook=" + pen + "\n" << true;
         static const char noise[] = "\x00\xff[[=@Variant(\\x7f\\xff\\";
         const QByteArray notIni = QByteArray(noise, sizeof noise - 1).repeated(50);
-        QTest::newRow("neither an ini file") << notIni << notIni;
+        QTest::newRow("neither an ini file") << notIni << notIni << false;
     }
     void damagedFilesAtStart()
     {
         QFETCH(QByteArray, registryText);
         QFETCH(QByteArray, settingsText);
+        QFETCH(bool, othersKept);
         const QString registryPath = root.filePath("config/Wendrake/Class Registry.ini");
         const QString settingsPath = root.filePath("config/Wendrake Software/KvOleWrapperTbn.ini");
         QVERIFY(QDir().mkpath(root.filePath("config/Wendrake")));
@@ -222,7 +224,7 @@ private slots:
             QCOMPARE(reg.value(QString(classKey) + "/LocalServer32").toString(),
                      QFileInfo(QStringLiteral(TBN_OLESERVER_EXE)).canonicalFilePath());
             QCOMPARE(reg.value(QString(classKey) + "/MiscStatus").toString(), QStringLiteral("32"));
-            QCOMPARE(reg.value("Kept.Type/Name").toString(), QStringLiteral("kept"));
+            QCOMPARE(reg.value("Kept.Type/Name").toString(), othersKept ? QStringLiteral("kept") : QString());
         }
         QFile::remove(registryPath);
         QFile::remove(settingsPath);
