@@ -465,7 +465,7 @@ const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 
-// A private folder for the copies Qt's INI reader and writer work on.
+// A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
     static std::unique_ptr<QTemporaryDir> folder;

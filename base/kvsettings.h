@@ -14,7 +14,8 @@
 // any key of that section is read, and its decoders trust the counts inside. Such values
 // never reach those decoders: they read as plain texts, which no reader accepts, so each
 // takes the value it takes for an absent key. The file itself stays as it is until the
-// program writes its settings again.
+// program writes its settings again. The reading is done in memory (tbnReadSettingsText),
+// with the keys and values Qt's INI reader would give; writing goes through Qt's writer.
 class KvSettings : public QSettings
 {
 public:

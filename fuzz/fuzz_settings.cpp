@@ -1,9 +1,11 @@
-// Any bytes as the program's settings file, read through the readers the program runs at
-// start-up (the page options with their plane, axes, grid and data series, the page
-// collection's keys, the main window's keys and the scale of old fonts), then a page
-// drawn with what they read. Nothing may crash, hang (run with -timeout=10) or leave a
-// pen, colour or font unbounded; every few inputs the options are written back and read
-// again.
+// Any bytes as the program's settings file: read by the settings reader in memory (no
+// value may come out decoded from Qt's binary form), then through the readers the program
+// runs at start-up (the page options with their plane, axes, grid and data series, the
+// page collection's keys, the main window's keys and the scale of old fonts). Nothing may
+// crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. The slow
+// checks run on every n-th input (see TbnFuzz::slowChecksNow): the reader's keys and
+// values compared with Qt's own INI reader reading the defused text from a file, a page
+// drawn with the options read, and the options written back and read again.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (the settings the
 // program writes, and the same with values as older versions stored them) into that
@@ -16,6 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -101,6 +105,58 @@ QByteArray readFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Only texts and the small types Qt reads from texts ("@Rect(...)" and the like) come out
+// of the reader; never a value decoded from Qt's binary form.
+void checkPlain(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+    case QMetaType::QRect:
+    case QMetaType::QSize:
+    case QMetaType::QPoint:
+        return;
+    case QMetaType::QVariantList:
+        for (const QVariant &each : v.toList())
+            checkPlain(each);
+        return;
+    default:
+        std::abort();
+    }
+}
+
+// Qt's own INI reader over the defused text, from a file of its own: the reader in memory
+// must find the same keys, values and format errors (a text of blanks only reads as no
+// keys, as an empty file does).
+void compareWithQt(const QByteArray &bytes, bool ok, const QSettings::SettingsMap &map)
+{
+    static int copy = 0;
+    const QByteArray text = tbnDefuseSettingsText(bytes);
+    if (text.trimmed().isEmpty()) {
+        check(ok && map.isEmpty());
+        return;
+    }
+    const QString path = TbnFuzz::memoryFolder() + QStringLiteral("/qt-%1.ini").arg(++copy);
+    {
+        QFile file(path);
+        check(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        const QStringList keys = qt.allKeys();
+        const bool qtOk = qt.status() == QSettings::NoError;
+        check(ok == qtOk);
+        if (qtOk) {
+            check(map.size() == keys.size());
+            for (const QString &key : keys)
+                check(map.contains(key) && map.value(key) == qt.value(key));
+        }
+    }
+    QFile::remove(path);
+}
+
 KvOptionTabulon3 readOptions()
 {
     KvOptionTabulon3 o;
@@ -140,9 +196,10 @@ void writeSeeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *folder = new QTemporaryDir; // kept to the end, as the application is
-    qputenv("XDG_CONFIG_HOME", folder->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("TMPDIR", folder->path().toLocal8Bit());
+    // The settings file in memory, read again for every input.
+    const QString folder = TbnFuzz::memoryFolder();
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("TMPDIR", folder.toLocal8Bit());
     new QApplication(*argc, *argv);
     settingsPath = KvSettings().fileName();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
@@ -157,8 +214,19 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    writeFile(bytes);
+    const bool slow = TbnFuzz::slowChecksNow();
 
+    // The reader itself.
+    QSettings::SettingsMap map;
+    const bool ok = tbnReadSettingsText(bytes, map);
+    check(ok || map.isEmpty());
+    for (const QVariant &v : qAsConst(map))
+        checkPlain(v);
+    if (slow)
+        compareWithQt(bytes, ok, map);
+
+    // The program's readers, over the same text as the settings file.
+    writeFile(bytes);
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
     check(readFile() == bytes); // reading leaves the file as it was
@@ -181,9 +249,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         readLegacyFont(in, font, colour);
         checkFont(font);
     }
-    TbnFuzz::drawWithOptions(options);
 
-    if (size % 4 == 0) {
+    if (slow) {
+        TbnFuzz::drawWithOptions(options);
         options.writeSettings(QStringLiteral("Tbn"));
         const KvOptionTabulon3 again = readOptions();
         checkOptions(again);
