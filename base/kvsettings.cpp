@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMutex>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -219,17 +220,6 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Drops the spaces and tabs that end text, but none before keep.
 void chopBlanks(QString &text, int keep)
 {
@@ -289,7 +279,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 }
                 if (e == 'x' || (e >= '0' && e <= '7')) {
                     const int base = e == 'x' ? 16 : 8;
-                    if (base == 16 && (i >= to || hexValue(d[i]) < 0)) {
+                    if (base == 16 && (i >= to || hexDigit(d[i]) < 0)) {
                         if (i >= to) {
                             cut = true;
                             break;
@@ -299,7 +289,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                     }
                     quint32 code = base == 8 ? quint32(e - '0') : 0;
                     while (i < to) {
-                        const int digit = base == 16 ? hexValue(d[i]) : (d[i] >= '0' && d[i] <= '7' ? d[i] - '0' : -1);
+                        const int digit = base == 16 ? hexDigit(d[i]) : (d[i] >= '0' && d[i] <= '7' ? d[i] - '0' : -1);
                         if (digit < 0)
                             break;
                         code = code * quint32(base) + quint32(digit);
@@ -349,7 +339,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
             if (codec)
                 text += codec->toUnicode(d + i, j - i);
             else
-                text += QString::fromLatin1(d + i, j - i);
+                text += QLatin1String(d + i, j - i);
             i = j;
         }
         if (cut)
@@ -441,6 +431,9 @@ QVariant listValue(const QStringList &list)
 // The key with no '/' at its start or end and none doubled.
 QString normalizedKey(const QString &key)
 {
+    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+        && !key.contains(QLatin1String("//")))
+        return key;
     const QVector<QStringRef> parts = key.splitRef(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString result;
     result.reserve(key.size());
@@ -479,7 +472,25 @@ QString scratchPath()
 
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
 {
-    return tbnReadSettingsText(device.readAll(), map);
+    // Every settings object reads its file when it is made (Qt keeps no file of many keys
+    // read between them), and the option records each make their own: the same text comes
+    // again and again. The last text's reading is kept and handed out again.
+    static QMutex mutex;
+    static QByteArray lastText;
+    static QSettings::SettingsMap lastMap;
+    static bool lastOk = false;
+    static bool any = false;
+    const QByteArray text = device.readAll();
+    QMutexLocker lock(&mutex);
+    if (!any || text != lastText) {
+        QSettings::SettingsMap read;
+        lastOk = tbnReadSettingsText(text, read);
+        lastMap = read;
+        lastText = text;
+        any = true;
+    }
+    map = lastMap;
+    return lastOk;
 }
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
@@ -513,6 +524,9 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 
 QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 {
+    // Without an '@', or an escape that could make one, there is nothing to mend.
+    if (!ini.contains('@') && !ini.contains('\\'))
+        return ini;
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
     // characters, which the next round decodes again.
@@ -599,8 +613,10 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
             while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
                 --keyEnd;
             QString key = it.key();
+            key.reserve(key.size() + keyEnd - lineStart);
             Ini::appendKey(text, lineStart, keyEnd, key);
             QString value;
+            value.reserve(lineStart + lineLength - equals - 1);
             QStringList list;
             const bool isList = Ini::readValue(text, equals + 1, lineStart + lineLength, codec, value, list);
             read.insert(key, isList ? Ini::listValue(list) : Ini::typedValue(value));

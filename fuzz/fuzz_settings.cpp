@@ -1,11 +1,10 @@
-// Any bytes as the program's settings file: read by the settings reader in memory (no
-// value may come out decoded from Qt's binary form), then through the readers the program
-// runs at start-up (the page options with their plane, axes, grid and data series, the
-// page collection's keys, the main window's keys and the scale of old fonts). Nothing may
-// crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. The slow
-// checks run on every n-th input (see TbnFuzz::slowChecksNow): the reader's keys and
-// values compared with Qt's own INI reader reading the defused text from a file, a page
-// drawn with the options read, and the options written back and read again.
+// Any bytes as the program's settings file, read through the readers the program runs at
+// start-up (the page options with their plane, axes, grid and data series, the page
+// collection's keys, the main window's keys and the scale of old fonts). Nothing may
+// crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. On every
+// n-th input (see TbnFuzz::slowChecksNow) a page is drawn with the options read, and on
+// some of those the options are written back and read again. The settings reader itself
+// is fuzzed, much faster, by fuzz_settingstext.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (the settings the
 // program writes, and the same with values as older versions stored them) into that
@@ -18,8 +17,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRect>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -105,58 +102,6 @@ QByteArray readFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Only texts and the small types Qt reads from texts ("@Rect(...)" and the like) come out
-// of the reader; never a value decoded from Qt's binary form.
-void checkPlain(const QVariant &v)
-{
-    switch (v.userType()) {
-    case QMetaType::UnknownType:
-    case QMetaType::QString:
-    case QMetaType::QStringList:
-    case QMetaType::QByteArray:
-    case QMetaType::QRect:
-    case QMetaType::QSize:
-    case QMetaType::QPoint:
-        return;
-    case QMetaType::QVariantList:
-        for (const QVariant &each : v.toList())
-            checkPlain(each);
-        return;
-    default:
-        std::abort();
-    }
-}
-
-// Qt's own INI reader over the defused text, from a file of its own: the reader in memory
-// must find the same keys, values and format errors (a text of blanks only reads as no
-// keys, as an empty file does).
-void compareWithQt(const QByteArray &bytes, bool ok, const QSettings::SettingsMap &map)
-{
-    static int copy = 0;
-    const QByteArray text = tbnDefuseSettingsText(bytes);
-    if (text.trimmed().isEmpty()) {
-        check(ok && map.isEmpty());
-        return;
-    }
-    const QString path = TbnFuzz::memoryFolder() + QStringLiteral("/qt-%1.ini").arg(++copy);
-    {
-        QFile file(path);
-        check(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
-    }
-    {
-        QSettings qt(path, QSettings::IniFormat);
-        const QStringList keys = qt.allKeys();
-        const bool qtOk = qt.status() == QSettings::NoError;
-        check(ok == qtOk);
-        if (qtOk) {
-            check(map.size() == keys.size());
-            for (const QString &key : keys)
-                check(map.contains(key) && map.value(key) == qt.value(key));
-        }
-    }
-    QFile::remove(path);
-}
-
 KvOptionTabulon3 readOptions()
 {
     KvOptionTabulon3 o;
@@ -216,29 +161,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
     const bool slow = TbnFuzz::slowChecksNow();
 
-    // The reader itself.
-    QSettings::SettingsMap map;
-    const bool ok = tbnReadSettingsText(bytes, map);
-    check(ok || map.isEmpty());
-    for (const QVariant &v : qAsConst(map))
-        checkPlain(v);
-    if (slow)
-        compareWithQt(bytes, ok, map);
-
-    // The program's readers, over the same text as the settings file.
+    // The program's readers, over the same text as the settings file. One settings object
+    // lives through them all: Qt then reads the file once for every object the readers
+    // make, where it would otherwise read (and map key by key) a file of many keys again
+    // for each of them.
     writeFile(bytes);
+    KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
     check(readFile() == bytes); // reading leaves the file as it was
 
     collection->loadSettings();
-    {
-        KvSettings s;
-        window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
-        window->setWindowState(Qt::WindowStates(s.value(QStringLiteral("mainWindowState2"), 0).toInt())
-                               & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        s.value(QStringLiteral("lastDirectory")).toString();
-    }
+    window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
+    window->setWindowState(Qt::WindowStates(s.value(QStringLiteral("mainWindowState2"), 0).toInt())
+                           & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    s.value(QStringLiteral("lastDirectory")).toString();
     {
         // An old font record, scaled by the settings.
         QByteArray record(4 + 4 + 4 + 32 + 4 + 4, '\0');
@@ -250,8 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkFont(font);
     }
 
-    if (slow) {
+    if (slow)
         TbnFuzz::drawWithOptions(options);
+    // Writing goes through Qt's writer for each option record: slower still.
+    if (slow && size % 8 == 0) {
         options.writeSettings(QStringLiteral("Tbn"));
         const KvOptionTabulon3 again = readOptions();
         checkOptions(again);
