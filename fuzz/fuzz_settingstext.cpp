@@ -71,8 +71,10 @@ void compareWithQt(const QByteArray &bytes, bool ok, const QSettings::SettingsMa
         check(ok == qtOk);
         if (qtOk) {
             check(map.size() == keys.size());
+            // Qt gives no value for an empty key (and warns): not asked, to keep the
+            // output quiet.
             for (const QString &key : keys)
-                check(map.contains(key) && map.value(key) == qt.value(key));
+                check(map.contains(key) && map.value(key) == (key.isEmpty() ? QVariant() : qt.value(key)));
         }
     }
     QFile::remove(path);

@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("continued line") << QByteArray("a=one\\\ntwo\nb=x\\\r\ny\n");
         QTest::newRow("equals in value") << QByteArray("a=b=c\n\"k=1\"=2\n");
         QTest::newRow("utf-8 marked") << QByteArray("\xef\xbb\xbf[s]\na=caf\xc3\xa9, \xc3\xa9t\xc3\xa9\n");
+        QTest::newRow("utf-8 marked, general keys") << QByteArray("\xef\xbb\xbf" "a=caf\xc3\xa9\n[s]\nb=\xc3\n");
         QTest::newRow("8-bit unmarked") << QByteArray("a=caf\xe9\n\xe9=1\n");
         static const char zeros[] = "[general\0x]\na=1\0b\n[s\0t]\nc=2\n";
         QTest::newRow("zero bytes") << QByteArray(zeros, sizeof zeros - 1);
