@@ -118,7 +118,8 @@ bool endsRun(char c)
 
 // The next logical line from pos: its start, length and the offset of its first '='
 // outside quotes (-1 for none). A line ends at a line break or a ';' outside quotes; a
-// comment that starts a line runs to the line's end and belongs to no line; a backslash
+// comment that starts a line runs to the line's end and, with the blanks after it,
+// belongs to no line; a backslash
 // takes the character after it (a two-character line end whole) into the line. False
 // when no line is left.
 bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength, int &equals)
@@ -172,6 +173,8 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
         default: // ';'
             if (i == lineStart + 1) {
                 while (i < n && d[i] != '\n' && d[i] != '\r')
+                    ++i;
+                while (i < n && isBlank(d[i]))
                     ++i;
                 lineStart = i;
             } else if (!quoted) {

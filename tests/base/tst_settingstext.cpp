@@ -69,6 +69,7 @@ private slots:
                                                    "i=@Unknown(1)\nj=@Size(a b)\n");
         QTest::newRow("typed lists") << QByteArray("a=@@x, y\nb=x, @Point(1 2)\nc=@Invalid(), @@z\n");
         QTest::newRow("comments") << QByteArray("; a comment\na=1 ; trailing\n;b=2\nc=\"x;y\"\n[s] ; note\nd=4\n");
+        QTest::newRow("comment after a value") << QByteArray("a=1;note\n\t\tb=2\n  ;c\n\t d=3\n;e\r\n\r\n f=4");
         QTest::newRow("line ends") << QByteArray("a=1\r\nb=2\rc=3\n\rd=4\n");
         QTest::newRow("continued line") << QByteArray("a=one\\\ntwo\nb=x\\\r\ny\n");
         QTest::newRow("equals in value") << QByteArray("a=b=c\n\"k=1\"=2\n");
