@@ -2,7 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QMutex>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QVariant>
 
 #include <atomic>
 #include <memory>
@@ -94,13 +101,367 @@ Decoded decode(const QByteArray &ini)
     return d;
 }
 
+// Reading the INI text in memory, with the results Qt's INI reader gives for the same
+// text read from a file (key for key and value for value, a format error included), so
+// that no copy of the file has to be written for Qt to read it.
+namespace Ini {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool endsRun(char c)
+{
+    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+}
+
+// The next logical line from pos: its start, length and the offset of its first '='
+// outside quotes (-1 for none). A line ends at a line break or a ';' outside quotes; a
+// comment that starts a line runs to the line's end and, with the blanks after it,
+// belongs to no line; a backslash
+// takes the character after it (a two-character line end whole) into the line. False
+// when no line is left.
+bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength, int &equals)
+{
+    const int n = data.size();
+    const char *d = data.constData();
+    bool quoted = false;
+    equals = -1;
+    lineStart = pos;
+    while (lineStart < n && isBlank(d[lineStart]))
+        ++lineStart;
+    int i = lineStart;
+    bool done = false;
+    while (i < n && !done) {
+        while (!endsRun(d[i])) {
+            if (++i == n) {
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            break;
+        const char c = d[i++];
+        switch (c) {
+        case '=':
+            if (!quoted && equals == -1)
+                equals = i - 1;
+            break;
+        case '\n':
+        case '\r':
+            if (i == lineStart + 1) {
+                ++lineStart;
+            } else if (!quoted) {
+                --i;
+                done = true;
+            }
+            break;
+        case '\\':
+            if (i < n) {
+                const char first = d[i++];
+                if (i < n) {
+                    const char second = d[i];
+                    if ((first == '\n' && second == '\r') || (first == '\r' && second == '\n'))
+                        ++i;
+                }
+            }
+            break;
+        case '"':
+            quoted = !quoted;
+            break;
+        default: // ';'
+            if (i == lineStart + 1) {
+                while (i < n && d[i] != '\n' && d[i] != '\r')
+                    ++i;
+                while (i < n && isBlank(d[i]))
+                    ++i;
+                lineStart = i;
+            } else if (!quoted) {
+                --i;
+                done = true;
+            }
+            break;
+        }
+    }
+    pos = i;
+    lineLength = i - lineStart;
+    return lineLength > 0;
+}
+
+// A key or section name: '\\' stands for '/', "%XX" and "%UXXXX" for the character of
+// that hexadecimal code; anything else, a '%' that starts no code included, is itself.
+void appendKey(const QByteArray &data, int from, int to, QString &key)
+{
+    int i = from;
+    while (i < to) {
+        const uchar c = uchar(data.at(i));
+        if (c == '\\') {
+            key += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c != '%' || i == to - 1) {
+            key += QLatin1Char(char(c));
+            ++i;
+            continue;
+        }
+        const bool wide = data.at(i + 1) == 'U';
+        const int digitsAt = wide ? i + 2 : i + 1;
+        const int digits = wide ? 4 : 2;
+        bool ok = false;
+        int code = 0;
+        if (digitsAt + digits <= to)
+            code = data.mid(digitsAt, digits).toInt(&ok, 16);
+        if (!ok) {
+            key += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        key += QChar(ushort(code));
+        i = digitsAt + digits;
+    }
+}
+
+// Drops the spaces and tabs that end text, but none before keep.
+void chopBlanks(QString &text, int keep)
+{
+    int end = text.size();
+    while (end > keep && (text.at(end - 1) == QLatin1Char(' ') || text.at(end - 1) == QLatin1Char('\t')))
+        --end;
+    text.truncate(end);
+}
+
+// A value: escapes resolved, double quotes dropped (a quoted value keeps its spaces),
+// spaces and tabs around unquoted parts dropped, and split into a list at every comma
+// outside quotes. Returns whether it is a list (then in list, else in text). A value
+// that ends inside an escape keeps the spaces before it.
+bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QString &text,
+               QStringList &list)
+{
+    const char *d = data.constData();
+    bool isList = false;
+    bool inQuotes = false;
+    bool quotedPart = false;
+    int i = from;
+    bool skipBlanks = true;
+    int keep = 0;
+    for (;;) {
+        if (skipBlanks) {
+            while (i < to && (d[i] == ' ' || d[i] == '\t'))
+                ++i;
+            skipBlanks = false;
+        }
+        keep = text.size();
+        bool restart = false;
+        bool cut = false; // the value ended inside an escape
+        while (i < to && !restart) {
+            const char c = d[i];
+            if (c == '\\') {
+                if (++i >= to) {
+                    cut = true;
+                    break;
+                }
+                const char e = d[i++];
+                char plain = 0;
+                switch (e) {
+                case 'a': plain = '\a'; break;
+                case 'b': plain = '\b'; break;
+                case 'f': plain = '\f'; break;
+                case 'n': plain = '\n'; break;
+                case 'r': plain = '\r'; break;
+                case 't': plain = '\t'; break;
+                case 'v': plain = '\v'; break;
+                case '"': case '?': case '\'': case '\\': plain = e; break;
+                default: break;
+                }
+                if (plain) {
+                    text += QLatin1Char(plain);
+                    restart = true;
+                    break;
+                }
+                if (e == 'x' || (e >= '0' && e <= '7')) {
+                    const int base = e == 'x' ? 16 : 8;
+                    if (base == 16 && (i >= to || hexDigit(d[i]) < 0)) {
+                        if (i >= to) {
+                            cut = true;
+                            break;
+                        }
+                        keep = text.size();
+                        continue; // "\x" with no digit stands for nothing
+                    }
+                    quint32 code = base == 8 ? quint32(e - '0') : 0;
+                    while (i < to) {
+                        const int digit = base == 16 ? hexDigit(d[i]) : (d[i] >= '0' && d[i] <= '7' ? d[i] - '0' : -1);
+                        if (digit < 0)
+                            break;
+                        code = code * quint32(base) + quint32(digit);
+                        ++i;
+                    }
+                    text += QChar(ushort(code & 0xffff));
+                    if (i >= to) {
+                        cut = true;
+                        break;
+                    }
+                    restart = true;
+                    break;
+                }
+                if ((e == '\n' || e == '\r') && i < to && (d[i] == '\n' || d[i] == '\r') && d[i] != e)
+                    ++i;
+                keep = text.size(); // any other escaped character is dropped
+                continue;
+            }
+            if (c == '"') {
+                ++i;
+                quotedPart = true;
+                inQuotes = !inQuotes;
+                if (!inQuotes) {
+                    skipBlanks = true;
+                    restart = true;
+                }
+                continue;
+            }
+            if (c == ',' && !inQuotes) {
+                if (!quotedPart)
+                    chopBlanks(text, keep);
+                if (!isList) {
+                    isList = true;
+                    list.clear();
+                }
+                list.append(text);
+                text.clear();
+                quotedPart = false;
+                ++i;
+                skipBlanks = true;
+                restart = true;
+                continue;
+            }
+            int j = i + 1;
+            while (j < to && d[j] != '\\' && d[j] != '"' && d[j] != ',')
+                ++j;
+            if (codec)
+                text += codec->toUnicode(d + i, j - i);
+            else
+                text += QLatin1String(d + i, j - i);
+            i = j;
+        }
+        if (cut)
+            break;
+        if (restart)
+            continue;
+        if (!quotedPart)
+            chopBlanks(text, keep);
+        break;
+    }
+    if (isList)
+        list.append(text);
+    return isList;
+}
+
+// The numbers of "@Rect(1 2 3 4)" and the like, split at spaces; a ')' before the end
+// ends an item without starting a new one, as Qt splits them.
+QStringList splitArguments(const QString &s, int open)
+{
+    QStringList items;
+    QString item;
+    for (int i = open + 1; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char(')')) {
+            items.append(item);
+        } else if (c == QLatin1Char(' ')) {
+            items.append(item);
+            item.clear();
+        } else {
+            item.append(c);
+        }
+    }
+    return items;
+}
+
+// The typed value of a text, as Qt reads its "@Type(...)" forms. The binary forms never
+// get here (they were defused), and would read as the text itself.
+QVariant typedValue(const QString &s)
+{
+    if (!s.startsWith(QLatin1Char('@')))
+        return QVariant(s);
+    if (s.endsWith(QLatin1Char(')'))) {
+        if (s.startsWith(QLatin1String("@ByteArray(")))
+            return QVariant(s.mid(11, s.size() - 12).toLatin1());
+        if (s.startsWith(QLatin1String("@String(")))
+            return QVariant(s.mid(8, s.size() - 9));
+        if (s.startsWith(QLatin1String("@Rect("))) {
+            const QStringList a = splitArguments(s, 5);
+            if (a.size() == 4)
+                return QVariant(QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()));
+        } else if (s.startsWith(QLatin1String("@Size("))) {
+            const QStringList a = splitArguments(s, 5);
+            if (a.size() == 2)
+                return QVariant(QSize(a[0].toInt(), a[1].toInt()));
+        } else if (s.startsWith(QLatin1String("@Point("))) {
+            const QStringList a = splitArguments(s, 6);
+            if (a.size() == 2)
+                return QVariant(QPoint(a[0].toInt(), a[1].toInt()));
+        } else if (s == QLatin1String("@Invalid()")) {
+            return QVariant();
+        }
+    }
+    if (s.startsWith(QLatin1String("@@")))
+        return QVariant(s.mid(1));
+    return QVariant(s);
+}
+
+// A list stays a list of texts unless one of them starts with a single '@': then each
+// becomes its typed value.
+QVariant listValue(const QStringList &list)
+{
+    QStringList texts = list;
+    for (QString &t : texts) {
+        if (!t.startsWith(QLatin1Char('@')))
+            continue;
+        if (t.size() >= 2 && t.at(1) == QLatin1Char('@')) {
+            t.remove(0, 1);
+            continue;
+        }
+        QVariantList values;
+        values.reserve(list.size());
+        for (const QString &each : list)
+            values.append(typedValue(each));
+        return values;
+    }
+    return texts;
+}
+
+// The key with no '/' at its start or end and none doubled.
+QString normalizedKey(const QString &key)
+{
+    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+        && !key.contains(QLatin1String("//")))
+        return key;
+    const QVector<QStringRef> parts = key.splitRef(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString result;
+    result.reserve(key.size());
+    for (const QStringRef &part : parts) {
+        if (!result.isEmpty())
+            result += QLatin1Char('/');
+        result += part;
+    }
+    return result;
+}
+
+bool sameText(const QByteArray &a, const char *b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace Ini
+
 // Qt decodes values that start with these from its binary form.
 const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 
-// A private folder for the copies Qt's INI reader and writer work on.
+// A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
     static std::unique_ptr<QTemporaryDir> folder;
@@ -114,27 +475,25 @@ QString scratchPath()
 
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray text = tbnDefuseSettingsText(device.readAll());
-    if (text.trimmed().isEmpty())
-        return true;
-    const QString path = scratchPath();
-    if (path.isEmpty())
-        return false;
-    {
-        QFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
-            return false;
+    // Every settings object reads its file when it is made (Qt keeps no file of many keys
+    // read between them), and the option records each make their own: the same text comes
+    // again and again. The last text's reading is kept and handed out again.
+    static QMutex mutex;
+    static QByteArray lastText;
+    static QSettings::SettingsMap lastMap;
+    static bool lastOk = false;
+    static bool any = false;
+    const QByteArray text = device.readAll();
+    QMutexLocker lock(&mutex);
+    if (!any || text != lastText) {
+        QSettings::SettingsMap read;
+        lastOk = tbnReadSettingsText(text, read);
+        lastMap = read;
+        lastText = text;
+        any = true;
     }
-    bool ok;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        const QStringList keys = ini.allKeys();
-        for (const QString &key : keys)
-            map.insert(key, ini.value(key));
-        ok = ini.status() == QSettings::NoError;
-    }
-    QFile::remove(path);
-    return ok;
+    map = lastMap;
+    return lastOk;
 }
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
@@ -168,6 +527,9 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 
 QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 {
+    // Without an '@', or an escape that could make one, there is nothing to mend.
+    if (!ini.contains('@') && !ini.contains('\\'))
+        return ini;
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
     // characters, which the next round decodes again.
@@ -187,6 +549,92 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
             return mended;
     }
     return QByteArray(); // never settles: nothing of it is read
+}
+
+bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
+{
+    const QByteArray data = tbnDefuseSettingsText(ini);
+    if (data.trimmed().isEmpty())
+        return true;
+
+    // The sections, a section met twice read as one; each name ends in '/' but the
+    // general section's, which is empty.
+    QMap<QString, QByteArray> sections;
+    bool ok = true;
+    QTextCodec *codec = nullptr;
+    int pos = 0;
+    if (data.size() >= 3 && data.startsWith("\xef\xbb\xbf")) {
+        codec = QTextCodec::codecForName("UTF-8");
+        pos = 3;
+    }
+    QString section;
+    int sectionStart = 0;
+    int lineStart = 0, lineLength = 0, equals = -1;
+    auto endSection = [&](int end) {
+        QByteArray &text = sections[section];
+        if (!text.isEmpty())
+            text.append('\n');
+        text += data.mid(sectionStart, end - sectionStart);
+    };
+    while (Ini::nextLine(data, pos, lineStart, lineLength, equals)) {
+        if (data.at(lineStart) != '[')
+            continue;
+        endSection(lineStart);
+        const int close = data.indexOf(']', lineStart);
+        QByteArray name;
+        if (close == -1 || close >= lineStart + lineLength) {
+            ok = false;
+            name = data.mid(lineStart + 1, lineLength - 1);
+        } else {
+            name = data.mid(lineStart + 1, close - lineStart - 1);
+        }
+        name = name.trimmed();
+        section.clear();
+        if (!Ini::sameText(name, "general")) {
+            if (Ini::sameText(name, "%general"))
+                section = QLatin1String(name.constData() + 1);
+            else
+                Ini::appendKey(name, 0, name.size(), section);
+            section += QLatin1Char('/');
+        }
+        sectionStart = pos;
+    }
+    endSection(data.size());
+
+    // The sections in the order of their names, a later key replacing an earlier one.
+    QMap<QString, QVariant> read;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        const QByteArray &text = it.value();
+        int at = 0;
+        while (Ini::nextLine(text, at, lineStart, lineLength, equals)) {
+            if (equals == -1) {
+                if (text.at(lineStart) != ';')
+                    ok = false;
+                continue;
+            }
+            int keyEnd = equals;
+            while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
+                --keyEnd;
+            QString key = it.key();
+            key.reserve(key.size() + keyEnd - lineStart);
+            Ini::appendKey(text, lineStart, keyEnd, key);
+            QString value;
+            value.reserve(lineStart + lineLength - equals - 1);
+            QStringList list;
+            const bool isList = Ini::readValue(text, equals + 1, lineStart + lineLength, codec, value, list);
+            read.insert(key, isList ? Ini::listValue(list) : Ini::typedValue(value));
+        }
+    }
+    // Qt reports a format error for the whole file and keeps none of it.
+    if (!ok)
+        return false;
+    // Each key as Qt lists it, with the value Qt finds for it: the value of the key
+    // with its slashes tidied, none for an empty key.
+    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+        const QString &key = it.key();
+        map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
+    }
+    return true;
 }
 
 QSettings::Format KvSettings::checkedFormat()

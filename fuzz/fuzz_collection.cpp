@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TabulonCollection collection;
-    auto *kept = new TabulonWidget(false, true, 1.0);
+    // The page that a failed read must leave: only its place in the collection counts, so
+    // it is made without a document (a document reads its options from the settings).
+    auto *kept = new TabulonWidget(false, false, 1.0);
     collection.addGraphic(kept);
     const QDataStream::Status status = TbnFuzz::readCollection(data, size, collection);
     const int n = collection.count();

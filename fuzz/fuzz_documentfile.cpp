@@ -1,8 +1,10 @@
-// Any bytes as a whole document file opened by the main window the way File Open does
-// (header, collection block, window geometry, state and toolbar layout, or an old file
-// without a header), and the window then drawn with its panes: the current page, its
-// data table, its statistics table. A file that cannot be read leaves the open document;
-// one that can is shown. Nothing may crash, hang or allocate without bound.
+// Any bytes as a whole document file (header, collection block, window geometry, state
+// and toolbar layout, or an old file without a header), read the way File Open reads it
+// into scratch pages before the window changes: nothing may crash, hang or allocate
+// without bound. The file lies in memory (/dev/shm) and the window is made once. On every
+// n-th input (see TbnFuzz::slowChecksNow) the window opens the file as File Open does and
+// is drawn with its panes: the current page, its data table, its statistics table; a
+// file that cannot be read leaves the open document, one that can is shown.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (one per graph type)
 // into that folder: the header and trailer as the program writes them around a small
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QScopedPointer>
 #include <QTemporaryDir>
 
 #include "kvdialogseam.h"
@@ -62,8 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     });
     KvDialogSeam::setBeepHook([] {});
-    static QTemporaryDir folder;
-    inputPath = folder.filePath(QStringLiteral("input.tb3"));
+    inputPath = TbnFuzz::memoryFolder() + QStringLiteral("/input.tb3");
     window = new Tabulon3;
     window->setArguments({});
     window->initialize();
@@ -81,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    }
+    if (!TbnFuzz::slowChecksNow()) {
+        QScopedPointer<KvGraphicCollection> scratch(window->createScratchCollection());
+        QByteArray geometry;
+        window->loadFile(inputPath, scratch.data(), &geometry);
+        scratch->deleteAllGraphics();
+        return 0;
     }
     window->openFile(inputPath);
     // The window as the screen would show it, panes and page included.

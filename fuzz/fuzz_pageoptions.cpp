@@ -1,8 +1,10 @@
 // Byte strings of any content read as a page's options block, as one data-series
 // record and as an old raw options block: the readers stop at the end of the data,
-// keep their counts bounded and leave every clamped field in range. A block read whole is
-// drawn on a page with data, as a user opening the file would see it: run with a time
-// limit per input (-timeout=10), so that a pen that makes drawing hang is a finding.
+// keep their counts bounded and leave every clamped field in range. On every n-th input
+// (see TbnFuzz::slowChecksNow) the options read (a block read whole, and the old raw
+// block) are drawn on a page with data, as a user opening the file would see them: run
+// with a time limit per input (-timeout=10), so that a pen that makes drawing hang is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     Q_UNUSED(app);
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const bool draw = TbnFuzz::slowChecksNow();
 
     // The current block, with the head that a real block carries, and as it comes.
     for (int withHead = 0; withHead < 2; ++withHead) {
@@ -66,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         prepare(in, QDataStream::BigEndian);
         options.readStream(in);
         checkRanges(options);
-        if (in.status() == QDataStream::Ok)
+        if (draw && in.status() == QDataStream::Ok)
             TbnFuzz::drawWithOptions(options);
     }
 
@@ -83,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     prepare(oldIn, QDataStream::LittleEndian);
     old.readLegacyStream(oldIn);
     checkRanges(old);
-    TbnFuzz::drawWithOptions(old);
+    if (draw)
+        TbnFuzz::drawWithOptions(old);
 
     KvOptionDataSet oldSet;
     QDataStream oldSetIn(bytes);

@@ -1,8 +1,8 @@
 // Any bytes as a plane options block, as the old raw plane record and through the
 // small readers of old records: nothing crashes, hangs or leaves a field out of bounds.
-// The planes read are drawn on a page with data, as a user opening the file would see
-// them: run with a time limit per input (-timeout=10), so that a pen or a range that
-// makes drawing hang is a finding.
+// On every n-th input (see TbnFuzz::slowChecksNow) the planes read are drawn on a page
+// with data, as a user opening the file would see them: run with a time limit per input
+// (-timeout=10), so that a pen or a range that makes drawing hang is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const bool draw = TbnFuzz::slowChecksNow();
 
     {
         QDataStream in(bytes);
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         p.setDefaults(4, QStringLiteral("Plane"));
         in >> p;
         checkBounds(p);
-        if (in.status() == QDataStream::Ok)
+        if (draw && in.status() == QDataStream::Ok)
             drawPlane(p);
     }
     {
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         p.setDefaults(4, QStringLiteral("Plane"));
         p.readVersion4(in);
         checkBounds(p);
-        drawPlane(p);
+        if (draw)
+            drawPlane(p);
     }
     {
         QBuffer buffer(&bytes);

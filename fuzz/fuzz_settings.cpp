@@ -1,9 +1,10 @@
 // Any bytes as the program's settings file, read through the readers the program runs at
 // start-up (the page options with their plane, axes, grid and data series, the page
-// collection's keys, the main window's keys and the scale of old fonts), then a page
-// drawn with what they read. Nothing may crash, hang (run with -timeout=10) or leave a
-// pen, colour or font unbounded; every few inputs the options are written back and read
-// again.
+// collection's keys, the main window's keys and the scale of old fonts). Nothing may
+// crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. On every
+// n-th input (see TbnFuzz::slowChecksNow) a page is drawn with the options read, and on
+// some of those the options are written back and read again. The settings reader itself
+// is fuzzed, much faster, by fuzz_settingstext.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (the settings the
 // program writes, and the same with values as older versions stored them) into that
@@ -140,9 +141,10 @@ void writeSeeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *folder = new QTemporaryDir; // kept to the end, as the application is
-    qputenv("XDG_CONFIG_HOME", folder->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("TMPDIR", folder->path().toLocal8Bit());
+    // The settings file in memory, read again for every input.
+    const QString folder = TbnFuzz::memoryFolder();
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("TMPDIR", folder.toLocal8Bit());
     new QApplication(*argc, *argv);
     settingsPath = KvSettings().fileName();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
@@ -157,20 +159,23 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    writeFile(bytes);
+    const bool slow = TbnFuzz::slowChecksNow();
 
+    // The program's readers, over the same text as the settings file. One settings object
+    // lives through them all: Qt then reads the file once for every object the readers
+    // make, where it would otherwise read (and map key by key) a file of many keys again
+    // for each of them.
+    writeFile(bytes);
+    KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
     check(readFile() == bytes); // reading leaves the file as it was
 
     collection->loadSettings();
-    {
-        KvSettings s;
-        window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
-        window->setWindowState(Qt::WindowStates(s.value(QStringLiteral("mainWindowState2"), 0).toInt())
-                               & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        s.value(QStringLiteral("lastDirectory")).toString();
-    }
+    window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
+    window->setWindowState(Qt::WindowStates(s.value(QStringLiteral("mainWindowState2"), 0).toInt())
+                           & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    s.value(QStringLiteral("lastDirectory")).toString();
     {
         // An old font record, scaled by the settings.
         QByteArray record(4 + 4 + 4 + 32 + 4 + 4, '\0');
@@ -181,9 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         readLegacyFont(in, font, colour);
         checkFont(font);
     }
-    TbnFuzz::drawWithOptions(options);
 
-    if (size % 4 == 0) {
+    if (slow)
+        TbnFuzz::drawWithOptions(options);
+    // Writing goes through Qt's writer for each option record: slower still.
+    if (slow && size % 8 == 0) {
         options.writeSettings(QStringLiteral("Tbn"));
         const KvOptionTabulon3 again = readOptions();
         checkOptions(again);

@@ -1,10 +1,13 @@
 #ifndef TBNFUZZSUPPORT_H
 #define TBNFUZZSUPPORT_H
 
-// Shared by the fuzz targets that read whole collection blocks: the reading as the
-// document file does it, and seed documents (pages with data in columns) written
-// through the program's own writers.
+// Shared by the fuzz targets: the reading of collection blocks as the document file does
+// it, seed documents (pages with data in columns) written through the program's own
+// writers, a page drawn with given options, and the pacing of the slow checks.
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QByteArray>
@@ -20,6 +23,34 @@
 #include "tabulonwidget.h"
 
 namespace TbnFuzz {
+
+// Whether this input also takes a target's slow checks (drawing what was read, writing it
+// back, comparing with another reader): every n-th input, n from TBN_FUZZ_SLOW_EVERY (64
+// when unset; 1 checks every input). The first input always does, so that an input run
+// alone (a crash reproduced) takes every check.
+inline bool slowChecksNow()
+{
+    static const long every = [] {
+        bool ok = false;
+        const long n = qEnvironmentVariable("TBN_FUZZ_SLOW_EVERY").toLong(&ok);
+        return ok && n > 0 ? n : 64;
+    }();
+    static long count = 0;
+    return count++ % every == 0;
+}
+
+// A private folder for the files a target hands to readers that take a file, in memory
+// (/dev/shm) where there is such a place. Made once, kept to the end.
+inline QString memoryFolder()
+{
+    static QTemporaryDir *folder = [] {
+        const QString shm = QStringLiteral("/dev/shm");
+        if (QFileInfo(shm).isDir() && QFileInfo(shm).isWritable())
+            return new QTemporaryDir(shm + QStringLiteral("/tbn-fuzz-XXXXXX"));
+        return new QTemporaryDir;
+    }();
+    return folder->path();
+}
 
 // Reads the bytes as a collection block from a seekable device (an old single-graph
 // document is read from the device's start); returns the stream's status.

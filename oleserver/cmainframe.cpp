@@ -5,13 +5,12 @@
 #include "kvolewrapperapp.h"
 #include "kvolewrapperdoc.h"
 
-#include <QSettings>
 #include <QTimer>
 
 CMainFrame::CMainFrame()
 {
     if (KvOleWrapperApp *app = KvOleWrapperApp::instance())
-        app->applicationLook = QSettings().value(QStringLiteral("ApplicationLook"), 210).toInt();
+        app->applicationLook = KvOleWrapperApp::settings().value(QStringLiteral("ApplicationLook"), 210).toInt();
 }
 
 CMainFrame::~CMainFrame()

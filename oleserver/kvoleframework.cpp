@@ -1,8 +1,9 @@
 #include "kvoleframework.h"
 
+#include "kvsettings.h"
+
 #include <QDataStream>
 #include <QDir>
-#include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -458,14 +459,14 @@ QString KvOleClassRegistry::filePath()
 
 void KvOleClassRegistry::setValue(const QString &key, const QString &value)
 {
-    QSettings registry(filePath(), QSettings::IniFormat);
+    KvSettings registry(filePath());
     registry.setValue(key, value);
     registry.sync();
 }
 
 QString KvOleClassRegistry::value(const QString &key, bool *exists)
 {
-    QSettings registry(filePath(), QSettings::IniFormat);
+    KvSettings registry(filePath());
     if (exists)
         *exists = registry.contains(key);
     return registry.value(key).toString();
@@ -473,17 +474,17 @@ QString KvOleClassRegistry::value(const QString &key, bool *exists)
 
 bool KvOleClassRegistry::contains(const QString &key)
 {
-    return QSettings(filePath(), QSettings::IniFormat).contains(key);
+    return KvSettings(filePath()).contains(key);
 }
 
 void KvOleClassRegistry::removeKey(const QString &key)
 {
-    QSettings registry(filePath(), QSettings::IniFormat);
+    KvSettings registry(filePath());
     registry.remove(key);
     registry.sync();
 }
 
 QStringList KvOleClassRegistry::allKeys()
 {
-    return QSettings(filePath(), QSettings::IniFormat).allKeys();
+    return KvSettings(filePath()).allKeys();
 }

@@ -61,6 +61,11 @@ KvOleWrapperApp::~KvOleWrapperApp()
 
 KvOleWrapperApp *KvOleWrapperApp::instance() { return theApp; }
 
+KvSettings KvOleWrapperApp::settings()
+{
+    return KvSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
+
 QString KvOleWrapperApp::classId()
 {
     return QStringLiteral("{5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15}");
@@ -170,9 +175,9 @@ void KvOleWrapperApp::unregisterClass()
     KvOleClassRegistry::removeKey(registryKey(progId()));
     KvOleClassRegistry::removeKey(QStringLiteral("CLSID/") + classId());
     // The program's own per-user settings go too.
-    const QString settings = QSettings().fileName();
-    if (!settings.isEmpty())
-        QFile::remove(settings);
+    const QString settingsFile = KvOleWrapperApp::settings().fileName();
+    if (!settingsFile.isEmpty())
+        QFile::remove(settingsFile);
 }
 
 void KvOleWrapperApp::refreshExtractMode()

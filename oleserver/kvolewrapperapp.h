@@ -3,6 +3,7 @@
 
 #include "kvinifile.h"
 #include "kvoleframework.h"
+#include "kvsettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
     // embedded graph, so it never changes.
     static QString classId();
     static QString progId() { return QStringLiteral("Tabulon.Graph"); }
+    // The server's own settings file, read as the main program reads its own: a value
+    // that Qt would decode from its binary form reads as absent.
+    static KvSettings settings();
 
     // The start-up; false ends the program with exitCode().
     bool InitInstance(const QStringList &arguments);

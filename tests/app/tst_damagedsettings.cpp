@@ -1,8 +1,8 @@
-#include <QDataStream>
-#include <QPen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tbnhostilesettings.h"
 
 // Starts the built program with a damaged settings file, as a user whose file was
 // hand-edited or left by an older version would: it starts and keeps running.
@@ -10,37 +10,11 @@ class TstDamagedSettings : public QObject
 {
     Q_OBJECT
 
-    static QByteArray escaped(const QByteArray &bytes)
-    {
-        QByteArray out;
-        for (char c : bytes)
-            out += "\\x" + QByteArray::number(uchar(c), 16);
-        return out;
-    }
-
-    // A pen serialised as older versions stored it, with a dash count far beyond the
-    // bytes that follow.
-    static QByteArray hostilePen()
-    {
-        QPen pen(Qt::red);
-        pen.setDashPattern({4, 2});
-        QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_0);
-            out << QVariant::fromValue(pen);
-        }
-        QByteArray count;
-        QDataStream(&count, QIODevice::WriteOnly) << quint32(2) << 4.0;
-        bytes.replace(bytes.indexOf(count), 4, QByteArray("\x7f\xff\xff\xf0", 4));
-        return "@Variant(" + escaped(bytes) + ")";
-    }
-
 private slots:
     void startsWithDamagedFile_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        const QByteArray pen = hostilePen();
+        const QByteArray pen = TbnHostile::hugeDashCountPen();
         QTest::newRow("serialised pens") << "[Tbn]\nShowOriginPen=" + pen + "\n[Tbn-x]\nAxisPen=" + pen
                         + "\n[Tbn-Grid]\nxGridMajorPen=" + pen + "\n[Tbn%20-%20DataSet%200]\ndsPen=" + pen
                         + "\ndsBrush=" + pen + "\n";

@@ -1,3 +1,4 @@
+#include "kvsettings.h"
 #include "tbntestsupport.h"
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         // A window that had been shown and closed would have stored its geometry.
         QVERIFY(!QDir(folder.filePath("config")).exists("Wendrake/Tabulon 3.ini")
-                || !QSettings(folder.filePath("config/Wendrake/Tabulon 3.ini"), QSettings::IniFormat)
+                || !KvSettings(folder.filePath("config/Wendrake/Tabulon 3.ini"))
                         .contains("mainWindowGeometry"));
     }
 

@@ -11,9 +11,13 @@
 #include "kvstreamcheck.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbnhostilesettings.h"
 #include "tbntestsupport.h"
 
 using namespace KvSettingsValue;
+using TbnHostile::escaped;
+using TbnHostile::hugeDashCountPen;
+using TbnHostile::serialised;
 
 namespace {
 
@@ -39,39 +43,6 @@ QByteArray readSettingsFile()
 {
     QFile file(settingsPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every byte as an INI hex escape.
-QByteArray escaped(const QByteArray &bytes)
-{
-    QByteArray out;
-    for (char c : bytes)
-        out += "\\x" + QByteArray::number(uchar(c), 16);
-    return out;
-}
-
-QByteArray serialised(const QVariant &value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_0);
-    out << value;
-    return bytes;
-}
-
-// A serialised pen whose dash count claims far more than the value holds: Qt's reader
-// reserves memory for it.
-QByteArray hugeDashCountPen()
-{
-    QPen pen(Qt::red);
-    pen.setDashPattern({4, 2});
-    QByteArray bytes = serialised(QVariant::fromValue(pen));
-    QByteArray count;
-    QDataStream(&count, QIODevice::WriteOnly) << quint32(2) << 4.0;
-    const int at = bytes.indexOf(count);
-    if (at >= 0)
-        bytes.replace(at, 4, QByteArray("\x7f\xff\xff\xf0", 4));
-    return "@Variant(" + escaped(bytes) + ")";
 }
 
 QByteArray nanWidthPen()

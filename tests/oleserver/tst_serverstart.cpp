@@ -2,8 +2,10 @@
 #include "tbntestsupport.h"
 #include "kvoleframework.h"
 #include "kvoleservices.h"
+#include "kvsettings.h"
 #include "kvwindowregistry.h"
 #include "tbncontainer.h"
+#include "tbnhostilesettings.h"
 
 #include <QFile>
 #include <QProcess>
@@ -59,9 +61,9 @@ class TestServerStart : public QObject
         return server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -3;
     }
 
-    QSettings registry() const
+    KvSettings registry() const
     {
-        return QSettings(root.filePath("config/Wendrake/Class Registry.ini"), QSettings::IniFormat);
+        return KvSettings(root.filePath("config/Wendrake/Class Registry.ini"));
     }
 
 private slots:
@@ -110,7 +112,7 @@ private slots:
             {QString(classKey) + "/MiscStatus", "32"},
         };
         {
-            QSettings reg = registry();
+            KvSettings reg = registry();
             QCOMPARE(reg.allKeys().size(), expected.size());
             for (const auto &entry : expected) {
                 QVERIFY2(reg.contains(entry.first), qPrintable(entry.first));
@@ -119,13 +121,13 @@ private slots:
         }
         // Someone else's entry stays.
         {
-            QSettings reg = registry();
+            KvSettings reg = registry();
             reg.setValue("Other.Type", "kept");
         }
         QByteArray said;
         QCOMPARE(runServer({unregisterSwitch}, &said), 0);
         QVERIFY(!said.isEmpty());
-        QSettings reg = registry();
+        KvSettings reg = registry();
         QCOMPARE(reg.allKeys(), QStringList({"Other.Type"}));
     }
 
@@ -161,6 +163,71 @@ private slots:
         QVERIFY(container.next().ok);
         QVERIFY(container.finish());
         QVERIFY(registry().contains(QString(classKey) + "/LocalServer32"));
+    }
+
+    // A damaged class registry or settings file of the server's own (a pen serialised by
+    // an older version, its dash count corrupt): registration and an embedding start both
+    // work, the damaged values are never decoded, the settings file stays as it was and the
+    // registry keeps the entries of others (but from a file that is no INI file at all).
+    void damagedFilesAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("registryText");
+        QTest::addColumn<QByteArray>("settingsText");
+        QTest::addColumn<bool>("othersKept");
+        const QByteArray pen = TbnHostile::hugeDashCountPen();
+        QTest::newRow("registry, other type's entry")
+                << "[Other.Type]\nPen=" + pen + "\n" << QByteArray() << true;
+        QTest::newRow("registry, the class's own entries")
+                << "[CLSID]\n%7B5B1E9C2A-7D43-4F8E-9A61-3C0D2B7E4F15%7D\\MiscStatus=" + pen + "\n" << QByteArray() << true;
+        QTest::newRow("registry, general section, behind an escape")
+                << "Broken=\\x40" + pen.mid(1) + "\n" << QByteArray() << true;
+        QTest::newRow("registry, in a list") << "[Other.Type]\nList=1, " + pen + "\n" << QByteArray() << true;
+        QTest::newRow("settings, the key it reads") << QByteArray() << "[General]\nApplicationLook=" + pen + "\n" << true;
+        QTest::newRow("settings, another key") << QByteArray() << "Look=" + pen + "\nApplicationLook=211\n" << true;
+        QTest::newRow("settings, serialised date")
+                << QByteArray() << QByteArray("[General]\nWhen=@DateTime(\\xff\\xff\\xff\\xff\\xff)\n") << true;
+        QTest::newRow("both") << "[Other.Type]\nPen=" + pen + "\n" << "[General]\nApplicationLook=" + pen + "\n" << true;
+        static const char noise[] = "\x00\xff[[=@Variant(\\x7f\\xff\\";
+        const QByteArray notIni = QByteArray(noise, sizeof noise - 1).repeated(50);
+        QTest::newRow("neither an ini file") << notIni << notIni << false;
+    }
+    void damagedFilesAtStart()
+    {
+        QFETCH(QByteArray, registryText);
+        QFETCH(QByteArray, settingsText);
+        QFETCH(bool, othersKept);
+        const QString registryPath = root.filePath("config/Wendrake/Class Registry.ini");
+        const QString settingsPath = root.filePath("config/Wendrake Software/KvOleWrapperTbn.ini");
+        QVERIFY(QDir().mkpath(root.filePath("config/Wendrake")));
+        QVERIFY(QDir().mkpath(root.filePath("config/Wendrake Software")));
+        const QByteArray kept = "\n[Kept.Type]\nName=kept\n";
+        for (const QString &start : {QStringLiteral("/RegServer"), QStringLiteral("-Embedding")}) {
+            writeBytes(registryPath, registryText + kept);
+            writeBytes(settingsPath, settingsText);
+            if (start == QLatin1String("/RegServer")) {
+                QCOMPARE(runServer({start}), 0);
+            } else {
+                TbnContainer container;
+                QVERIFY(container.start(QStringLiteral(TBN_OLESERVER_EXE), environment()));
+                container.send(KvOleRequest::Create, 3);
+                QVERIFY(container.next().ok);
+                container.send(KvOleRequest::Extent, 3, [](QDataStream &out) { out << qint32(DVASPECT_CONTENT); });
+                const TbnContainer::Frame extent = container.next();
+                QVERIFY(extent.ok);
+                QCOMPARE(extent.size, QSize(3000, 3000));
+                container.send(KvOleRequest::Close, 3);
+                QVERIFY(container.next().ok);
+                QVERIFY(container.finish());
+            }
+            QCOMPARE(TbnTest::fileBytes(settingsPath), settingsText);
+            KvSettings reg = registry();
+            QCOMPARE(reg.value(QString(classKey) + "/LocalServer32").toString(),
+                     QFileInfo(QStringLiteral(TBN_OLESERVER_EXE)).canonicalFilePath());
+            QCOMPARE(reg.value(QString(classKey) + "/MiscStatus").toString(), QStringLiteral("32"));
+            QCOMPARE(reg.value("Kept.Type/Name").toString(), othersKept ? QStringLiteral("kept") : QString());
+        }
+        QFile::remove(registryPath);
+        QFile::remove(settingsPath);
     }
 
     // A frame longer than any object ends the conversation instead of a huge allocation.

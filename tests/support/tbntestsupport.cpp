@@ -29,7 +29,7 @@ void seedQuietSettings(const QString &configHome)
     if (configHome.isEmpty())
         return;
     QDir(configHome).mkpath(QStringLiteral("Wendrake"));
-    QSettings settings(configHome + QLatin1String("/Wendrake/Tabulon 3.ini"), QSettings::IniFormat);
+    KvSettings settings(configHome + QLatin1String("/Wendrake/Tabulon 3.ini"));
     settings.setValue(QStringLiteral("Updates/CheckForUpdates"), false);
     settings.sync();
 }

@@ -1,0 +1,103 @@
+// Reading the program's settings file as every start reads it: the file the program
+// writes (the page options with their plane, axes, grid and 24 data series, and the page
+// collection's keys), read through the settings reader in memory, and for comparison the
+// same text read by Qt's own INI reader from a copy of the file written for it (the
+// former way of defusing). Also the page options read whole from a file that changed
+// before every read. Medians of the timed runs, after a warm-up. Prints its figures.
+
+#include "kvgraphiccollection.h"
+#include "kvoptiontabulon3.h"
+#include "kvsettings.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double medianMicroseconds(int runs, const std::function<void()> &work)
+{
+    work(); // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("TMPDIR", folder.path().toLocal8Bit());
+    QApplication app(argc, argv);
+
+    const QString path = KvSettings().fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        KvOptionTabulon3 options;
+        options.resetToDefaults();
+        options.writeSettings(QStringLiteral("Tbn"));
+        KvGraphicCollection collection;
+        collection.saveSettings();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = file.readAll();
+    file.close();
+
+    const int runs = 200;
+    const double inMemory = medianMicroseconds(runs, [&] {
+        QSettings::SettingsMap map;
+        tbnReadSettingsText(text, map);
+    });
+    int copy = 0;
+    const double throughCopy = medianMicroseconds(runs, [&] {
+        const QString copyPath = folder.filePath(QStringLiteral("copy-%1.ini").arg(++copy));
+        {
+            QFile out(copyPath);
+            out.open(QIODevice::WriteOnly);
+            out.write(tbnDefuseSettingsText(text));
+        }
+        {
+            QSettings ini(copyPath, QSettings::IniFormat);
+            const QStringList keys = ini.allKeys();
+            QSettings::SettingsMap map;
+            for (const QString &key : keys)
+                map.insert(key, ini.value(key));
+        }
+        QFile::remove(copyPath);
+    });
+    qint64 second = 0;
+    const double options = medianMicroseconds(runs / 4, [&] {
+        // A new time: the settings object reads a file again only when it changed.
+        QFile f(path);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
+        f.close();
+        KvOptionTabulon3 o;
+        o.resetToDefaults();
+    });
+
+    std::printf("Settings file of %d bytes: read in memory %.0f us (median of %d); "
+                "through a copy read by Qt's reader %.0f us; page options read from a changed file %.0f us\n",
+                int(text.size()), inMemory, runs, throughCopy, options);
+    return 0;
+}
