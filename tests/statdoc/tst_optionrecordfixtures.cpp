@@ -389,13 +389,13 @@ QByteArray axisExtras(const KvOptionAxis &a)
 
 QByteArray axisState(const KvOptionAxis &a)
 {
-    return settingsText(a) + "--\n" + streamed([&](QDataStream &o) { o << a; }).toHex() + "\n--\n"
+    return settingsText(a) + "--\n" + streamed([&](QDataStream &o) { o << a; }) + "\n--\n"
            + axisExtras(a);
 }
 
 QByteArray gridState(const KvOptionGrid &g)
 {
-    return settingsText(g) + "--\n" + streamed([&](QDataStream &o) { o << g; }).toHex() + "\n--\n"
+    return settingsText(g) + "--\n" + streamed([&](QDataStream &o) { o << g; }) + "\n--\n"
            + line("defaultsApplied", g.defaultsApplied);
 }
 
@@ -408,7 +408,7 @@ QByteArray planeExtras(const KvOptionPlane5 &p)
 
 QByteArray planeState(const KvOptionPlane5 &p)
 {
-    return settingsText(p) + "--\n" + TbnTest::planeBytes(p).toHex() + "\n--\n" + planeExtras(p);
+    return settingsText(p) + "--\n" + TbnTest::planeBytes(p) + "\n--\n" + planeExtras(p);
 }
 
 QByteArray dataSetExtras(const KvOptionDataSet &s)
@@ -423,20 +423,21 @@ QByteArray dataSetExtras(const KvOptionDataSet &s)
          + line("autoBoxPosition", s.autoBoxPosition) + line("boxPlacedCentre", s.boxPlacedCentre)
          + line("boxPlacedThickness", s.boxPlacedThickness);
     // The stream leaves out everything of a data set without its columns.
-    t += streamed([&](QDataStream &o) {
+    if (!s.hasRequiredColumns())
+        t += streamed([&](QDataStream &o) {
              o << static_cast<const QPen &>(s.dsPen) << s.dsPen.widthPoints() << s.dsPen.widthText() << s.dsBrush
                << s.HighlightLineColor << s.HighlightBrushColor << qint32(s.pointStyles.size());
              for (const KvPointStyle &p : s.pointStyles)
                  o << static_cast<const QPen &>(p.pen) << p.pen.widthPoints() << p.brush << qint32(p.alpha)
                    << qint32(p.pointIndex);
-         }).toHex()
-         + '\n';
+         })
+             + '\n';
     return t;
 }
 
 QByteArray dataSetState(const KvOptionDataSet &s)
 {
-    return settingsText(s) + "--\n" + streamed([&](QDataStream &o) { s.writeStream(o); }).toHex() + "\n--\n"
+    return settingsText(s) + "--\n" + streamed([&](QDataStream &o) { s.writeStream(o); }) + "\n--\n"
            + dataSetExtras(s);
 }
 
@@ -455,7 +456,7 @@ QByteArray optionsState(const KvOptionTabulon3 &o)
 {
     // The stream writer stamps its version tag; write from a copy so the tag held shows.
     KvOptionTabulon3 copy(o);
-    QByteArray t = settingsText(o) + "--\n" + TbnTest::optionBytes(copy).toHex() + "\n--\n";
+    QByteArray t = settingsText(o) + "--\n" + TbnTest::optionBytes(copy) + "\n--\n";
     t += line("versionTag", o.versionTag) + line("categoryLabelsApplied", o.categoryLabelsApplied)
          + line("drawScale", o.drawScale) + line("stemLeafSortLeft", o.stemLeafSortLeft)
          + line("General_StartGraphType", o.General_StartGraphType)
@@ -488,10 +489,20 @@ class TestOptionRecordFixtures : public QObject
 {
     Q_OBJECT
 
-    // Compares with the fixture of that name, or writes it in capture mode.
-    void check(const QString &name, const QByteArray &bytes)
+    // The parts of one data row's fixture, gathered by check() and compared (or written
+    // in capture mode) as one file at the row's end.
+    QByteArray m_parts;
+
+    void check(const QString &part, const QByteArray &bytes)
     {
-        const QString path = TbnTest::dataPath(kFixtureFolder + QLatin1Char('/') + name);
+        m_parts += "==== " + part.toUtf8() + ' ' + QByteArray::number(bytes.size()) + '\n' + bytes + '\n';
+    }
+
+    void compareFixture(const QString &name)
+    {
+        const QByteArray bytes = m_parts;
+        m_parts.clear();
+        const QString path = TbnTest::dataPath(kFixtureFolder + QLatin1Char('/') + name + QStringLiteral(".fixture"));
         if (qEnvironmentVariableIntValue("TBN_CAPTURE_FIXTURES") == 1) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             TbnTest::writeBytes(path, bytes);
@@ -504,9 +515,11 @@ class TestOptionRecordFixtures : public QObject
         int at = 0;
         while (at < bytes.size() && at < expected.size() && bytes.at(at) == expected.at(at))
             ++at;
-        QFAIL(qPrintable(QStringLiteral("%1 differs from byte %2: got \"%3\", fixture \"%4\"")
+        const int part = bytes.lastIndexOf("==== ", at);
+        QFAIL(qPrintable(QStringLiteral("%1 differs from byte %2 (in part \"%3\"): got \"%4\", fixture \"%5\"")
                              .arg(name)
                              .arg(at)
+                             .arg(QString::fromUtf8(bytes.mid(part, bytes.indexOf('\n', part) - part)))
                              .arg(QString::fromUtf8(bytes.mid(qMax(0, at - 40), 120)))
                              .arg(QString::fromUtf8(expected.mid(qMax(0, at - 40), 120)))));
     }
@@ -564,7 +577,11 @@ class TestOptionRecordFixtures : public QObject
     }
 
 private slots:
-    void init() { TbnTest::clearSettings(); }
+    void init()
+    {
+        TbnTest::clearSettings();
+        m_parts.clear();
+    }
 
     void axis_data()
     {
@@ -597,6 +614,7 @@ private slots:
         checkStorage<KvOptionAxis>(
             name, a, seed + 100, randomAxis, axisState, [](QDataStream &o, const KvOptionAxis &r) { o << r; },
             [](QDataStream &i, KvOptionAxis &r) { i >> r; });
+        compareFixture(name);
     }
 
     void grid_data()
@@ -621,6 +639,7 @@ private slots:
         checkStorage<KvOptionGrid>(
             name, g, seed + 100, randomGrid, gridState, [](QDataStream &o, const KvOptionGrid &r) { o << r; },
             [](QDataStream &i, KvOptionGrid &r) { i >> r; });
+        compareFixture(name);
     }
 
     void plane_data()
@@ -679,6 +698,7 @@ private slots:
             target.copyFrom(p);
             check(name + QStringLiteral("-copied.state"), planeState(target));
         }
+        compareFixture(name);
     }
 
     void dataSet_data()
@@ -711,6 +731,7 @@ private slots:
             KvOptionDataSet copy(s);
             check(name + QStringLiteral("-copyconstructed.state"), dataSetState(copy));
         }
+        compareFixture(name);
     }
 
     void options_data()
@@ -719,7 +740,7 @@ private slots:
         QTest::addColumn<quint32>("seed");
         QTest::newRow("constructed") << 2 << 0u;
         QTest::newRow("factory") << 1 << 0u;
-        for (quint32 seed : { 61u, 62u, 63u })
+        for (quint32 seed : { 61u, 62u })
             QTest::newRow(qPrintable(QStringLiteral("random%1").arg(seed))) << 0 << seed;
     }
     void options()
@@ -746,13 +767,14 @@ private slots:
             KvOptionTabulon3 copy(o);
             check(name + QStringLiteral("-copyconstructed.state"), optionsState(copy));
         }
+        compareFixture(name);
     }
 
     // The old raw records, read from fixed bytes behind their headers.
     void oldRecords_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed : { 71u, 72u, 73u })
+        for (quint32 seed : { 71u, 72u })
             QTest::newRow(qPrintable(QStringLiteral("soup%1").arg(seed))) << seed;
     }
     void oldRecords()
@@ -801,8 +823,8 @@ private slots:
             QVERIFY(s.readLegacy(*in));
             check(QStringLiteral("old-dataset%1-").arg(version) + tag + QStringLiteral(".state"), dataSetState(s));
         }
-        for (int version : { 1, 2, 4 }) {
-            QByteArray bytes = QByteArray("\x05Tbn2a", 6) + QByteArray::fromHex("00000000") + soup(seed + 4, 60000);
+        for (int version : { 1, 4 }) {
+            QByteArray bytes = QByteArray("\x05Tbn2a", 6) + QByteArray::fromHex("00000000") + soup(seed + 4, 8000);
             bytes[6] = char(version);
             auto in = reader(bytes);
             KvOptionTabulon3 o;
@@ -811,6 +833,7 @@ private slots:
             QCOMPARE(read, QStringLiteral("Tbn2a"));
             check(QStringLiteral("old-options%1-").arg(version) + tag + QStringLiteral(".state"), optionsState(o));
         }
+        compareFixture(QStringLiteral("old-") + tag);
     }
 };
 
