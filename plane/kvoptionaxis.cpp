@@ -3,7 +3,6 @@
 #include "kvlegacystream.h"
 #include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
 #include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
@@ -12,7 +11,6 @@
 using namespace KvOptionIO;
 
 using Row = KvOptionFields::Field<KvOptionAxisFields>;
-using KvOptionFields::field;
 using KvOptionFields::Kept;
 using A = KvOptionAxisFields;
 
@@ -34,65 +32,65 @@ static const std::vector<Row> &axisFields()
     static const KvPen BlackPen = pen(Qt::black, 0.75);
     static const KvPen HalfPointPen = pen(Qt::black, 0.5);
     static const std::vector<Row> rows = {
-        field("NotateEnd", &A::NotateEnd, Kept, Kept),
-        field("NotateEndAlt", &A::NotateEndAlt, Kept, Kept),
-        field("NotateMid", &A::NotateMid, QString(), Kept),
-        field("NotateEndEqn", &A::NotateEndEqn, false, false),
-        field("NotateMidEqn", &A::NotateMidEqn, false, false),
-        field("NotateMidFont", &A::NotateMidFont, font, font).inKindPreset(),
-        field(nullptr, &A::notateMidColor, Qt::black, Kept).inKindPreset(),
-        field("ScaleFont", &A::ScaleFont, font, font).inKindPreset(),
-        field(nullptr, &A::scaleColor, Qt::black, Kept).inKindPreset(),
-        field("NotateEndFont", &A::NotateEndFont, italicFont(), font).inKindPreset(),
-        field(nullptr, &A::notateEndColor, Qt::black, Kept).inKindPreset(),
-        field("AutoMax", &A::AutoMax, false, Kept).inKindPreset(),
-        field("AutoMin", &A::AutoMin, false, Kept).inKindPreset(),
-        field("Max", &A::Max, "10", Kept).inKindPreset(),
-        field("Min", &A::Min, "-10", Kept).inKindPreset(),
-        field("AutoMajor", &A::AutoMajor, true, Kept).inKindPreset(),
-        field("AutoMinor", &A::AutoMinor, true, Kept).inKindPreset(),
-        field("Major", &A::Major, "2", Kept).inKindPreset(),
-        field("Minor", &A::Minor, "1", Kept).inKindPreset(),
-        field("TickStyle", &A::TickStyle, 0, 0, 0, 4).inKindPreset(),
-        field("AxisPipSize", &A::AxisPipSize, 5, 5, 0, 30).inKindPreset(),
-        field("ShowNegativeArrow", &A::ShowNegativeArrow, true, Kept),
-        field("ShowPositiveArrow", &A::ShowPositiveArrow, true, Kept),
-        field("ExpandScaleForArrows", &A::ExpandScaleForArrows, true, Kept),
-        field("ArrowSize", &A::ArrowSize, 10, Kept, 0, 30),
-        field("ArrowType", &A::ArrowType, 1, Kept, 0, 20),
-        field("ArrowRatio", &A::ArrowRatio, 2.0, Kept, 0, 5).readAsWhole(), // "2.5" reads as 2
-        field("AllowBreakScale", &A::AllowBreakScale, true, true),
-        field("BreakType", &A::BreakType, 1, 1, 0, 4),
-        field("BreakWidth", &A::BreakWidth, 5, 5, 0, 50),
-        field("BreakHeight", &A::BreakHeight, 5, 5, 0, 50),
-        field("StandardGap", &A::StandardGap, 5, 5, 0, 50),
-        field("ScaleGap", &A::ScaleGap, 5, 5, 0, 50),
-        field("LogScale", &A::LogScale, false, false).inKindPreset(),
-        field("ShowAxis", &A::ShowAxis, true, Kept).inKindPreset(),
-        field("ShowTicks", &A::ShowTicks, true, Kept).inKindPreset(),
-        field("ShowScale", &A::ShowScale, true, Kept).inKindPreset(),
-        field("LabelTickLocation", &A::LabelTickLocation, true, Kept),
-        field("ShowTickAtZero", &A::ShowTickAtZero, false, true),
-        field("AxisPen", &A::AxisPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        field("MinorTickPen", &A::MinorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        field("MajorTickPen", &A::MajorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        field("ShowZero", &A::ShowZero, false, false),
-        field("RotateNotations", &A::RotateNotations, true, true),
-        field("RotateScale", &A::RotateScale, true, true),
-        field("AxisType", &A::AxisType, 0, 0, 0, 6).inKindPreset(), // not read when fixedAxisType
-        field("BlankUnderScale", &A::BlankUnderScale, false, false).inKindPreset(),
-        field("LargeGrid", &A::LargeGrid, false, false),
-        field("DetectAngleCues", &A::DetectAngleCues, false, false).inKindPreset(),
-        field("ShowAsTime", &A::ShowAsTime, false, false),
-        field("Use24HourTime", &A::Use24HourTime, false, false),
-        field("ShowSeconds", &A::ShowSeconds, false, false),
-        field("restrictGraphToGrid", &A::restrictGraphToGrid, false, false),
-        field(nullptr, &A::reversed, false, Kept),
-        field(nullptr, &A::sizeFactor, 1.0, Kept).inKindPreset(),
-        field(nullptr, &A::unsignedNegativeScale, false, Kept).inKindPreset(),
-        field(nullptr, &A::useAlternativeNotation, false, Kept),
-        field(nullptr, &A::expandAwayFromZeroOnly, true, Kept).inKindPreset(),
-        field(nullptr, &A::fixedAxisType, false, Kept),
+        Row("NotateEnd", &A::NotateEnd, Kept, Kept),
+        Row("NotateEndAlt", &A::NotateEndAlt, Kept, Kept),
+        Row("NotateMid", &A::NotateMid, QString(), Kept),
+        Row("NotateEndEqn", &A::NotateEndEqn, false, false),
+        Row("NotateMidEqn", &A::NotateMidEqn, false, false),
+        Row("NotateMidFont", &A::NotateMidFont, font, font).inKindPreset(),
+        Row(nullptr, &A::notateMidColor, Qt::black, Kept).inKindPreset(),
+        Row("ScaleFont", &A::ScaleFont, font, font).inKindPreset(),
+        Row(nullptr, &A::scaleColor, Qt::black, Kept).inKindPreset(),
+        Row("NotateEndFont", &A::NotateEndFont, italicFont(), font).inKindPreset(),
+        Row(nullptr, &A::notateEndColor, Qt::black, Kept).inKindPreset(),
+        Row("AutoMax", &A::AutoMax, false, Kept).inKindPreset(),
+        Row("AutoMin", &A::AutoMin, false, Kept).inKindPreset(),
+        Row("Max", &A::Max, "10", Kept).inKindPreset(),
+        Row("Min", &A::Min, "-10", Kept).inKindPreset(),
+        Row("AutoMajor", &A::AutoMajor, true, Kept).inKindPreset(),
+        Row("AutoMinor", &A::AutoMinor, true, Kept).inKindPreset(),
+        Row("Major", &A::Major, "2", Kept).inKindPreset(),
+        Row("Minor", &A::Minor, "1", Kept).inKindPreset(),
+        Row("TickStyle", &A::TickStyle, 0, 0, 0, 4).inKindPreset(),
+        Row("AxisPipSize", &A::AxisPipSize, 5, 5, 0, 30).inKindPreset(),
+        Row("ShowNegativeArrow", &A::ShowNegativeArrow, true, Kept),
+        Row("ShowPositiveArrow", &A::ShowPositiveArrow, true, Kept),
+        Row("ExpandScaleForArrows", &A::ExpandScaleForArrows, true, Kept),
+        Row("ArrowSize", &A::ArrowSize, 10, Kept, 0, 30),
+        Row("ArrowType", &A::ArrowType, 1, Kept, 0, 20),
+        Row("ArrowRatio", &A::ArrowRatio, 2.0, Kept, 0, 5).readAsWhole(), // "2.5" reads as 2
+        Row("AllowBreakScale", &A::AllowBreakScale, true, true),
+        Row("BreakType", &A::BreakType, 1, 1, 0, 4),
+        Row("BreakWidth", &A::BreakWidth, 5, 5, 0, 50),
+        Row("BreakHeight", &A::BreakHeight, 5, 5, 0, 50),
+        Row("StandardGap", &A::StandardGap, 5, 5, 0, 50),
+        Row("ScaleGap", &A::ScaleGap, 5, 5, 0, 50),
+        Row("LogScale", &A::LogScale, false, false).inKindPreset(),
+        Row("ShowAxis", &A::ShowAxis, true, Kept).inKindPreset(),
+        Row("ShowTicks", &A::ShowTicks, true, Kept).inKindPreset(),
+        Row("ShowScale", &A::ShowScale, true, Kept).inKindPreset(),
+        Row("LabelTickLocation", &A::LabelTickLocation, true, Kept),
+        Row("ShowTickAtZero", &A::ShowTickAtZero, false, true),
+        Row("AxisPen", &A::AxisPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("MinorTickPen", &A::MinorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("MajorTickPen", &A::MajorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("ShowZero", &A::ShowZero, false, false),
+        Row("RotateNotations", &A::RotateNotations, true, true),
+        Row("RotateScale", &A::RotateScale, true, true),
+        Row("AxisType", &A::AxisType, 0, 0, 0, 6).inKindPreset(), // not read when fixedAxisType
+        Row("BlankUnderScale", &A::BlankUnderScale, false, false).inKindPreset(),
+        Row("LargeGrid", &A::LargeGrid, false, false),
+        Row("DetectAngleCues", &A::DetectAngleCues, false, false).inKindPreset(),
+        Row("ShowAsTime", &A::ShowAsTime, false, false),
+        Row("Use24HourTime", &A::Use24HourTime, false, false),
+        Row("ShowSeconds", &A::ShowSeconds, false, false),
+        Row("restrictGraphToGrid", &A::restrictGraphToGrid, false, false),
+        Row(nullptr, &A::reversed, false, Kept),
+        Row(nullptr, &A::sizeFactor, 1.0, Kept).inKindPreset(),
+        Row(nullptr, &A::unsignedNegativeScale, false, Kept).inKindPreset(),
+        Row(nullptr, &A::useAlternativeNotation, false, Kept),
+        Row(nullptr, &A::expandAwayFromZeroOnly, true, Kept).inKindPreset(),
+        Row(nullptr, &A::fixedAxisType, false, Kept),
     };
     return rows;
 }
@@ -184,21 +182,14 @@ void KvOptionAxis::clampToBounds(bool includeAxisType)
 
 void KvOptionAxis::writeSettings(const QString &group) const
 {
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::writeSettings<A>(s, *this, axisFields());
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup<A>(group, *this, axisFields());
 }
 
 void KvOptionAxis::readSettings(const QString &group)
 {
     // An axis whose type is fixed keeps it whatever the settings hold.
     const int type = AxisType;
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::readSettings<A>(s, *this, axisFields());
-    s.endGroup();
+    KvOptionFields::readGroup<A>(group, *this, axisFields());
     if (fixedAxisType)
         AxisType = type;
     clampToBounds(!fixedAxisType);

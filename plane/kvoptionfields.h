@@ -9,15 +9,12 @@
 // The document stream layouts are not here: the file format fixes their order and
 // widths, and each record writes them out field by field.
 //
-//     const std::vector<Field<KvOptionGridFields>> &gridFields()
-//     {
-//         //             key          member                          preset  missing  bounds
-//         static const std::vector<Field<KvOptionGridFields>> rows = {
-//             field("PolarRays", &KvOptionGridFields::PolarRays, 24, 24, 0, 72),
-//             ...
-//         };
-//         return rows;
-//     }
+//     using Row = KvOptionFields::Field<KvOptionGridFields>;
+//     static const std::vector<Row> rows = {
+//         //   key          member                         preset  missing  bounds
+//         Row("PolarRays", &KvOptionGridFields::PolarRays, 24,     24,      0, 72),
+//         ...
+//     };
 
 #include <QBrush>
 #include <QColor>
@@ -28,6 +25,7 @@
 #include <vector>
 
 #include "kvpen.h"
+#include "kvsettings.h"
 #include "kvsettingsvalues.h"
 #include "kvutilities.h"
 #include "tbnnumeric.h"
@@ -56,16 +54,31 @@ struct Value
     KvPen pen;
 };
 
-const Value Kept;
+inline const Value Kept;
 
 enum class Kind { Flag, Number, Real, Text, Colour, Font, Pen, Brush };
 
-// One field of a record. Exactly one member pointer is set, the one of kind.
+// One field of a record: a row of its table. Exactly one member pointer is set, the
+// one of kind; the constructor for the member's type sets it.
 template <typename Record>
 struct Field
 {
-    Kind kind = Kind::Flag;
-    const char *key = nullptr; // nullptr: the settings file does not keep the field
+    // k: the settings key, nullptr when the settings do not keep the field; p: the preset
+    // value; miss: the value of an absent key; low and high: the bounds of a number (none
+    // when low is above high).
+    Field(const char *k, bool Record::*m, Value p, Value miss) : Field(Kind::Flag, k, p, miss) { flag = m; }
+    Field(const char *k, int Record::*m, Value p, Value miss, double low = 1, double high = 0)
+        : Field(Kind::Number, k, p, miss, low, high) { number = m; }
+    Field(const char *k, double Record::*m, Value p, Value miss, double low = 1, double high = 0)
+        : Field(Kind::Real, k, p, miss, low, high) { real = m; }
+    Field(const char *k, QString Record::*m, Value p, Value miss) : Field(Kind::Text, k, p, miss) { text = m; }
+    Field(const char *k, QColor Record::*m, Value p, Value miss) : Field(Kind::Colour, k, p, miss) { colour = m; }
+    Field(const char *k, QFont Record::*m, Value p, Value miss) : Field(Kind::Font, k, p, miss) { font = m; }
+    Field(const char *k, KvPen Record::*m, Value p, Value miss) : Field(Kind::Pen, k, p, miss) { pen = m; }
+    Field(const char *k, QBrush Record::*m, Value p, Value miss) : Field(Kind::Brush, k, p, miss) { brush = m; }
+
+    Kind kind;
+    const char *key;
     bool Record::*flag = nullptr;
     int Record::*number = nullptr;
     double Record::*real = nullptr;
@@ -78,8 +91,8 @@ struct Field
     Value preset;     // what setDefaults (or the record's one preset) gives
     Value kindPreset; // what the lighter setKindDefaults gives, where the record has one
     Value missing;    // what a read gives for an absent key
-    bool bounded = false;
-    double low = 0, high = 0;
+    bool bounded;
+    double low, high;
     bool wholeOnRead = false; // a real written as is, read back cut to a whole number
 
     // The lighter preset gives the value of the full one, or a value of its own.
@@ -98,82 +111,13 @@ struct Field
         wholeOnRead = true;
         return *this;
     }
+
+private:
+    Field(Kind kind, const char *key, const Value &preset, const Value &missing, double low = 1, double high = 0)
+        : kind(kind), key(key), preset(preset), missing(missing), bounded(low <= high), low(low), high(high)
+    {
+    }
 };
-
-template <typename Record>
-Field<Record> row(Kind kind, const char *key, const Value &preset, const Value &missing, double low, double high)
-{
-    Field<Record> f;
-    f.kind = kind;
-    f.key = key;
-    f.preset = preset;
-    f.missing = missing;
-    f.bounded = low <= high;
-    f.low = low;
-    f.high = high;
-    return f;
-}
-
-// One row: key (nullptr when the settings do not keep it), member, preset value, value
-// for an absent key and, for numbers, the bounds (none when low is above high).
-template <typename R>
-Field<R> field(const char *key, bool R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Flag, key, preset, missing, 1, 0);
-    f.flag = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, int R::*m, const Value &preset, const Value &missing, double low = 1,
-               double high = 0)
-{
-    Field<R> f = row<R>(Kind::Number, key, preset, missing, low, high);
-    f.number = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, double R::*m, const Value &preset, const Value &missing, double low = 1,
-               double high = 0)
-{
-    Field<R> f = row<R>(Kind::Real, key, preset, missing, low, high);
-    f.real = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, QString R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Text, key, preset, missing, 1, 0);
-    f.text = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, QColor R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Colour, key, preset, missing, 1, 0);
-    f.colour = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, QFont R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Font, key, preset, missing, 1, 0);
-    f.font = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, KvPen R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Pen, key, preset, missing, 1, 0);
-    f.pen = m;
-    return f;
-}
-template <typename R>
-Field<R> field(const char *key, QBrush R::*m, const Value &preset, const Value &missing)
-{
-    Field<R> f = row<R>(Kind::Brush, key, preset, missing, 1, 0);
-    f.brush = m;
-    return f;
-}
 
 // Gives the field the value v (which is given).
 template <typename R>
@@ -322,6 +266,27 @@ void readSettings(const QSettings &s, R &r, const std::vector<Field<R>> &fields)
             break;
         }
     }
+}
+
+// The program's settings: writes the fields into group and syncs the file, or reads them
+// from group (without bounds).
+template <typename R>
+void writeGroup(const QString &group, const R &r, const std::vector<Field<R>> &fields)
+{
+    KvSettings s;
+    s.beginGroup(group);
+    writeSettings(s, r, fields);
+    s.endGroup();
+    s.sync();
+}
+
+template <typename R>
+void readGroup(const QString &group, R &r, const std::vector<Field<R>> &fields)
+{
+    KvSettings s;
+    s.beginGroup(group);
+    readSettings(s, r, fields);
+    s.endGroup();
 }
 
 } // namespace KvOptionFields

@@ -3,7 +3,6 @@
 #include "kvlegacystream.h"
 #include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
 
 using namespace KvOptionIO;
 
@@ -11,7 +10,6 @@ static const QColor MajorGrey(150, 150, 150);
 static const QColor MinorGrey(200, 200, 200);
 
 using Row = KvOptionFields::Field<KvOptionGridFields>;
-using KvOptionFields::field;
 using KvOptionFields::Kept;
 using G = KvOptionGridFields;
 
@@ -23,25 +21,25 @@ static const std::vector<Row> &gridFields()
     static const KvPen MajorPen = pen(MajorGrey, 0.5);
     static const KvPen MinorPen = pen(MinorGrey, 0.5);
     static const std::vector<Row> rows = {
-        field("ShowGrid", &G::ShowGrid, true, true),
-        field("showGridxy", &G::showGridxy, true, true),
-        field("showGridyz", &G::showGridyz, false, false),
-        field("showGridxz", &G::showGridxz, false, false),
-        field("ShowGridDots", &G::ShowGridDots, false, false),
-        field("UsePolarGrid", &G::UsePolarGrid, false, false),
-        field("PolarRays", &G::PolarRays, 24, 24, 0, 72),
-        field("xGridMajorPen", &G::xGridMajorPen, MajorPen, MajorPen),
-        field("xGridMinorPen", &G::xGridMinorPen, MinorPen, MinorPen),
-        field("yGridMajorPen", &G::yGridMajorPen, MajorPen, MajorPen),
-        field("yGridMinorPen", &G::yGridMinorPen, MinorPen, MinorPen),
-        field("zGridMajorPen", &G::zGridMajorPen, Kept, MajorPen),
-        field("zGridMinorPen", &G::zGridMinorPen, Kept, MinorPen),
-        field("MinorDot", &G::MinorDot, 2, 2, 0, 10),
-        field("MajorDot", &G::MajorDot, 1, 1, 0, 10),
-        field("MinorDotColor", &G::MinorDotColor, QColor(255, 0, 0), MinorGrey),
-        field("MajorDotColor", &G::MajorDotColor, MajorGrey, MajorGrey),
-        field("MinorDotSize", &G::MinorDotSize, 3, 3, 0, 15),
-        field("MajorDotSize", &G::MajorDotSize, 6, 3, 0, 15),
+        Row("ShowGrid", &G::ShowGrid, true, true),
+        Row("showGridxy", &G::showGridxy, true, true),
+        Row("showGridyz", &G::showGridyz, false, false),
+        Row("showGridxz", &G::showGridxz, false, false),
+        Row("ShowGridDots", &G::ShowGridDots, false, false),
+        Row("UsePolarGrid", &G::UsePolarGrid, false, false),
+        Row("PolarRays", &G::PolarRays, 24, 24, 0, 72),
+        Row("xGridMajorPen", &G::xGridMajorPen, MajorPen, MajorPen),
+        Row("xGridMinorPen", &G::xGridMinorPen, MinorPen, MinorPen),
+        Row("yGridMajorPen", &G::yGridMajorPen, MajorPen, MajorPen),
+        Row("yGridMinorPen", &G::yGridMinorPen, MinorPen, MinorPen),
+        Row("zGridMajorPen", &G::zGridMajorPen, Kept, MajorPen),
+        Row("zGridMinorPen", &G::zGridMinorPen, Kept, MinorPen),
+        Row("MinorDot", &G::MinorDot, 2, 2, 0, 10),
+        Row("MajorDot", &G::MajorDot, 1, 1, 0, 10),
+        Row("MinorDotColor", &G::MinorDotColor, QColor(255, 0, 0), MinorGrey),
+        Row("MajorDotColor", &G::MajorDotColor, MajorGrey, MajorGrey),
+        Row("MinorDotSize", &G::MinorDotSize, 3, 3, 0, 15),
+        Row("MajorDotSize", &G::MajorDotSize, 6, 3, 0, 15),
     };
     return rows;
 }
@@ -59,19 +57,12 @@ void KvOptionGrid::clampToBounds()
 
 void KvOptionGrid::writeSettings(const QString &group) const
 {
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::writeSettings<G>(s, *this, gridFields());
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup<G>(group, *this, gridFields());
 }
 
 void KvOptionGrid::readSettings(const QString &group)
 {
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::readSettings<G>(s, *this, gridFields());
-    s.endGroup();
+    KvOptionFields::readGroup<G>(group, *this, gridFields());
     clampToBounds();
 }
 

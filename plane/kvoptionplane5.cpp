@@ -3,7 +3,6 @@
 #include "kvlegacystream.h"
 #include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
 
 using namespace KvOptionIO;
 
@@ -40,7 +39,6 @@ static void applyStatisticsKind(KvOptionPlane5 &p, int kind)
 }
 
 using Row = KvOptionFields::Field<KvOptionPlane5>;
-using KvOptionFields::field;
 using KvOptionFields::Kept;
 using P = KvOptionPlane5;
 
@@ -52,24 +50,24 @@ static const std::vector<Row> &planeFields()
 {
     static const KvPen halfPoint = pen(Qt::black, 0.5);
     static const std::vector<Row> rows = {
-        field("ShowOriginStyle", &P::ShowOriginStyle, 1, 1, 0, 4),
-        field("ShowOriginRadius", &P::ShowOriginRadius, 5, 5, 0, 50),
-        field("ShowOriginPen", &P::ShowOriginPen, KvPen(), halfPoint).inKindPreset(),
-        field("StandardGap", &P::StandardGap, 5, 5, 0, 50).inKindPreset(),
-        field("AngleSystem", &P::AngleSystem, 0, 0, 0, 2),
-        field("ScaleRestriction", &P::ScaleRestriction, 0, 0, 0, 2).inKindPreset(),
-        field("xScaleMeasurement", &P::xScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
-        field("yScaleMeasurement", &P::yScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
-        field("RectBias", &P::RectBias, false, false),
-        field("KeyZoomRatio", &P::KeyZoomRatio, 1.33, 1.33, 1.01, 10),
-        field("FillBackground", &P::FillBackground, false, false),
-        field("BackgroundColor", &P::BackgroundColor, Qt::white, Qt::white),
-        field("UseSupplementaryAxis", &P::UseSupplementaryAxis, false, false),
-        field("TriGraph_GridPen", &P::TriGraph_GridPen, Kept, halfPoint),
-        field("TriGraph_A", &P::TriGraph_A, "A", "A"),
-        field("TriGraph_B", &P::TriGraph_B, "B", "B"),
-        field("TriGraph_C", &P::TriGraph_C, "C", "C"),
-        field(nullptr, &P::sizeFactor, 1.0, Kept).inKindPreset(),
+        Row("ShowOriginStyle", &P::ShowOriginStyle, 1, 1, 0, 4),
+        Row("ShowOriginRadius", &P::ShowOriginRadius, 5, 5, 0, 50),
+        Row("ShowOriginPen", &P::ShowOriginPen, KvPen(), halfPoint).inKindPreset(),
+        Row("StandardGap", &P::StandardGap, 5, 5, 0, 50).inKindPreset(),
+        Row("AngleSystem", &P::AngleSystem, 0, 0, 0, 2),
+        Row("ScaleRestriction", &P::ScaleRestriction, 0, 0, 0, 2).inKindPreset(),
+        Row("xScaleMeasurement", &P::xScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        Row("yScaleMeasurement", &P::yScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        Row("RectBias", &P::RectBias, false, false),
+        Row("KeyZoomRatio", &P::KeyZoomRatio, 1.33, 1.33, 1.01, 10),
+        Row("FillBackground", &P::FillBackground, false, false),
+        Row("BackgroundColor", &P::BackgroundColor, Qt::white, Qt::white),
+        Row("UseSupplementaryAxis", &P::UseSupplementaryAxis, false, false),
+        Row("TriGraph_GridPen", &P::TriGraph_GridPen, Kept, halfPoint),
+        Row("TriGraph_A", &P::TriGraph_A, "A", "A"),
+        Row("TriGraph_B", &P::TriGraph_B, "B", "B"),
+        Row("TriGraph_C", &P::TriGraph_C, "C", "C"),
+        Row(nullptr, &P::sizeFactor, 1.0, Kept).inKindPreset(),
     };
     return rows;
 }
@@ -181,11 +179,7 @@ void KvOptionPlane5::writeSettings(const QString &group) const
     sAxis.writeSettings(group + QStringLiteral("-s"));
     grid.writeSettings(group + QStringLiteral("-Grid"));
 
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::writeSettings(s, *this, planeFields());
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup(group, *this, planeFields());
 }
 
 void KvOptionPlane5::readSettings(const QString &group)
@@ -195,10 +189,7 @@ void KvOptionPlane5::readSettings(const QString &group)
     sAxis.readSettings(group + QStringLiteral("-s"));
     grid.readSettings(group + QStringLiteral("-Grid"));
 
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::readSettings(s, *this, planeFields());
-    s.endGroup();
+    KvOptionFields::readGroup(group, *this, planeFields());
     clampToBounds();
 }
 

@@ -4,7 +4,6 @@
 #include "kvoptionfields.h"
 #include "kvoptiontabulon3.h"
 #include "kvpointmark1.h"
-#include "kvsettings.h"
 #include "tbnnumeric.h"
 
 #include <QPainter>
@@ -89,7 +88,6 @@ int graphTypeEditMode(int graphType)
 }
 
 using Row = KvOptionFields::Field<KvOptionDataSetFields>;
-using KvOptionFields::field;
 using KvOptionFields::Kept;
 using D = KvOptionDataSetFields;
 
@@ -101,31 +99,31 @@ static const std::vector<Row> &dataSetFields()
 {
     static const QColor highlight(0, 147, 0);
     static const std::vector<Row> rows = {
-        field(nullptr, &D::graphType, int(TbnGraphType::stackedHistogram), Kept),
-        field("PointType", &D::PointType, 3, Kept),
-        field("PointSize", &D::PointSize, 5, Kept),
-        field("dsPen", &D::dsPen, Kept, Kept),
-        field("dsBrush", &D::dsBrush, Kept, Kept),
-        field("AutoBrush", &D::AutoBrush, true, Kept),
-        field(nullptr, &D::highlightStyle, 3, Kept),
-        field("HighlightLineColor", &D::HighlightLineColor, highlight, Kept),
-        field("HighlightBrushColor", &D::HighlightBrushColor, lightTint(highlight, 0.5), Kept),
-        field(nullptr, &D::autoHighlightColors, true, Kept),
-        field("HighlightSize", &D::HighlightSize, 7, Kept),
-        field("Transparency", &D::Transparency, 150, Kept),
-        field(nullptr, &D::ignoreData, false, Kept),
-        field(nullptr, &D::hideGraph, false, Kept),
-        field("RegressionModel", &D::RegressionModel, 0, Kept),
-        field("SmoothingType", &D::SmoothingType, 1, Kept),
-        field("ShowLine", &D::ShowLine, true, Kept),
-        field("ShowPoints", &D::ShowPoints, true, Kept),
-        field("FillGaps", &D::FillGaps, true, Kept),
-        field("CycleLen", &D::CycleLen, 4, Kept),
-        field("ShowLines", &D::ShowLines, true, Kept),
-        field("ShowResiduals", &D::ShowResiduals, true, Kept),
-        field(nullptr, &D::boxPosition, 1.0, Kept),
-        field(nullptr, &D::boxThickness, 1.0, Kept),
-        field(nullptr, &D::autoBoxPosition, true, Kept),
+        Row(nullptr, &D::graphType, int(TbnGraphType::stackedHistogram), Kept),
+        Row("PointType", &D::PointType, 3, Kept),
+        Row("PointSize", &D::PointSize, 5, Kept),
+        Row("dsPen", &D::dsPen, Kept, Kept),
+        Row("dsBrush", &D::dsBrush, Kept, Kept),
+        Row("AutoBrush", &D::AutoBrush, true, Kept),
+        Row(nullptr, &D::highlightStyle, 3, Kept),
+        Row("HighlightLineColor", &D::HighlightLineColor, highlight, Kept),
+        Row("HighlightBrushColor", &D::HighlightBrushColor, lightTint(highlight, 0.5), Kept),
+        Row(nullptr, &D::autoHighlightColors, true, Kept),
+        Row("HighlightSize", &D::HighlightSize, 7, Kept),
+        Row("Transparency", &D::Transparency, 150, Kept),
+        Row(nullptr, &D::ignoreData, false, Kept),
+        Row(nullptr, &D::hideGraph, false, Kept),
+        Row("RegressionModel", &D::RegressionModel, 0, Kept),
+        Row("SmoothingType", &D::SmoothingType, 1, Kept),
+        Row("ShowLine", &D::ShowLine, true, Kept),
+        Row("ShowPoints", &D::ShowPoints, true, Kept),
+        Row("FillGaps", &D::FillGaps, true, Kept),
+        Row("CycleLen", &D::CycleLen, 4, Kept),
+        Row("ShowLines", &D::ShowLines, true, Kept),
+        Row("ShowResiduals", &D::ShowResiduals, true, Kept),
+        Row(nullptr, &D::boxPosition, 1.0, Kept),
+        Row(nullptr, &D::boxThickness, 1.0, Kept),
+        Row(nullptr, &D::autoBoxPosition, true, Kept),
     };
     return rows;
 }
@@ -156,19 +154,12 @@ void KvOptionDataSet::setDefaults()
 
 void KvOptionDataSet::writeSettings(const QString &group) const
 {
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::writeSettings<D>(s, *this, dataSetFields());
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup<D>(group, *this, dataSetFields());
 }
 
 void KvOptionDataSet::readSettings(const QString &group)
 {
-    KvSettings s;
-    s.beginGroup(group);
-    KvOptionFields::readSettings<D>(s, *this, dataSetFields());
-    s.endGroup();
+    KvOptionFields::readGroup<D>(group, *this, dataSetFields());
 }
 
 int KvOptionDataSet::columnCount() const

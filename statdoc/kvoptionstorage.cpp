@@ -5,11 +5,7 @@
 
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
-#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
-#include "kvutilities.h"
-#include "tabuloncompatibility.h"
 #include "tbnnumeric.h"
 
 namespace {

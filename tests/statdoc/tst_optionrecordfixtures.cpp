@@ -73,76 +73,74 @@ struct Dice
                                                  Qt::CrossPattern, Qt::Dense4Pattern };
         return QBrush(colour(), styles[number(0, 4)]);
     }
+
+    // Fills of several fields of one kind, drawn in the order listed.
+    void flags(std::initializer_list<bool *> fields)
+    {
+        for (bool *f : fields)
+            *f = flag();
+    }
+    void texts(std::initializer_list<QString *> fields)
+    {
+        for (QString *f : fields)
+            *f = text();
+    }
+    void pens(std::initializer_list<KvPen *> fields)
+    {
+        for (KvPen *f : fields)
+            *f = pen();
+    }
+    // Each number with the upper bound of its field (see bounded(int)).
+    void bounded(std::initializer_list<QPair<int *, int>> fields)
+    {
+        for (const auto &f : fields)
+            *f.first = bounded(f.second);
+    }
+    // Small choice codes, now and then one outside the codes in use.
+    void choices(std::initializer_list<int *> fields)
+    {
+        for (int *f : fields)
+            *f = number(-2, 5);
+    }
+    void fontsAndColours(std::initializer_list<QPair<QFont *, QColor *>> fields)
+    {
+        for (const auto &f : fields) {
+            *f.first = font();
+            *f.second = colour();
+        }
+    }
 };
 
+// Each list is drawn in the order written; the order of the draws is part of the
+// fixtures.
 void randomAxis(Dice &d, KvOptionAxis &a)
 {
-    a.defaultsApplied = d.flag();
-    a.NotateEnd = d.text();
-    a.NotateEndAlt = d.text();
-    a.NotateMid = d.text();
-    a.NotateEndEqn = d.flag();
-    a.NotateMidEqn = d.flag();
-    a.NotateMidFont = d.font();
-    a.notateMidColor = d.colour();
-    a.ScaleFont = d.font();
-    a.scaleColor = d.colour();
-    a.NotateEndFont = d.font();
-    a.notateEndColor = d.colour();
-    a.AutoMax = d.flag();
-    a.AutoMin = d.flag();
-    a.Max = d.text();
-    a.Min = d.text();
-    a.AutoMajor = d.flag();
-    a.AutoMinor = d.flag();
-    a.Major = d.text();
-    a.Minor = d.text();
-    a.ShowNegativeArrow = d.flag();
-    a.ShowPositiveArrow = d.flag();
-    a.ExpandScaleForArrows = d.flag();
-    a.AllowBreakScale = d.flag();
-    a.LargeGrid = d.flag();
-    a.reversed = d.flag();
-    a.restrictGraphToGrid = d.flag();
-    a.BreakType = d.bounded(4);
-    a.BreakWidth = d.bounded(50);
-    a.BreakHeight = d.bounded(50);
-    a.TickStyle = d.bounded(4);
-    a.AxisPipSize = d.bounded(30);
-    a.ArrowType = d.bounded(20);
-    a.ArrowSize = d.bounded(30);
+    d.flags({ &a.defaultsApplied });
+    d.texts({ &a.NotateEnd, &a.NotateEndAlt, &a.NotateMid });
+    d.flags({ &a.NotateEndEqn, &a.NotateMidEqn });
+    d.fontsAndColours({ { &a.NotateMidFont, &a.notateMidColor }, { &a.ScaleFont, &a.scaleColor },
+                        { &a.NotateEndFont, &a.notateEndColor } });
+    d.flags({ &a.AutoMax, &a.AutoMin });
+    d.texts({ &a.Max, &a.Min });
+    d.flags({ &a.AutoMajor, &a.AutoMinor });
+    d.texts({ &a.Major, &a.Minor });
+    d.flags({ &a.ShowNegativeArrow, &a.ShowPositiveArrow, &a.ExpandScaleForArrows, &a.AllowBreakScale, &a.LargeGrid,
+              &a.reversed, &a.restrictGraphToGrid });
+    d.bounded({ { &a.BreakType, 4 }, { &a.BreakWidth, 50 }, { &a.BreakHeight, 50 }, { &a.TickStyle, 4 },
+                { &a.AxisPipSize, 30 }, { &a.ArrowType, 20 }, { &a.ArrowSize, 30 } });
     a.ArrowRatio = d.real(-3, 8);
-    a.StandardGap = d.bounded(50);
-    a.ScaleGap = d.bounded(50);
-    a.LogScale = d.flag();
-    a.ShowAxis = d.flag();
-    a.ShowTicks = d.flag();
-    a.ShowScale = d.flag();
-    a.AxisPen = d.pen();
-    a.MinorTickPen = d.pen();
-    a.MajorTickPen = d.pen();
-    a.BlankUnderScale = d.flag();
-    a.ShowZero = d.flag();
-    a.RotateNotations = d.flag();
-    a.RotateScale = d.flag();
-    a.AxisType = d.bounded(6);
-    a.LabelTickLocation = d.flag();
-    a.ShowTickAtZero = d.flag();
-    a.DetectAngleCues = d.flag();
-    a.ShowAsTime = d.flag();
-    a.Use24HourTime = d.flag();
-    a.ShowSeconds = d.flag();
+    d.bounded({ { &a.StandardGap, 50 }, { &a.ScaleGap, 50 } });
+    d.flags({ &a.LogScale, &a.ShowAxis, &a.ShowTicks, &a.ShowScale });
+    d.pens({ &a.AxisPen, &a.MinorTickPen, &a.MajorTickPen });
+    d.flags({ &a.BlankUnderScale, &a.ShowZero, &a.RotateNotations, &a.RotateScale });
+    d.bounded({ { &a.AxisType, 6 } });
+    d.flags({ &a.LabelTickLocation, &a.ShowTickAtZero, &a.DetectAngleCues, &a.ShowAsTime, &a.Use24HourTime,
+              &a.ShowSeconds });
     a.sizeFactor = d.real(0.1, 4);
-    a.placementVertical = d.flag();
-    a.placementSideA = d.flag();
-    a.placementSideB = d.flag();
-    a.alignmentA = d.number(0, 255);
-    a.alignmentB = d.number(0, 255);
-    a.alignmentC = d.number(0, 255);
-    a.placementFlipped = d.flag();
-    a.unsignedNegativeScale = d.flag();
-    a.useAlternativeNotation = d.flag();
-    a.expandAwayFromZeroOnly = d.flag();
+    d.flags({ &a.placementVertical, &a.placementSideA, &a.placementSideB });
+    for (int *alignment : { &a.alignmentA, &a.alignmentB, &a.alignmentC })
+        *alignment = d.number(0, 255);
+    d.flags({ &a.placementFlipped, &a.unsignedNegativeScale, &a.useAlternativeNotation, &a.expandAwayFromZeroOnly });
     a.fixedAxisType = d.number(0, 3) == 0;
     a.categoryLabels.clear();
     a.categoryData.clear();
@@ -154,41 +152,26 @@ void randomAxis(Dice &d, KvOptionAxis &a)
 
 void randomGrid(Dice &d, KvOptionGrid &g)
 {
-    g.defaultsApplied = d.flag();
-    g.ShowGrid = d.flag();
-    g.showGridxy = d.flag();
-    g.showGridyz = d.flag();
-    g.showGridxz = d.flag();
-    g.ShowGridDots = d.flag();
-    g.UsePolarGrid = d.flag();
-    g.PolarRays = d.bounded(72);
-    g.xGridMajorPen = d.pen();
-    g.xGridMinorPen = d.pen();
-    g.yGridMajorPen = d.pen();
-    g.yGridMinorPen = d.pen();
-    g.zGridMajorPen = d.pen();
-    g.zGridMinorPen = d.pen();
-    g.MinorDot = d.bounded(10);
-    g.MajorDot = d.bounded(10);
+    d.flags({ &g.defaultsApplied, &g.ShowGrid, &g.showGridxy, &g.showGridyz, &g.showGridxz, &g.ShowGridDots,
+              &g.UsePolarGrid });
+    d.bounded({ { &g.PolarRays, 72 } });
+    d.pens({ &g.xGridMajorPen, &g.xGridMinorPen, &g.yGridMajorPen, &g.yGridMinorPen, &g.zGridMajorPen,
+             &g.zGridMinorPen });
+    d.bounded({ { &g.MinorDot, 10 }, { &g.MajorDot, 10 } });
     g.MinorDotColor = d.colour();
     g.MajorDotColor = d.colour();
-    g.MinorDotSize = d.bounded(15);
-    g.MajorDotSize = d.bounded(15);
+    d.bounded({ { &g.MinorDotSize, 15 }, { &g.MajorDotSize, 15 } });
 }
 
 void randomPlane(Dice &d, KvOptionPlane5 &p)
 {
-    p.defaultsApplied = d.flag();
-    randomAxis(d, p.xAxis);
-    randomAxis(d, p.yAxis);
-    randomAxis(d, p.sAxis);
+    d.flags({ &p.defaultsApplied });
+    for (KvOptionAxis *a : { &p.xAxis, &p.yAxis, &p.sAxis })
+        randomAxis(d, *a);
     randomGrid(d, p.grid);
-    p.ShowOriginStyle = d.bounded(4);
-    p.ShowOriginRadius = d.bounded(50);
+    d.bounded({ { &p.ShowOriginStyle, 4 }, { &p.ShowOriginRadius, 50 } });
     p.ShowOriginPen = d.pen();
-    p.StandardGap = d.bounded(50);
-    p.AngleSystem = d.bounded(2);
-    p.ScaleRestriction = d.bounded(2);
+    d.bounded({ { &p.StandardGap, 50 }, { &p.AngleSystem, 2 }, { &p.ScaleRestriction, 2 } });
     p.xScaleMeasurement = d.number(0, 4) == 0 ? -d.real(0, 10) : d.real(0.5, 5000);
     p.yScaleMeasurement = d.number(0, 4) == 0 ? 2e13 : d.real(0.5, 5000);
     p.RectBias = d.flag();
@@ -197,9 +180,7 @@ void randomPlane(Dice &d, KvOptionPlane5 &p)
     p.BackgroundColor = d.colour();
     p.UseSupplementaryAxis = d.flag();
     p.TriGraph_GridPen = d.pen();
-    p.TriGraph_A = d.text();
-    p.TriGraph_B = d.text();
-    p.TriGraph_C = d.text();
+    d.texts({ &p.TriGraph_A, &p.TriGraph_B, &p.TriGraph_C });
     p.sizeFactor = d.real(0.1, 4);
 }
 
@@ -217,16 +198,12 @@ void randomDataSet(Dice &d, KvOptionDataSet &s)
     s.autoHighlightColors = d.flag();
     s.HighlightSize = d.number(-5, 40);
     s.Transparency = d.number(-20, 300);
-    s.ignoreData = d.flag();
-    s.hideGraph = d.flag();
+    d.flags({ &s.ignoreData, &s.hideGraph });
     s.RegressionModel = d.number(-1, 8);
     s.SmoothingType = d.number(-1, 4);
-    s.ShowLine = d.flag();
-    s.ShowPoints = d.flag();
-    s.FillGaps = d.flag();
+    d.flags({ &s.ShowLine, &s.ShowPoints, &s.FillGaps });
     s.CycleLen = d.number(-3, 30);
-    s.ShowLines = d.flag();
-    s.ShowResiduals = d.flag();
+    d.flags({ &s.ShowLines, &s.ShowResiduals });
     s.boxPosition = d.real(-5, 30);
     s.boxThickness = d.real(-1, 3);
     s.autoBoxPosition = d.flag();
@@ -249,48 +226,32 @@ void randomOptions(Dice &d, KvOptionTabulon3 &o)
 {
     o.title = d.text();
     o.General_TitleEqn = d.flag();
-    o.General_TitleFont = d.font();
-    o.General_TitleFont_Color = d.colour();
-    o.General_AncillaryFont = d.font();
-    o.General_AncillaryFont_Color = d.colour();
+    d.fontsAndColours({ { &o.General_TitleFont, &o.General_TitleFont_Color },
+                        { &o.General_AncillaryFont, &o.General_AncillaryFont_Color } });
     o.General_ShowLegend = d.flag();
-    o.General_LegendFont = d.font();
-    o.General_LegendFont_Color = d.colour();
-    o.General_StartGraphType = d.bounded(26);
-    o.lineGraphUsesLabels = d.flag();
-    o.BarCol_DeleteGap = d.flag();
+    d.fontsAndColours({ { &o.General_LegendFont, &o.General_LegendFont_Color } });
+    d.bounded({ { &o.General_StartGraphType, 26 } });
+    d.flags({ &o.lineGraphUsesLabels, &o.BarCol_DeleteGap });
     o.BarCol_WidthRatio = d.real(-0.2, 1.2);
-    o.PieGraph_SectorShow = d.number(-2, 5);
-    o.PieGraph_DisplayType = d.number(-2, 5);
+    d.choices({ &o.PieGraph_SectorShow, &o.PieGraph_DisplayType });
     o.PieGraph_AngledText = d.flag();
-    o.BoxPlot_StatType = d.number(-2, 5);
-    o.BoxPlot_ShowOutliers = d.flag();
-    o.BoxPlot_DifferentiateOutliers = d.flag();
-    o.BoxPlot_ShowConfidenceIntervalNZ = d.flag();
-    o.CFPlot_ShowFreq = d.number(-2, 5);
-    o.CFPlot_ShowDots = d.flag();
-    o.CFPlot_ShowArrow = d.flag();
-    o.ScatterGraph_JoinDots = d.flag();
-    o.ResidualsGraph_JoinDots = d.flag();
+    d.choices({ &o.BoxPlot_StatType });
+    d.flags({ &o.BoxPlot_ShowOutliers, &o.BoxPlot_DifferentiateOutliers, &o.BoxPlot_ShowConfidenceIntervalNZ });
+    d.choices({ &o.CFPlot_ShowFreq });
+    d.flags({ &o.CFPlot_ShowDots, &o.CFPlot_ShowArrow, &o.ScatterGraph_JoinDots, &o.ResidualsGraph_JoinDots });
     o.Histogram_NumberGroups = d.number(-5, 60);
     o.Histogram_Width = d.real(-2, 20);
     o.Histogram_StartGroups = d.real(-20, 20);
     o.Histogram_AutoStartGroups = d.flag();
-    o.Histogram_ShowFreq = d.number(-2, 5);
-    o.UseLabelBasedAxes = d.flag();
-    o.StemLeaf_SortData = d.flag();
-    o.stemLeafSortLeft = d.flag();
-    o.StemLeaf_RoundLeaf = d.flag();
-    o.StemLeaf_AllowSplit = d.flag();
-    o.StemLeaf_High = d.text();
-    o.StemLeaf_Low = d.text();
+    d.choices({ &o.Histogram_ShowFreq });
+    d.flags({ &o.UseLabelBasedAxes, &o.StemLeaf_SortData, &o.stemLeafSortLeft, &o.StemLeaf_RoundLeaf,
+              &o.StemLeaf_AllowSplit });
+    d.texts({ &o.StemLeaf_High, &o.StemLeaf_Low });
     o.StemLeaf_NumStems = d.number(-5, 60);
-    o.StemLeaf_Reverse = d.flag();
-    o.StemLeaf_Spaces = d.flag();
-    o.StemLeaf_Font = d.font();
-    o.StemLeaf_FontColor = d.colour();
+    d.flags({ &o.StemLeaf_Reverse, &o.StemLeaf_Spaces });
+    d.fontsAndColours({ { &o.StemLeaf_Font, &o.StemLeaf_FontColor } });
     o.FreqPoly_ShowEnds = d.flag();
-    o.Picto_Orientate = d.number(-2, 5);
+    d.choices({ &o.Picto_Orientate });
     o.reservedA = d.number(-30000, 30000);
     o.reservedB = d.number(-30000, 30000);
     for (bool &q : o.quickStats)
@@ -302,9 +263,8 @@ void randomOptions(Dice &d, KvOptionTabulon3 &o)
     o.versionTag = d.text();
     o.categoryLabelsApplied = d.flag();
     o.drawScale = d.real(0.2, 3);
-    o.Resolution_Clipboard = d.number(-10, 1200);
-    o.Resolution_OLE = d.number(-10, 1200);
-    o.Resolution_SaveAs = d.number(-10, 1200);
+    for (int *resolution : { &o.Resolution_Clipboard, &o.Resolution_OLE, &o.Resolution_SaveAs })
+        *resolution = d.number(-10, 1200);
 }
 
 // Random raw bytes of an old record behind its header (the readers take whatever the
