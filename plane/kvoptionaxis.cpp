@@ -1,9 +1,8 @@
 #include "kvoptionaxis.h"
 
 #include "kvlegacystream.h"
+#include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
-#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
 #include "kvutilities.h"
 #include "tbnnumbertext.h"
@@ -11,129 +10,97 @@
 
 using namespace KvOptionIO;
 
+using Row = KvOptionFields::Field<KvOptionAxisFields>;
+using KvOptionFields::Kept;
+using A = KvOptionAxisFields;
+
+static QFont italicFont()
+{
+    QFont f = defaultFont();
+    f.setItalic(true);
+    return f;
+}
+
+// The axis's fields: settings key (nullptr: not in the settings), member, the value of
+// setDefaults, the value of an absent key, bounds; inKindPreset / kindValue: what the
+// lighter setKindDefaults gives (the other fields it leaves alone). setDefaults sets
+// NotateEnd and NotateEndAlt from the axis's name. Kept as the missing value: an absent
+// key keeps the value the field held.
+static const std::vector<Row> &axisFields()
+{
+    static const QFont font = defaultFont();
+    static const KvPen BlackPen = pen(Qt::black, 0.75);
+    static const KvPen HalfPointPen = pen(Qt::black, 0.5);
+    static const std::vector<Row> rows = {
+        Row("NotateEnd", &A::NotateEnd, Kept, Kept),
+        Row("NotateEndAlt", &A::NotateEndAlt, Kept, Kept),
+        Row("NotateMid", &A::NotateMid, QString(), Kept),
+        Row("NotateEndEqn", &A::NotateEndEqn, false, false),
+        Row("NotateMidEqn", &A::NotateMidEqn, false, false),
+        Row("NotateMidFont", &A::NotateMidFont, font, font).inKindPreset(),
+        Row(nullptr, &A::notateMidColor, Qt::black, Kept).inKindPreset(),
+        Row("ScaleFont", &A::ScaleFont, font, font).inKindPreset(),
+        Row(nullptr, &A::scaleColor, Qt::black, Kept).inKindPreset(),
+        Row("NotateEndFont", &A::NotateEndFont, italicFont(), font).inKindPreset(),
+        Row(nullptr, &A::notateEndColor, Qt::black, Kept).inKindPreset(),
+        Row("AutoMax", &A::AutoMax, false, Kept).inKindPreset(),
+        Row("AutoMin", &A::AutoMin, false, Kept).inKindPreset(),
+        Row("Max", &A::Max, "10", Kept).inKindPreset(),
+        Row("Min", &A::Min, "-10", Kept).inKindPreset(),
+        Row("AutoMajor", &A::AutoMajor, true, Kept).inKindPreset(),
+        Row("AutoMinor", &A::AutoMinor, true, Kept).inKindPreset(),
+        Row("Major", &A::Major, "2", Kept).inKindPreset(),
+        Row("Minor", &A::Minor, "1", Kept).inKindPreset(),
+        Row("TickStyle", &A::TickStyle, 0, 0, 0, 4).inKindPreset(),
+        Row("AxisPipSize", &A::AxisPipSize, 5, 5, 0, 30).inKindPreset(),
+        Row("ShowNegativeArrow", &A::ShowNegativeArrow, true, Kept),
+        Row("ShowPositiveArrow", &A::ShowPositiveArrow, true, Kept),
+        Row("ExpandScaleForArrows", &A::ExpandScaleForArrows, true, Kept),
+        Row("ArrowSize", &A::ArrowSize, 10, Kept, 0, 30),
+        Row("ArrowType", &A::ArrowType, 1, Kept, 0, 20),
+        Row("ArrowRatio", &A::ArrowRatio, 2.0, Kept, 0, 5).readAsWhole(), // "2.5" reads as 2
+        Row("AllowBreakScale", &A::AllowBreakScale, true, true),
+        Row("BreakType", &A::BreakType, 1, 1, 0, 4),
+        Row("BreakWidth", &A::BreakWidth, 5, 5, 0, 50),
+        Row("BreakHeight", &A::BreakHeight, 5, 5, 0, 50),
+        Row("StandardGap", &A::StandardGap, 5, 5, 0, 50),
+        Row("ScaleGap", &A::ScaleGap, 5, 5, 0, 50),
+        Row("LogScale", &A::LogScale, false, false).inKindPreset(),
+        Row("ShowAxis", &A::ShowAxis, true, Kept).inKindPreset(),
+        Row("ShowTicks", &A::ShowTicks, true, Kept).inKindPreset(),
+        Row("ShowScale", &A::ShowScale, true, Kept).inKindPreset(),
+        Row("LabelTickLocation", &A::LabelTickLocation, true, Kept),
+        Row("ShowTickAtZero", &A::ShowTickAtZero, false, true),
+        Row("AxisPen", &A::AxisPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("MinorTickPen", &A::MinorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("MajorTickPen", &A::MajorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        Row("ShowZero", &A::ShowZero, false, false),
+        Row("RotateNotations", &A::RotateNotations, true, true),
+        Row("RotateScale", &A::RotateScale, true, true),
+        Row("AxisType", &A::AxisType, 0, 0, 0, 6).inKindPreset(), // not read when fixedAxisType
+        Row("BlankUnderScale", &A::BlankUnderScale, false, false).inKindPreset(),
+        Row("LargeGrid", &A::LargeGrid, false, false),
+        Row("DetectAngleCues", &A::DetectAngleCues, false, false).inKindPreset(),
+        Row("ShowAsTime", &A::ShowAsTime, false, false),
+        Row("Use24HourTime", &A::Use24HourTime, false, false),
+        Row("ShowSeconds", &A::ShowSeconds, false, false),
+        Row("restrictGraphToGrid", &A::restrictGraphToGrid, false, false),
+        Row(nullptr, &A::reversed, false, Kept),
+        Row(nullptr, &A::sizeFactor, 1.0, Kept).inKindPreset(),
+        Row(nullptr, &A::unsignedNegativeScale, false, Kept).inKindPreset(),
+        Row(nullptr, &A::useAlternativeNotation, false, Kept),
+        Row(nullptr, &A::expandAwayFromZeroOnly, true, Kept).inKindPreset(),
+        Row(nullptr, &A::fixedAxisType, false, Kept),
+    };
+    return rows;
+}
+
 KvOptionAxis::KvOptionAxis() = default;
-
-KvOptionAxis &KvOptionAxis::operator=(const KvOptionAxis &o)
-{
-    if (this == &o)
-        return *this;
-    // The placement fields and categoryData belong to the target.
-    const bool pv = placementVertical, pa = placementSideA, pb = placementSideB, pf = placementFlipped;
-    const int aa = alignmentA, ab = alignmentB, ac = alignmentC;
-    const QList<double> data = categoryData;
-
-    defaultsApplied = o.defaultsApplied;
-    NotateEnd = o.NotateEnd;
-    NotateEndAlt = o.NotateEndAlt;
-    NotateMid = o.NotateMid;
-    NotateEndEqn = o.NotateEndEqn;
-    NotateMidEqn = o.NotateMidEqn;
-    NotateMidFont = o.NotateMidFont;
-    notateMidColor = o.notateMidColor;
-    ScaleFont = o.ScaleFont;
-    scaleColor = o.scaleColor;
-    NotateEndFont = o.NotateEndFont;
-    notateEndColor = o.notateEndColor;
-    AutoMax = o.AutoMax;
-    AutoMin = o.AutoMin;
-    Max = o.Max;
-    Min = o.Min;
-    AutoMajor = o.AutoMajor;
-    AutoMinor = o.AutoMinor;
-    Major = o.Major;
-    Minor = o.Minor;
-    ShowNegativeArrow = o.ShowNegativeArrow;
-    ShowPositiveArrow = o.ShowPositiveArrow;
-    ExpandScaleForArrows = o.ExpandScaleForArrows;
-    AllowBreakScale = o.AllowBreakScale;
-    LargeGrid = o.LargeGrid;
-    reversed = o.reversed;
-    restrictGraphToGrid = o.restrictGraphToGrid;
-    BreakType = o.BreakType;
-    BreakWidth = o.BreakWidth;
-    BreakHeight = o.BreakHeight;
-    TickStyle = o.TickStyle;
-    AxisPipSize = o.AxisPipSize;
-    ArrowType = o.ArrowType;
-    ArrowSize = o.ArrowSize;
-    ArrowRatio = o.ArrowRatio;
-    StandardGap = o.StandardGap;
-    ScaleGap = o.ScaleGap;
-    LogScale = o.LogScale;
-    ShowAxis = o.ShowAxis;
-    ShowTicks = o.ShowTicks;
-    ShowScale = o.ShowScale;
-    AxisPen = o.AxisPen;
-    MinorTickPen = o.MinorTickPen;
-    MajorTickPen = o.MajorTickPen;
-    BlankUnderScale = o.BlankUnderScale;
-    ShowZero = o.ShowZero;
-    RotateNotations = o.RotateNotations;
-    RotateScale = o.RotateScale;
-    AxisType = o.AxisType;
-    LabelTickLocation = o.LabelTickLocation;
-    ShowTickAtZero = o.ShowTickAtZero;
-    DetectAngleCues = o.DetectAngleCues;
-    ShowAsTime = o.ShowAsTime;
-    Use24HourTime = o.Use24HourTime;
-    ShowSeconds = o.ShowSeconds;
-    sizeFactor = o.sizeFactor;
-    unsignedNegativeScale = o.unsignedNegativeScale;
-    useAlternativeNotation = o.useAlternativeNotation;
-    expandAwayFromZeroOnly = o.expandAwayFromZeroOnly;
-    fixedAxisType = o.fixedAxisType;
-    categoryLabels = o.categoryLabels;
-
-    placementVertical = pv;
-    placementSideA = pa;
-    placementSideB = pb;
-    placementFlipped = pf;
-    alignmentA = aa;
-    alignmentB = ab;
-    alignmentC = ac;
-    categoryData = data;
-    return *this;
-}
-
-// Fonts, colours, range, steps, ticks, pens and switches that both presets set.
-static void setCommonDefaults(KvOptionAxis &a, double penPoints)
-{
-    a.defaultsApplied = true;
-    a.NotateMidFont = defaultFont();
-    a.notateMidColor = Qt::black;
-    a.ScaleFont = defaultFont();
-    a.scaleColor = Qt::black;
-    a.NotateEndFont = defaultFont();
-    a.NotateEndFont.setItalic(true);
-    a.notateEndColor = Qt::black;
-    a.AutoMax = false;
-    a.AutoMin = false;
-    a.Max = QStringLiteral("10");
-    a.Min = QStringLiteral("-10");
-    a.AutoMajor = true;
-    a.AutoMinor = true;
-    a.Major = QStringLiteral("2");
-    a.Minor = QStringLiteral("1");
-    a.TickStyle = 0;
-    a.AxisPipSize = 5;
-    a.LogScale = false;
-    a.ShowAxis = true;
-    a.ShowTicks = true;
-    a.ShowScale = true;
-    a.AxisPen = pen(Qt::black, penPoints);
-    a.MinorTickPen = pen(Qt::black, penPoints);
-    a.MajorTickPen = pen(Qt::black, penPoints);
-    a.BlankUnderScale = false;
-    a.AxisType = 0;
-    a.DetectAngleCues = false;
-    a.sizeFactor = 1.0;
-    a.unsignedNegativeScale = false;
-    a.expandAwayFromZeroOnly = true;
-}
 
 void KvOptionAxis::setDefaults(const QString &name)
 {
-    setCommonDefaults(*this, 0.75);
+    defaultsApplied = true;
+    KvOptionFields::applyPreset<A>(*this, axisFields());
     const QChar last = name.isEmpty() ? QChar() : name.at(name.size() - 1);
     if (last == QLatin1Char('y')) {
         NotateEnd = QStringLiteral("y");
@@ -145,39 +112,12 @@ void KvOptionAxis::setDefaults(const QString &name)
         NotateEnd = QStringLiteral("x");
         NotateEndAlt = QStringLiteral("Re(z)");
     }
-    NotateMid.clear();
-    NotateEndEqn = false;
-    NotateMidEqn = false;
-    ShowNegativeArrow = true;
-    ShowPositiveArrow = true;
-    ExpandScaleForArrows = true;
-    AllowBreakScale = true;
-    LargeGrid = false;
-    reversed = false;
-    restrictGraphToGrid = false;
-    BreakType = 1;
-    BreakWidth = 5;
-    BreakHeight = 5;
-    ArrowType = 1;
-    ArrowSize = 10;
-    ArrowRatio = 2.0;
-    StandardGap = 5;
-    ScaleGap = 5;
-    ShowZero = false;
-    RotateNotations = true;
-    RotateScale = true;
-    LabelTickLocation = true;
-    ShowTickAtZero = false;
-    ShowAsTime = false;
-    Use24HourTime = false;
-    ShowSeconds = false;
-    useAlternativeNotation = false;
-    fixedAxisType = false;
 }
 
 void KvOptionAxis::setKindDefaults()
 {
-    setCommonDefaults(*this, 0.5);
+    defaultsApplied = true;
+    KvOptionFields::applyPreset<A>(*this, axisFields(), KvOptionFields::Preset::Kind);
 }
 
 void KvOptionAxis::setCategoryLabels(const QStringList &labels, const QList<double> &data)
@@ -234,141 +174,24 @@ double KvOptionAxis::maximumValue() const
 
 void KvOptionAxis::clampToBounds(bool includeAxisType)
 {
-    BreakType = boundInt(BreakType, 0, 4);
-    BreakWidth = boundInt(BreakWidth, 0, 50);
-    BreakHeight = boundInt(BreakHeight, 0, 50);
-    TickStyle = boundInt(TickStyle, 0, 4);
-    AxisPipSize = boundInt(AxisPipSize, 0, 30);
-    ArrowType = boundInt(ArrowType, 0, 20);
-    ArrowSize = boundInt(ArrowSize, 0, 30);
-    ArrowRatio = boundReal(ArrowRatio, 0, 5);
-    StandardGap = boundInt(StandardGap, 0, 50);
-    ScaleGap = boundInt(ScaleGap, 0, 50);
-    if (includeAxisType)
-        AxisType = boundInt(AxisType, 0, 6);
+    const int type = AxisType;
+    KvOptionFields::bound<A>(*this, axisFields());
+    if (!includeAxisType)
+        AxisType = type;
 }
 
 void KvOptionAxis::writeSettings(const QString &group) const
 {
-    KvSettings s;
-    s.beginGroup(group);
-    s.setValue(QStringLiteral("NotateEnd"), NotateEnd);
-    s.setValue(QStringLiteral("NotateEndAlt"), NotateEndAlt);
-    s.setValue(QStringLiteral("NotateMid"), NotateMid);
-    s.setValue(QStringLiteral("NotateEndEqn"), NotateEndEqn);
-    s.setValue(QStringLiteral("NotateMidEqn"), NotateMidEqn);
-    KvSettingsValue::writeFont(s, QStringLiteral("NotateMidFont"), NotateMidFont);
-    KvSettingsValue::writeFont(s, QStringLiteral("ScaleFont"), ScaleFont);
-    KvSettingsValue::writeFont(s, QStringLiteral("NotateEndFont"), NotateEndFont);
-    s.setValue(QStringLiteral("AutoMax"), AutoMax);
-    s.setValue(QStringLiteral("AutoMin"), AutoMin);
-    s.setValue(QStringLiteral("Max"), Max);
-    s.setValue(QStringLiteral("Min"), Min);
-    s.setValue(QStringLiteral("AutoMajor"), AutoMajor);
-    s.setValue(QStringLiteral("AutoMinor"), AutoMinor);
-    s.setValue(QStringLiteral("Major"), Major);
-    s.setValue(QStringLiteral("Minor"), Minor);
-    s.setValue(QStringLiteral("TickStyle"), TickStyle);
-    s.setValue(QStringLiteral("AxisPipSize"), AxisPipSize);
-    s.setValue(QStringLiteral("ShowNegativeArrow"), ShowNegativeArrow);
-    s.setValue(QStringLiteral("ShowPositiveArrow"), ShowPositiveArrow);
-    s.setValue(QStringLiteral("ExpandScaleForArrows"), ExpandScaleForArrows);
-    s.setValue(QStringLiteral("ArrowSize"), ArrowSize);
-    s.setValue(QStringLiteral("ArrowType"), ArrowType);
-    s.setValue(QStringLiteral("ArrowRatio"), ArrowRatio);
-    s.setValue(QStringLiteral("AllowBreakScale"), AllowBreakScale);
-    s.setValue(QStringLiteral("BreakType"), BreakType);
-    s.setValue(QStringLiteral("BreakWidth"), BreakWidth);
-    s.setValue(QStringLiteral("BreakHeight"), BreakHeight);
-    s.setValue(QStringLiteral("StandardGap"), StandardGap);
-    s.setValue(QStringLiteral("ScaleGap"), ScaleGap);
-    s.setValue(QStringLiteral("LogScale"), LogScale);
-    s.setValue(QStringLiteral("ShowAxis"), ShowAxis);
-    s.setValue(QStringLiteral("ShowTicks"), ShowTicks);
-    s.setValue(QStringLiteral("ShowScale"), ShowScale);
-    s.setValue(QStringLiteral("LabelTickLocation"), LabelTickLocation);
-    s.setValue(QStringLiteral("ShowTickAtZero"), ShowTickAtZero);
-    writePen(s, QStringLiteral("AxisPen"), AxisPen);
-    writePen(s, QStringLiteral("MinorTickPen"), MinorTickPen);
-    writePen(s, QStringLiteral("MajorTickPen"), MajorTickPen);
-    s.setValue(QStringLiteral("ShowZero"), ShowZero);
-    s.setValue(QStringLiteral("RotateNotations"), RotateNotations);
-    s.setValue(QStringLiteral("RotateScale"), RotateScale);
-    s.setValue(QStringLiteral("AxisType"), AxisType);
-    s.setValue(QStringLiteral("BlankUnderScale"), BlankUnderScale);
-    s.setValue(QStringLiteral("LargeGrid"), LargeGrid);
-    s.setValue(QStringLiteral("DetectAngleCues"), DetectAngleCues);
-    s.setValue(QStringLiteral("ShowAsTime"), ShowAsTime);
-    s.setValue(QStringLiteral("Use24HourTime"), Use24HourTime);
-    s.setValue(QStringLiteral("ShowSeconds"), ShowSeconds);
-    s.setValue(QStringLiteral("restrictGraphToGrid"), restrictGraphToGrid);
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup<A>(group, *this, axisFields());
 }
 
 void KvOptionAxis::readSettings(const QString &group)
 {
-    KvSettings s;
-    s.beginGroup(group);
-    const auto text = [&s](const char *key, const QString &current) { return readText(s, key, current); };
-    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
-    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
-    const auto font = [&s](const char *key, const QFont &missing) { return readFont(s, key, missing); };
-    const KvPen halfPoint = pen(Qt::black, 0.5);
-
-    NotateEnd = text("NotateEnd", NotateEnd);
-    NotateEndAlt = text("NotateEndAlt", NotateEndAlt);
-    NotateMid = text("NotateMid", NotateMid);
-    NotateEndEqn = flag("NotateEndEqn", false);
-    NotateMidEqn = flag("NotateMidEqn", false);
-    NotateMidFont = font("NotateMidFont", defaultFont());
-    ScaleFont = font("ScaleFont", defaultFont());
-    NotateEndFont = font("NotateEndFont", defaultFont());
-    AutoMax = flag("AutoMax", AutoMax);
-    AutoMin = flag("AutoMin", AutoMin);
-    Max = text("Max", Max);
-    Min = text("Min", Min);
-    AutoMajor = flag("AutoMajor", AutoMajor);
-    AutoMinor = flag("AutoMinor", AutoMinor);
-    Major = text("Major", Major);
-    Minor = text("Minor", Minor);
-    TickStyle = number("TickStyle", 0);
-    AxisPipSize = number("AxisPipSize", 5);
-    ShowNegativeArrow = flag("ShowNegativeArrow", ShowNegativeArrow);
-    ShowPositiveArrow = flag("ShowPositiveArrow", ShowPositiveArrow);
-    ExpandScaleForArrows = flag("ExpandScaleForArrows", ExpandScaleForArrows);
-    ArrowSize = number("ArrowSize", ArrowSize);
-    ArrowType = number("ArrowType", ArrowType);
-    // Written as a double, read back as a whole number ("2.5" gives 2).
-    ArrowRatio = tbnTruncToInt(readReal(s, "ArrowRatio", ArrowRatio));
-    AllowBreakScale = flag("AllowBreakScale", true);
-    BreakType = number("BreakType", 1);
-    BreakWidth = number("BreakWidth", 5);
-    BreakHeight = number("BreakHeight", 5);
-    StandardGap = number("StandardGap", 5);
-    ScaleGap = number("ScaleGap", 5);
-    LogScale = flag("LogScale", false);
-    ShowAxis = flag("ShowAxis", ShowAxis);
-    ShowTicks = flag("ShowTicks", ShowTicks);
-    ShowScale = flag("ShowScale", ShowScale);
-    LabelTickLocation = flag("LabelTickLocation", LabelTickLocation);
-    ShowTickAtZero = flag("ShowTickAtZero", true);
-    readPen(s, QStringLiteral("AxisPen"), halfPoint, AxisPen);
-    readPen(s, QStringLiteral("MinorTickPen"), halfPoint, MinorTickPen);
-    readPen(s, QStringLiteral("MajorTickPen"), halfPoint, MajorTickPen);
-    ShowZero = flag("ShowZero", false);
-    RotateNotations = flag("RotateNotations", true);
-    RotateScale = flag("RotateScale", true);
-    if (!fixedAxisType)
-        AxisType = number("AxisType", 0);
-    BlankUnderScale = flag("BlankUnderScale", false);
-    LargeGrid = flag("LargeGrid", false);
-    DetectAngleCues = flag("DetectAngleCues", false);
-    ShowAsTime = flag("ShowAsTime", false);
-    Use24HourTime = flag("Use24HourTime", false);
-    ShowSeconds = flag("ShowSeconds", false);
-    restrictGraphToGrid = flag("restrictGraphToGrid", false);
-    s.endGroup();
+    // An axis whose type is fixed keeps it whatever the settings hold.
+    const int type = AxisType;
+    KvOptionFields::readGroup<A>(group, *this, axisFields());
+    if (fixedAxisType)
+        AxisType = type;
     clampToBounds(!fixedAxisType);
 }
 

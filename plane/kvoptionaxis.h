@@ -10,38 +10,10 @@
 
 #include "kvpen.h"
 
-// The options of one axis of the plane. Fields that the settings file keeps carry the
-// name of their key.
-class KvOptionAxis
+// The fields of the axis record that assignment copies. Fields that the settings file
+// keeps carry the name of their key.
+struct KvOptionAxisFields
 {
-public:
-    KvOptionAxis();
-    KvOptionAxis(const KvOptionAxis &other) = default;
-    // Copies every field except categoryData and the seven placement fields.
-    KvOptionAxis &operator=(const KvOptionAxis &other);
-
-    // The full preset; the last character of name chooses the end notation
-    // ("y": "y" and "Im(z)", "z": "z" and none, anything else "x" and "Re(z)").
-    void setDefaults(const QString &name);
-    // The light preset: fonts, range, steps, ticks, pens and a few switches.
-    void setKindDefaults();
-
-    void setCategoryLabels(const QStringList &labels, const QList<double> &data);
-    // Sets the placement fields from AxisType (1, 2, 3, 4 and 8 have their own).
-    void applyAxisType();
-    // The number of category labels, or Max read as a number (the missing value when
-    // unreadable) when there are none or only one empty label.
-    double maximumValue() const;
-
-    // Brings every bounded field into the range that the settings reader applies
-    // (AxisType too unless told otherwise).
-    void clampToBounds(bool includeAxisType = true);
-
-    void readSettings(const QString &group);
-    void writeSettings(const QString &group) const;
-    // The raw record of old documents; always true.
-    bool readVersion4(QDataStream &s);
-
     bool defaultsApplied = false;
     QString NotateEnd;
     QString NotateEndAlt;
@@ -98,7 +70,51 @@ public:
     bool Use24HourTime = false;
     bool ShowSeconds = false;
     double sizeFactor = 1.0;
-    // Placement fields, set by applyAxisType or by the axis from its direction.
+    bool unsignedNegativeScale = false;
+    bool useAlternativeNotation = false;
+    bool expandAwayFromZeroOnly = true;
+    bool fixedAxisType = false;
+    QStringList categoryLabels;
+};
+
+// The options of one axis of the plane.
+class KvOptionAxis : public KvOptionAxisFields
+{
+public:
+    KvOptionAxis();
+    KvOptionAxis(const KvOptionAxis &other) = default;
+    // Copies every field except categoryData and the seven placement fields: those
+    // belong to the axis that holds the record.
+    KvOptionAxis &operator=(const KvOptionAxis &other)
+    {
+        KvOptionAxisFields::operator=(other);
+        return *this;
+    }
+
+    // The full preset; the last character of name chooses the end notation
+    // ("y": "y" and "Im(z)", "z": "z" and none, anything else "x" and "Re(z)").
+    void setDefaults(const QString &name);
+    // The light preset: fonts, range, steps, ticks, pens and a few switches.
+    void setKindDefaults();
+
+    void setCategoryLabels(const QStringList &labels, const QList<double> &data);
+    // Sets the placement fields from AxisType (1, 2, 3, 4 and 8 have their own).
+    void applyAxisType();
+    // The number of category labels, or Max read as a number (the missing value when
+    // unreadable) when there are none or only one empty label.
+    double maximumValue() const;
+
+    // Brings every bounded field into the range that the settings reader applies
+    // (AxisType too unless told otherwise).
+    void clampToBounds(bool includeAxisType = true);
+
+    void readSettings(const QString &group);
+    void writeSettings(const QString &group) const;
+    // The raw record of old documents; always true.
+    bool readVersion4(QDataStream &s);
+
+    // Placement fields, set by applyAxisType or by the axis from its direction, and the
+    // data beside the category labels; assignment leaves them as they are.
     bool placementVertical = false;
     bool placementSideA = true;
     bool placementSideB = true;
@@ -106,11 +122,6 @@ public:
     int alignmentB = 0;
     int alignmentC = 0;
     bool placementFlipped = false;
-    bool unsignedNegativeScale = false;
-    bool useAlternativeNotation = false;
-    bool expandAwayFromZeroOnly = true;
-    bool fixedAxisType = false;
-    QStringList categoryLabels;
     QList<double> categoryData;
 
     static constexpr quint8 StreamVersion = 7;

@@ -1,128 +1,68 @@
 #include "kvoptiongrid.h"
 
 #include "kvlegacystream.h"
+#include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
-#include "kvsettingsvalues.h"
-#include "kvutilities.h"
 
 using namespace KvOptionIO;
 
 static const QColor MajorGrey(150, 150, 150);
 static const QColor MinorGrey(200, 200, 200);
 
-KvOptionGrid &KvOptionGrid::operator=(const KvOptionGrid &o)
+using Row = KvOptionFields::Field<KvOptionGridFields>;
+using KvOptionFields::Kept;
+using G = KvOptionGridFields;
+
+// The grid's fields: settings key, member, preset, value of an absent key, bounds.
+// The preset leaves the z pens alone; an absent dot colour or major dot size reads as
+// another value than the preset gives.
+static const std::vector<Row> &gridFields()
 {
-    ShowGrid = o.ShowGrid;
-    showGridxy = o.showGridxy;
-    showGridyz = o.showGridyz;
-    showGridxz = o.showGridxz;
-    ShowGridDots = o.ShowGridDots;
-    UsePolarGrid = o.UsePolarGrid;
-    PolarRays = o.PolarRays;
-    xGridMajorPen = o.xGridMajorPen;
-    xGridMinorPen = o.xGridMinorPen;
-    yGridMajorPen = o.yGridMajorPen;
-    yGridMinorPen = o.yGridMinorPen;
-    zGridMajorPen = o.zGridMajorPen;
-    zGridMinorPen = o.zGridMinorPen;
-    MinorDot = o.MinorDot;
-    MajorDot = o.MajorDot;
-    MinorDotColor = o.MinorDotColor;
-    MajorDotColor = o.MajorDotColor;
-    MinorDotSize = o.MinorDotSize;
-    MajorDotSize = o.MajorDotSize;
-    return *this;
+    static const KvPen MajorPen = pen(MajorGrey, 0.5);
+    static const KvPen MinorPen = pen(MinorGrey, 0.5);
+    static const std::vector<Row> rows = {
+        Row("ShowGrid", &G::ShowGrid, true, true),
+        Row("showGridxy", &G::showGridxy, true, true),
+        Row("showGridyz", &G::showGridyz, false, false),
+        Row("showGridxz", &G::showGridxz, false, false),
+        Row("ShowGridDots", &G::ShowGridDots, false, false),
+        Row("UsePolarGrid", &G::UsePolarGrid, false, false),
+        Row("PolarRays", &G::PolarRays, 24, 24, 0, 72),
+        Row("xGridMajorPen", &G::xGridMajorPen, MajorPen, MajorPen),
+        Row("xGridMinorPen", &G::xGridMinorPen, MinorPen, MinorPen),
+        Row("yGridMajorPen", &G::yGridMajorPen, MajorPen, MajorPen),
+        Row("yGridMinorPen", &G::yGridMinorPen, MinorPen, MinorPen),
+        Row("zGridMajorPen", &G::zGridMajorPen, Kept, MajorPen),
+        Row("zGridMinorPen", &G::zGridMinorPen, Kept, MinorPen),
+        Row("MinorDot", &G::MinorDot, 2, 2, 0, 10),
+        Row("MajorDot", &G::MajorDot, 1, 1, 0, 10),
+        Row("MinorDotColor", &G::MinorDotColor, QColor(255, 0, 0), MinorGrey),
+        Row("MajorDotColor", &G::MajorDotColor, MajorGrey, MajorGrey),
+        Row("MinorDotSize", &G::MinorDotSize, 3, 3, 0, 15),
+        Row("MajorDotSize", &G::MajorDotSize, 6, 3, 0, 15),
+    };
+    return rows;
 }
 
 void KvOptionGrid::setDefaults()
 {
     defaultsApplied = true;
-    ShowGrid = true;
-    showGridxy = true;
-    showGridyz = false;
-    showGridxz = false;
-    ShowGridDots = false;
-    UsePolarGrid = false;
-    PolarRays = 24;
-    xGridMajorPen = pen(MajorGrey, 0.5);
-    xGridMinorPen = pen(MinorGrey, 0.5);
-    yGridMajorPen = pen(MajorGrey, 0.5);
-    yGridMinorPen = pen(MinorGrey, 0.5);
-    MinorDot = 2;
-    MajorDot = 1;
-    MinorDotColor = QColor(255, 0, 0);
-    MajorDotColor = MajorGrey;
-    MinorDotSize = 3;
-    MajorDotSize = 6;
+    KvOptionFields::applyPreset<G>(*this, gridFields());
 }
 
 void KvOptionGrid::clampToBounds()
 {
-    PolarRays = boundInt(PolarRays, 0, 72);
-    MinorDot = boundInt(MinorDot, 0, 10);
-    MajorDot = boundInt(MajorDot, 0, 10);
-    MinorDotSize = boundInt(MinorDotSize, 0, 15);
-    MajorDotSize = boundInt(MajorDotSize, 0, 15);
+    KvOptionFields::bound<G>(*this, gridFields());
 }
 
 void KvOptionGrid::writeSettings(const QString &group) const
 {
-    KvSettings s;
-    s.beginGroup(group);
-    s.setValue(QStringLiteral("ShowGrid"), ShowGrid);
-    s.setValue(QStringLiteral("showGridxy"), showGridxy);
-    s.setValue(QStringLiteral("showGridxz"), showGridxz);
-    s.setValue(QStringLiteral("showGridyz"), showGridyz);
-    s.setValue(QStringLiteral("ShowGridDots"), ShowGridDots);
-    s.setValue(QStringLiteral("UsePolarGrid"), UsePolarGrid);
-    s.setValue(QStringLiteral("PolarRays"), PolarRays);
-    writePen(s, QStringLiteral("xGridMajorPen"), xGridMajorPen);
-    writePen(s, QStringLiteral("yGridMajorPen"), yGridMajorPen);
-    writePen(s, QStringLiteral("zGridMajorPen"), zGridMajorPen);
-    writePen(s, QStringLiteral("xGridMinorPen"), xGridMinorPen);
-    writePen(s, QStringLiteral("yGridMinorPen"), yGridMinorPen);
-    writePen(s, QStringLiteral("zGridMinorPen"), zGridMinorPen);
-    s.setValue(QStringLiteral("MinorDot"), MinorDot);
-    s.setValue(QStringLiteral("MajorDot"), MajorDot);
-    KvSettingsValue::writeColor(s, QStringLiteral("MinorDotColor"), MinorDotColor);
-    KvSettingsValue::writeColor(s, QStringLiteral("MajorDotColor"), MajorDotColor);
-    s.setValue(QStringLiteral("MinorDotSize"), MinorDotSize);
-    s.setValue(QStringLiteral("MajorDotSize"), MajorDotSize);
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup<G>(group, *this, gridFields());
 }
 
 void KvOptionGrid::readSettings(const QString &group)
 {
-    KvSettings s;
-    s.beginGroup(group);
-    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
-    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
-    const auto colour = [&s](const char *key, const QColor &missing) { return readColour(s, key, missing); };
-    const KvPen major = pen(MajorGrey, 0.5);
-    const KvPen minor = pen(MinorGrey, 0.5);
-
-    ShowGrid = flag("ShowGrid", true);
-    showGridxy = flag("showGridxy", true);
-    showGridyz = flag("showGridyz", false);
-    showGridxz = flag("showGridxz", false);
-    ShowGridDots = flag("ShowGridDots", false);
-    UsePolarGrid = flag("UsePolarGrid", false);
-    PolarRays = number("PolarRays", 24);
-    readPen(s, QStringLiteral("xGridMajorPen"), major, xGridMajorPen);
-    readPen(s, QStringLiteral("yGridMajorPen"), major, yGridMajorPen);
-    readPen(s, QStringLiteral("zGridMajorPen"), major, zGridMajorPen);
-    readPen(s, QStringLiteral("xGridMinorPen"), minor, xGridMinorPen);
-    readPen(s, QStringLiteral("yGridMinorPen"), minor, yGridMinorPen);
-    readPen(s, QStringLiteral("zGridMinorPen"), minor, zGridMinorPen);
-    MinorDot = number("MinorDot", 2);
-    MajorDot = number("MajorDot", 1);
-    MinorDotColor = colour("MinorDotColor", MinorGrey);
-    MajorDotColor = colour("MajorDotColor", MajorGrey);
-    MinorDotSize = number("MinorDotSize", 3);
-    MajorDotSize = number("MajorDotSize", 3);
-    s.endGroup();
+    KvOptionFields::readGroup<G>(group, *this, gridFields());
     clampToBounds();
 }
 

@@ -7,24 +7,9 @@
 
 #include "kvpen.h"
 
-// The grid lines and dots of the plane.
-class KvOptionGrid
+// The fields of the grid record that assignment copies (all but defaultsApplied).
+struct KvOptionGridFields
 {
-public:
-    KvOptionGrid() = default;
-    KvOptionGrid(const KvOptionGrid &other) = default;
-    // Copies every field except defaultsApplied.
-    KvOptionGrid &operator=(const KvOptionGrid &other);
-
-    void setDefaults();
-    void clampToBounds();
-
-    void readSettings(const QString &group);
-    void writeSettings(const QString &group) const;
-    // The raw record of old documents; always true.
-    bool readVersion4(QDataStream &s);
-
-    bool defaultsApplied = false;
     bool ShowGrid = true;
     bool showGridxy = true;
     bool showGridyz = false;
@@ -44,6 +29,30 @@ public:
     QColor MajorDotColor;
     int MinorDotSize = 3;
     int MajorDotSize = 6;
+};
+
+// The grid lines and dots of the plane. Assignment copies every field except
+// defaultsApplied, which tells whether this record has had its preset.
+class KvOptionGrid : public KvOptionGridFields
+{
+public:
+    KvOptionGrid() = default;
+    KvOptionGrid(const KvOptionGrid &other) = default;
+    KvOptionGrid &operator=(const KvOptionGrid &other)
+    {
+        KvOptionGridFields::operator=(other);
+        return *this;
+    }
+
+    void setDefaults();
+    void clampToBounds();
+
+    void readSettings(const QString &group);
+    void writeSettings(const QString &group) const;
+    // The raw record of old documents; always true.
+    bool readVersion4(QDataStream &s);
+
+    bool defaultsApplied = false;
 
     static constexpr quint8 StreamVersion = 4;
 };

@@ -1,10 +1,8 @@
 #include "kvoptionplane5.h"
 
 #include "kvlegacystream.h"
+#include "kvoptionfields.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
-#include "kvsettingsvalues.h"
-#include "kvutilities.h"
 
 using namespace KvOptionIO;
 
@@ -40,6 +38,40 @@ static void applyStatisticsKind(KvOptionPlane5 &p, int kind)
     }
 }
 
+using Row = KvOptionFields::Field<KvOptionPlane5>;
+using KvOptionFields::Kept;
+using P = KvOptionPlane5;
+
+// The plane's own fields: settings key (nullptr: not in the settings), member, the value
+// of setDefaults, the value of an absent key, bounds; inKindPreset: setKindDefaults
+// gives it too (the other fields it leaves alone). The presets leave TriGraph_GridPen
+// alone.
+static const std::vector<Row> &planeFields()
+{
+    static const KvPen halfPoint = pen(Qt::black, 0.5);
+    static const std::vector<Row> rows = {
+        Row("ShowOriginStyle", &P::ShowOriginStyle, 1, 1, 0, 4),
+        Row("ShowOriginRadius", &P::ShowOriginRadius, 5, 5, 0, 50),
+        Row("ShowOriginPen", &P::ShowOriginPen, KvPen(), halfPoint).inKindPreset(),
+        Row("StandardGap", &P::StandardGap, 5, 5, 0, 50).inKindPreset(),
+        Row("AngleSystem", &P::AngleSystem, 0, 0, 0, 2),
+        Row("ScaleRestriction", &P::ScaleRestriction, 0, 0, 0, 2).inKindPreset(),
+        Row("xScaleMeasurement", &P::xScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        Row("yScaleMeasurement", &P::yScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        Row("RectBias", &P::RectBias, false, false),
+        Row("KeyZoomRatio", &P::KeyZoomRatio, 1.33, 1.33, 1.01, 10),
+        Row("FillBackground", &P::FillBackground, false, false),
+        Row("BackgroundColor", &P::BackgroundColor, Qt::white, Qt::white),
+        Row("UseSupplementaryAxis", &P::UseSupplementaryAxis, false, false),
+        Row("TriGraph_GridPen", &P::TriGraph_GridPen, Kept, halfPoint),
+        Row("TriGraph_A", &P::TriGraph_A, "A", "A"),
+        Row("TriGraph_B", &P::TriGraph_B, "B", "B"),
+        Row("TriGraph_C", &P::TriGraph_C, "C", "C"),
+        Row(nullptr, &P::sizeFactor, 1.0, Kept).inKindPreset(),
+    };
+    return rows;
+}
+
 void KvOptionPlane5::setDefaults(int kind, const QString &group)
 {
     defaultsApplied = true;
@@ -47,24 +79,7 @@ void KvOptionPlane5::setDefaults(int kind, const QString &group)
     yAxis.setDefaults(group + QStringLiteral("-y"));
     sAxis.setDefaults(group + QStringLiteral("-s"));
     grid.setDefaults();
-
-    ShowOriginStyle = 1;
-    ShowOriginRadius = 5;
-    ShowOriginPen = KvPen();
-    StandardGap = 5;
-    AngleSystem = 0;
-    ScaleRestriction = 0;
-    xScaleMeasurement = 1000.0;
-    yScaleMeasurement = 1000.0;
-    RectBias = false;
-    KeyZoomRatio = 1.33;
-    FillBackground = false;
-    BackgroundColor = Qt::white;
-    UseSupplementaryAxis = false;
-    TriGraph_A = QStringLiteral("A");
-    TriGraph_B = QStringLiteral("B");
-    TriGraph_C = QStringLiteral("C");
-    sizeFactor = 1.0;
+    KvOptionFields::applyPreset(*this, planeFields());
 
     xAxis.AxisType = 1;
     switch (kind) {
@@ -98,12 +113,7 @@ void KvOptionPlane5::setKindDefaults(int kind, const QString &)
     yAxis.setKindDefaults();
     sAxis.setKindDefaults();
     grid.setDefaults();
-    ShowOriginPen = KvPen();
-    xScaleMeasurement = 1000.0;
-    yScaleMeasurement = 1000.0;
-    StandardGap = 5;
-    sizeFactor = 1.0;
-    ScaleRestriction = 0;
+    KvOptionFields::applyPreset(*this, planeFields(), KvOptionFields::Preset::Kind);
 
     xAxis.AxisType = 1;
     if (kind == 0)
@@ -143,31 +153,7 @@ void KvOptionPlane5::setTrigDefaults()
 
 void KvOptionPlane5::copyFrom(const KvOptionPlane5 &o)
 {
-    if (this == &o)
-        return;
-    defaultsApplied = o.defaultsApplied;
-    xAxis = o.xAxis;
-    yAxis = o.yAxis;
-    sAxis = o.sAxis;
-    grid = o.grid;
-    ShowOriginStyle = o.ShowOriginStyle;
-    ShowOriginRadius = o.ShowOriginRadius;
-    ShowOriginPen = o.ShowOriginPen;
-    StandardGap = o.StandardGap;
-    AngleSystem = o.AngleSystem;
-    ScaleRestriction = o.ScaleRestriction;
-    xScaleMeasurement = o.xScaleMeasurement;
-    yScaleMeasurement = o.yScaleMeasurement;
-    RectBias = o.RectBias;
-    KeyZoomRatio = o.KeyZoomRatio;
-    FillBackground = o.FillBackground;
-    BackgroundColor = o.BackgroundColor;
-    UseSupplementaryAxis = o.UseSupplementaryAxis;
-    TriGraph_GridPen = o.TriGraph_GridPen;
-    TriGraph_A = o.TriGraph_A;
-    TriGraph_B = o.TriGraph_B;
-    TriGraph_C = o.TriGraph_C;
-    sizeFactor = o.sizeFactor;
+    KvOptionPlane5::operator=(o);
 }
 
 void KvOptionPlane5::setRangeTexts(const QString &xMin, const QString &xMax, const QString &yMin,
@@ -183,14 +169,7 @@ void KvOptionPlane5::setRangeTexts(const QString &xMin, const QString &xMax, con
 
 void KvOptionPlane5::clampToBounds()
 {
-    ShowOriginStyle = boundInt(ShowOriginStyle, 0, 4);
-    ShowOriginRadius = boundInt(ShowOriginRadius, 0, 50);
-    StandardGap = boundInt(StandardGap, 0, 50);
-    AngleSystem = boundInt(AngleSystem, 0, 2);
-    ScaleRestriction = boundInt(ScaleRestriction, 0, 2);
-    xScaleMeasurement = boundReal(xScaleMeasurement, 1e-12, 1e12);
-    yScaleMeasurement = boundReal(yScaleMeasurement, 1e-12, 1e12);
-    KeyZoomRatio = boundReal(KeyZoomRatio, 1.01, 10);
+    KvOptionFields::bound(*this, planeFields());
 }
 
 void KvOptionPlane5::writeSettings(const QString &group) const
@@ -200,27 +179,7 @@ void KvOptionPlane5::writeSettings(const QString &group) const
     sAxis.writeSettings(group + QStringLiteral("-s"));
     grid.writeSettings(group + QStringLiteral("-Grid"));
 
-    KvSettings s;
-    s.beginGroup(group);
-    s.setValue(QStringLiteral("ShowOriginStyle"), ShowOriginStyle);
-    s.setValue(QStringLiteral("ShowOriginRadius"), ShowOriginRadius);
-    writePen(s, QStringLiteral("ShowOriginPen"), ShowOriginPen);
-    s.setValue(QStringLiteral("StandardGap"), StandardGap);
-    s.setValue(QStringLiteral("AngleSystem"), AngleSystem);
-    s.setValue(QStringLiteral("ScaleRestriction"), ScaleRestriction);
-    s.setValue(QStringLiteral("xScaleMeasurement"), xScaleMeasurement);
-    s.setValue(QStringLiteral("yScaleMeasurement"), yScaleMeasurement);
-    s.setValue(QStringLiteral("RectBias"), RectBias);
-    s.setValue(QStringLiteral("KeyZoomRatio"), KeyZoomRatio);
-    s.setValue(QStringLiteral("FillBackground"), FillBackground);
-    KvSettingsValue::writeColor(s, QStringLiteral("BackgroundColor"), BackgroundColor);
-    s.setValue(QStringLiteral("UseSupplementaryAxis"), UseSupplementaryAxis);
-    writePen(s, QStringLiteral("TriGraph_GridPen"), TriGraph_GridPen);
-    s.setValue(QStringLiteral("TriGraph_A"), TriGraph_A);
-    s.setValue(QStringLiteral("TriGraph_B"), TriGraph_B);
-    s.setValue(QStringLiteral("TriGraph_C"), TriGraph_C);
-    s.endGroup();
-    s.sync();
+    KvOptionFields::writeGroup(group, *this, planeFields());
 }
 
 void KvOptionPlane5::readSettings(const QString &group)
@@ -230,34 +189,7 @@ void KvOptionPlane5::readSettings(const QString &group)
     sAxis.readSettings(group + QStringLiteral("-s"));
     grid.readSettings(group + QStringLiteral("-Grid"));
 
-    KvSettings s;
-    s.beginGroup(group);
-    const auto flag = [&s](const char *key, bool missing) { return readFlag(s, key, missing); };
-    const auto number = [&s](const char *key, int missing) { return readNumber(s, key, missing); };
-    const auto real = [&s](const char *key, double missing) { return readReal(s, key, missing); };
-    const auto text = [&s](const char *key, const char *missing) {
-        return readText(s, key, QString::fromLatin1(missing));
-    };
-    const KvPen halfPoint = pen(Qt::black, 0.5);
-
-    ShowOriginStyle = number("ShowOriginStyle", 1);
-    ShowOriginRadius = number("ShowOriginRadius", 5);
-    readPen(s, QStringLiteral("ShowOriginPen"), halfPoint, ShowOriginPen);
-    StandardGap = number("StandardGap", 5);
-    AngleSystem = number("AngleSystem", 0);
-    ScaleRestriction = number("ScaleRestriction", 0);
-    xScaleMeasurement = real("xScaleMeasurement", 1000);
-    yScaleMeasurement = real("yScaleMeasurement", 1000);
-    RectBias = flag("RectBias", false);
-    KeyZoomRatio = real("KeyZoomRatio", 1.33);
-    FillBackground = flag("FillBackground", false);
-    BackgroundColor = readColour(s, "BackgroundColor", QColor(Qt::white));
-    UseSupplementaryAxis = flag("UseSupplementaryAxis", false);
-    readPen(s, QStringLiteral("TriGraph_GridPen"), halfPoint, TriGraph_GridPen);
-    TriGraph_A = text("TriGraph_A", "A");
-    TriGraph_B = text("TriGraph_B", "B");
-    TriGraph_C = text("TriGraph_C", "C");
-    s.endGroup();
+    KvOptionFields::readGroup(group, *this, planeFields());
     clampToBounds();
 }
 

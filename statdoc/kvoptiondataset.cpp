@@ -1,6 +1,7 @@
 #include "kvoptiondataset.h"
 
 #include "kvdrawing.h"
+#include "kvoptionfields.h"
 #include "kvoptiontabulon3.h"
 #include "kvpointmark1.h"
 #include "tbnnumeric.h"
@@ -86,91 +87,79 @@ int graphTypeEditMode(int graphType)
     return graphTypeInfo(graphType).editMode;
 }
 
-KvOptionDataSet::KvOptionDataSet()
-    : dsBrush(Qt::black, Qt::SolidPattern)
+using Row = KvOptionFields::Field<KvOptionDataSetFields>;
+using KvOptionFields::Kept;
+using D = KvOptionDataSetFields;
+
+// A data series' fields: settings key (nullptr: not in the settings), member, the value
+// of setDefaults, the value of an absent key (Kept: the field keeps its value). The
+// preset gives the pen its width and the brush its style only, and leaves the columns
+// to setDefaults; no field is bounded.
+static const std::vector<Row> &dataSetFields()
 {
-    HighlightLineColor = QColor(0, 147, 0);
-    HighlightBrushColor = lightTint(HighlightLineColor, 0.5);
+    static const QColor highlight(0, 147, 0);
+    static const std::vector<Row> rows = {
+        Row(nullptr, &D::graphType, int(TbnGraphType::stackedHistogram), Kept),
+        Row("PointType", &D::PointType, 3, Kept),
+        Row("PointSize", &D::PointSize, 5, Kept),
+        Row("dsPen", &D::dsPen, Kept, Kept),
+        Row("dsBrush", &D::dsBrush, Kept, Kept),
+        Row("AutoBrush", &D::AutoBrush, true, Kept),
+        Row(nullptr, &D::highlightStyle, 3, Kept),
+        Row("HighlightLineColor", &D::HighlightLineColor, highlight, Kept),
+        Row("HighlightBrushColor", &D::HighlightBrushColor, lightTint(highlight, 0.5), Kept),
+        Row(nullptr, &D::autoHighlightColors, true, Kept),
+        Row("HighlightSize", &D::HighlightSize, 7, Kept),
+        Row("Transparency", &D::Transparency, 150, Kept),
+        Row(nullptr, &D::ignoreData, false, Kept),
+        Row(nullptr, &D::hideGraph, false, Kept),
+        Row("RegressionModel", &D::RegressionModel, 0, Kept),
+        Row("SmoothingType", &D::SmoothingType, 1, Kept),
+        Row("ShowLine", &D::ShowLine, true, Kept),
+        Row("ShowPoints", &D::ShowPoints, true, Kept),
+        Row("FillGaps", &D::FillGaps, true, Kept),
+        Row("CycleLen", &D::CycleLen, 4, Kept),
+        Row("ShowLines", &D::ShowLines, true, Kept),
+        Row("ShowResiduals", &D::ShowResiduals, true, Kept),
+        Row(nullptr, &D::boxPosition, 1.0, Kept),
+        Row(nullptr, &D::boxThickness, 1.0, Kept),
+        Row(nullptr, &D::autoBoxPosition, true, Kept),
+    };
+    return rows;
+}
+
+KvOptionDataSet::KvOptionDataSet()
+{
     setDefaults();
 }
 
 KvOptionDataSet::KvOptionDataSet(const KvOptionDataSet &other)
-    : QObject()
+    : QObject(), KvOptionDataSetFields(other)
 {
-    copyFields(other);
 }
 
 KvOptionDataSet &KvOptionDataSet::operator=(const KvOptionDataSet &other)
 {
-    if (this != &other)
-        copyFields(other);
+    KvOptionDataSetFields::operator=(other);
     return *this;
-}
-
-void KvOptionDataSet::copyFields(const KvOptionDataSet &o)
-{
-    graphType = o.graphType;
-    for (int i = 0; i < 3; ++i)
-        columns[i] = o.columns[i];
-    PointType = o.PointType;
-    PointSize = o.PointSize;
-    AutoBrush = o.AutoBrush;
-    highlightStyle = o.highlightStyle;
-    HighlightLineColor = o.HighlightLineColor;
-    HighlightBrushColor = o.HighlightBrushColor;
-    autoHighlightColors = o.autoHighlightColors;
-    HighlightSize = o.HighlightSize;
-    Transparency = o.Transparency;
-    ignoreData = o.ignoreData;
-    hideGraph = o.hideGraph;
-    RegressionModel = o.RegressionModel;
-    SmoothingType = o.SmoothingType;
-    ShowLine = o.ShowLine;
-    ShowPoints = o.ShowPoints;
-    FillGaps = o.FillGaps;
-    CycleLen = o.CycleLen;
-    ShowLines = o.ShowLines;
-    ShowResiduals = o.ShowResiduals;
-    boxPosition = o.boxPosition;
-    boxThickness = o.boxThickness;
-    autoBoxPosition = o.autoBoxPosition;
-    boxPlacedCentre = o.boxPlacedCentre;
-    boxPlacedThickness = o.boxPlacedThickness;
-    dsPen = o.dsPen;
-    dsBrush = o.dsBrush;
-    pointStyles.clear();
-    for (const KvPointStyle &s : o.pointStyles)
-        pointStyles.append(s);
 }
 
 void KvOptionDataSet::setDefaults()
 {
-    graphType = TbnGraphType::stackedHistogram;
+    KvOptionFields::applyPreset<D>(*this, dataSetFields());
     columns[0] = columns[1] = columns[2] = -1;
-    PointType = 3;
-    PointSize = 5;
-    AutoBrush = true;
-    highlightStyle = 3;
-    HighlightLineColor = QColor(0, 147, 0);
-    HighlightBrushColor = lightTint(HighlightLineColor, 0.5);
-    autoHighlightColors = true;
-    HighlightSize = 7;
-    Transparency = 150;
-    ignoreData = false;
-    hideGraph = false;
-    RegressionModel = 0;
-    SmoothingType = 1;
-    ShowLine = true;
-    ShowPoints = true;
-    FillGaps = true;
-    CycleLen = 4;
-    ShowLines = true;
-    ShowResiduals = true;
-    boxPosition = 1.0;
-    boxThickness = 1.0;
-    autoBoxPosition = true;
     dsPen.setWidthPoints(0.5);
     dsBrush.setStyle(Qt::SolidPattern);
+}
+
+void KvOptionDataSet::writeSettings(const QString &group) const
+{
+    KvOptionFields::writeGroup<D>(group, *this, dataSetFields());
+}
+
+void KvOptionDataSet::readSettings(const QString &group)
+{
+    KvOptionFields::readGroup<D>(group, *this, dataSetFields());
 }
 
 int KvOptionDataSet::columnCount() const

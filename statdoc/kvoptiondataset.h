@@ -66,8 +66,46 @@ struct KvPointStyle
     int pointIndex = 0;
 };
 
+// The fields of a data series; copying a data series copies every one of them.
+struct KvOptionDataSetFields
+{
+    int graphType = TbnGraphType::stackedHistogram;
+    int columns[3] = { -1, -1, -1 };
+    int PointType = 3;
+    int PointSize = 5;
+    bool AutoBrush = true;
+    int highlightStyle = 3;
+    QColor HighlightLineColor;
+    QColor HighlightBrushColor;
+    bool autoHighlightColors = true;
+    int HighlightSize = 7;
+    int Transparency = 150;
+    bool ignoreData = false;
+    bool hideGraph = false;
+    int RegressionModel = 0;
+    int SmoothingType = 1;
+    bool ShowLine = true;
+    bool ShowPoints = true;
+    bool FillGaps = true;
+    int CycleLen = 4;
+    bool ShowLines = true;
+    bool ShowResiduals = true;
+    // Box plots: centre and thickness across the value axis (the box's own centre
+    // and thickness), used when autoBoxPosition is off; when it is on, the plane
+    // graph places the box and writes boxPlacedCentre and boxPlacedThickness, which
+    // are copied but never stored.
+    double boxPosition = 1.0;
+    double boxThickness = 1.0;
+    bool autoBoxPosition = true;
+    double boxPlacedCentre = 1.0;
+    double boxPlacedThickness = 1.0;
+    KvPen dsPen;
+    QBrush dsBrush = QBrush(Qt::black, Qt::SolidPattern);
+    QVector<KvPointStyle> pointStyles;
+};
+
 // The options of one data series of a graph page.
-class KvOptionDataSet : public QObject
+class KvOptionDataSet : public QObject, public KvOptionDataSetFields
 {
     Q_OBJECT
 public:
@@ -118,42 +156,7 @@ public:
     // The raw record of older documents; always true.
     bool readLegacy(QDataStream &in);
 
-    int graphType = TbnGraphType::stackedHistogram;
-    int columns[3] = { -1, -1, -1 };
-    int PointType = 3;
-    int PointSize = 5;
-    bool AutoBrush = true;
-    int highlightStyle = 3;
-    QColor HighlightLineColor;
-    QColor HighlightBrushColor;
-    bool autoHighlightColors = true;
-    int HighlightSize = 7;
-    int Transparency = 150;
-    bool ignoreData = false;
-    bool hideGraph = false;
-    int RegressionModel = 0;
-    int SmoothingType = 1;
-    bool ShowLine = true;
-    bool ShowPoints = true;
-    bool FillGaps = true;
-    int CycleLen = 4;
-    bool ShowLines = true;
-    bool ShowResiduals = true;
-    // Box plots: centre and thickness across the value axis (the box's own centre
-    // and thickness), used when autoBoxPosition is off; when it is on, the plane
-    // graph places the box and writes boxPlacedCentre and boxPlacedThickness, which
-    // are copied but never stored.
-    double boxPosition = 1.0;
-    double boxThickness = 1.0;
-    bool autoBoxPosition = true;
-    double boxPlacedCentre = 1.0;
-    double boxPlacedThickness = 1.0;
-    KvPen dsPen;
-    QBrush dsBrush;
-    QVector<KvPointStyle> pointStyles;
-
 private:
-    void copyFields(const KvOptionDataSet &other);
     void sanitizeColumns();
 };
 

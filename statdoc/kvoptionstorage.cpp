@@ -1,14 +1,11 @@
-// Storage of the page options and their data series: the settings groups, the
-// document stream blocks and the raw blocks of older documents.
+// Storage of the page options and their data series in documents: the document stream
+// blocks and the raw blocks of older documents. (Their settings are read and written
+// from the field tables beside each record.)
 #include "kvoptiontabulon3.h"
 
 #include "kvlegacystream.h"
 #include "kvoptionio.h"
-#include "kvsettings.h"
-#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
-#include "kvutilities.h"
-#include "tabuloncompatibility.h"
 #include "tbnnumeric.h"
 
 namespace {
@@ -25,11 +22,6 @@ int checkedColumn(int c)
     return (c < -1 || c > Tbn_ROW_NUMBER_COLUMN) ? -1 : c;
 }
 
-double boundedWidthRatio(double v)
-{
-    return boundReal(v, 0.01, 0.5);
-}
-
 // One raw little-endian field of older documents.
 template <typename T>
 T raw(QDataStream &in, void (*reader)(QDataStream &, T &))
@@ -42,56 +34,6 @@ T raw(QDataStream &in, void (*reader)(QDataStream &, T &))
 } // namespace
 
 // ---- data series -----------------------------------------------------------
-
-void KvOptionDataSet::writeSettings(const QString &group) const
-{
-    KvSettings s;
-    s.beginGroup(group);
-    s.setValue(QStringLiteral("PointType"), PointType);
-    s.setValue(QStringLiteral("PointSize"), PointSize);
-    KvOptionIO::writePen(s, QStringLiteral("dsPen"), dsPen);
-    KvSettingsValue::writeBrush(s, QStringLiteral("dsBrush"), dsBrush);
-    s.setValue(QStringLiteral("AutoBrush"), AutoBrush);
-    KvSettingsValue::writeColor(s, QStringLiteral("HighlightLineColor"), HighlightLineColor);
-    KvSettingsValue::writeColor(s, QStringLiteral("HighlightBrushColor"), HighlightBrushColor);
-    s.setValue(QStringLiteral("HighlightSize"), HighlightSize);
-    s.setValue(QStringLiteral("Transparency"), Transparency);
-    s.setValue(QStringLiteral("RegressionModel"), RegressionModel);
-    s.setValue(QStringLiteral("SmoothingType"), SmoothingType);
-    s.setValue(QStringLiteral("ShowLine"), ShowLine);
-    s.setValue(QStringLiteral("ShowPoints"), ShowPoints);
-    s.setValue(QStringLiteral("FillGaps"), FillGaps);
-    s.setValue(QStringLiteral("CycleLen"), CycleLen);
-    s.setValue(QStringLiteral("ShowLines"), ShowLines);
-    s.setValue(QStringLiteral("ShowResiduals"), ShowResiduals);
-    s.endGroup();
-    s.sync();
-}
-
-void KvOptionDataSet::readSettings(const QString &group)
-{
-    KvSettings s;
-    s.beginGroup(group);
-    using namespace KvOptionIO;
-    PointType = readNumber(s, "PointType", PointType);
-    PointSize = readNumber(s, "PointSize", PointSize);
-    readPen(s, QStringLiteral("dsPen"), dsPen, dsPen);
-    dsBrush = KvSettingsValue::readBrush(s, QStringLiteral("dsBrush"), dsBrush);
-    AutoBrush = readFlag(s, "AutoBrush", AutoBrush);
-    HighlightLineColor = readColour(s, "HighlightLineColor", HighlightLineColor);
-    HighlightBrushColor = readColour(s, "HighlightBrushColor", HighlightBrushColor);
-    HighlightSize = readNumber(s, "HighlightSize", HighlightSize);
-    Transparency = readNumber(s, "Transparency", Transparency);
-    RegressionModel = readNumber(s, "RegressionModel", RegressionModel);
-    SmoothingType = readNumber(s, "SmoothingType", SmoothingType);
-    ShowLine = readFlag(s, "ShowLine", ShowLine);
-    ShowPoints = readFlag(s, "ShowPoints", ShowPoints);
-    FillGaps = readFlag(s, "FillGaps", FillGaps);
-    CycleLen = readNumber(s, "CycleLen", CycleLen);
-    ShowLines = readFlag(s, "ShowLines", ShowLines);
-    ShowResiduals = readFlag(s, "ShowResiduals", ShowResiduals);
-    s.endGroup();
-}
 
 void KvOptionDataSet::writeStream(QDataStream &out) const
 {
@@ -243,136 +185,6 @@ bool KvOptionDataSet::readLegacy(QDataStream &in)
 
 // ---- page options ----------------------------------------------------------
 
-void KvOptionTabulon3::writeSettings(const QString &group) const
-{
-    {
-        KvSettings s;
-        s.beginGroup(group);
-        s.setValue(QStringLiteral("General_TitleEqn"), General_TitleEqn);
-        KvSettingsValue::writeFont(s, QStringLiteral("General_TitleFont"), General_TitleFont);
-        KvSettingsValue::writeColor(s, QStringLiteral("General_TitleFont_Color"), General_TitleFont_Color);
-        KvSettingsValue::writeFont(s, QStringLiteral("General_AncillaryFont"), General_AncillaryFont);
-        KvSettingsValue::writeColor(s, QStringLiteral("General_AncillaryFont_Color"), General_AncillaryFont_Color);
-        s.setValue(QStringLiteral("General_ShowLegend"), General_ShowLegend);
-        KvSettingsValue::writeFont(s, QStringLiteral("General_LegendFont"), General_LegendFont);
-        KvSettingsValue::writeColor(s, QStringLiteral("General_LegendFont_Color"), General_LegendFont_Color);
-        s.setValue(QStringLiteral("General_StartGraphType"), General_StartGraphType);
-        s.setValue(QStringLiteral("BarCol_DeleteGap"), BarCol_DeleteGap);
-        s.setValue(QStringLiteral("BarCol_WidthRatio"), BarCol_WidthRatio);
-        s.setValue(QStringLiteral("PieGraph_SectorShow"), PieGraph_SectorShow);
-        s.setValue(QStringLiteral("PieGraph_DisplayType"), PieGraph_DisplayType);
-        s.setValue(QStringLiteral("PieGraph_AngledText"), PieGraph_AngledText);
-        s.setValue(QStringLiteral("BoxPlot_StatType"), BoxPlot_StatType);
-        s.setValue(QStringLiteral("BoxPlot_ShowOutliers"), BoxPlot_ShowOutliers);
-        s.setValue(QStringLiteral("BoxPlot_DifferentiateOutliers"), BoxPlot_DifferentiateOutliers);
-        s.setValue(QStringLiteral("BoxPlot_ShowConfidenceIntervalNZ"), BoxPlot_ShowConfidenceIntervalNZ);
-        s.setValue(QStringLiteral("CFPlot_ShowFreq"), CFPlot_ShowFreq);
-        s.setValue(QStringLiteral("CFPlot_ShowDots"), CFPlot_ShowDots);
-        s.setValue(QStringLiteral("CFPlot_ShowArrow"), CFPlot_ShowArrow);
-        s.setValue(QStringLiteral("ScatterGraph_JoinDots"), ScatterGraph_JoinDots);
-        s.setValue(QStringLiteral("ResidualsGraph_JoinDots"), ResidualsGraph_JoinDots);
-        s.setValue(QStringLiteral("Histogram_NumberGroups"), Histogram_NumberGroups);
-        s.setValue(QStringLiteral("Histogram_Width"), Histogram_Width);
-        s.setValue(QStringLiteral("Histogram_StartGroups"), Histogram_StartGroups);
-        s.setValue(QStringLiteral("Histogram_AutoStartGroups"), Histogram_AutoStartGroups);
-        s.setValue(QStringLiteral("Histogram_ShowFreq"), Histogram_ShowFreq);
-        s.setValue(QStringLiteral("UseLabelBasedAxes"), UseLabelBasedAxes);
-        s.setValue(QStringLiteral("StemLeaf_SortData"), StemLeaf_SortData);
-        s.setValue(QStringLiteral("StemLeaf_RoundLeaf"), StemLeaf_RoundLeaf);
-        s.setValue(QStringLiteral("StemLeaf_AllowSplit"), StemLeaf_AllowSplit);
-        s.setValue(QStringLiteral("StemLeaf_High"), StemLeaf_High);
-        s.setValue(QStringLiteral("StemLeaf_Low"), StemLeaf_Low);
-        s.setValue(QStringLiteral("StemLeaf_NumStems"), StemLeaf_NumStems);
-        s.setValue(QStringLiteral("StemLeaf_Reverse"), StemLeaf_Reverse);
-        s.setValue(QStringLiteral("StemLeaf_Spaces"), StemLeaf_Spaces);
-        KvSettingsValue::writeFont(s, QStringLiteral("StemLeaf_Font"), StemLeaf_Font);
-        KvSettingsValue::writeColor(s, QStringLiteral("StemLeaf_FontColor"), StemLeaf_FontColor);
-        s.setValue(QStringLiteral("LinkGraph_AddArrow"), LinkGraph_AddArrow);
-        s.setValue(QStringLiteral("FreqPoly_ShowEnds"), FreqPoly_ShowEnds);
-        s.setValue(QStringLiteral("Picto_Orientate"), Picto_Orientate);
-        const TabulonCompatibility &conventions = tabulonCompatibility();
-        s.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
-        s.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
-        s.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
-        s.setValue(QStringLiteral("ShowSampleSD"), conventions.ShowSampleSD);
-        s.setValue(QStringLiteral("Resolution_Clipboard"), Resolution_Clipboard);
-        s.setValue(QStringLiteral("Resolution_SaveAs"), Resolution_SaveAs);
-        s.setValue(QStringLiteral("Resolution_OLE"), Resolution_OLE);
-        s.endGroup();
-    }
-    plane.writeSettings(group);
-    for (int i = 0; i < DataSetCount; ++i)
-        dataSets[i].writeSettings(group + QStringLiteral(" - DataSet %1").arg(i));
-}
-
-void KvOptionTabulon3::readSettings(const QString &group)
-{
-    {
-        using namespace KvOptionIO;
-        KvSettings s;
-        s.beginGroup(group);
-        const QFont font = defaultFont();
-        const QColor black(Qt::black);
-        General_TitleEqn = readFlag(s, "General_TitleEqn", false);
-        General_TitleFont = readFont(s, "General_TitleFont", font);
-        General_TitleFont_Color = readColour(s, "General_TitleFont_Color", black);
-        General_AncillaryFont = readFont(s, "General_AncillaryFont", font);
-        General_AncillaryFont_Color = readColour(s, "General_AncillaryFont_Color", black);
-        General_ShowLegend = readFlag(s, "General_ShowLegend", false);
-        General_LegendFont = readFont(s, "General_LegendFont", font);
-        General_LegendFont_Color = readColour(s, "General_LegendFont_Color", black);
-        General_StartGraphType = boundInt(readNumber(s, "General_StartGraphType", 20), 0, 26);
-        BarCol_DeleteGap = readFlag(s, "BarCol_DeleteGap", false);
-        BarCol_WidthRatio = boundedWidthRatio(readReal(s, "BarCol_WidthRatio", 0.4));
-        PieGraph_SectorShow = readNumber(s, "PieGraph_SectorShow", 0);
-        PieGraph_DisplayType = readNumber(s, "PieGraph_DisplayType", 0);
-        PieGraph_AngledText = readFlag(s, "PieGraph_AngledText", true);
-        BoxPlot_StatType = readNumber(s, "BoxPlot_StatType", 0);
-        BoxPlot_ShowOutliers = readFlag(s, "BoxPlot_ShowOutliers", true);
-        BoxPlot_DifferentiateOutliers = readFlag(s, "BoxPlot_DifferentiateOutliers", true);
-        BoxPlot_ShowConfidenceIntervalNZ = readFlag(s, "BoxPlot_ShowConfidenceIntervalNZ", false);
-        CFPlot_ShowFreq = readNumber(s, "CFPlot_ShowFreq", 0);
-        CFPlot_ShowDots = readFlag(s, "CFPlot_ShowDots", false);
-        CFPlot_ShowArrow = readFlag(s, "CFPlot_ShowArrow", false);
-        ScatterGraph_JoinDots = readFlag(s, "ScatterGraph_JoinDots", false);
-        ResidualsGraph_JoinDots = readFlag(s, "ResidualsGraph_JoinDots", true);
-        Histogram_NumberGroups = readNumber(s, "Histogram_NumberGroups", 10);
-        Histogram_Width = readReal(s, "Histogram_Width", 5);
-        Histogram_StartGroups = readReal(s, "Histogram_StartGroups", 0);
-        Histogram_AutoStartGroups = readFlag(s, "Histogram_AutoStartGroups", true);
-        Histogram_ShowFreq = readNumber(s, "Histogram_ShowFreq", 0);
-        UseLabelBasedAxes = readFlag(s, "UseLabelBasedAxes", false);
-        StemLeaf_SortData = readFlag(s, "StemLeaf_SortData", true);
-        stemLeafSortLeft = StemLeaf_SortData;
-        StemLeaf_RoundLeaf = readFlag(s, "StemLeaf_RoundLeaf", false);
-        StemLeaf_AllowSplit = readFlag(s, "StemLeaf_AllowSplit", false);
-        StemLeaf_High = readText(s, "StemLeaf_High", QStringLiteral("H"));
-        StemLeaf_Low = readText(s, "StemLeaf_Low", QStringLiteral("L"));
-        StemLeaf_NumStems = readNumber(s, "StemLeaf_NumStems", 15);
-        StemLeaf_Reverse = readFlag(s, "StemLeaf_Reverse", false);
-        StemLeaf_Spaces = readFlag(s, "StemLeaf_Spaces", false);
-        StemLeaf_Font = readFont(s, "StemLeaf_Font", font);
-        StemLeaf_FontColor = readColour(s, "StemLeaf_FontColor", black);
-        FreqPoly_ShowEnds = readFlag(s, "FreqPoly_ShowEnds", true);
-        LinkGraph_AddArrow = readFlag(s, "LinkGraph_AddArrow", false);
-        Picto_Orientate = readNumber(s, "Picto_Orientate", 0);
-        TabulonCompatibility &conventions = tabulonCompatibility();
-        conventions.CalcQuartile = readNumber(s, "CalcQuartile", 0);
-        conventions.CalcPercentile = readNumber(s, "CalcPercentile", 0);
-        conventions.CalcSeasonalised = readNumber(s, "CalcSeasonalised", 0);
-        conventions.ShowSampleSD = readFlag(s, "ShowSampleSD", true);
-        Resolution_Clipboard = readNumber(s, "Resolution_Clipboard", 300);
-        Resolution_SaveAs = readNumber(s, "Resolution_SaveAs", 72);
-        Resolution_OLE = readNumber(s, "Resolution_OLE", 300);
-        s.endGroup();
-    }
-    plane.readSettings(group);
-    for (int i = 0; i < DataSetCount; ++i) {
-        dataSets[i].readSettings(group + QStringLiteral(" - DataSet %1").arg(i));
-        dataSets[i].graphType = General_StartGraphType;
-    }
-}
-
 void KvOptionTabulon3::writeStream(QDataStream &out)
 {
     versionTag = QStringLiteral("Tbn3");
@@ -418,11 +230,6 @@ void KvOptionTabulon3::readBlockFields(QDataStream &in)
     Picto_Orientate = picto;
     reservedA = ra;
     reservedB = rb;
-}
-
-void KvOptionTabulon3::clampBoundedFields()
-{
-    BarCol_WidthRatio = boundedWidthRatio(BarCol_WidthRatio);
 }
 
 void KvOptionTabulon3::readStream(QDataStream &in)

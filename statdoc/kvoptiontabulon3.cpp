@@ -1,7 +1,11 @@
 #include "kvoptiontabulon3.h"
 
 #include "kvdrawing.h"
+#include "kvoptionfields.h"
+#include "kvsettings.h"
+#include "kvsettingsvalues.h"
 #include "kvutilities.h"
+#include "tabuloncompatibility.h"
 
 namespace {
 
@@ -19,25 +23,88 @@ const PaletteEntry kPalette[6] = {
 
 } // namespace
 
+using Row = KvOptionFields::Field<KvOptionTabulon3Fields>;
+using KvOptionFields::Kept;
+using T = KvOptionTabulon3Fields;
+
+// The page options' own fields: settings key (nullptr: not in the settings), member,
+// the factory value, the value of an absent key, bounds. The factory values leave the
+// fonts and font colours alone (construction and resetToDefaults give them theirs), and
+// General_StartGraphType. Four keys of the group hold the statistics conventions
+// instead of fields of this record (see writeSettings).
+static const std::vector<Row> &fields()
+{
+    static const QFont font = defaultFont();
+    static const QColor black(Qt::black);
+    static const std::vector<Row> rows = {
+        Row(nullptr, &T::title, QString(), Kept),
+        Row("General_TitleEqn", &T::General_TitleEqn, false, false),
+        Row("General_TitleFont", &T::General_TitleFont, Kept, font),
+        Row("General_TitleFont_Color", &T::General_TitleFont_Color, Kept, black),
+        Row("General_AncillaryFont", &T::General_AncillaryFont, Kept, font),
+        Row("General_AncillaryFont_Color", &T::General_AncillaryFont_Color, Kept, black),
+        Row("General_ShowLegend", &T::General_ShowLegend, false, false),
+        Row("General_LegendFont", &T::General_LegendFont, Kept, font),
+        Row("General_LegendFont_Color", &T::General_LegendFont_Color, Kept, black),
+        Row("General_StartGraphType", &T::General_StartGraphType, Kept, 20, 0, 26),
+        Row(nullptr, &T::lineGraphUsesLabels, true, Kept),
+        Row("BarCol_DeleteGap", &T::BarCol_DeleteGap, false, false),
+        Row("BarCol_WidthRatio", &T::BarCol_WidthRatio, 0.4, 0.4, 0.01, 0.5),
+        Row("PieGraph_SectorShow", &T::PieGraph_SectorShow, 0, 0),
+        Row("PieGraph_DisplayType", &T::PieGraph_DisplayType, 0, 0),
+        Row("PieGraph_AngledText", &T::PieGraph_AngledText, false, true),
+        Row("BoxPlot_StatType", &T::BoxPlot_StatType, 0, 0),
+        Row("BoxPlot_ShowOutliers", &T::BoxPlot_ShowOutliers, true, true),
+        Row("BoxPlot_DifferentiateOutliers", &T::BoxPlot_DifferentiateOutliers, true, true),
+        Row("BoxPlot_ShowConfidenceIntervalNZ", &T::BoxPlot_ShowConfidenceIntervalNZ, false, false),
+        Row("CFPlot_ShowFreq", &T::CFPlot_ShowFreq, 0, 0),
+        Row("CFPlot_ShowDots", &T::CFPlot_ShowDots, false, false),
+        Row("CFPlot_ShowArrow", &T::CFPlot_ShowArrow, true, false),
+        Row("ScatterGraph_JoinDots", &T::ScatterGraph_JoinDots, false, false),
+        Row("ResidualsGraph_JoinDots", &T::ResidualsGraph_JoinDots, true, true),
+        Row("Histogram_NumberGroups", &T::Histogram_NumberGroups, 12, 10),
+        Row("Histogram_Width", &T::Histogram_Width, -1.0, 5.0),
+        Row("Histogram_StartGroups", &T::Histogram_StartGroups, 0.0, 0.0),
+        Row("Histogram_AutoStartGroups", &T::Histogram_AutoStartGroups, true, true),
+        Row("Histogram_ShowFreq", &T::Histogram_ShowFreq, 0, 0),
+        Row("UseLabelBasedAxes", &T::UseLabelBasedAxes, false, false),
+        Row("StemLeaf_SortData", &T::StemLeaf_SortData, false, true), // sets stemLeafSortLeft too
+        Row(nullptr, &T::stemLeafSortLeft, false, Kept),
+        Row("StemLeaf_RoundLeaf", &T::StemLeaf_RoundLeaf, true, false),
+        Row("StemLeaf_AllowSplit", &T::StemLeaf_AllowSplit, false, false),
+        Row("StemLeaf_High", &T::StemLeaf_High, "H", "H"),
+        Row("StemLeaf_Low", &T::StemLeaf_Low, "L", "L"),
+        Row("StemLeaf_NumStems", &T::StemLeaf_NumStems, 12, 15),
+        Row("StemLeaf_Reverse", &T::StemLeaf_Reverse, false, false),
+        Row("StemLeaf_Spaces", &T::StemLeaf_Spaces, false, false),
+        Row("StemLeaf_Font", &T::StemLeaf_Font, Kept, font),
+        Row("StemLeaf_FontColor", &T::StemLeaf_FontColor, Kept, black),
+        Row("LinkGraph_AddArrow", &T::LinkGraph_AddArrow, false, false),
+        Row("FreqPoly_ShowEnds", &T::FreqPoly_ShowEnds, true, true),
+        Row("Picto_Orientate", &T::Picto_Orientate, 0, 0),
+        Row(nullptr, &T::reservedA, 11859, Kept),
+        Row(nullptr, &T::reservedB, -9141, Kept),
+        Row("Resolution_Clipboard", &T::Resolution_Clipboard, Kept, 300),
+        Row("Resolution_SaveAs", &T::Resolution_SaveAs, Kept, 72),
+        Row("Resolution_OLE", &T::Resolution_OLE, Kept, 300),
+    };
+    return rows;
+}
+
 KvOptionTabulon3::KvOptionTabulon3()
-    : StemLeaf_High(QStringLiteral("H")),
-      StemLeaf_Low(QStringLiteral("L")),
-      StemLeaf_Font(defaultFont()),
-      StemLeaf_FontColor(Qt::black)
 {
     // Fonts and font colours keep their construction values (QFont(), an invalid
-    // colour) until a reset or a read; everything else takes its factory value.
+    // colour) until a reset or a read, except the stem-and-leaf font; everything else
+    // takes its factory value.
+    StemLeaf_Font = defaultFont();
+    StemLeaf_FontColor = Qt::black;
     setFactoryFields();
 }
 
 KvOptionTabulon3::KvOptionTabulon3(const KvOptionTabulon3 &other)
     : KvOptionTabulon3()
 {
-    assign(other);
-    versionTag = other.versionTag;
-    Resolution_Clipboard = other.Resolution_Clipboard;
-    Resolution_OLE = other.Resolution_OLE;
-    Resolution_SaveAs = other.Resolution_SaveAs;
+    KvOptionTabulon3Fields::operator=(other);
 }
 
 KvOptionTabulon3 &KvOptionTabulon3::operator=(const KvOptionTabulon3 &other)
@@ -66,44 +133,7 @@ void KvOptionTabulon3::setFactoryFields()
     }
     for (bool &q : quickStats)
         q = false;
-    title.clear();
-    General_TitleEqn = false;
-    General_ShowLegend = false;
-    lineGraphUsesLabels = true;
-    BarCol_DeleteGap = false;
-    BarCol_WidthRatio = 0.4;
-    PieGraph_SectorShow = 0;
-    PieGraph_DisplayType = 0;
-    PieGraph_AngledText = false;
-    BoxPlot_StatType = 0;
-    BoxPlot_ShowOutliers = true;
-    BoxPlot_DifferentiateOutliers = true;
-    BoxPlot_ShowConfidenceIntervalNZ = false;
-    CFPlot_ShowFreq = 0;
-    CFPlot_ShowDots = false;
-    CFPlot_ShowArrow = true;
-    ScatterGraph_JoinDots = false;
-    ResidualsGraph_JoinDots = true;
-    Histogram_NumberGroups = 12;
-    Histogram_Width = -1.0;
-    Histogram_StartGroups = 0.0;
-    Histogram_AutoStartGroups = true;
-    Histogram_ShowFreq = 0;
-    UseLabelBasedAxes = false;
-    StemLeaf_SortData = false;
-    stemLeafSortLeft = false;
-    StemLeaf_RoundLeaf = true;
-    StemLeaf_AllowSplit = false;
-    StemLeaf_High = QStringLiteral("H");
-    StemLeaf_Low = QStringLiteral("L");
-    StemLeaf_NumStems = 12;
-    StemLeaf_Reverse = false;
-    StemLeaf_Spaces = false;
-    FreqPoly_ShowEnds = true;
-    Picto_Orientate = 0;
-    reservedA = 11859;
-    reservedB = -9141;
-    LinkGraph_AddArrow = false;
+    KvOptionFields::applyPreset<T>(*this, fields());
     plane.setDefaults(4, QStringLiteral("Plane"));
 }
 
@@ -125,60 +155,60 @@ void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)
 {
     if (this == &o)
         return;
-    title = o.title;
-    General_TitleEqn = o.General_TitleEqn;
-    General_TitleFont = o.General_TitleFont;
-    General_TitleFont_Color = o.General_TitleFont_Color;
-    General_AncillaryFont = o.General_AncillaryFont;
-    General_AncillaryFont_Color = o.General_AncillaryFont_Color;
-    General_ShowLegend = o.General_ShowLegend;
-    General_LegendFont = o.General_LegendFont;
-    General_LegendFont_Color = o.General_LegendFont_Color;
-    General_StartGraphType = o.General_StartGraphType;
-    lineGraphUsesLabels = o.lineGraphUsesLabels;
-    BarCol_DeleteGap = o.BarCol_DeleteGap;
-    BarCol_WidthRatio = o.BarCol_WidthRatio;
-    PieGraph_SectorShow = o.PieGraph_SectorShow;
-    PieGraph_DisplayType = o.PieGraph_DisplayType;
-    PieGraph_AngledText = o.PieGraph_AngledText;
-    BoxPlot_StatType = o.BoxPlot_StatType;
-    BoxPlot_ShowOutliers = o.BoxPlot_ShowOutliers;
-    BoxPlot_DifferentiateOutliers = o.BoxPlot_DifferentiateOutliers;
-    BoxPlot_ShowConfidenceIntervalNZ = o.BoxPlot_ShowConfidenceIntervalNZ;
-    CFPlot_ShowFreq = o.CFPlot_ShowFreq;
-    CFPlot_ShowDots = o.CFPlot_ShowDots;
-    CFPlot_ShowArrow = o.CFPlot_ShowArrow;
-    ScatterGraph_JoinDots = o.ScatterGraph_JoinDots;
-    ResidualsGraph_JoinDots = o.ResidualsGraph_JoinDots;
-    Histogram_NumberGroups = o.Histogram_NumberGroups;
-    Histogram_Width = o.Histogram_Width;
-    Histogram_StartGroups = o.Histogram_StartGroups;
-    Histogram_AutoStartGroups = o.Histogram_AutoStartGroups;
-    Histogram_ShowFreq = o.Histogram_ShowFreq;
-    UseLabelBasedAxes = o.UseLabelBasedAxes;
-    StemLeaf_SortData = o.StemLeaf_SortData;
-    stemLeafSortLeft = o.stemLeafSortLeft;
-    StemLeaf_RoundLeaf = o.StemLeaf_RoundLeaf;
-    StemLeaf_AllowSplit = o.StemLeaf_AllowSplit;
-    StemLeaf_High = o.StemLeaf_High;
-    StemLeaf_Low = o.StemLeaf_Low;
-    StemLeaf_NumStems = o.StemLeaf_NumStems;
-    StemLeaf_Reverse = o.StemLeaf_Reverse;
-    StemLeaf_Spaces = o.StemLeaf_Spaces;
-    StemLeaf_Font = o.StemLeaf_Font;
-    StemLeaf_FontColor = o.StemLeaf_FontColor;
-    FreqPoly_ShowEnds = o.FreqPoly_ShowEnds;
-    Picto_Orientate = o.Picto_Orientate;
-    reservedA = o.reservedA;
-    reservedB = o.reservedB;
-    for (int i = 0; i < QuickStatsCount; ++i)
-        quickStats[i] = o.quickStats[i];
-    LinkGraph_AddArrow = o.LinkGraph_AddArrow;
-    plane.copyFrom(o.plane);
+    const QString tag = versionTag;
+    const int clipboard = Resolution_Clipboard, ole = Resolution_OLE, saveAs = Resolution_SaveAs;
+    KvOptionTabulon3Fields::operator=(o);
+    versionTag = tag;
+    Resolution_Clipboard = clipboard;
+    Resolution_OLE = ole;
+    Resolution_SaveAs = saveAs;
+}
+
+void KvOptionTabulon3::writeSettings(const QString &group) const
+{
+    {
+        KvSettings s;
+        s.beginGroup(group);
+        KvOptionFields::writeSettings<T>(s, *this, fields());
+        const TabulonCompatibility &conventions = tabulonCompatibility();
+        s.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
+        s.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
+        s.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
+        s.setValue(QStringLiteral("ShowSampleSD"), conventions.ShowSampleSD);
+        s.endGroup();
+    }
+    plane.writeSettings(group);
     for (int i = 0; i < DataSetCount; ++i)
-        dataSets[i] = o.dataSets[i];
-    categoryLabelsApplied = o.categoryLabelsApplied;
-    drawScale = o.drawScale;
+        dataSets[i].writeSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+}
+
+void KvOptionTabulon3::readSettings(const QString &group)
+{
+    {
+        KvSettings s;
+        s.beginGroup(group);
+        KvOptionFields::readSettings<T>(s, *this, fields());
+        stemLeafSortLeft = StemLeaf_SortData;
+        KvOptionFields::bound<T>(*this, fields());
+        TabulonCompatibility &conventions = tabulonCompatibility();
+        conventions.CalcQuartile = KvSettingsValue::readInt(s, QStringLiteral("CalcQuartile"), 0);
+        conventions.CalcPercentile = KvSettingsValue::readInt(s, QStringLiteral("CalcPercentile"), 0);
+        conventions.CalcSeasonalised = KvSettingsValue::readInt(s, QStringLiteral("CalcSeasonalised"), 0);
+        conventions.ShowSampleSD = KvSettingsValue::readBool(s, QStringLiteral("ShowSampleSD"), true);
+        s.endGroup();
+    }
+    plane.readSettings(group);
+    for (int i = 0; i < DataSetCount; ++i) {
+        dataSets[i].readSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+        dataSets[i].graphType = General_StartGraphType;
+    }
+}
+
+// The stream blocks hold the width ratio but not the start graph type: only the ratio
+// is bounded after reading one.
+void KvOptionTabulon3::clampBoundedFields()
+{
+    KvOptionFields::boundField<T>(*this, fields(), &T::BarCol_WidthRatio);
 }
 
 int KvOptionTabulon3::availableDataSetCount() const

@@ -9,37 +9,11 @@
 #include "kvoptiondataset.h"
 #include "kvoptionplane5.h"
 
-// Everything a graph page shows besides its data: title and fonts, the options of
-// each kind of graph, the plane options, the 24 data series and the per-column
-// quick-statistics flags. Stored as the user's defaults in the settings group "Tbn"
-// and as the options block at the head of each page in the document file.
-class KvOptionTabulon3
+// The fields of the page options (the class below adds the operations).
+struct KvOptionTabulon3Fields
 {
-public:
     static constexpr int DataSetCount = 24;
     static constexpr int QuickStatsCount = 26;
-
-    KvOptionTabulon3();
-    KvOptionTabulon3(const KvOptionTabulon3 &other);
-    KvOptionTabulon3 &operator=(const KvOptionTabulon3 &other);
-    virtual ~KvOptionTabulon3();
-    // Copies every option except the version tag and the three resolutions.
-    virtual void assign(const KvOptionTabulon3 &other);
-
-    // Factory values and palette, then the user's defaults from "Tbn".
-    void resetToDefaults();
-
-    int availableDataSetCount() const;
-    bool assignColumnToFreeSlot(int column);
-    bool isColumnUsed(int column) const;
-    KvOptionDataSet *currentDataSet();
-
-    void writeSettings(const QString &group) const;
-    void readSettings(const QString &group);
-    void writeStream(QDataStream &out);
-    void readStream(QDataStream &in);
-    // Old "Tbn2a"/"Tbn2" blocks; returns the tag read.
-    QString readLegacyStream(QDataStream &in);
 
     QString title;
     bool General_TitleEqn = false;
@@ -91,6 +65,8 @@ public:
     bool LinkGraph_AddArrow = false;
     KvOptionPlane5 plane;
     KvOptionDataSet dataSets[DataSetCount];
+    // assign copies neither the version tag nor the three resolutions: the target
+    // keeps its own (the copy constructor copies them).
     QString versionTag;
     bool categoryLabelsApplied = false;
     // Size factor of markers and of the title and legend fonts; not stored.
@@ -98,6 +74,38 @@ public:
     int Resolution_Clipboard = 300;
     int Resolution_OLE = 300;
     int Resolution_SaveAs = 72;
+};
+
+// Everything a graph page shows besides its data: title and fonts, the options of
+// each kind of graph, the plane options, the 24 data series and the per-column
+// quick-statistics flags. Stored as the user's defaults in the settings group "Tbn"
+// and as the options block at the head of each page in the document file.
+class KvOptionTabulon3 : public KvOptionTabulon3Fields
+{
+public:
+    KvOptionTabulon3();
+    // A new record with every field of other, the version tag and the resolutions too;
+    // the axes keep their construction placement (axis assignment leaves it).
+    KvOptionTabulon3(const KvOptionTabulon3 &other);
+    KvOptionTabulon3 &operator=(const KvOptionTabulon3 &other);
+    virtual ~KvOptionTabulon3();
+    // Copies every option except the version tag and the three resolutions.
+    virtual void assign(const KvOptionTabulon3 &other);
+
+    // Factory values and palette, then the user's defaults from "Tbn".
+    void resetToDefaults();
+
+    int availableDataSetCount() const;
+    bool assignColumnToFreeSlot(int column);
+    bool isColumnUsed(int column) const;
+    KvOptionDataSet *currentDataSet();
+
+    void writeSettings(const QString &group) const;
+    void readSettings(const QString &group);
+    void writeStream(QDataStream &out);
+    void readStream(QDataStream &in);
+    // Old "Tbn2a"/"Tbn2" blocks; returns the tag read.
+    QString readLegacyStream(QDataStream &in);
 
 private:
     void setFactoryFields();
