@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <random>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ void fill(TabulonColumn3 &column, const std::function<double(int)> &value)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     std::mt19937 gen(2026);

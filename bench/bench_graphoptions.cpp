@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "tbnbenchapp.h"
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
 
     TabulonData3 doc;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <vector>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -173,8 +174,7 @@ double plainMarksMs()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
 

@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <random>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ void setUpPage(TabulonData3 &doc, int series, int type)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     std::mt19937 gen(2024);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <random>
 #include <vector>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;

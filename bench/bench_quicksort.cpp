@@ -9,6 +9,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ double ms(QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
 

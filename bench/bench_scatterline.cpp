@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <random>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ KvOptionDataSet &setUpPage(TabulonData3 &doc, int type, int x, int y)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     std::mt19937 gen(2024);

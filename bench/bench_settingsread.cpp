@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ double medianMicroseconds(int runs, const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("TMPDIR", folder.path().toLocal8Bit());

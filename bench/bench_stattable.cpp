@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+#include "tbnbenchapp.h"
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
 
     TabulonWidget page(true, true, 1.0);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <random>
+#include "tbnbenchapp.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void fill(TabulonColumn3 &column, std::mt19937 &gen)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tbnBenchUseOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     std::mt19937 gen(2026);
