@@ -218,6 +218,25 @@ class TstDocumentFile : public QObject
         QCOMPARE(one.w.currentFile, QStringLiteral("/kept.tnd"));
     }
 
+    // A saved document of filled pages, page i with the chosen styles of seeds[i] (the
+    // factory ones where it is negative), connected as given.
+    QString styledFile(const QString &name, const QList<int> &seeds, KvConnectType kind = 0,
+                       const QString &connected = QString())
+    {
+        Window source;
+        for (int i = 0; i < seeds.size(); ++i) {
+            if (i > 0)
+                source.w.newGraphic();
+            fillPage(source.page(i), i, 3);
+            if (seeds.at(i) >= 0)
+                TbnTest::applyStyles(source.page(i)->options, TbnTest::chosenStyles(seeds.at(i)));
+        }
+        source.w.connectKind = kind;
+        source.w.connectedPath = connected;
+        const QString file = path(name);
+        return source.w.saveFile(file) ? file : QString();
+    }
+
 private slots:
     void init()
     {
@@ -616,29 +635,15 @@ private slots:
     // the page they were chosen for; a page left alone keeps the factory ones.
     void pageStylesRoundTrip()
     {
-        QString file;
-        {
-            Window source;
-            source.w.newGraphic();
-            source.w.newGraphic();
-            for (int i = 0; i < 3; ++i)
-                fillPage(source.page(i), i, 3);
-            TbnTest::applyStyles(source.page(0)->options, TbnTest::chosenStyles(0));
-            TbnTest::applyStyles(source.page(2)->options, TbnTest::chosenStyles(2));
-            file = path("styles.tnd");
-            QVERIFY(source.w.saveFile(file));
-        }
+        const QString file = styledFile("styles.tnd", { 0, -1, 2 });
+        QVERIFY(!file.isEmpty());
         Window two;
         two.w.openFile(file);
         QVERIFY(two.messages.isEmpty());
         QCOMPARE(two.doc()->count(), 3);
-        const TbnTest::PageStyles expected[] = { TbnTest::chosenStyles(0), TbnTest::factoryStyles(),
-                                                 TbnTest::chosenStyles(2) };
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(two.page(i)->options.title, QStringLiteral("Page %1").arg(i));
-            const QStringList differ = TbnTest::styleDifferences(two.page(i)->options, expected[i]);
-            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(i) + differ.join("; ")));
-        }
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { 0, -1, 2 }), QStringList());
         // A blue title and a red scale, as the user chose them.
         QCOMPARE(two.page(0)->options.General_TitleFont_Color, QColor(0, 0, 255));
         QCOMPARE(two.page(0)->options.plane.xAxis.scaleColor, QColor(255, 0, 0));
@@ -672,18 +677,8 @@ private slots:
     // opens as before: its pages, its connection, the factory styles.
     void fileWithoutPageStyles()
     {
-        QString file;
-        {
-            Window source;
-            source.w.newGraphic();
-            fillPage(source.page(0), 0, 4);
-            fillPage(source.page(1), 1, 4);
-            TbnTest::applyStyles(source.page(1)->options, TbnTest::chosenStyles(1));
-            source.w.connectKind = 2;
-            source.w.connectedPath = QStringLiteral("/home/t/Slides.pptx");
-            file = path("plain.tnd");
-            QVERIFY(source.w.saveFile(file));
-        }
+        const QString file = styledFile("plain.tnd", { -1, 1 }, 2, QStringLiteral("/home/t/Slides.pptx"));
+        QVERIFY(!file.isEmpty());
         QByteArray bytes = fileBytes(file);
         const int start = stylesStart(bytes);
         QVERIFY(start < bytes.size());
@@ -696,10 +691,9 @@ private slots:
         QCOMPARE(two.doc()->count(), 2);
         QCOMPARE(two.w.connectKind, KvConnectType(2));
         QCOMPARE(two.w.connectedPath, QStringLiteral("/home/t/Slides.pptx"));
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2; ++i)
             QCOMPARE(two.page(i)->columns[3].cellForRow(2).value, i * 100000.0 + 3 * 1000.0 + 2.25);
-            QCOMPARE(TbnTest::styleDifferences(two.page(i)->options, TbnTest::factoryStyles()), QStringList());
-        }
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { -1, -1 }), QStringList());
     }
 
     // A style block that is damaged, cut, of another kind or version, or that claims
@@ -768,23 +762,15 @@ private slots:
             << styleBlock(stylePayload(1, styleEntry(1, longName))) << none;
         QTest::newRow("text behind the toolbar layout") << QByteArray("not a style block at all") << none;
         QTest::newRow("one stray byte") << QByteArray(1, '\x01') << none;
+        QTest::newRow("zeros in its place") << QByteArray(64, '\0') << none;
     }
     void damagedPageStylesIgnored()
     {
         QFETCH(QByteArray, block);
         QFETCH(QList<int>, seeds);
-        QString file;
-        {
-            Window source;
-            source.w.newGraphic();
-            source.w.newGraphic();
-            for (int i = 0; i < 3; ++i)
-                fillPage(source.page(i), i, 3);
-            file = path("damaged.tnd");
-            QVERIFY(source.w.saveFile(file));
-        }
-        const QByteArray bytes = fileBytes(file);
-        writeBytes(file, bytes.left(stylesStart(bytes)) + block);
+        const QString file = damagedThreePageFile([block](QByteArray &b) { b = b.left(stylesStart(b)) + block; },
+                                                  "damaged-styles.tnd");
+        QVERIFY(!file.isEmpty());
 
         Window two;
         QByteArray geometry;
@@ -797,56 +783,33 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(two.page(i)->options.title, QStringLiteral("Page %1").arg(i));
             QCOMPARE(two.page(i)->columns[25].cellForRow(2).value, i * 100000.0 + 25 * 1000.0 + 2.25);
-            const TbnTest::PageStyles expected =
-                seeds.at(i) < 0 ? TbnTest::factoryStyles() : TbnTest::chosenStyles(seeds.at(i));
-            const QStringList differ = TbnTest::styleDifferences(two.page(i)->options, expected);
-            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(i) + differ.join("; ")));
         }
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), seeds), QStringList());
     }
 
     // Merged pages bring their styles; the pages already open keep theirs, also when
     // the merged file has no style block.
     void mergeKeepsPageStyles()
     {
-        QString file;
-        {
-            Window source;
-            source.w.newGraphic();
-            fillPage(source.page(0), 0, 2);
-            fillPage(source.page(1), 1, 2);
-            TbnTest::applyStyles(source.page(0)->options, TbnTest::chosenStyles(1));
-            TbnTest::applyStyles(source.page(1)->options, TbnTest::chosenStyles(2));
-            file = path("merge-styles.tnd");
-            QVERIFY(source.w.saveFile(file));
-        }
+        const QString file = styledFile("merge-styles.tnd", { 1, 2 });
+        QVERIFY(!file.isEmpty());
         Window one;
         TbnTest::applyStyles(one.page(0)->options, TbnTest::chosenStyles(9));
         QByteArray geometry;
         QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 2);
-        QCOMPARE(one.doc()->count(), 3);
-        QCOMPARE(TbnTest::styleDifferences(one.page(0)->options, TbnTest::chosenStyles(9)), QStringList());
-        QCOMPARE(TbnTest::styleDifferences(one.page(1)->options, TbnTest::chosenStyles(1)), QStringList());
-        QCOMPARE(TbnTest::styleDifferences(one.page(2)->options, TbnTest::chosenStyles(2)), QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*one.doc(), { 9, 1, 2 }), QStringList());
 
         const QByteArray bytes = fileBytes(file);
         writeBytes(file, bytes.left(stylesStart(bytes)));
         QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 2);
-        QCOMPARE(one.doc()->count(), 5);
-        QCOMPARE(TbnTest::styleDifferences(one.page(2)->options, TbnTest::chosenStyles(2)), QStringList());
-        QCOMPARE(TbnTest::styleDifferences(one.page(3)->options, TbnTest::factoryStyles()), QStringList());
-        QCOMPARE(TbnTest::styleDifferences(one.page(4)->options, TbnTest::factoryStyles()), QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*one.doc(), { 9, 1, 2, -1, -1 }), QStringList());
 
         // Saved again, all five pages keep what they show.
         const QString again = path("merged-again.tnd");
         QVERIFY(one.w.saveFile(again));
         Window two;
         two.w.openFile(again);
-        QCOMPARE(two.doc()->count(), 5);
-        const int seeds[] = { 9, 1, 2, -1, -1 };
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(TbnTest::styleDifferences(two.page(i)->options, seeds[i] < 0 ? TbnTest::factoryStyles()
-                                                                                  : TbnTest::chosenStyles(seeds[i])),
-                     QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { 9, 1, 2, -1, -1 }), QStringList());
     }
 
     // A write that fails is reported; the document keeps its name and its modified

@@ -55,22 +55,6 @@ struct BmpHeader
 {
     qint32 width = 0, height = 0, xPerMetre = 0, yPerMetre = 0;
 };
-// Each page shows the chosen text styles of its seed (the factory ones for -1); the
-// names of what differs, page by page.
-QStringList pageStyleDifferences(const Tabulon3 &w, const QList<int> &seeds)
-{
-    QStringList differ;
-    if (w.document()->count() != seeds.size())
-        return { QStringLiteral("%1 pages").arg(w.document()->count()) };
-    for (int i = 0; i < seeds.size(); ++i) {
-        const TbnTest::PageStyles expected =
-            seeds.at(i) < 0 ? TbnTest::factoryStyles() : TbnTest::chosenStyles(seeds.at(i));
-        for (const QString &d : TbnTest::styleDifferences(w.document()->pageAt(i)->document()->options, expected))
-            differ << QStringLiteral("page %1: %2").arg(i).arg(d);
-    }
-    return differ;
-}
-
 BmpHeader bmpHeader(const QByteArray &bytes)
 {
     BmpHeader h;
@@ -432,7 +416,7 @@ private slots:
             Tabulon3 w;
             w.setArguments({"OLEEDIT", "TbnTemp"});
             w.initialize();
-            QCOMPARE(pageStyleDifferences(w, {3, 5}), QStringList());
+            QCOMPARE(TbnTest::pageStyleDifferences(*w.document(), {3, 5}), QStringList());
             TbnTest::applyStyles(w.document()->pageAt(0)->document()->options, TbnTest::chosenStyles(6));
             w.greenTick();
             QCOMPARE(exits, QList<int>{0});
@@ -443,7 +427,7 @@ private slots:
         check.initialize();
         QVERIFY(check.loadFile(exchange("TbnTemp.temp"), check.document(), nullptr));
         QCOMPARE(pageTitles(check), QStringList({"First", "Second"}));
-        QCOMPARE(pageStyleDifferences(check, {6, 5}), QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*check.document(), {6, 5}), QStringList());
         QVERIFY(answers.messages().isEmpty());
     }
 
@@ -464,14 +448,14 @@ private slots:
         TbnTest::applyStyles(w.document()->pageAt(0)->document()->options, TbnTest::chosenStyles(8));
         QString path = word;
         QVERIFY(w.mergeOLEConvertFiles(path));
-        QCOMPARE(pageStyleDifferences(w, {8, 1, -1, 2}), QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*w.document(), {8, 1, -1, 2}), QStringList());
 
         Tabulon3 check;
         check.setArguments({});
         check.initialize();
         QVERIFY(check.loadFile(word + ".tnd", check.document(), nullptr));
         QCOMPARE(pageTitles(check).mid(1), QStringList({"A", "B", "C"}));
-        QCOMPARE(pageStyleDifferences(check, {8, 1, -1, 2}), QStringList());
+        QCOMPARE(TbnTest::pageStyleDifferences(*check.document(), {8, 1, -1, 2}), QStringList());
         QVERIFY(answers.messages().isEmpty());
     }
 

@@ -2,6 +2,9 @@
 
 #include "kvoptiontabulon3.h"
 #include "kvutilities.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
 
 namespace TbnTest {
 
@@ -87,6 +90,19 @@ QStringList styleDifferences(const KvOptionTabulon3 &options, const PageStyles &
     if (f.family() != e.family() || f.pointSizeF() != e.pointSizeF() || f.bold() != e.bold()
         || f.italic() != e.italic())
         differ << QStringLiteral("stem-and-leaf font %1 (expected %2)").arg(f.toString(), e.toString());
+    return differ;
+}
+
+QStringList pageStyleDifferences(const TabulonCollection &document, const QList<int> &seeds)
+{
+    if (document.count() != seeds.size())
+        return { QStringLiteral("%1 pages (expected %2)").arg(document.count()).arg(seeds.size()) };
+    QStringList differ;
+    for (int i = 0; i < seeds.size(); ++i) {
+        const PageStyles expected = seeds.at(i) < 0 ? factoryStyles() : chosenStyles(seeds.at(i));
+        for (const QString &d : styleDifferences(document.pageAt(i)->document()->options, expected))
+            differ << QStringLiteral("page %1: %2").arg(i).arg(d);
+    }
     return differ;
 }
 

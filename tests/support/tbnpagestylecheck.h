@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class KvOptionTabulon3;
+class TabulonCollection;
 
 namespace TbnTest {
 
@@ -27,6 +28,9 @@ PageStyles stylesOf(const KvOptionTabulon3 &options);
 void applyStyles(KvOptionTabulon3 &options, const PageStyles &styles);
 // The names of the fields in which the options differ from the styles, with both values.
 QStringList styleDifferences(const KvOptionTabulon3 &options, const PageStyles &expected);
+// Page i of the document shows chosenStyles(seeds[i]), or the factory styles where the
+// seed is negative; what differs, page by page (also a different number of pages).
+QStringList pageStyleDifferences(const TabulonCollection &document, const QList<int> &seeds);
 
 } // namespace TbnTest
 
