@@ -8,6 +8,7 @@
 #include "tbnconstants.h"
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
+#include "tbnpagestyles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -209,6 +210,7 @@ bool Tabulon3::saveFile(const QString &fileName)
         << connectedPath;
     out << *document();
     out << saveGeometry() << qint32(windowState()) << saveState(0);
+    TbnPageStyles::write(out, *document());
     const bool written = out.status() == QDataStream::Ok;
     if (!written)
         file.cancelWriting();
@@ -271,6 +273,9 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
         // (a collection block of version 0, then empty fields).
         if (scratch.pages.count() == 0 && storedGeometry.isEmpty())
             return false;
+        // The pages' chosen text colours follow when the file has them; a block that
+        // is missing or damaged leaves the colours the pages were made with.
+        TbnPageStyles::read(in, scratch.pages);
         connectKind = kind;
         connectedPath = path;
         if (geometry)

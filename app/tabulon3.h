@@ -19,7 +19,7 @@ public:
     ~Tabulon3() override;
 
     // The document file: the header, the collection block, the window's geometry, state
-    // and toolbar layout.
+    // and toolbar layout, then the pages' text styles (TbnPageStyles).
     static constexpr qint32 HeaderVersion = 3;
     static constexpr quint8 MajorVersion = 3;
     static constexpr quint8 MinorVersion = 7;

@@ -1,14 +1,15 @@
 // Any bytes as a whole document file (header, collection block, window geometry, state
-// and toolbar layout, or an old file without a header), read the way File Open reads it
-// into scratch pages before the window changes: nothing may crash, hang or allocate
-// without bound. The file lies in memory (/dev/shm) and the window is made once. On every
-// n-th input (see TbnFuzz::slowChecksNow) the window opens the file as File Open does and
-// is drawn with its panes: the current page, its data table, its statistics table; a
-// file that cannot be read leaves the open document, one that can is shown.
+// and toolbar layout, the pages' text styles behind them, or an old file without a
+// header), read the way File Open reads it into scratch pages before the window changes:
+// nothing may crash, hang or allocate without bound. The file lies in memory (/dev/shm)
+// and the window is made once. On every n-th input (see TbnFuzz::slowChecksNow) the
+// window opens the file as File Open does and is drawn with its panes: the current page,
+// its data table, its statistics table; a file that cannot be read leaves the open
+// document, one that can is shown.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (one per graph type)
 // into that folder: the header and trailer as the program writes them around a small
-// collection block.
+// collection block; a few of them end with the pages' text styles as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,31 +24,58 @@
 #include <QTemporaryDir>
 
 #include "kvdialogseam.h"
+#include "kvoptiontabulon3.h"
 #include "tabulon3.h"
 #include "tbnfuzzsupport.h"
+#include "tbnpagestyles.h"
 
 namespace {
 
 Tabulon3 *window = nullptr;
 QString inputPath;
 
+// The style block of two pages: coloured texts and a stem-and-leaf font on each.
+void writeStyles(QDataStream &out)
+{
+    KvOptionTabulon3 first, second;
+    for (KvOptionTabulon3 *o : { &first, &second }) {
+        o->General_TitleFont_Color = QColor(0, 0, 255);
+        o->General_LegendFont_Color = QColor(0, 100, 0);
+        o->General_AncillaryFont_Color = QColor(255, 140, 0);
+        o->StemLeaf_FontColor = QColor(128, 0, 128);
+        o->plane.xAxis.notateEndColor = o->plane.yAxis.notateEndColor = QColor(0, 128, 128);
+        o->plane.xAxis.notateMidColor = o->plane.yAxis.notateMidColor = QColor(165, 42, 42);
+        o->plane.xAxis.scaleColor = o->plane.yAxis.scaleColor = QColor(255, 0, 0);
+        o->StemLeaf_Font = QFont(QStringLiteral("Liberation Serif"), 17, QFont::Bold, true);
+    }
+    second.General_TitleFont_Color = QColor(0, 0, 255, 128);
+    TbnPageStyles::write(out, { &first, &second });
+}
+
 void writeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
-    for (int type = 1; type <= 25; ++type) {
+    const auto writeSeed = [&folder](const QString &name, int type, bool styles) {
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
             out.setVersion(QDataStream::Qt_4_6);
             out << Tabulon3::HeaderVersion << Tabulon3::MajorVersion << Tabulon3::MinorVersion
                 << Tabulon3::BuildNumber << quint8(0) << QString();
-            TbnFuzz::writeSmallCollection(out, type, type % 3);
+            TbnFuzz::writeSmallCollection(out, type, styles ? 2 : type % 3);
             out << window->saveGeometry() << qint32(window->windowState()) << window->saveState(0);
+            if (styles)
+                writeStyles(out);
         }
-        QFile file(QStringLiteral("%1/document-%2").arg(folder).arg(type));
+        QFile file(QStringLiteral("%1/%2").arg(folder, name));
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
-    }
+    };
+    for (int type = 1; type <= 25; ++type)
+        writeSeed(QStringLiteral("document-%1").arg(type), type, false);
+    // Scattergraph, stem-and-leaf and pie pages, whose texts the styles colour.
+    for (int type : { 5, 7, 3 })
+        writeSeed(QStringLiteral("document-styles-%1").arg(type), type, true);
 }
 
 } // namespace

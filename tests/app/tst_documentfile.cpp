@@ -6,6 +6,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbnlegacybytes.h"
+#include "tbnpagestylecheck.h"
 #include "tbntestsupport.h"
 
 #include <QFile>
@@ -115,6 +116,45 @@ int windowTrailerSize(Tabulon3 &w)
     return streamed(w.saveGeometry()).size() + 4 + streamed(w.saveState(0)).size();
 }
 
+// The block of the pages' text colours and stem-and-leaf font behind the toolbar layout,
+// laid out here by hand: tag, version byte, payload as a byte array, closing tag; the
+// payload holds the entry count and, per entry, the page index, ten colours (title,
+// legend, ancillary, stem-and-leaf, x end, x middle, x scale, y end, y middle, y scale)
+// and the stem-and-leaf font.
+const QString stylesTag = QStringLiteral("TabulonPageStyles");
+const QString stylesClosing = QStringLiteral("/TabulonPageStyles/");
+
+QByteArray styleEntry(qint32 index, const TbnTest::PageStyles &s)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << index << s.title << s.legend << s.ancillary << s.stemLeaf << s.xEnd << s.xMid << s.xScale
+        << s.yEnd << s.yMid << s.yScale << s.stemLeafFont;
+    return bytes;
+}
+QByteArray stylePayload(qint32 count, const QByteArray &entries)
+{
+    return streamed(count) + entries;
+}
+QByteArray styleBlock(const QByteArray &payload, quint8 version = 1, const QString &tag = stylesTag,
+                      const QString &closing = stylesClosing)
+{
+    return streamed(tag) + streamed(version) + streamed(payload) + streamed(closing);
+}
+QByteArray threeStyleEntries()
+{
+    return styleEntry(0, TbnTest::chosenStyles(0)) + styleEntry(1, TbnTest::chosenStyles(1))
+           + styleEntry(2, TbnTest::chosenStyles(2));
+}
+
+// Where the style block of saved bytes begins (the size of the bytes when there is none).
+int stylesStart(const QByteArray &bytes)
+{
+    const int at = bytes.lastIndexOf(streamed(stylesTag));
+    return at < 0 ? bytes.size() : at;
+}
+
 } // namespace
 
 class TstDocumentFile : public QObject
@@ -176,6 +216,25 @@ class TstDocumentFile : public QObject
         QCOMPARE(one.w.connectKind, KvConnectType(1));
         QCOMPARE(one.w.connectedPath, QStringLiteral("/kept.docx"));
         QCOMPARE(one.w.currentFile, QStringLiteral("/kept.tnd"));
+    }
+
+    // A saved document of filled pages, page i with the chosen styles of seeds[i] (the
+    // factory ones where it is negative), connected as given.
+    QString styledFile(const QString &name, const QList<int> &seeds, KvConnectType kind = 0,
+                       const QString &connected = QString())
+    {
+        Window source;
+        for (int i = 0; i < seeds.size(); ++i) {
+            if (i > 0)
+                source.w.newGraphic();
+            fillPage(source.page(i), i, 3);
+            if (seeds.at(i) >= 0)
+                TbnTest::applyStyles(source.page(i)->options, TbnTest::chosenStyles(seeds.at(i)));
+        }
+        source.w.connectKind = kind;
+        source.w.connectedPath = connected;
+        const QString file = path(name);
+        return source.w.saveFile(file) ? file : QString();
     }
 
 private slots:
@@ -319,11 +378,15 @@ private slots:
             QVERIFY(before.size() > 3 * 26 * 300 * 8);
             QCOMPARE(after.size(), before.size());
             // The window geometry behind the pages is the window system's (a frame may
-            // shift it by a few pixels); everything before it is the document.
+            // shift it by a few pixels); everything before it is the document, and the
+            // pages' styles follow it.
             const int trailer = windowTrailerSize(reader.w);
-            QVERIFY(trailer > 0 && trailer < after.size());
-            const QByteArray documentBefore = before.left(before.size() - trailer);
-            const QByteArray documentAfter = after.left(after.size() - trailer);
+            const int stylesBefore = stylesStart(before), stylesAfter = stylesStart(after);
+            QVERIFY(stylesAfter < after.size());
+            QCOMPARE(after.mid(stylesAfter), before.mid(stylesBefore));
+            QVERIFY(trailer > 0 && trailer < stylesAfter);
+            const QByteArray documentBefore = before.left(stylesBefore - trailer);
+            const QByteArray documentAfter = after.left(stylesAfter - trailer);
             int differ = 0;
             while (differ < documentBefore.size() && documentBefore.at(differ) == documentAfter.at(differ))
                 ++differ;
@@ -370,11 +433,13 @@ private slots:
         QCOMPARE(geometry, QByteArray("unchanged"));
     }
 
-    // A file cut anywhere is refused, and the open document, its name and its
-    // connection stay as they were.
+    // A file cut anywhere before the pages' styles is refused, and the open document,
+    // its name and its connection stay as they were.
     void truncatedFileRefused_data()
     {
-        QTest::addColumn<int>("cutFromEnd"); // bytes removed, or when negative: bytes kept
+        // Bytes removed before the style block (the block goes too), or when negative:
+        // bytes kept.
+        QTest::addColumn<int>("cutFromEnd");
         QTest::newRow("header version") << -2;
         QTest::newRow("version bytes") << -6;
         QTest::newRow("connected path") << -9;
@@ -387,7 +452,7 @@ private slots:
     {
         QFETCH(int, cutFromEnd);
         const QString file = damagedThreePageFile([cutFromEnd](QByteArray &b) {
-            b = cutFromEnd < 0 ? b.left(-cutFromEnd) : b.left(b.size() - cutFromEnd);
+            b = cutFromEnd < 0 ? b.left(-cutFromEnd) : b.left(stylesStart(b) - cutFromEnd);
         }, "cut.tnd");
         QVERIFY(!file.isEmpty());
         refusedAndKept(file);
@@ -450,18 +515,17 @@ private slots:
     }
 
     // Damage behind the pages leaves the document whole: the file opens with its pages.
-    // So do bytes after the toolbar layout, which this reader never reaches.
+    // So do bytes after the pages' styles, which this reader never reaches.
     void damageBehindThePagesOpens_data()
     {
         QTest::addColumn<Damage>("damage");
         QTest::newRow("zeros from the window geometry")
             << zerosFrom(collectionClosing(), utf16Block(QStringLiteral("/TabulonCollection/")).size());
-        QTest::newRow("zeros inside the toolbar layout")
-            << zerosFrom([](const QByteArray &b) { return b.size(); }, -8);
-        QTest::newRow("a tagged block after the toolbar layout") << Damage([](QByteArray &b) {
+        QTest::newRow("zeros inside the toolbar layout") << zerosFrom(stylesStart, -8);
+        QTest::newRow("a tagged block after the pages' styles") << Damage([](QByteArray &b) {
             b += utf16Block(QStringLiteral("SomethingLater")) + TbnTest::hexBytes("01 00000002 ABCD");
         });
-        QTest::newRow("zeros after the toolbar layout") << Damage([](QByteArray &b) { b += QByteArray(64, '\0'); });
+        QTest::newRow("zeros after the pages' styles") << Damage([](QByteArray &b) { b += QByteArray(64, '\0'); });
     }
     void damageBehindThePagesOpens()
     {
@@ -565,6 +629,187 @@ private slots:
         writeBytes(path("bad.tnd"), QByteArray(3, 'x'));
         QCOMPARE(one.w.mergeGraphicsFromFile(path("bad.tnd"), &geometry), -1);
         QCOMPARE(one.doc()->count(), 5);
+    }
+
+    // The text colours and the stem-and-leaf font chosen for each page come back with
+    // the page they were chosen for; a page left alone keeps the factory ones.
+    void pageStylesRoundTrip()
+    {
+        const QString file = styledFile("styles.tnd", { 0, -1, 2 });
+        QVERIFY(!file.isEmpty());
+        Window two;
+        two.w.openFile(file);
+        QVERIFY(two.messages.isEmpty());
+        QCOMPARE(two.doc()->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(two.page(i)->options.title, QStringLiteral("Page %1").arg(i));
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { 0, -1, 2 }), QStringList());
+        // A blue title and a red scale, as the user chose them.
+        QCOMPARE(two.page(0)->options.General_TitleFont_Color, QColor(0, 0, 255));
+        QCOMPARE(two.page(0)->options.plane.xAxis.scaleColor, QColor(255, 0, 0));
+    }
+
+    // The file holds what it held before, to the toolbar layout, and then the style
+    // block, one entry for each page in page order.
+    void pageStylesBlockLayout()
+    {
+        Window one;
+        one.w.newGraphic();
+        fillPage(one.page(0), 0, 2);
+        fillPage(one.page(1), 1, 2);
+        TbnTest::applyStyles(one.page(0)->options, TbnTest::chosenStyles(4));
+        TbnTest::applyStyles(one.page(1)->options, TbnTest::chosenStyles(7));
+        const QString file = path("layout.tnd");
+        QVERIFY(one.w.saveFile(file));
+        const QByteArray bytes = fileBytes(file);
+
+        const QByteArray document = TbnTest::hexBytes("00000003 03 07 01 00 FFFFFFFF") + streamed(*one.doc())
+                                    + streamed(one.w.saveGeometry()) + streamed(qint32(one.w.windowState()))
+                                    + streamed(one.w.saveState(0));
+        const QByteArray block = styleBlock(stylePayload(2, styleEntry(0, TbnTest::chosenStyles(4))
+                                                                + styleEntry(1, TbnTest::chosenStyles(7))));
+        QCOMPARE(bytes.size(), document.size() + block.size());
+        QVERIFY(bytes.left(document.size()) == document);
+        QCOMPARE(TbnTest::toHex(bytes.mid(document.size())), TbnTest::toHex(block));
+    }
+
+    // A file as written without the style block (every file of an earlier release)
+    // opens as before: its pages, its connection, the factory styles.
+    void fileWithoutPageStyles()
+    {
+        const QString file = styledFile("plain.tnd", { -1, 1 }, 2, QStringLiteral("/home/t/Slides.pptx"));
+        QVERIFY(!file.isEmpty());
+        QByteArray bytes = fileBytes(file);
+        const int start = stylesStart(bytes);
+        QVERIFY(start < bytes.size());
+        writeBytes(file, bytes.left(start));
+
+        Window two;
+        two.w.openFile(file);
+        QVERIFY(two.messages.isEmpty());
+        QCOMPARE(two.w.currentFile, file);
+        QCOMPARE(two.doc()->count(), 2);
+        QCOMPARE(two.w.connectKind, KvConnectType(2));
+        QCOMPARE(two.w.connectedPath, QStringLiteral("/home/t/Slides.pptx"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(two.page(i)->columns[3].cellForRow(2).value, i * 100000.0 + 3 * 1000.0 + 2.25);
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { -1, -1 }), QStringList());
+    }
+
+    // A style block that is damaged, cut, of another kind or version, or that claims
+    // more than it may, is passed over: the document opens, without a message, with
+    // its pages whole and the factory styles. Only a well-formed block is taken.
+    void damagedPageStylesIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QList<int>>("seeds"); // chosen styles per page; -1 the factory ones
+
+        const QList<int> none{ -1, -1, -1 };
+        const QByteArray entries = threeStyleEntries();
+        const QByteArray good = styleBlock(stylePayload(3, entries));
+        const int tagBytes = streamed(stylesTag).size();
+        const int closingBytes = streamed(stylesClosing).size();
+
+        QTest::newRow("well formed") << good << QList<int>{ 0, 1, 2 };
+        QTest::newRow("one page named")
+            << styleBlock(stylePayload(1, styleEntry(2, TbnTest::chosenStyles(2)))) << QList<int>{ -1, -1, 2 };
+        QTest::newRow("no entries") << styleBlock(stylePayload(0, QByteArray())) << none;
+
+        QTest::newRow("cut in the tag") << good.left(10) << none;
+        QTest::newRow("cut after the tag") << good.left(tagBytes) << none;
+        QTest::newRow("cut in the payload") << good.left(good.size() / 2) << none;
+        QTest::newRow("closing tag missing") << good.left(good.size() - closingBytes) << none;
+        QTest::newRow("closing tag cut") << good.left(good.size() - 3) << none;
+        QTest::newRow("wrong tag") << styleBlock(stylePayload(3, entries), 1, "TabulonPageStyle") << none;
+        QTest::newRow("tag of another block") << styleBlock(stylePayload(3, entries), 1, "TabulonCollection")
+                                              << none;
+        QTest::newRow("null tag") << (TbnTest::hexBytes("FFFFFFFF") + good.mid(tagBytes)) << none;
+        QTest::newRow("tag claims 2 GB") << (TbnTest::hexBytes("7FFFFFFE") + good.mid(4)) << none;
+        QTest::newRow("wrong closing tag")
+            << styleBlock(stylePayload(3, entries), 1, stylesTag, "/TabulonCollection/") << none;
+        QTest::newRow("unknown version") << styleBlock(stylePayload(3, entries), 2) << none;
+        QTest::newRow("version 0") << styleBlock(stylePayload(3, entries), 0) << none;
+        QTest::newRow("huge count") << styleBlock(stylePayload(0x7FFFFFFF, entries)) << none;
+        QTest::newRow("negative count") << styleBlock(stylePayload(-1, entries)) << none;
+        QTest::newRow("more entries than pages")
+            << styleBlock(stylePayload(4, entries + styleEntry(3, TbnTest::chosenStyles(3)))) << none;
+        QTest::newRow("fewer entries than counted")
+            << styleBlock(stylePayload(3, entries.left(entries.size() / 3 * 2))) << none;
+        QTest::newRow("bytes left in the payload") << styleBlock(stylePayload(3, entries + "xy")) << none;
+        QTest::newRow("payload claims 2 GB")
+            << (streamed(stylesTag) + streamed(quint8(1)) + TbnTest::hexBytes("7FFFFFF0")
+                + stylePayload(3, entries) + streamed(stylesClosing))
+            << none;
+        QTest::newRow("payload claims more than the file holds")
+            << (streamed(stylesTag) + streamed(quint8(1)) + streamed(quint32(stylePayload(3, entries).size() + 400))
+                + stylePayload(3, entries) + streamed(stylesClosing))
+            << none;
+        QTest::newRow("page index out of range")
+            << styleBlock(stylePayload(1, styleEntry(3, TbnTest::chosenStyles(3)))) << none;
+        QTest::newRow("negative page index")
+            << styleBlock(stylePayload(1, styleEntry(-1, TbnTest::chosenStyles(3)))) << none;
+        QTest::newRow("page indexes out of order")
+            << styleBlock(stylePayload(2, styleEntry(1, TbnTest::chosenStyles(1))
+                                              + styleEntry(0, TbnTest::chosenStyles(0))))
+            << none;
+        QTest::newRow("page named twice")
+            << styleBlock(stylePayload(2, styleEntry(0, TbnTest::chosenStyles(0))
+                                              + styleEntry(0, TbnTest::chosenStyles(1))))
+            << none;
+        TbnTest::PageStyles longName = TbnTest::chosenStyles(1);
+        longName.stemLeafFont.setFamily(QString(300, QLatin1Char('F')));
+        QTest::newRow("font family of 300 characters")
+            << styleBlock(stylePayload(1, styleEntry(1, longName))) << none;
+        QTest::newRow("text behind the toolbar layout") << QByteArray("not a style block at all") << none;
+        QTest::newRow("one stray byte") << QByteArray(1, '\x01') << none;
+        QTest::newRow("zeros in its place") << QByteArray(64, '\0') << none;
+    }
+    void damagedPageStylesIgnored()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QList<int>, seeds);
+        const QString file = damagedThreePageFile([block](QByteArray &b) { b = b.left(stylesStart(b)) + block; },
+                                                  "damaged-styles.tnd");
+        QVERIFY(!file.isEmpty());
+
+        Window two;
+        QByteArray geometry;
+        QVERIFY(two.w.loadFile(file, two.doc(), &geometry));
+        QVERIFY(!geometry.isEmpty());
+        two.w.openFile(file);
+        QVERIFY(two.messages.isEmpty());
+        QCOMPARE(two.w.currentFile, file);
+        QCOMPARE(two.doc()->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(two.page(i)->options.title, QStringLiteral("Page %1").arg(i));
+            QCOMPARE(two.page(i)->columns[25].cellForRow(2).value, i * 100000.0 + 25 * 1000.0 + 2.25);
+        }
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), seeds), QStringList());
+    }
+
+    // Merged pages bring their styles; the pages already open keep theirs, also when
+    // the merged file has no style block.
+    void mergeKeepsPageStyles()
+    {
+        const QString file = styledFile("merge-styles.tnd", { 1, 2 });
+        QVERIFY(!file.isEmpty());
+        Window one;
+        TbnTest::applyStyles(one.page(0)->options, TbnTest::chosenStyles(9));
+        QByteArray geometry;
+        QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 2);
+        QCOMPARE(TbnTest::pageStyleDifferences(*one.doc(), { 9, 1, 2 }), QStringList());
+
+        const QByteArray bytes = fileBytes(file);
+        writeBytes(file, bytes.left(stylesStart(bytes)));
+        QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 2);
+        QCOMPARE(TbnTest::pageStyleDifferences(*one.doc(), { 9, 1, 2, -1, -1 }), QStringList());
+
+        // Saved again, all five pages keep what they show.
+        const QString again = path("merged-again.tnd");
+        QVERIFY(one.w.saveFile(again));
+        Window two;
+        two.w.openFile(again);
+        QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { 9, 1, 2, -1, -1 }), QStringList());
     }
 
     // A write that fails is reported; the document keeps its name and its modified

@@ -7,6 +7,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnpagestylecheck.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
@@ -28,9 +29,10 @@ using TbnTest::fileBytes;
 using TbnTest::writeBytes;
 using TbnTest::pageTitles;
 
-// Saves a document of pages titled as given.
+// Saves a document of pages titled as given; page i takes the chosen text styles of
+// styleSeeds[i] when that is given and not negative.
 void makeDocument(const QString &path, const QStringList &titles, KvConnectType kind = 0,
-                  const QString &connected = QString())
+                  const QString &connected = QString(), const QList<int> &styleSeeds = {})
 {
     Tabulon3 source;
     source.setArguments({});
@@ -39,6 +41,10 @@ void makeDocument(const QString &path, const QStringList &titles, KvConnectType 
         source.newGraphic();
     for (int i = 0; i < titles.size(); ++i)
         source.document()->pageAt(i)->document()->options.title = titles.at(i);
+    for (int i = 0; i < styleSeeds.size() && i < titles.size(); ++i)
+        if (styleSeeds.at(i) >= 0)
+            TbnTest::applyStyles(source.document()->pageAt(i)->document()->options,
+                                 TbnTest::chosenStyles(styleSeeds.at(i)));
     source.connectKind = kind;
     source.connectedPath = connected;
     QVERIFY(source.saveFile(path));
@@ -397,6 +403,59 @@ private slots:
         // Without file 0000 nothing changes.
         QVERIFY(!w.mergeOLEConvertFiles(word));
         QCOMPARE(w.document()->count(), 4);
+        QVERIFY(answers.messages().isEmpty());
+    }
+
+    // The colours chosen for each page travel with the exchange document: the editor
+    // opens them, and what it changes goes back with the result.
+    void exchangeKeepsPageStyles()
+    {
+        makeDocument(exchange("TbnTemp.temp"), {"First", "Second"}, 0, QString(), {3, 5});
+        TbnTest::DialogResponder answers;
+        {
+            Tabulon3 w;
+            w.setArguments({"OLEEDIT", "TbnTemp"});
+            w.initialize();
+            QCOMPARE(TbnTest::pageStyleDifferences(*w.document(), {3, 5}), QStringList());
+            TbnTest::applyStyles(w.document()->pageAt(0)->document()->options, TbnTest::chosenStyles(6));
+            w.greenTick();
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(status(), QByteArray("UP"));
+        }
+        Tabulon3 check;
+        check.setArguments({});
+        check.initialize();
+        QVERIFY(check.loadFile(exchange("TbnTemp.temp"), check.document(), nullptr));
+        QCOMPARE(pageTitles(check), QStringList({"First", "Second"}));
+        QCOMPARE(TbnTest::pageStyleDifferences(*check.document(), {6, 5}), QStringList());
+        QVERIFY(answers.messages().isEmpty());
+    }
+
+    // The graphs extracted from a word-processor document keep their colours in the
+    // companion document; the pages open before keep theirs.
+    void extractionKeepsPageStyles()
+    {
+        QTemporaryDir dir;
+        const QString word = dir.filePath("report.docx");
+        writeBytes(word, "word");
+        makeDocument(word + "tnd0000.temp", {"A"}, 0, QString(), {1});
+        makeDocument(word + "tnd0001.temp", {"B", "C"}, 0, QString(), {-1, 2});
+
+        TbnTest::DialogResponder answers;
+        Tabulon3 w;
+        w.setArguments({});
+        w.initialize();
+        TbnTest::applyStyles(w.document()->pageAt(0)->document()->options, TbnTest::chosenStyles(8));
+        QString path = word;
+        QVERIFY(w.mergeOLEConvertFiles(path));
+        QCOMPARE(TbnTest::pageStyleDifferences(*w.document(), {8, 1, -1, 2}), QStringList());
+
+        Tabulon3 check;
+        check.setArguments({});
+        check.initialize();
+        QVERIFY(check.loadFile(word + ".tnd", check.document(), nullptr));
+        QCOMPARE(pageTitles(check).mid(1), QStringList({"A", "B", "C"}));
+        QCOMPARE(TbnTest::pageStyleDifferences(*check.document(), {8, 1, -1, 2}), QStringList());
         QVERIFY(answers.messages().isEmpty());
     }
 
