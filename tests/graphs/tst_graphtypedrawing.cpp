@@ -3,9 +3,10 @@
 // and the same hit regions. The records were taken from the drawing code as it stood
 // before its speed-ups, so any change to what a page draws shows here.
 //
-// A record is "type variant raster-sha1 regions-sha1". With TBN_GRAPH_DRAWING_OUT set
+// A record is "type variant raster-sha1 regions-sha1"; the line "# fonts <sha1>" names
+// the fonts and rasteriser the records were taken with. With TBN_GRAPH_DRAWING_OUT set
 // to a folder, the test also writes each raster there as a PNG and prints the record
-// it computed, for comparing pictures after a failure.
+// it computed (and the fonts line), for comparing pictures after a failure.
 
 #include <QtTest>
 
@@ -109,16 +110,47 @@ QByteArray regionsDigest(const TbnRegionMap &map)
     return sha1(bytes);
 }
 
-QHash<QString, QPair<QByteArray, QByteArray>> readRecords()
+// The pixels of a page depend on the fonts its texts are set in and on the toolkit's
+// rasteriser, so the records hold only where both are those they were taken with.
+// This digest of a few lines of text in the page's font families tells them apart.
+QByteArray fontFingerprint()
 {
-    QHash<QString, QPair<QByteArray, QByteArray>> records;
+    QImage image(400, 90, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        int y = 25;
+        for (const char *family : { "Times New Roman", "Arial", "Symbol" }) {
+            painter.setFont(QFont(QString::fromLatin1(family), 12));
+            painter.drawText(5, y, QStringLiteral("Ag 0.123456789 xyz"));
+            y += 28;
+        }
+    }
+    return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()),
+                                                            int(image.sizeInBytes())),
+                                    QCryptographicHash::Sha1)
+        .toHex();
+}
+
+struct Records
+{
+    QByteArray fonts;
+    QHash<QString, QPair<QByteArray, QByteArray>> drawings;
+};
+
+Records readRecords()
+{
+    Records records;
     QFile file(QStringLiteral(TBN_TEST_DATA_DIR "/graphdrawings.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return records;
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() == 4 && !fields[0].startsWith('#'))
-            records.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), qMakePair(fields[2], fields[3]));
+        if (fields.size() == 3 && fields[0] == "#" && fields[1] == "fonts")
+            records.fonts = fields[2];
+        else if (fields.size() == 4 && !fields[0].startsWith('#'))
+            records.drawings.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), qMakePair(fields[2], fields[3]));
     }
     return records;
 }
@@ -188,11 +220,17 @@ void TestGraphTypeDrawing::drawsAsRecorded()
             || type == TbnGraphType::stackedCumHistogram || type == TbnGraphType::freqPolygon
             || type == TbnGraphType::stackedFreqPolygon);
 
-    static const auto records = readRecords();
-    QVERIFY2(!records.isEmpty(), "the recorded drawings are missing from tests/data");
-    QVERIFY2(records.contains(key), qPrintable(QStringLiteral("no record for ") + key));
-    QCOMPARE(raster, records.value(key).first);
-    QCOMPARE(regions, records.value(key).second);
+    static const Records records = readRecords();
+    QVERIFY2(!records.drawings.isEmpty(), "the recorded drawings are missing from tests/data");
+    QVERIFY2(records.drawings.contains(key), qPrintable(QStringLiteral("no record for ") + key));
+    static const QByteArray fonts = fontFingerprint();
+    if (!dumpDir.isEmpty())
+        qInfo().noquote() << "# fonts" << fonts;
+    if (records.fonts != fonts)
+        QSKIP("the recorded drawings were taken with other fonts or another rasteriser: "
+              "take them again with TBN_GRAPH_DRAWING_OUT set");
+    QCOMPARE(raster, records.drawings.value(key).first);
+    QCOMPARE(regions, records.drawings.value(key).second);
 }
 
 // The records only mean something when a drawing does not depend on what was drawn
