@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # The sanitizer build is run, not debugged: line tables name the place of every report.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=ON \
+# The benchmarks are timed only in optimised builds, so they are compiled there alone.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=OFF \
       -DTBN_LINE_TABLES_ONLY=ON
 cmake --build build-test -j "$jobs"
 # Every build type must compile: the tests and benchmarks are compiled optimised as well.
