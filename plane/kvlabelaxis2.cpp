@@ -21,29 +21,12 @@ KvLabelAxis2::~KvLabelAxis2()
     labels.clear();
 }
 
-namespace {
-
-// The largest label measured last, with what it was measured for. A drawing measures
-// the same labels several times (the layout's probes, the axis itself, its drawing),
-// and a category axis may carry a label for each of thousands of rows.
-struct LabelSizeCache
-{
-    QStringList labels;
-    QFont font;
-    int dpiX = 0;
-    int dpiY = 0;
-    QSize size;
-    bool valid = false;
-};
-
-} // namespace
-
 QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const
 {
     QSize size(0, 0);
     if (!painter)
         return size;
-    static LabelSizeCache cache;
+    LabelSizeCache &cache = sizeCache;
     const QPaintDevice *device = painter->device();
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;

@@ -1,6 +1,7 @@
 #ifndef KVLABELAXIS2_H
 #define KVLABELAXIS2_H
 
+#include <QFont>
 #include <QSize>
 #include <QStringList>
 
@@ -31,6 +32,21 @@ public:
 
     QStringList labels;
     int labelMode = Upright;
+
+private:
+    // The largest label measured last, with what it was measured for. A drawing measures
+    // the same labels several times (the layout's probes, the axis itself, its drawing),
+    // and a category axis may carry a label for each of thousands of rows.
+    struct LabelSizeCache
+    {
+        QStringList labels;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        QSize size;
+        bool valid = false;
+    };
+    mutable LabelSizeCache sizeCache;
 };
 
 #endif
