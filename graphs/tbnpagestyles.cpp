@@ -53,11 +53,17 @@ bool peekCount(QDataStream &in, quint32 &count)
     return true;
 }
 
+// Whether the next string or byte array is there, not null and at most maxBytes long.
+bool nextCountWithin(QDataStream &in, qint64 maxBytes)
+{
+    quint32 bytes = 0;
+    return peekCount(in, bytes) && bytes != 0xFFFFFFFFu && qint64(bytes) <= maxBytes;
+}
+
 // Reads a string only when it holds at most maxChars characters (not null).
 bool readBoundedString(QDataStream &in, QString &text, int maxChars)
 {
-    quint32 bytes = 0;
-    if (!peekCount(in, bytes) || bytes == 0xFFFFFFFFu || bytes > quint32(maxChars) * 2)
+    if (!nextCountWithin(in, qint64(maxChars) * 2))
         return false;
     in >> text;
     return ok(in);
@@ -100,9 +106,7 @@ bool readEntries(const QByteArray &payload, const QDataStream &outer,
         for (int c = 0; c < ColourCount; ++c)
             if (!readColorChecked(in, e.colours[c], *now[c]))
                 return false;
-        quint32 familyBytes = 0;
-        if (!peekCount(in, familyBytes) || familyBytes == 0xFFFFFFFFu
-            || familyBytes > quint32(TbnPageStyles::MaxFontFamily) * 2)
+        if (!nextCountWithin(in, qint64(TbnPageStyles::MaxFontFamily) * 2))
             return false;
         e.stemLeafFont = current.StemLeaf_Font;
         if (!readFontChecked(in, e.stemLeafFont))
@@ -161,9 +165,7 @@ bool TbnPageStyles::read(QDataStream &in, const QVector<KvOptionTabulon3 *> &pag
         in >> version;
         if (!ok(in) || version != Version)
             return false; // another version: nothing of it is known here
-        quint32 size = 0;
-        const qint64 limit = 4 + qint64(pages.size()) * MaxEntryBytes;
-        if (!peekCount(in, size) || size == 0xFFFFFFFFu || qint64(size) > limit)
+        if (!nextCountWithin(in, 4 + qint64(pages.size()) * MaxEntryBytes))
             return false;
         QByteArray payload;
         in >> payload;
