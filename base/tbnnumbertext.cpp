@@ -262,25 +262,34 @@ QString formatNumber(double value, int decimals)
 
 namespace {
 
+// Up to this many digits a decimal's digits make a whole number that a double holds
+// exactly, and so does ten to the power of its count of decimals.
+constexpr int kExactDigits = 15;
+constexpr double kExactPowersOfTen[kExactDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+} // namespace
+
 // Plain decimal text ("-12.5", "3,25", "7"), the bulk of what a document's cells hold,
-// read without the general path's copies. from_chars rounds correctly, as the C-locale
-// reader of the general path does, so both give the same double. Anything else (signs
-// other than a leading minus, exponents, factors, fractions, blanks) answers false and
-// goes the general way.
-bool readPlainDecimal(const QString &text, double &out)
+// read without the general path's copies. Anything else (signs other than a leading
+// minus, exponents, factors, fractions, blanks) answers false and goes the general way.
+bool readPlainDecimal(const QChar *chars, int n, double &out)
 {
     constexpr int kMaxLength = 40;
-    const int n = text.size();
-    if (n == 0 || n > kMaxLength)
+    if (n <= 0 || n > kMaxLength)
         return false;
     char buffer[kMaxLength];
     int digits = 0;
+    int fractionDigits = 0;
     bool point = false;
-    const QChar *chars = text.constData();
+    quint64 mantissa = 0;
     for (int i = 0; i < n; ++i) {
         const ushort u = chars[i].unicode();
         if (u >= '0' && u <= '9') {
-            ++digits;
+            if (++digits <= kExactDigits) {
+                mantissa = mantissa * 10 + (u - '0');
+                fractionDigits += point;
+            }
             buffer[i] = char(u);
         } else if ((u == '.' || u == ',') && !point) {
             point = true;
@@ -293,6 +302,16 @@ bool readPlainDecimal(const QString &text, double &out)
     }
     if (digits == 0)
         return false;
+    if (digits <= kExactDigits) {
+        // The digits as a whole number and the power of ten are both exact doubles, so
+        // the one rounding of the division gives the correctly rounded number, as
+        // from_chars does below for longer texts.
+        const double v = double(mantissa) / kExactPowersOfTen[fractionDigits];
+        out = chars[0] == QLatin1Char('-') ? -v : v;
+        return true;
+    }
+    // from_chars rounds correctly, as the C-locale reader of the general path does, so
+    // both give the same double.
     double v = 0;
     const auto result = std::from_chars(buffer, buffer + n, v);
     if (result.ec != std::errc() || result.ptr != buffer + n)
@@ -301,12 +320,10 @@ bool readPlainDecimal(const QString &text, double &out)
     return true;
 }
 
-} // namespace
-
 double parseNumber(const QString &input, bool missingOnFailure)
 {
     double plain = 0;
-    if (readPlainDecimal(input, plain))
+    if (readPlainDecimal(input.constData(), input.size(), plain))
         return plain;
 
     QString text = input;

@@ -25,6 +25,12 @@ QString formatNumber(double value, int decimals = -1);
 // Tbn_MISSING_VALUE when missingOnFailure is true, else 0.
 double parseNumber(const QString &text, bool missingOnFailure);
 
+// Reads a plain decimal text of n characters (at most 40): an optional leading "-",
+// digits and at most one "." or "," as the decimal point, nothing else. The number is
+// the one parseNumber gives for that text; false, with value unchanged, for any other
+// text.
+bool readPlainDecimal(const QChar *text, int n, double &value);
+
 // Reads the C-locale number at the start of t: leading blanks, an optional sign,
 // digits with "." as the decimal point and, with capitalExponent, an exponent written
 // with a capital "E". Returns the count of characters read (0 when there are no

@@ -42,7 +42,7 @@ void KvUndoColumnType::describe(QString &out) const
 }
 
 KvUndoColumnCells::KvUndoColumnCells(TabulonData3 *document, int index,
-                                     const QList<TabulonCell> &cells)
+                                     const QVector<TabulonCell> &cells)
     : doc(document)
     , column(index)
     , saved(cells)
@@ -54,7 +54,7 @@ void KvUndoColumnCells::swap()
     if (!doc || column < 0 || column >= TabulonData3::LetterColumns)
         return;
     TabulonColumn3 &col = doc->columns[column];
-    QList<TabulonCell> present = col.cells();
+    QVector<TabulonCell> present = col.cells();
     // The column keeps its types: only its cells are exchanged.
     const TbnColumnType user = col.userType();
     const TbnColumnType effective = col.type();
@@ -118,8 +118,8 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack) con
         if (changed[static_cast<std::size_t>(c)]) {
             // Both lists are ascending by row: walk them together; a row missing from
             // one side reads as an empty normal cell.
-            const QList<TabulonCell> &before = cells[c];
-            const QList<TabulonCell> &after = col.cells();
+            const QVector<TabulonCell> &before = cells[c];
+            const QVector<TabulonCell> &after = col.cells();
             const TabulonCell empty;
             struct Difference { int row; bool text; bool kind; int old; };
             QVector<Difference> found;

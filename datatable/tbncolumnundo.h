@@ -4,7 +4,7 @@
 #include "kvundo.h"
 #include "tabulonvalue.h"
 
-#include <QList>
+#include <QVector>
 #include <QPointer>
 #include <QString>
 
@@ -43,7 +43,7 @@ private:
 class KvUndoColumnCells : public KvUndoRec
 {
 public:
-    KvUndoColumnCells(TabulonData3 *doc, int column, const QList<TabulonCell> &cells);
+    KvUndoColumnCells(TabulonData3 *doc, int column, const QVector<TabulonCell> &cells);
 
     void undo() override { swap(); }
     void redo() override { swap(); }
@@ -54,7 +54,7 @@ private:
 
     QPointer<TabulonData3> doc;
     int column;
-    QList<TabulonCell> saved;
+    QVector<TabulonCell> saved;
 };
 
 // The 26 lettered columns of a page as they were before a write that may change any of
@@ -79,7 +79,7 @@ public:
 
 private:
     QPointer<TabulonData3> doc;
-    QList<TabulonCell> cells[Columns];
+    QVector<TabulonCell> cells[Columns];
     quint64 versions[Columns] = {};
     TbnColumnType userTypes[Columns] = {};
     QString formulas[Columns];

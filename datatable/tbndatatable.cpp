@@ -560,7 +560,7 @@ void TbnDataTable::refreshColumnRows(int column, int rows, bool withUndo)
     if (!doc || column < 0 || column >= ColumnCount)
         return;
     // The cells are ascending by row: one walk along them instead of a search per row.
-    const QList<TabulonCell> cells = doc->columns[column].cells();
+    const QVector<TabulonCell> cells = doc->columns[column].cells();
     int p = 0;
     rows = std::min(rows, RowCount);
     for (int r = 0; r < rows; ++r) {

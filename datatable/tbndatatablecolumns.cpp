@@ -327,7 +327,7 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
             // The column record goes with the grid: rows the new data does not reach
             // must not keep the old second column beside a shorter first one.
             TabulonColumn3 &other = doc->columns[companion];
-            const QList<TabulonCell> cells = other.cells();
+            const QVector<TabulonCell> cells = other.cells();
             for (const TabulonCell &cell : cells) {
                 // Highlighting and masking go with the text, as when cells are deleted.
                 if (!cell.text.isEmpty()) {

@@ -36,7 +36,7 @@ void TbnGCLineGraph::computeExtents(int dataSet, TabulonData3 *document, KvGraph
         column->computeStatistics(scratch);
         // x: up to the last usable row's position; the lower end is left to the plane.
         int last = 0;
-        const QList<TabulonCell> &cells = column->cells();
+        const QVector<TabulonCell> &cells = column->cells();
         for (int i = cells.size() - 1; i >= 0; --i) {
             if (usable(cells.at(i))) {
                 last = cells.at(i).row;

@@ -39,7 +39,7 @@ const TabulonCell &RowCursor::at(int row)
 {
     if (!column)
         return empty;
-    const QList<TabulonCell> &cells = column->cells();
+    const QVector<TabulonCell> &cells = column->cells();
     while (position < cells.size() && cells.at(position).row < row)
         ++position;
     if (position < cells.size() && cells.at(position).row == row)

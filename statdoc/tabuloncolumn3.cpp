@@ -17,13 +17,13 @@ bool isMissing(double x)
 
 // The cells of every row-number column: row r holds r + 1 with frequency 1. They are the
 // same on every page and nothing writes into them, so all pages share one list (copies
-// of a QList share their data until one is changed); a page document then costs a few
+// of a QVector share their data until one is changed); a page document then costs a few
 // hundred bytes for its row numbers instead of about a megabyte, which a document of
 // thousands of tiny page blocks would otherwise multiply into gigabytes.
-const QList<TabulonCell> &rowNumberCells()
+const QVector<TabulonCell> &rowNumberCells()
 {
-    static const QList<TabulonCell> cells = [] {
-        QList<TabulonCell> list;
+    static const QVector<TabulonCell> cells = [] {
+        QVector<TabulonCell> list;
         list.reserve(Tbn_MAX_ROWS);
         for (int row = 0; row < Tbn_MAX_ROWS; ++row) {
             TabulonCell cell;

@@ -74,7 +74,7 @@ public:
     QString displayName(bool withLetter) const;
 
     // ---- Reading cells --------------------------------------------------------------
-    const QList<TabulonCell> &cells() const { return m_cells; }
+    const QVector<TabulonCell> &cells() const { return m_cells; }
     TabulonCell cellForRow(int row) const;
     bool findCell(int row, TabulonCell &out) const;
     TabulonValue valueForRow(int row) const;
@@ -271,7 +271,7 @@ private:
     int m_letterIndex = 0;
     bool m_statisticsStale = true;
     bool m_rowNumberColumn = false;
-    QList<TabulonCell> m_cells;
+    QVector<TabulonCell> m_cells;
 
     // The sorted order in numbers: the value and the row of each entry, unmasked
     // entries first (m_orderUnmasked of them), and each entry's frequency, left empty

@@ -140,13 +140,13 @@ char *putBig32(char *p, quint32 x)
     return p + 4;
 }
 
-void writeCellsByField(QDataStream &out, const QList<TabulonCell> &cells)
+void writeCellsByField(QDataStream &out, const QVector<TabulonCell> &cells)
 {
     for (const TabulonCell &cell : cells)
         out << cell.text << quint8(cell.kind) << qint32(cell.row);
 }
 
-void writeCellsDirect(QDataStream &out, const QList<TabulonCell> &cells)
+void writeCellsDirect(QDataStream &out, const QVector<TabulonCell> &cells)
 {
     // Laid out in pieces of about a megabyte, so that long texts never ask for one
     // buffer of the whole list.
@@ -411,7 +411,7 @@ bool readColumnsDirect(QDataStream &in, TabulonData3 &doc, int count)
 
 void writeCellList(QDataStream &out, const TabulonColumn3 &column)
 {
-    const QList<TabulonCell> &cells = column.cells();
+    const QVector<TabulonCell> &cells = column.cells();
     out << quint32(cells.size());
     if (directLayout(out))
         writeCellsDirect(out, cells);

@@ -488,7 +488,7 @@ double TabulonEvaluate::readColumn(TbnEvalContext &context, int column)
     const int row = context.row;
     double value = Tbn_MISSING_VALUE;
     if (source && row >= 0 && row < Tbn_MAX_ROWS) {
-        const QList<TabulonCell> &cells = source->cells();
+        const QVector<TabulonCell> &cells = source->cells();
         // Rows are read in increasing order: the cell found last time, or the one
         // after it, is usually the one wanted.
         int &hint = readHints[column];
@@ -677,7 +677,7 @@ void TabulonEvaluate::evaluatePlainValues(const TbnColumnArray &columns, int fir
         if (slotOf[c] < 0 || !source)
             continue;
         double *array = arrays + slotOf[c] * rows;
-        const QList<TabulonCell> &cells = source->cells();
+        const QVector<TabulonCell> &cells = source->cells();
         // The cells ascend by row: start at the first one at or below from.
         int p = from < to ? source->positionOfRow(from) : int(cells.size());
         if (p < 0)

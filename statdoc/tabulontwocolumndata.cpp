@@ -295,17 +295,17 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
 
     // Walk both sparse cell lists together; a row without a cell reads as the default
     // cell (missing, frequency 0), so it is unpaired and only the other cell counts.
-    const QList<TabulonCell> &xs = xc->cells();
-    const QList<TabulonCell> &ys = yc->cells();
+    const QVector<TabulonCell> &xs = xc->cells();
+    const QVector<TabulonCell> &ys = yc->cells();
     // The hot loop of every regression: the list ends are read once, and the pairs go
     // into a local vector (its ends stay in registers), handed back at the end.
     Pairs out;
     out.swap(m_pairs);
     out.reserve(static_cast<std::size_t>(std::min(xs.size(), ys.size())));
-    QList<TabulonCell>::const_iterator xi = xs.cbegin();
-    QList<TabulonCell>::const_iterator yi = ys.cbegin();
-    const QList<TabulonCell>::const_iterator xEnd = xs.cend();
-    const QList<TabulonCell>::const_iterator yEnd = ys.cend();
+    QVector<TabulonCell>::const_iterator xi = xs.cbegin();
+    QVector<TabulonCell>::const_iterator yi = ys.cbegin();
+    const QVector<TabulonCell>::const_iterator xEnd = xs.cend();
+    const QVector<TabulonCell>::const_iterator yEnd = ys.cend();
     double pairs = 0;
     bool unpairedFrequency = false;
     bool unitPairs = true;

@@ -36,6 +36,13 @@ void TabulonValue::parseText(const QString &input)
     frequency = 1;
     if (input.isEmpty())
         return;
+    // Most cells hold a plain decimal such as "-12.5": nothing to trim, no dash after
+    // the first character, so it is one number, read here in one pass.
+    double plain = 0;
+    if (readPlainDecimal(input.constData(), input.size(), plain)) {
+        value = upper = std::isfinite(plain) ? plain : Tbn_MISSING_VALUE;
+        return;
+    }
     // Most texts have nothing to trim: they are read as they are, without a copy.
     const bool untrimmed = input.front().isSpace() || input.back().isSpace();
     const QString trimmedText = untrimmed ? input.trimmed() : QString();

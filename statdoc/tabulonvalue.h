@@ -64,5 +64,8 @@ struct TabulonCell : TabulonValue
     // and keeps this cell's flag bit and row.
     void assignValue(const TabulonValue &v);
 };
+// Every field moves with its bytes (QString does), so a column's cell vector grows and
+// inserts by moving memory, not by copying cell after cell.
+Q_DECLARE_TYPEINFO(TabulonCell, Q_MOVABLE_TYPE);
 
 #endif

@@ -185,7 +185,7 @@ void TabulonColumn3::moveRows(const QVector<int> &sourceRows)
         identity = sourceRows.at(d) == d;
     if (identity)
         return;
-    QList<TabulonCell> moved;
+    QVector<TabulonCell> moved;
     moved.reserve(m_cells.size());
     for (int d = 0; d < limit; ++d) {
         const int p = positionOfRow(sourceRows.at(d));
@@ -491,7 +491,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             return true;
         }
         // Rows row - h .. row + h, each with a cell that holds an unmasked number.
-        const QList<TabulonCell> &cells = source->cells();
+        const QVector<TabulonCell> &cells = source->cells();
         const int first = source->positionOfRow(row - h);
         bool complete = first >= 0 && first + 2 * h < cells.size();
         double sum = 0;

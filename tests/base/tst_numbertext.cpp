@@ -1,6 +1,11 @@
 #include <QtTest>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <locale.h>
+#include <random>
 
 #include "tbnnumbertext.h"
 #include "tbnnumbertextcheck.h"
@@ -128,6 +133,12 @@ private slots:
         QTest::newRow("trailing point") << "5." << 5.0;
         QTest::newRow("minus zero") << "-0" << 0.0;
         QTest::newRow("big integer") << "123456789012" << 123456789012.0;
+        // Around the count of digits that a double's whole numbers hold exactly
+        QTest::newRow("fifteen digits") << "999999999999999" << 999999999999999.0;
+        QTest::newRow("fifteen decimals") << "0.000000000000001" << 1e-15;
+        QTest::newRow("sixteen digits, odd past 2^53") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("sixteen digits with a point") << "0.1234567890123456" << 0.1234567890123456;
+        QTest::newRow("fifteen digits after zeros") << "-0.00000123456789012345" << -1.23456789012345e-6;
         QTest::newRow("denominator with point") << "1/0.5" << 2.0;
     }
     void parseNumber()
@@ -172,6 +183,47 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(::parseNumber(text, true), Tbn_MISSING_VALUE);
         QCOMPARE(::parseNumber(text, false), 0.0);
+    }
+
+    // Plain decimals as a document's cells hold them, against the C library's reader (in
+    // the C locale), which rounds correctly: every bit must agree, the sign of zero too.
+    void plainDecimalsMatchCLibrary()
+    {
+        const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        QVERIFY(c != locale_t(nullptr));
+        std::mt19937 gen(7);
+        std::uniform_int_distribution<int> digitCount(1, 20), digit(0, 9), coin(0, 3);
+        int checked = 0;
+        for (int i = 0; i < 200000; ++i) {
+            std::string text;
+            if (coin(gen) == 0)
+                text += '-';
+            const int n = digitCount(gen);
+            const int point = std::uniform_int_distribution<int>(-1, n)(gen); // -1: none
+            for (int k = 0; k < n; ++k) {
+                if (k == point)
+                    text += '.';
+                // Leading zeros now and then, as in "0.000125"
+                text += char('0' + (coin(gen) == 0 ? 0 : digit(gen)));
+            }
+            if (point == n)
+                text += '.';
+            const double expected = strtod_l(text.c_str(), nullptr, c);
+            QString typed = QString::fromLatin1(text.c_str());
+            if (coin(gen) == 1)
+                typed.replace(QLatin1Char('.'), QLatin1Char(','));
+            const double got = ::parseNumber(typed, true);
+            if (std::memcmp(&got, &expected, sizeof got) != 0) {
+                freelocale(c);
+                QFAIL(qPrintable(QStringLiteral("'%1' gave %2, not %3")
+                                     .arg(typed)
+                                     .arg(got, 0, 'g', 17)
+                                     .arg(expected, 0, 'g', 17)));
+            }
+            ++checked;
+        }
+        freelocale(c);
+        QCOMPARE(checked, 200000);
     }
 
     void parseNegativeZero()

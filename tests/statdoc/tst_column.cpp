@@ -11,7 +11,7 @@ namespace {
 
 bool strictlyAscending(const TabulonColumn3 &col)
 {
-    const QList<TabulonCell> &cells = col.cells();
+    const QVector<TabulonCell> &cells = col.cells();
     for (int i = 1; i < cells.size(); ++i) {
         if (cells.at(i - 1).row >= cells.at(i).row)
             return false;

@@ -61,7 +61,7 @@ bool counted(const TabulonCell &c)
 
 // The rows of the sorted copy of plain cells, by the rule above; none when no cell
 // counts.
-QVector<int> expectedRows(const QList<TabulonCell> &cells)
+QVector<int> expectedRows(const QVector<TabulonCell> &cells)
 {
     QVector<int> rows;
     if (std::none_of(cells.begin(), cells.end(), counted))
@@ -90,7 +90,7 @@ QVector<int> expectedRows(const QList<TabulonCell> &cells)
 }
 
 // Every counted number repeated by its (whole) frequency, ascending.
-std::vector<double> rankedValues(const QList<TabulonCell> &cells)
+std::vector<double> rankedValues(const QVector<TabulonCell> &cells)
 {
     std::vector<double> values;
     for (const TabulonCell &c : cells) {
@@ -105,7 +105,7 @@ std::vector<double> rankedValues(const QList<TabulonCell> &cells)
 void checkCopyHoldsTheCells(const TabulonColumn3 &column, bool plain)
 {
     const QVector<TabulonCell> &sorted = column.sortedCells();
-    const QList<TabulonCell> &cells = column.cells();
+    const QVector<TabulonCell> &cells = column.cells();
     if (plain) {
         QVector<int> rows;
         for (const TabulonCell &c : sorted)
@@ -327,7 +327,7 @@ private slots:
             break;
         }
         case EveryCellMasked:
-            for (const TabulonCell &c : QList<TabulonCell>(column.cells()))
+            for (const TabulonCell &c : QVector<TabulonCell>(column.cells()))
                 column.setKind(c.row, TbnCellMasked);
             break;
         }

@@ -37,7 +37,7 @@ struct Conventions
 };
 
 // The sorted copy as the insertion rule defines it, cell by cell in row order.
-QList<int> insertionOrder(const QList<TabulonCell> &cells, bool byLowerBound)
+QList<int> insertionOrder(const QVector<TabulonCell> &cells, bool byLowerBound)
 {
     QList<TabulonCell> sorted;
     int unmaskedEnd = 0;

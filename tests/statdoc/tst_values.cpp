@@ -42,6 +42,11 @@ private slots:
         QTest::newRow("comma decimals") << "1,5-2,5" << 1.5 << 2.5 << true;
         QTest::newRow("lone dash") << "-" << M << M << false;
         QTest::newRow("pi") << "pi" << 3.141592653589793 << 3.141592653589793 << false;
+        QTest::newRow("plain decimal") << "49.123" << 49.123 << 49.123 << false;
+        QTest::newRow("plain comma decimal") << "-3,25" << -3.25 << -3.25 << false;
+        QTest::newRow("twenty digits") << "12345678901234567890" << 12345678901234567890.0
+                                       << 12345678901234567890.0 << false;
+        QTest::newRow("point and dash") << "1.5-2.5" << 1.5 << 2.5 << true;
     }
     void parseText()
     {
