@@ -1,13 +1,13 @@
 #include "kvexactvalue.h"
 
 #include "tbnnumbertext.h"
+#include "tbnnumeric.h"
 
 #include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
 // The primes below 1000, then 32673: its square (a little over 10^9) bounds the
@@ -226,7 +226,7 @@ double parseExactValue(const QString &input)
     splitExactText(text, num, den, f);
     double factor = 1;
     if (f.pi)
-        factor = kPi;
+        factor = Tbn_PI;
     if (f.e)
         factor *= kE;
     double denominator = 1;

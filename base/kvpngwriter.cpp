@@ -104,7 +104,7 @@ private:
     bool ok = false;
 };
 
-QString tr(const char *text)
+QString pngText(const char *text)
 {
     return QCoreApplication::translate("KvPngWriter", text);
 }
@@ -119,14 +119,14 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
         return false;
     };
     if (image.isNull())
-        return fail(tr("There is no picture to write."));
+        return fail(pngText("There is no picture to write."));
     if (!device || !device->isWritable())
-        return fail(tr("The file is not open for writing."));
+        return fail(pngText("The file is not open for writing."));
 
     const bool alpha = image.hasAlphaChannel();
     const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     if (rows.isNull())
-        return fail(tr("There is not enough memory for the picture."));
+        return fail(pngText("There is not enough memory for the picture."));
     const int width = rows.width();
     const int height = rows.height();
     const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
@@ -171,7 +171,7 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
                 out[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
         }
         if (!idat.add(out, rowBytes + 1, y == height - 1) && !output.failed)
-            return fail(tr("The picture could not be compressed."));
+            return fail(pngText("The picture could not be compressed."));
     }
     output.chunk("IEND", nullptr, 0);
     if (output.failed)

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString hostText(const char *text)
 {
     return QCoreApplication::translate("KvScriptHost", text);
 }
@@ -105,15 +105,15 @@ bool KvScriptHost::run(Language language, const QString &script, const QStringLi
     if (!KvLauncher::isStartable(host)) {
         r.outcome = NotAvailable;
         r.error = host.isEmpty()
-                      ? tr("No %1 is set up on this computer.").arg(hostName(language))
-                      : tr("%1 is not a program that can be started.")
+                      ? hostText("No %1 is set up on this computer.").arg(hostName(language))
+                      : hostText("%1 is not a program that can be started.")
                             .arg(QDir::toNativeSeparators(host));
         return false;
     }
     QByteArray bytes;
     if (!scriptBytes(language, script, &bytes)) {
         r.outcome = NotWritten;
-        r.error = tr("The script holds characters its language cannot carry.");
+        r.error = hostText("The script holds characters its language cannot carry.");
         return false;
     }
     QString why;

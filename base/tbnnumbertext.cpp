@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
 bool isAsciiDigit(QChar c)
@@ -373,7 +372,7 @@ double parseNumber(const QString &input, bool missingOnFailure)
 
     double v = numerator;
     if (hasPi)
-        v *= kPi;
+        v *= Tbn_PI;
     if (hasE)
         v *= kE;
     return v / denominator;

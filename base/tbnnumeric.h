@@ -10,6 +10,14 @@ constexpr double Tbn_NO_RESULT = 1000000000001.3;     // a formula result the ta
 constexpr double Tbn_ARG_OMITTED = 1000000000001.4;   // an omitted formula argument
 constexpr double Tbn_CALC_ERROR = 1000000000001.5;    // a failed formula calculation
 
+constexpr double Tbn_PI = 3.141592653589793;
+
+// A number slot that holds no number.
+inline bool tbnIsMissing(double x)
+{
+    return x == Tbn_MISSING_VALUE;
+}
+
 // Limits of a page document.
 constexpr int Tbn_MAX_ROWS = 10000;      // rows 0..9999
 constexpr int Tbn_MAX_COUNT = 10000;     // counts that come from formulas, documents or settings

@@ -10,14 +10,13 @@ namespace {
 // Each equation's regression type as the formula language numbers them.
 constexpr int kQuadratic = 1;
 
+} // namespace
+
 QString textWithDecimals(const char *text)
 {
-    // A default holding a decimal point is written in the system's own form: the
-    // formula reader of a comma locale would cut "0.1" at the ".".
     const QString t = QLatin1String(text);
     return t.contains(QLatin1Char('.')) ? formatNumber(t.toDouble()) : t;
 }
-} // namespace
 
 KvPageRandBivariate::KvPageRandBivariate(int column, int regressionModel, QWidget *parent)
     : TbnDataGenWizard(parent)

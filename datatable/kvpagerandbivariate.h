@@ -5,6 +5,10 @@
 
 class QComboBox;
 
+// A default of a generator box as its text, a decimal point written in the system's own
+// form: the formula reader of a comma locale would cut "0.1" at the ".".
+QString textWithDecimals(const char *text);
+
 namespace Ui {
 class KvPageRandBivariate;
 }

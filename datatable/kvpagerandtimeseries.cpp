@@ -7,13 +7,6 @@
 #include <QComboBox>
 
 namespace {
-QString textWithDecimals(const char *text)
-{
-    // A default holding a decimal point is written in the system's own form: the
-    // formula reader of a comma locale would cut "0.1" at the ".".
-    const QString t = QLatin1String(text);
-    return t.contains(QLatin1Char('.')) ? formatNumber(t.toDouble()) : t;
-}
 } // namespace
 
 KvPageRandTimeSeries::KvPageRandTimeSeries(int column, int regressionModel, QWidget *parent)

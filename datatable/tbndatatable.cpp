@@ -24,12 +24,10 @@
 #include <vector>
 
 namespace {
-constexpr int kLastRow = TbnDataTable::RowCount - 1;
-constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
 
 bool insideGrid(int row, int column)
 {
-    return row >= 0 && row <= kLastRow && column >= 0 && column <= kLastColumn;
+    return row >= 0 && row <= TbnDataTable::LastRow && column >= 0 && column <= TbnDataTable::LastColumn;
 }
 
 // Marks a stretch in which the table writes cells itself: the cell changes it causes
@@ -332,7 +330,7 @@ void TbnDataTable::commitCell(int row, int column)
     default:
         col.setText(row, t);
         col.invalidateStatistics();
-        if (column < kLastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
+        if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
             const double f = parseNumber(cellText(row, column + 1), true);
             col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
             doc->columns[column + 1].setKind(row, col.kindByte(row) & TbnCellKindMask);
@@ -454,7 +452,7 @@ void TbnDataTable::followCellEdit(int row)
     if (!doc)
         return;
     const int r0 = std::max(row - 3, 0);
-    const int r1 = std::min(row + 3, kLastRow);
+    const int r1 = std::min(row + 3, TbnDataTable::LastRow);
     bool touched = false;
     bool fromRowZero = false;
     {
@@ -471,11 +469,11 @@ void TbnDataTable::followCellEdit(int row)
                     // order so that it never reads another formula's state.
                     fromRowZero = true;
                     const int last = std::max({r1, highest[i], col.rowCount() - 1});
-                    evaluateFormulaRows(i, 0, std::min(last, kLastRow));
+                    evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
                     const int other = evaluator.companionColumn;
                     if (other >= 0 && other < ColumnCount && other != i) {
                         const int otherLast = std::min(
-                            std::max(last, doc->columns[other].rowCount() - 1), kLastRow);
+                            std::max(last, doc->columns[other].rowCount() - 1), TbnDataTable::LastRow);
                         for (int b = 0; b <= otherLast; ++b)
                             refreshCell(b, other, false);
                     }
@@ -703,7 +701,7 @@ void TbnDataTable::refreshColumnTypes(int column)
         return;
     bool changed = false;
     auto pairGroup = [doc](int i) {
-        if (i >= 0 && i < kLastColumn && doc->columns[i].type() == TbnColumnGroup
+        if (i >= 0 && i < TbnDataTable::LastColumn && doc->columns[i].type() == TbnColumnGroup
             && doc->columns[i + 1].type() == TbnColumnData)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     };
@@ -719,7 +717,7 @@ void TbnDataTable::refreshColumnTypes(int column)
         pairGroup(column - 1);
         pairGroup(column);
         refreshHeaderCaption(column);
-        if (column < kLastColumn)
+        if (column < TbnDataTable::LastColumn)
             refreshHeaderCaption(column + 1);
     }
     refreshHeaderColors();
@@ -736,7 +734,7 @@ bool TbnDataTable::detectAllColumnTypes()
     for (int i = 0; i < ColumnCount; ++i)
         changed = doc->columns[i].detectColumnType() || changed;
     // A data column right of a group column holds the groups' frequencies.
-    for (int i = 0; i < kLastColumn; ++i) {
+    for (int i = 0; i < TbnDataTable::LastColumn; ++i) {
         if (doc->columns[i].type() == TbnColumnGroup && doc->columns[i + 1].type() == TbnColumnData)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     }
@@ -819,7 +817,7 @@ void TbnDataTable::keyPressEvent(QKeyEvent *event)
     if (event->text() == QStringLiteral("\r")) {
         const int row = currentRow();
         const int column = currentColumn();
-        if (row >= 0 && row < kLastRow && column >= 0)
+        if (row >= 0 && row < TbnDataTable::LastRow && column >= 0)
             setCurrentCell(row + 1, column);
         return;
     }
@@ -995,13 +993,13 @@ void TbnDataTable::paste()
         const bool opened = stack->beginGroup() == KvUndoDone;
         for (int k = 0; k < lines.size(); ++k) {
             const int row = anchorRow + k;
-            if (row > kLastRow)
+            if (row > TbnDataTable::LastRow)
                 break; // below the grid: dropped
             lastRow = row;
             const QStringList fields = lines.at(k).split(QLatin1Char('\t'));
             for (int j = 0; j < fields.size(); ++j) {
                 const int column = anchorColumn + j;
-                if (column > kLastColumn)
+                if (column > TbnDataTable::LastColumn)
                     break; // right of column Z: dropped
                 QTableWidgetItem *it = getOrCreateItem(row, column);
                 if (!it)
@@ -1017,7 +1015,7 @@ void TbnDataTable::paste()
         if (opened)
             stack->endGroup();
     }
-    const int rightColumn = std::min(anchorColumn + widest, kLastColumn);
+    const int rightColumn = std::min(anchorColumn + widest, TbnDataTable::LastColumn);
     selectRange(anchorRow, anchorColumn, lastRow, rightColumn, 0, true);
     // The pasted cells were written without the edit flow: formula columns that read
     // them are evaluated again in full.
@@ -1037,7 +1035,7 @@ void TbnDataTable::beginModifyData(TbnRegionRec region)
     TabulonData3 *doc = document();
     const int s = region.dataSet;
     if (!doc || s < 0 || s >= KvOptionTabulon3::DataSetCount || region.point < 0
-        || region.point > kLastRow)
+        || region.point > TbnDataTable::LastRow)
         return;
     const KvOptionDataSet &set = doc->options.dataSets[s];
     const int row = region.point;

@@ -6,6 +6,7 @@
 #include "tabulonevaluate.h"
 #include "tbndatatableservice.h"
 #include "kvpoint.h"
+#include "tbnconstants.h"
 #include "tbnregionmap.h"
 
 #include <QCursor>
@@ -36,6 +37,11 @@ class TbnDataTable : public QTableWidget, public TbnDataTableService
 public:
     static constexpr int RowCount = 10000;
     static constexpr int ColumnCount = 26;
+    static constexpr int LastRow = RowCount - 1;
+    static constexpr int LastColumn = ColumnCount - 1;
+    // Whether column is one of the lettered columns A..Z, and its letter.
+    static bool letterColumn(int column) { return column >= 0 && column <= LastColumn; }
+    static QString letterOf(int column) { return QString::fromLatin1(columnLetters[column]); }
 
     explicit TbnDataTable(QWidget *parent = nullptr);
     ~TbnDataTable() override;

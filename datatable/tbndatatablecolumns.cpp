@@ -15,21 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kLastRow = TbnDataTable::RowCount - 1;
-constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
-
-bool letterColumn(int column)
-{
-    return column >= 0 && column <= kLastColumn;
-}
-
-QString letterOf(int column)
-{
-    return QString::fromLatin1(columnLetters[column]);
-}
-} // namespace
-
 void TbnDataTable::setContextCell(int row, int column)
 {
     contextRow = row;
@@ -235,7 +220,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     TabulonData3 *doc = document();
     if (!doc || !letterColumn(column))
         return;
-    row = std::clamp(row, 0, kLastRow);
+    row = std::clamp(row, 0, TbnDataTable::LastRow);
     TabulonColumn3 &col = doc->columns[column];
 
     KvEnterFormulaDlg dialog(nullptr);

@@ -12,19 +12,9 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int kLastColumn = TbnDataTable::ColumnCount - 1;
 // The formula language reads a lone "P" as pi: a formula cannot name that column.
 constexpr int kColumnP = 15;
 
-bool letterColumn(int column)
-{
-    return column >= 0 && column <= kLastColumn;
-}
-
-QString letterOf(int column)
-{
-    return QString::fromLatin1(columnLetters[column]);
-}
 } // namespace
 
 void TbnDataTable::buildContextMenu()
@@ -154,7 +144,7 @@ void TbnDataTable::quickGroup()
         return;
     // Classes in g, their frequencies in g + 1: two empty neighbours from k on.
     const int g = doc->findEmptyColumns(k, 1);
-    if (!letterColumn(g) || g + 1 > kLastColumn)
+    if (!letterColumn(g) || g + 1 > TbnDataTable::LastColumn)
         return;
     writeFormulaToColumn(g, QStringLiteral("(group(") + letterOf(k) + QStringLiteral("))"), false);
     refreshHeaderColors();
@@ -228,7 +218,7 @@ void TbnDataTable::toggleCellKind(int kind)
             record(column, row);
             // The frequency partner on the right takes the kind through the commit: its
             // kind before goes into the same step.
-            if (column < kLastColumn && doc->columns[column + 1].type() == TbnColumnFrequency)
+            if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency)
                 record(column + 1, row);
             doc->columns[column].setKind(row, newKind);
             doc->columns[column].invalidateStatistics();

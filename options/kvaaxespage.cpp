@@ -18,12 +18,6 @@
 
 namespace {
 
-void groupSpacing(QLayout *layout)
-{
-    layout->setSpacing(2);
-    layout->setContentsMargins(4, 4, 4, 4);
-}
-
 } // namespace
 
 KvAAxesPage::KvAAxesPage(KvOptionPlane5 *options, QWidget *parent)
@@ -53,7 +47,7 @@ KvAAxesPage::KvAAxesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_3->setObjectName(QStringLiteral("groupBox_3"));
     groupBox_3->setTitle(tr("Origin Mark"));
     auto *origin = new QVBoxLayout(groupBox_3);
-    groupSpacing(origin);
+    kvGroupSpacing(origin);
     OriginNone = kvRadioButton(groupBox_3, QStringLiteral("OriginNone"), tr("None"));
     OriginCircle = kvRadioButton(groupBox_3, QStringLiteral("OriginCircle"), tr("Circle"));
     Originx = kvRadioButton(groupBox_3, QStringLiteral("Originx"), tr("x Axis"));
@@ -106,7 +100,7 @@ KvAAxesPage::KvAAxesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_6->setObjectName(QStringLiteral("groupBox_6"));
     groupBox_6->setTitle(tr("Arrows"));
     auto *arrows = new QHBoxLayout(groupBox_6);
-    groupSpacing(arrows);
+    kvGroupSpacing(arrows);
     arrow = new KvArrowCombo(groupBox_6);
     arrow->setObjectName(QStringLiteral("arrow"));
     arrow->setMinimumWidth(120);
@@ -135,7 +129,7 @@ QGroupBox *KvAAxesPage::makeAxisGroup(const QString &object, const QString &titl
     group->setObjectName(object);
     group->setTitle(title);
     auto *column = new QVBoxLayout(group);
-    groupSpacing(column);
+    kvGroupSpacing(column);
     line = KvPenRow::create(group, prefix + QStringLiteral("LineStyle"),
                             prefix + QStringLiteral("LineWidth"), prefix + QStringLiteral("Color"));
     auto *styleRow = new QHBoxLayout;
@@ -162,7 +156,7 @@ QGroupBox *KvAAxesPage::makeNotationGroup(const QString &object, const QString &
     group->setObjectName(object);
     group->setTitle(title);
     auto *column = new QVBoxLayout(group);
-    groupSpacing(column);
+    kvGroupSpacing(column);
 
     auto *textRow = new QHBoxLayout;
     textRow->setSpacing(2);

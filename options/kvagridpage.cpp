@@ -20,7 +20,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString gridText(const char *text)
 {
     return QCoreApplication::translate("KvAGridPage", text);
 }
@@ -44,7 +44,7 @@ QFrame *lineFrame(QWidget *parent, const char *name)
 QGroupBox *lineGroup(QWidget *parent, const char *name, const char *title, KvPenRow &row,
                      const QString &prefix)
 {
-    auto *group = new QGroupBox(tr(title), parent);
+    auto *group = new QGroupBox(gridText(title), parent);
     group->setObjectName(QLatin1String(name));
     row = KvPenRow::create(group, prefix + QStringLiteral("LineStyle"),
                            prefix + QStringLiteral("LineWidth"), prefix + QStringLiteral("Color"));
@@ -62,7 +62,7 @@ QGroupBox *pointGroup(QWidget *parent, const char *name, const char *title,
                       const QString &suffix, QComboBox *&style, QSlider *&size,
                       KvColorButton *&color)
 {
-    auto *group = new QGroupBox(tr(title), parent);
+    auto *group = new QGroupBox(gridText(title), parent);
     group->setObjectName(QLatin1String(name));
     style = new KvPointStyleCombo(group);
     style->setObjectName(QStringLiteral("PointStyle") + suffix);
@@ -86,18 +86,18 @@ KvAGridPage::KvAGridPage(KvOptionPlane5 *options, QWidget *parent)
     : KvPropertiesPage(parent), options(options)
 {
     setObjectName(QStringLiteral("KvAGridPage"));
-    setWindowTitle(tr("KvAGridPage"));
+    setWindowTitle(gridText("KvAGridPage"));
     resize(371, 307);
 
     auto *layout = new QGridLayout(this);
     setTightLayout(layout);
 
-    showGrid = new QCheckBox(tr("Show Grid"), this);
+    showGrid = new QCheckBox(gridText("Show Grid"), this);
     showGrid->setObjectName(QStringLiteral("showGrid"));
     layout->addWidget(showGrid, 0, 0, 1, 2);
     layout->addWidget(lineFrame(this, "frame"), 1, 0, 1, 2);
 
-    lines = new QRadioButton(tr("Lines"), this);
+    lines = new QRadioButton(gridText("Lines"), this);
     lines->setObjectName(QStringLiteral("lines"));
     layout->addWidget(lines, 2, 0);
     auto *lineGroups = new QGridLayout;
@@ -109,7 +109,7 @@ KvAGridPage::KvAGridPage(KvOptionPlane5 *options, QWidget *parent)
     layout->addLayout(lineGroups, 2, 1);
     layout->addWidget(lineFrame(this, "frame_2"), 3, 0, 1, 2);
 
-    points = new QRadioButton(tr("Points"), this);
+    points = new QRadioButton(gridText("Points"), this);
     points->setObjectName(QStringLiteral("points"));
     layout->addWidget(points, 4, 0);
     auto *pointGroups = new QHBoxLayout;
@@ -126,11 +126,11 @@ KvAGridPage::KvAGridPage(KvOptionPlane5 *options, QWidget *parent)
     polarFrame->setFrameShadow(QFrame::Sunken);
     auto *polarRow = new QHBoxLayout(polarFrame);
     setTightLayout(polarRow);
-    polarGrid = new QCheckBox(tr("Polar Grid"), polarFrame);
+    polarGrid = new QCheckBox(gridText("Polar Grid"), polarFrame);
     polarGrid->setObjectName(QStringLiteral("polarGrid"));
     polarRow->addWidget(polarGrid);
     polarRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *raysLabel = new QLabel(tr("Rays"), polarFrame);
+    auto *raysLabel = new QLabel(gridText("Rays"), polarFrame);
     raysLabel->setObjectName(QStringLiteral("label"));
     raysLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     polarRow->addWidget(raysLabel);

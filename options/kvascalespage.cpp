@@ -26,12 +26,6 @@
 
 namespace {
 
-void groupSpacing(QLayout *layout)
-{
-    layout->setSpacing(2);
-    layout->setContentsMargins(4, 4, 4, 4);
-}
-
 QLabel *rowLabel(QWidget *parent, const QString &object, const QString &text)
 {
     auto *label = new QLabel(parent);
@@ -90,7 +84,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
         group->setObjectName(object);
         group->setTitle(title);
         auto *column = new QVBoxLayout(group);
-        groupSpacing(column);
+        kvGroupSpacing(column);
         auto *grid = new QGridLayout;
         grid->setSpacing(2);
         for (int r = 0; r < 4; ++r) {
@@ -140,7 +134,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_5->setObjectName(QStringLiteral("groupBox_5"));
     groupBox_5->setTitle(tr("Scales"));
     auto *scales = new QHBoxLayout(groupBox_5);
-    groupSpacing(scales);
+    kvGroupSpacing(scales);
     auto *restriction = new QVBoxLayout;
     restriction->setSpacing(2);
     scalesFree = kvRadioButton(groupBox_5, QStringLiteral("scalesFree"), tr("Free"));
@@ -174,7 +168,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox->setObjectName(QStringLiteral("groupBox"));
     groupBox->setTitle(tr("Scale Font"));
     auto *font = new QVBoxLayout(groupBox);
-    groupSpacing(font);
+    kvGroupSpacing(font);
     scaleFont = KvFontRow::create(groupBox, QStringLiteral("FontName"), QStringLiteral("FontSize"),
                                   QStringLiteral("Bold"), QStringLiteral("Italic"),
                                   QStringLiteral("FontColor"));
@@ -195,7 +189,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     groupBox_4->setObjectName(QStringLiteral("groupBox_4"));
     groupBox_4->setTitle(tr("Broken Scales"));
     auto *broken = new QVBoxLayout(groupBox_4);
-    groupSpacing(broken);
+    kvGroupSpacing(broken);
     allowBroken = kvCheckBox(groupBox_4, QStringLiteral("allowBroken"), tr("Allow Broken Scales"));
     broken->addWidget(allowBroken);
     breakStyle = new KvBreakCombo(groupBox_4);

@@ -6,6 +6,12 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 
+void kvGroupSpacing(QLayout *layout)
+{
+    layout->setSpacing(2);
+    layout->setContentsMargins(4, 4, 4, 4);
+}
+
 QVBoxLayout *kvPageLayout(QWidget *page, const QString &name)
 {
     auto *layout = new QVBoxLayout(page);

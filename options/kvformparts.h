@@ -5,6 +5,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QLayout;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
@@ -16,6 +17,8 @@ class QWidget;
 // and the layout inside a group box have margins 11, nested layouts none.
 
 QVBoxLayout *kvPageLayout(QWidget *page, const QString &name);
+// The tight spacing and margins of the layout inside an option group.
+void kvGroupSpacing(QLayout *layout);
 QVBoxLayout *kvGroupLayout(QGroupBox *group, const QString &name);
 QGroupBox *kvGroupBox(QWidget *parent, const QString &name, const QString &title);
 QCheckBox *kvCheckBox(QWidget *parent, const QString &name, const QString &text = QString());

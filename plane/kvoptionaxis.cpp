@@ -10,7 +10,7 @@
 
 using namespace KvOptionIO;
 
-using Row = KvOptionFields::Field<KvOptionAxisFields>;
+using AxisRow = KvOptionFields::Field<KvOptionAxisFields>;
 using KvOptionFields::Kept;
 using A = KvOptionAxisFields;
 
@@ -26,71 +26,71 @@ static QFont italicFont()
 // lighter setKindDefaults gives (the other fields it leaves alone). setDefaults sets
 // NotateEnd and NotateEndAlt from the axis's name. Kept as the missing value: an absent
 // key keeps the value the field held.
-static const std::vector<Row> &axisFields()
+static const std::vector<AxisRow> &axisFields()
 {
     static const QFont font = defaultFont();
     static const KvPen BlackPen = pen(Qt::black, 0.75);
     static const KvPen HalfPointPen = pen(Qt::black, 0.5);
-    static const std::vector<Row> rows = {
-        Row("NotateEnd", &A::NotateEnd, Kept, Kept),
-        Row("NotateEndAlt", &A::NotateEndAlt, Kept, Kept),
-        Row("NotateMid", &A::NotateMid, QString(), Kept),
-        Row("NotateEndEqn", &A::NotateEndEqn, false, false),
-        Row("NotateMidEqn", &A::NotateMidEqn, false, false),
-        Row("NotateMidFont", &A::NotateMidFont, font, font).inKindPreset(),
-        Row(nullptr, &A::notateMidColor, Qt::black, Kept).inKindPreset(),
-        Row("ScaleFont", &A::ScaleFont, font, font).inKindPreset(),
-        Row(nullptr, &A::scaleColor, Qt::black, Kept).inKindPreset(),
-        Row("NotateEndFont", &A::NotateEndFont, italicFont(), font).inKindPreset(),
-        Row(nullptr, &A::notateEndColor, Qt::black, Kept).inKindPreset(),
-        Row("AutoMax", &A::AutoMax, false, Kept).inKindPreset(),
-        Row("AutoMin", &A::AutoMin, false, Kept).inKindPreset(),
-        Row("Max", &A::Max, "10", Kept).inKindPreset(),
-        Row("Min", &A::Min, "-10", Kept).inKindPreset(),
-        Row("AutoMajor", &A::AutoMajor, true, Kept).inKindPreset(),
-        Row("AutoMinor", &A::AutoMinor, true, Kept).inKindPreset(),
-        Row("Major", &A::Major, "2", Kept).inKindPreset(),
-        Row("Minor", &A::Minor, "1", Kept).inKindPreset(),
-        Row("TickStyle", &A::TickStyle, 0, 0, 0, 4).inKindPreset(),
-        Row("AxisPipSize", &A::AxisPipSize, 5, 5, 0, 30).inKindPreset(),
-        Row("ShowNegativeArrow", &A::ShowNegativeArrow, true, Kept),
-        Row("ShowPositiveArrow", &A::ShowPositiveArrow, true, Kept),
-        Row("ExpandScaleForArrows", &A::ExpandScaleForArrows, true, Kept),
-        Row("ArrowSize", &A::ArrowSize, 10, Kept, 0, 30),
-        Row("ArrowType", &A::ArrowType, 1, Kept, 0, 20),
-        Row("ArrowRatio", &A::ArrowRatio, 2.0, Kept, 0, 5).readAsWhole(), // "2.5" reads as 2
-        Row("AllowBreakScale", &A::AllowBreakScale, true, true),
-        Row("BreakType", &A::BreakType, 1, 1, 0, 4),
-        Row("BreakWidth", &A::BreakWidth, 5, 5, 0, 50),
-        Row("BreakHeight", &A::BreakHeight, 5, 5, 0, 50),
-        Row("StandardGap", &A::StandardGap, 5, 5, 0, 50),
-        Row("ScaleGap", &A::ScaleGap, 5, 5, 0, 50),
-        Row("LogScale", &A::LogScale, false, false).inKindPreset(),
-        Row("ShowAxis", &A::ShowAxis, true, Kept).inKindPreset(),
-        Row("ShowTicks", &A::ShowTicks, true, Kept).inKindPreset(),
-        Row("ShowScale", &A::ShowScale, true, Kept).inKindPreset(),
-        Row("LabelTickLocation", &A::LabelTickLocation, true, Kept),
-        Row("ShowTickAtZero", &A::ShowTickAtZero, false, true),
-        Row("AxisPen", &A::AxisPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        Row("MinorTickPen", &A::MinorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        Row("MajorTickPen", &A::MajorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
-        Row("ShowZero", &A::ShowZero, false, false),
-        Row("RotateNotations", &A::RotateNotations, true, true),
-        Row("RotateScale", &A::RotateScale, true, true),
-        Row("AxisType", &A::AxisType, 0, 0, 0, 6).inKindPreset(), // not read when fixedAxisType
-        Row("BlankUnderScale", &A::BlankUnderScale, false, false).inKindPreset(),
-        Row("LargeGrid", &A::LargeGrid, false, false),
-        Row("DetectAngleCues", &A::DetectAngleCues, false, false).inKindPreset(),
-        Row("ShowAsTime", &A::ShowAsTime, false, false),
-        Row("Use24HourTime", &A::Use24HourTime, false, false),
-        Row("ShowSeconds", &A::ShowSeconds, false, false),
-        Row("restrictGraphToGrid", &A::restrictGraphToGrid, false, false),
-        Row(nullptr, &A::reversed, false, Kept),
-        Row(nullptr, &A::sizeFactor, 1.0, Kept).inKindPreset(),
-        Row(nullptr, &A::unsignedNegativeScale, false, Kept).inKindPreset(),
-        Row(nullptr, &A::useAlternativeNotation, false, Kept),
-        Row(nullptr, &A::expandAwayFromZeroOnly, true, Kept).inKindPreset(),
-        Row(nullptr, &A::fixedAxisType, false, Kept),
+    static const std::vector<AxisRow> rows = {
+        AxisRow("NotateEnd", &A::NotateEnd, Kept, Kept),
+        AxisRow("NotateEndAlt", &A::NotateEndAlt, Kept, Kept),
+        AxisRow("NotateMid", &A::NotateMid, QString(), Kept),
+        AxisRow("NotateEndEqn", &A::NotateEndEqn, false, false),
+        AxisRow("NotateMidEqn", &A::NotateMidEqn, false, false),
+        AxisRow("NotateMidFont", &A::NotateMidFont, font, font).inKindPreset(),
+        AxisRow(nullptr, &A::notateMidColor, Qt::black, Kept).inKindPreset(),
+        AxisRow("ScaleFont", &A::ScaleFont, font, font).inKindPreset(),
+        AxisRow(nullptr, &A::scaleColor, Qt::black, Kept).inKindPreset(),
+        AxisRow("NotateEndFont", &A::NotateEndFont, italicFont(), font).inKindPreset(),
+        AxisRow(nullptr, &A::notateEndColor, Qt::black, Kept).inKindPreset(),
+        AxisRow("AutoMax", &A::AutoMax, false, Kept).inKindPreset(),
+        AxisRow("AutoMin", &A::AutoMin, false, Kept).inKindPreset(),
+        AxisRow("Max", &A::Max, "10", Kept).inKindPreset(),
+        AxisRow("Min", &A::Min, "-10", Kept).inKindPreset(),
+        AxisRow("AutoMajor", &A::AutoMajor, true, Kept).inKindPreset(),
+        AxisRow("AutoMinor", &A::AutoMinor, true, Kept).inKindPreset(),
+        AxisRow("Major", &A::Major, "2", Kept).inKindPreset(),
+        AxisRow("Minor", &A::Minor, "1", Kept).inKindPreset(),
+        AxisRow("TickStyle", &A::TickStyle, 0, 0, 0, 4).inKindPreset(),
+        AxisRow("AxisPipSize", &A::AxisPipSize, 5, 5, 0, 30).inKindPreset(),
+        AxisRow("ShowNegativeArrow", &A::ShowNegativeArrow, true, Kept),
+        AxisRow("ShowPositiveArrow", &A::ShowPositiveArrow, true, Kept),
+        AxisRow("ExpandScaleForArrows", &A::ExpandScaleForArrows, true, Kept),
+        AxisRow("ArrowSize", &A::ArrowSize, 10, Kept, 0, 30),
+        AxisRow("ArrowType", &A::ArrowType, 1, Kept, 0, 20),
+        AxisRow("ArrowRatio", &A::ArrowRatio, 2.0, Kept, 0, 5).readAsWhole(), // "2.5" reads as 2
+        AxisRow("AllowBreakScale", &A::AllowBreakScale, true, true),
+        AxisRow("BreakType", &A::BreakType, 1, 1, 0, 4),
+        AxisRow("BreakWidth", &A::BreakWidth, 5, 5, 0, 50),
+        AxisRow("BreakHeight", &A::BreakHeight, 5, 5, 0, 50),
+        AxisRow("StandardGap", &A::StandardGap, 5, 5, 0, 50),
+        AxisRow("ScaleGap", &A::ScaleGap, 5, 5, 0, 50),
+        AxisRow("LogScale", &A::LogScale, false, false).inKindPreset(),
+        AxisRow("ShowAxis", &A::ShowAxis, true, Kept).inKindPreset(),
+        AxisRow("ShowTicks", &A::ShowTicks, true, Kept).inKindPreset(),
+        AxisRow("ShowScale", &A::ShowScale, true, Kept).inKindPreset(),
+        AxisRow("LabelTickLocation", &A::LabelTickLocation, true, Kept),
+        AxisRow("ShowTickAtZero", &A::ShowTickAtZero, false, true),
+        AxisRow("AxisPen", &A::AxisPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        AxisRow("MinorTickPen", &A::MinorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        AxisRow("MajorTickPen", &A::MajorTickPen, BlackPen, HalfPointPen).kindValue(HalfPointPen),
+        AxisRow("ShowZero", &A::ShowZero, false, false),
+        AxisRow("RotateNotations", &A::RotateNotations, true, true),
+        AxisRow("RotateScale", &A::RotateScale, true, true),
+        AxisRow("AxisType", &A::AxisType, 0, 0, 0, 6).inKindPreset(), // not read when fixedAxisType
+        AxisRow("BlankUnderScale", &A::BlankUnderScale, false, false).inKindPreset(),
+        AxisRow("LargeGrid", &A::LargeGrid, false, false),
+        AxisRow("DetectAngleCues", &A::DetectAngleCues, false, false).inKindPreset(),
+        AxisRow("ShowAsTime", &A::ShowAsTime, false, false),
+        AxisRow("Use24HourTime", &A::Use24HourTime, false, false),
+        AxisRow("ShowSeconds", &A::ShowSeconds, false, false),
+        AxisRow("restrictGraphToGrid", &A::restrictGraphToGrid, false, false),
+        AxisRow(nullptr, &A::reversed, false, Kept),
+        AxisRow(nullptr, &A::sizeFactor, 1.0, Kept).inKindPreset(),
+        AxisRow(nullptr, &A::unsignedNegativeScale, false, Kept).inKindPreset(),
+        AxisRow(nullptr, &A::useAlternativeNotation, false, Kept),
+        AxisRow(nullptr, &A::expandAwayFromZeroOnly, true, Kept).inKindPreset(),
+        AxisRow(nullptr, &A::fixedAxisType, false, Kept),
     };
     return rows;
 }

@@ -9,10 +9,10 @@
 // The document stream layouts are not here: the file format fixes their order and
 // widths, and each record writes them out field by field.
 //
-//     using Row = KvOptionFields::Field<KvOptionGridFields>;
-//     static const std::vector<Row> rows = {
+//     using GridRow = KvOptionFields::Field<KvOptionGridFields>;
+//     static const std::vector<GridRow> rows = {
 //         //   key          member                         preset  missing  bounds
-//         Row("PolarRays", &KvOptionGridFields::PolarRays, 24,     24,      0, 72),
+//         GridRow("PolarRays", &KvOptionGridFields::PolarRays, 24,     24,      0, 72),
 //         ...
 //     };
 

@@ -9,37 +9,37 @@ using namespace KvOptionIO;
 static const QColor MajorGrey(150, 150, 150);
 static const QColor MinorGrey(200, 200, 200);
 
-using Row = KvOptionFields::Field<KvOptionGridFields>;
+using GridRow = KvOptionFields::Field<KvOptionGridFields>;
 using KvOptionFields::Kept;
 using G = KvOptionGridFields;
 
 // The grid's fields: settings key, member, preset, value of an absent key, bounds.
 // The preset leaves the z pens alone; an absent dot colour or major dot size reads as
 // another value than the preset gives.
-static const std::vector<Row> &gridFields()
+static const std::vector<GridRow> &gridFields()
 {
     static const KvPen MajorPen = pen(MajorGrey, 0.5);
     static const KvPen MinorPen = pen(MinorGrey, 0.5);
-    static const std::vector<Row> rows = {
-        Row("ShowGrid", &G::ShowGrid, true, true),
-        Row("showGridxy", &G::showGridxy, true, true),
-        Row("showGridyz", &G::showGridyz, false, false),
-        Row("showGridxz", &G::showGridxz, false, false),
-        Row("ShowGridDots", &G::ShowGridDots, false, false),
-        Row("UsePolarGrid", &G::UsePolarGrid, false, false),
-        Row("PolarRays", &G::PolarRays, 24, 24, 0, 72),
-        Row("xGridMajorPen", &G::xGridMajorPen, MajorPen, MajorPen),
-        Row("xGridMinorPen", &G::xGridMinorPen, MinorPen, MinorPen),
-        Row("yGridMajorPen", &G::yGridMajorPen, MajorPen, MajorPen),
-        Row("yGridMinorPen", &G::yGridMinorPen, MinorPen, MinorPen),
-        Row("zGridMajorPen", &G::zGridMajorPen, Kept, MajorPen),
-        Row("zGridMinorPen", &G::zGridMinorPen, Kept, MinorPen),
-        Row("MinorDot", &G::MinorDot, 2, 2, 0, 10),
-        Row("MajorDot", &G::MajorDot, 1, 1, 0, 10),
-        Row("MinorDotColor", &G::MinorDotColor, QColor(255, 0, 0), MinorGrey),
-        Row("MajorDotColor", &G::MajorDotColor, MajorGrey, MajorGrey),
-        Row("MinorDotSize", &G::MinorDotSize, 3, 3, 0, 15),
-        Row("MajorDotSize", &G::MajorDotSize, 6, 3, 0, 15),
+    static const std::vector<GridRow> rows = {
+        GridRow("ShowGrid", &G::ShowGrid, true, true),
+        GridRow("showGridxy", &G::showGridxy, true, true),
+        GridRow("showGridyz", &G::showGridyz, false, false),
+        GridRow("showGridxz", &G::showGridxz, false, false),
+        GridRow("ShowGridDots", &G::ShowGridDots, false, false),
+        GridRow("UsePolarGrid", &G::UsePolarGrid, false, false),
+        GridRow("PolarRays", &G::PolarRays, 24, 24, 0, 72),
+        GridRow("xGridMajorPen", &G::xGridMajorPen, MajorPen, MajorPen),
+        GridRow("xGridMinorPen", &G::xGridMinorPen, MinorPen, MinorPen),
+        GridRow("yGridMajorPen", &G::yGridMajorPen, MajorPen, MajorPen),
+        GridRow("yGridMinorPen", &G::yGridMinorPen, MinorPen, MinorPen),
+        GridRow("zGridMajorPen", &G::zGridMajorPen, Kept, MajorPen),
+        GridRow("zGridMinorPen", &G::zGridMinorPen, Kept, MinorPen),
+        GridRow("MinorDot", &G::MinorDot, 2, 2, 0, 10),
+        GridRow("MajorDot", &G::MajorDot, 1, 1, 0, 10),
+        GridRow("MinorDotColor", &G::MinorDotColor, QColor(255, 0, 0), MinorGrey),
+        GridRow("MajorDotColor", &G::MajorDotColor, MajorGrey, MajorGrey),
+        GridRow("MinorDotSize", &G::MinorDotSize, 3, 3, 0, 15),
+        GridRow("MajorDotSize", &G::MajorDotSize, 6, 3, 0, 15),
     };
     return rows;
 }

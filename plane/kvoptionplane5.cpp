@@ -38,7 +38,7 @@ static void applyStatisticsKind(KvOptionPlane5 &p, int kind)
     }
 }
 
-using Row = KvOptionFields::Field<KvOptionPlane5>;
+using PlaneRow = KvOptionFields::Field<KvOptionPlane5>;
 using KvOptionFields::Kept;
 using P = KvOptionPlane5;
 
@@ -46,28 +46,28 @@ using P = KvOptionPlane5;
 // of setDefaults, the value of an absent key, bounds; inKindPreset: setKindDefaults
 // gives it too (the other fields it leaves alone). The presets leave TriGraph_GridPen
 // alone.
-static const std::vector<Row> &planeFields()
+static const std::vector<PlaneRow> &planeFields()
 {
     static const KvPen halfPoint = pen(Qt::black, 0.5);
-    static const std::vector<Row> rows = {
-        Row("ShowOriginStyle", &P::ShowOriginStyle, 1, 1, 0, 4),
-        Row("ShowOriginRadius", &P::ShowOriginRadius, 5, 5, 0, 50),
-        Row("ShowOriginPen", &P::ShowOriginPen, KvPen(), halfPoint).inKindPreset(),
-        Row("StandardGap", &P::StandardGap, 5, 5, 0, 50).inKindPreset(),
-        Row("AngleSystem", &P::AngleSystem, 0, 0, 0, 2),
-        Row("ScaleRestriction", &P::ScaleRestriction, 0, 0, 0, 2).inKindPreset(),
-        Row("xScaleMeasurement", &P::xScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
-        Row("yScaleMeasurement", &P::yScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
-        Row("RectBias", &P::RectBias, false, false),
-        Row("KeyZoomRatio", &P::KeyZoomRatio, 1.33, 1.33, 1.01, 10),
-        Row("FillBackground", &P::FillBackground, false, false),
-        Row("BackgroundColor", &P::BackgroundColor, Qt::white, Qt::white),
-        Row("UseSupplementaryAxis", &P::UseSupplementaryAxis, false, false),
-        Row("TriGraph_GridPen", &P::TriGraph_GridPen, Kept, halfPoint),
-        Row("TriGraph_A", &P::TriGraph_A, "A", "A"),
-        Row("TriGraph_B", &P::TriGraph_B, "B", "B"),
-        Row("TriGraph_C", &P::TriGraph_C, "C", "C"),
-        Row(nullptr, &P::sizeFactor, 1.0, Kept).inKindPreset(),
+    static const std::vector<PlaneRow> rows = {
+        PlaneRow("ShowOriginStyle", &P::ShowOriginStyle, 1, 1, 0, 4),
+        PlaneRow("ShowOriginRadius", &P::ShowOriginRadius, 5, 5, 0, 50),
+        PlaneRow("ShowOriginPen", &P::ShowOriginPen, KvPen(), halfPoint).inKindPreset(),
+        PlaneRow("StandardGap", &P::StandardGap, 5, 5, 0, 50).inKindPreset(),
+        PlaneRow("AngleSystem", &P::AngleSystem, 0, 0, 0, 2),
+        PlaneRow("ScaleRestriction", &P::ScaleRestriction, 0, 0, 0, 2).inKindPreset(),
+        PlaneRow("xScaleMeasurement", &P::xScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        PlaneRow("yScaleMeasurement", &P::yScaleMeasurement, 1000.0, 1000.0, 1e-12, 1e12).inKindPreset(),
+        PlaneRow("RectBias", &P::RectBias, false, false),
+        PlaneRow("KeyZoomRatio", &P::KeyZoomRatio, 1.33, 1.33, 1.01, 10),
+        PlaneRow("FillBackground", &P::FillBackground, false, false),
+        PlaneRow("BackgroundColor", &P::BackgroundColor, Qt::white, Qt::white),
+        PlaneRow("UseSupplementaryAxis", &P::UseSupplementaryAxis, false, false),
+        PlaneRow("TriGraph_GridPen", &P::TriGraph_GridPen, Kept, halfPoint),
+        PlaneRow("TriGraph_A", &P::TriGraph_A, "A", "A"),
+        PlaneRow("TriGraph_B", &P::TriGraph_B, "B", "B"),
+        PlaneRow("TriGraph_C", &P::TriGraph_C, "C", "C"),
+        PlaneRow(nullptr, &P::sizeFactor, 1.0, Kept).inKindPreset(),
     };
     return rows;
 }

@@ -87,7 +87,7 @@ int graphTypeEditMode(int graphType)
     return graphTypeInfo(graphType).editMode;
 }
 
-using Row = KvOptionFields::Field<KvOptionDataSetFields>;
+using DataSetRow = KvOptionFields::Field<KvOptionDataSetFields>;
 using KvOptionFields::Kept;
 using D = KvOptionDataSetFields;
 
@@ -95,35 +95,35 @@ using D = KvOptionDataSetFields;
 // of setDefaults, the value of an absent key (Kept: the field keeps its value). The
 // preset gives the pen its width and the brush its style only, and leaves the columns
 // to setDefaults; no field is bounded.
-static const std::vector<Row> &dataSetFields()
+static const std::vector<DataSetRow> &dataSetFields()
 {
     static const QColor highlight(0, 147, 0);
-    static const std::vector<Row> rows = {
-        Row(nullptr, &D::graphType, int(TbnGraphType::stackedHistogram), Kept),
-        Row("PointType", &D::PointType, 3, Kept),
-        Row("PointSize", &D::PointSize, 5, Kept),
-        Row("dsPen", &D::dsPen, Kept, Kept),
-        Row("dsBrush", &D::dsBrush, Kept, Kept),
-        Row("AutoBrush", &D::AutoBrush, true, Kept),
-        Row(nullptr, &D::highlightStyle, 3, Kept),
-        Row("HighlightLineColor", &D::HighlightLineColor, highlight, Kept),
-        Row("HighlightBrushColor", &D::HighlightBrushColor, lightTint(highlight, 0.5), Kept),
-        Row(nullptr, &D::autoHighlightColors, true, Kept),
-        Row("HighlightSize", &D::HighlightSize, 7, Kept),
-        Row("Transparency", &D::Transparency, 150, Kept),
-        Row(nullptr, &D::ignoreData, false, Kept),
-        Row(nullptr, &D::hideGraph, false, Kept),
-        Row("RegressionModel", &D::RegressionModel, 0, Kept),
-        Row("SmoothingType", &D::SmoothingType, 1, Kept),
-        Row("ShowLine", &D::ShowLine, true, Kept),
-        Row("ShowPoints", &D::ShowPoints, true, Kept),
-        Row("FillGaps", &D::FillGaps, true, Kept),
-        Row("CycleLen", &D::CycleLen, 4, Kept),
-        Row("ShowLines", &D::ShowLines, true, Kept),
-        Row("ShowResiduals", &D::ShowResiduals, true, Kept),
-        Row(nullptr, &D::boxPosition, 1.0, Kept),
-        Row(nullptr, &D::boxThickness, 1.0, Kept),
-        Row(nullptr, &D::autoBoxPosition, true, Kept),
+    static const std::vector<DataSetRow> rows = {
+        DataSetRow(nullptr, &D::graphType, int(TbnGraphType::stackedHistogram), Kept),
+        DataSetRow("PointType", &D::PointType, 3, Kept),
+        DataSetRow("PointSize", &D::PointSize, 5, Kept),
+        DataSetRow("dsPen", &D::dsPen, Kept, Kept),
+        DataSetRow("dsBrush", &D::dsBrush, Kept, Kept),
+        DataSetRow("AutoBrush", &D::AutoBrush, true, Kept),
+        DataSetRow(nullptr, &D::highlightStyle, 3, Kept),
+        DataSetRow("HighlightLineColor", &D::HighlightLineColor, highlight, Kept),
+        DataSetRow("HighlightBrushColor", &D::HighlightBrushColor, lightTint(highlight, 0.5), Kept),
+        DataSetRow(nullptr, &D::autoHighlightColors, true, Kept),
+        DataSetRow("HighlightSize", &D::HighlightSize, 7, Kept),
+        DataSetRow("Transparency", &D::Transparency, 150, Kept),
+        DataSetRow(nullptr, &D::ignoreData, false, Kept),
+        DataSetRow(nullptr, &D::hideGraph, false, Kept),
+        DataSetRow("RegressionModel", &D::RegressionModel, 0, Kept),
+        DataSetRow("SmoothingType", &D::SmoothingType, 1, Kept),
+        DataSetRow("ShowLine", &D::ShowLine, true, Kept),
+        DataSetRow("ShowPoints", &D::ShowPoints, true, Kept),
+        DataSetRow("FillGaps", &D::FillGaps, true, Kept),
+        DataSetRow("CycleLen", &D::CycleLen, 4, Kept),
+        DataSetRow("ShowLines", &D::ShowLines, true, Kept),
+        DataSetRow("ShowResiduals", &D::ShowResiduals, true, Kept),
+        DataSetRow(nullptr, &D::boxPosition, 1.0, Kept),
+        DataSetRow(nullptr, &D::boxThickness, 1.0, Kept),
+        DataSetRow(nullptr, &D::autoBoxPosition, true, Kept),
     };
     return rows;
 }

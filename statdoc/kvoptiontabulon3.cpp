@@ -23,7 +23,7 @@ const PaletteEntry kPalette[6] = {
 
 } // namespace
 
-using Row = KvOptionFields::Field<KvOptionTabulon3Fields>;
+using PageRow = KvOptionFields::Field<KvOptionTabulon3Fields>;
 using KvOptionFields::Kept;
 using T = KvOptionTabulon3Fields;
 
@@ -32,61 +32,61 @@ using T = KvOptionTabulon3Fields;
 // fonts and font colours alone (construction and resetToDefaults give them theirs), and
 // General_StartGraphType. Four keys of the group hold the statistics conventions
 // instead of fields of this record (see writeSettings).
-static const std::vector<Row> &fields()
+static const std::vector<PageRow> &fields()
 {
     static const QFont font = defaultFont();
     static const QColor black(Qt::black);
-    static const std::vector<Row> rows = {
-        Row(nullptr, &T::title, QString(), Kept),
-        Row("General_TitleEqn", &T::General_TitleEqn, false, false),
-        Row("General_TitleFont", &T::General_TitleFont, Kept, font),
-        Row("General_TitleFont_Color", &T::General_TitleFont_Color, Kept, black),
-        Row("General_AncillaryFont", &T::General_AncillaryFont, Kept, font),
-        Row("General_AncillaryFont_Color", &T::General_AncillaryFont_Color, Kept, black),
-        Row("General_ShowLegend", &T::General_ShowLegend, false, false),
-        Row("General_LegendFont", &T::General_LegendFont, Kept, font),
-        Row("General_LegendFont_Color", &T::General_LegendFont_Color, Kept, black),
-        Row("General_StartGraphType", &T::General_StartGraphType, Kept, 20, 0, 26),
-        Row(nullptr, &T::lineGraphUsesLabels, true, Kept),
-        Row("BarCol_DeleteGap", &T::BarCol_DeleteGap, false, false),
-        Row("BarCol_WidthRatio", &T::BarCol_WidthRatio, 0.4, 0.4, 0.01, 0.5),
-        Row("PieGraph_SectorShow", &T::PieGraph_SectorShow, 0, 0),
-        Row("PieGraph_DisplayType", &T::PieGraph_DisplayType, 0, 0),
-        Row("PieGraph_AngledText", &T::PieGraph_AngledText, false, true),
-        Row("BoxPlot_StatType", &T::BoxPlot_StatType, 0, 0),
-        Row("BoxPlot_ShowOutliers", &T::BoxPlot_ShowOutliers, true, true),
-        Row("BoxPlot_DifferentiateOutliers", &T::BoxPlot_DifferentiateOutliers, true, true),
-        Row("BoxPlot_ShowConfidenceIntervalNZ", &T::BoxPlot_ShowConfidenceIntervalNZ, false, false),
-        Row("CFPlot_ShowFreq", &T::CFPlot_ShowFreq, 0, 0),
-        Row("CFPlot_ShowDots", &T::CFPlot_ShowDots, false, false),
-        Row("CFPlot_ShowArrow", &T::CFPlot_ShowArrow, true, false),
-        Row("ScatterGraph_JoinDots", &T::ScatterGraph_JoinDots, false, false),
-        Row("ResidualsGraph_JoinDots", &T::ResidualsGraph_JoinDots, true, true),
-        Row("Histogram_NumberGroups", &T::Histogram_NumberGroups, 12, 10),
-        Row("Histogram_Width", &T::Histogram_Width, -1.0, 5.0),
-        Row("Histogram_StartGroups", &T::Histogram_StartGroups, 0.0, 0.0),
-        Row("Histogram_AutoStartGroups", &T::Histogram_AutoStartGroups, true, true),
-        Row("Histogram_ShowFreq", &T::Histogram_ShowFreq, 0, 0),
-        Row("UseLabelBasedAxes", &T::UseLabelBasedAxes, false, false),
-        Row("StemLeaf_SortData", &T::StemLeaf_SortData, false, true), // sets stemLeafSortLeft too
-        Row(nullptr, &T::stemLeafSortLeft, false, Kept),
-        Row("StemLeaf_RoundLeaf", &T::StemLeaf_RoundLeaf, true, false),
-        Row("StemLeaf_AllowSplit", &T::StemLeaf_AllowSplit, false, false),
-        Row("StemLeaf_High", &T::StemLeaf_High, "H", "H"),
-        Row("StemLeaf_Low", &T::StemLeaf_Low, "L", "L"),
-        Row("StemLeaf_NumStems", &T::StemLeaf_NumStems, 12, 15),
-        Row("StemLeaf_Reverse", &T::StemLeaf_Reverse, false, false),
-        Row("StemLeaf_Spaces", &T::StemLeaf_Spaces, false, false),
-        Row("StemLeaf_Font", &T::StemLeaf_Font, Kept, font),
-        Row("StemLeaf_FontColor", &T::StemLeaf_FontColor, Kept, black),
-        Row("LinkGraph_AddArrow", &T::LinkGraph_AddArrow, false, false),
-        Row("FreqPoly_ShowEnds", &T::FreqPoly_ShowEnds, true, true),
-        Row("Picto_Orientate", &T::Picto_Orientate, 0, 0),
-        Row(nullptr, &T::reservedA, 11859, Kept),
-        Row(nullptr, &T::reservedB, -9141, Kept),
-        Row("Resolution_Clipboard", &T::Resolution_Clipboard, Kept, 300),
-        Row("Resolution_SaveAs", &T::Resolution_SaveAs, Kept, 72),
-        Row("Resolution_OLE", &T::Resolution_OLE, Kept, 300),
+    static const std::vector<PageRow> rows = {
+        PageRow(nullptr, &T::title, QString(), Kept),
+        PageRow("General_TitleEqn", &T::General_TitleEqn, false, false),
+        PageRow("General_TitleFont", &T::General_TitleFont, Kept, font),
+        PageRow("General_TitleFont_Color", &T::General_TitleFont_Color, Kept, black),
+        PageRow("General_AncillaryFont", &T::General_AncillaryFont, Kept, font),
+        PageRow("General_AncillaryFont_Color", &T::General_AncillaryFont_Color, Kept, black),
+        PageRow("General_ShowLegend", &T::General_ShowLegend, false, false),
+        PageRow("General_LegendFont", &T::General_LegendFont, Kept, font),
+        PageRow("General_LegendFont_Color", &T::General_LegendFont_Color, Kept, black),
+        PageRow("General_StartGraphType", &T::General_StartGraphType, Kept, 20, 0, 26),
+        PageRow(nullptr, &T::lineGraphUsesLabels, true, Kept),
+        PageRow("BarCol_DeleteGap", &T::BarCol_DeleteGap, false, false),
+        PageRow("BarCol_WidthRatio", &T::BarCol_WidthRatio, 0.4, 0.4, 0.01, 0.5),
+        PageRow("PieGraph_SectorShow", &T::PieGraph_SectorShow, 0, 0),
+        PageRow("PieGraph_DisplayType", &T::PieGraph_DisplayType, 0, 0),
+        PageRow("PieGraph_AngledText", &T::PieGraph_AngledText, false, true),
+        PageRow("BoxPlot_StatType", &T::BoxPlot_StatType, 0, 0),
+        PageRow("BoxPlot_ShowOutliers", &T::BoxPlot_ShowOutliers, true, true),
+        PageRow("BoxPlot_DifferentiateOutliers", &T::BoxPlot_DifferentiateOutliers, true, true),
+        PageRow("BoxPlot_ShowConfidenceIntervalNZ", &T::BoxPlot_ShowConfidenceIntervalNZ, false, false),
+        PageRow("CFPlot_ShowFreq", &T::CFPlot_ShowFreq, 0, 0),
+        PageRow("CFPlot_ShowDots", &T::CFPlot_ShowDots, false, false),
+        PageRow("CFPlot_ShowArrow", &T::CFPlot_ShowArrow, true, false),
+        PageRow("ScatterGraph_JoinDots", &T::ScatterGraph_JoinDots, false, false),
+        PageRow("ResidualsGraph_JoinDots", &T::ResidualsGraph_JoinDots, true, true),
+        PageRow("Histogram_NumberGroups", &T::Histogram_NumberGroups, 12, 10),
+        PageRow("Histogram_Width", &T::Histogram_Width, -1.0, 5.0),
+        PageRow("Histogram_StartGroups", &T::Histogram_StartGroups, 0.0, 0.0),
+        PageRow("Histogram_AutoStartGroups", &T::Histogram_AutoStartGroups, true, true),
+        PageRow("Histogram_ShowFreq", &T::Histogram_ShowFreq, 0, 0),
+        PageRow("UseLabelBasedAxes", &T::UseLabelBasedAxes, false, false),
+        PageRow("StemLeaf_SortData", &T::StemLeaf_SortData, false, true), // sets stemLeafSortLeft too
+        PageRow(nullptr, &T::stemLeafSortLeft, false, Kept),
+        PageRow("StemLeaf_RoundLeaf", &T::StemLeaf_RoundLeaf, true, false),
+        PageRow("StemLeaf_AllowSplit", &T::StemLeaf_AllowSplit, false, false),
+        PageRow("StemLeaf_High", &T::StemLeaf_High, "H", "H"),
+        PageRow("StemLeaf_Low", &T::StemLeaf_Low, "L", "L"),
+        PageRow("StemLeaf_NumStems", &T::StemLeaf_NumStems, 12, 15),
+        PageRow("StemLeaf_Reverse", &T::StemLeaf_Reverse, false, false),
+        PageRow("StemLeaf_Spaces", &T::StemLeaf_Spaces, false, false),
+        PageRow("StemLeaf_Font", &T::StemLeaf_Font, Kept, font),
+        PageRow("StemLeaf_FontColor", &T::StemLeaf_FontColor, Kept, black),
+        PageRow("LinkGraph_AddArrow", &T::LinkGraph_AddArrow, false, false),
+        PageRow("FreqPoly_ShowEnds", &T::FreqPoly_ShowEnds, true, true),
+        PageRow("Picto_Orientate", &T::Picto_Orientate, 0, 0),
+        PageRow(nullptr, &T::reservedA, 11859, Kept),
+        PageRow(nullptr, &T::reservedB, -9141, Kept),
+        PageRow("Resolution_Clipboard", &T::Resolution_Clipboard, Kept, 300),
+        PageRow("Resolution_SaveAs", &T::Resolution_SaveAs, Kept, 72),
+        PageRow("Resolution_OLE", &T::Resolution_OLE, Kept, 300),
     };
     return rows;
 }

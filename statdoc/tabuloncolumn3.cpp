@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kDetectRows = 50; // rows that decide an automatic column's type
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
 // The cells of every row-number column: row r holds r + 1 with frequency 1. They are the
 // same on every page and nothing writes into them, so all pages share one list (copies
 // of a QVector share their data until one is changed); a page document then costs a few
@@ -309,7 +304,7 @@ void TabulonColumn3::setValue(int row, double x)
 {
     if (!writable(row))
         return;
-    if (isMissing(x) && isMissing(cellForRow(row).value))
+    if (tbnIsMissing(x) && tbnIsMissing(cellForRow(row).value))
         return;
     TabulonCell &c = findOrInsertCell(row);
     c.value = c.upper = x;
@@ -398,7 +393,7 @@ void TabulonColumn3::setCellValue(int row, const TabulonValue &v)
 {
     if (!writable(row))
         return;
-    if (isMissing(v.value) && isMissing(cellForRow(row).value))
+    if (tbnIsMissing(v.value) && tbnIsMissing(cellForRow(row).value))
         return;
     findOrInsertCell(row).assignValue(v);
     cellsChanged();
@@ -408,7 +403,7 @@ void TabulonColumn3::setCell(int row, const TabulonCell &cell)
 {
     if (!writable(row))
         return;
-    if (isMissing(cell.value) && isMissing(cellForRow(row).value))
+    if (tbnIsMissing(cell.value) && tbnIsMissing(cellForRow(row).value))
         return;
     TabulonCell &c = findOrInsertCell(row);
     c = cell;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // The operator stack of the postfix conversion: a fixed array; a push past its end
 // is dropped (99 tokens never need more than 99 entries).
@@ -141,7 +140,7 @@ void TabulonEvaluate::compilePlain()
         PlainStep step;
         step.code = code;
         if (code == TbnTokNumber || code == TbnTokPi) {
-            step.value = code == TbnTokPi ? kPi : token.value;
+            step.value = code == TbnTokPi ? Tbn_PI : token.value;
             ++depth;
         } else if (tbnTokenColumn(code) >= 0) {
             step.column = tbnTokenColumn(code);
@@ -567,7 +566,7 @@ void TabulonEvaluate::run(TbnEvalContext &context)
             stack.pushValue(token.value);
             break;
         case TbnTokPi:
-            stack.pushValue(kPi);
+            stack.pushValue(Tbn_PI);
             break;
         case TbnTokOmitted:
             stack.pushValue(Tbn_ARG_OMITTED, TbnTokOmitted);

@@ -31,16 +31,6 @@ double stepNotBelow(double d)
     return kSteps[Tbn_NICE_STEP_COUNT - 1]; // NaN lands here too
 }
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
-bool isMasked(const TabulonValue &v)
-{
-    return (v.kind & TbnCellKindMask) == TbnCellMasked;
-}
-
 TabulonCell classCell(double lower, double width)
 {
     TabulonCell c;
@@ -100,7 +90,7 @@ void TabulonColumn3::groupByWidth(double width, QList<TabulonCell> &out, bool au
         return;
 
     for (const TabulonCell &cell : qAsConst(m_cells)) {
-        if (cell.frequency == 0 || isMasked(cell) || isMissing(cell.value))
+        if (cell.frequency == 0 || tbnIsMasked(cell) || tbnIsMissing(cell.value))
             continue;
         const int k = classOf(out, cell.value);
         if (k < 0)
@@ -128,7 +118,7 @@ void TabulonColumn3::groupIntoClasses(int classes, QList<TabulonCell> &out)
     appendClasses(out, lower, width, [this](double l) { return l <= maximum; });
 
     for (const TabulonCell &cell : qAsConst(m_cells)) {
-        if (cell.frequency == 0 || isMasked(cell) || isMissing(cell.value))
+        if (cell.frequency == 0 || tbnIsMasked(cell) || tbnIsMissing(cell.value))
             continue;
         const int k = classOf(out, cell.value);
         if (k >= 0)
@@ -147,7 +137,7 @@ void TabulonColumn3::frequencyTableByClasses(QList<TabulonCell> classes, QList<T
     for (const TabulonCell &given : qAsConst(classes)) {
         TabulonCell c = given;
         c.frequency = 0;
-        if (catchAll < 0 && isMissing(c.value) && isMissing(c.upper))
+        if (catchAll < 0 && tbnIsMissing(c.value) && tbnIsMissing(c.upper))
             catchAll = out.size();
         out.append(c);
         if (out.size() >= kMaxClasses)
@@ -163,7 +153,7 @@ void TabulonColumn3::frequencyTableByClasses(QList<TabulonCell> classes, QList<T
     }
 
     for (const TabulonCell &cell : qAsConst(m_cells)) {
-        if (isMasked(cell))
+        if (tbnIsMasked(cell))
             continue;
         const double x = cell.value;
         int m = 0;
@@ -190,7 +180,7 @@ void TabulonColumn3::cumulativeFrequencies(double tolerance, QList<TabulonCell> 
     frequencyTable(tolerance, out);
     int total = 0;
     for (TabulonCell &c : out) {
-        if (isMissing(c.value))
+        if (tbnIsMissing(c.value))
             continue;
         total = tbnTruncToInt(static_cast<double>(total) + c.frequency);
         c.frequency = total;
@@ -228,7 +218,7 @@ void TabulonColumn3::generateTimeSeries(int seasonLength, double base, double p,
             trend = trendType > 6 ? valueForRow(i).value : base + p * x;
             break;
         }
-        if (isMissing(trend) || !std::isfinite(trend)) {
+        if (tbnIsMissing(trend) || !std::isfinite(trend)) {
             setValue(i, Tbn_MISSING_VALUE);
             setFrequency(i, 0);
             continue;

@@ -12,13 +12,7 @@
 namespace {
 
 constexpr double kHalfPi = 1.570796327;  // the arcsine's value at ±1, as the language gives it
-constexpr double kPi = 3.141592653589793;
 constexpr double kSequenceLimit = 1e9;   // sequence terms from here on are not shown
-
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
 
 // A result that is not a finite number is an arithmetic failure.
 double checked(double x)
@@ -41,7 +35,7 @@ double elementary(int code, double x)
     case TbnTokAcos:
         // The angle in 0..π; beyond ±1 the nearer end.
         if (x <= -1)
-            return kPi;
+            return Tbn_PI;
         if (x >= 1)
             return 0;
         return std::acos(x);
@@ -98,7 +92,7 @@ double roundTo(double value, int d)
 // count counts nothing.
 int countArgument(double x)
 {
-    if (isMissing(x) || std::isnan(x))
+    if (tbnIsMissing(x) || std::isnan(x))
         return 0;
     return tbnClampCount(x);
 }
@@ -121,7 +115,7 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
     case TbnTokSec: case TbnTokCosec: case TbnTokCot: case TbnTokFisher: case TbnTokNormP:
     case TbnTokNormQ: case TbnTokNormPdf: {
         const double x = stack.popValue();
-        stack.pushValue(isMissing(x) ? Tbn_MISSING_VALUE : elementary(code, x));
+        stack.pushValue(tbnIsMissing(x) ? Tbn_MISSING_VALUE : elementary(code, x));
         return true;
     }
 
@@ -140,7 +134,7 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         } else {
             value = stack.popValue();
         }
-        stack.pushValue((isMissing(value) || isMissing(decimals))
+        stack.pushValue((tbnIsMissing(value) || tbnIsMissing(decimals))
                             ? Tbn_MISSING_VALUE : roundTo(value, tbnTruncToInt(decimals)));
         return true;
     }
@@ -154,7 +148,7 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         const int tag = stack.popColumn();
         TabulonColumn3 *column = (tag >= 0 && tag < Tbn_COLUMN_COUNT) ? context.column(tag) : nullptr;
         const double cell = column ? column->valueForRow(row).value : Tbn_MISSING_VALUE;
-        if (isMissing(cell) || isMissing(mean) || isMissing(sd)) {
+        if (tbnIsMissing(cell) || tbnIsMissing(mean) || tbnIsMissing(sd)) {
             stack.pushValue(Tbn_MISSING_VALUE);
             return true;
         }

@@ -13,16 +13,6 @@
 
 namespace {
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
-bool isMasked(const TabulonValue &v)
-{
-    return (v.kind & TbnCellKindMask) == TbnCellMasked;
-}
-
 bool isHighlighted(const TabulonValue &v)
 {
     return (v.kind & TbnCellKindMask) == TbnCellHighlighted;
@@ -64,10 +54,10 @@ bool orderClassBounds(QVector<TabulonCell> &sorted)
     int front = 0;
     bool swapped = false;
     for (TabulonCell &e : sorted) {
-        if (isMasked(e))
+        if (tbnIsMasked(e))
             break; // the masked entries stay behind the unmasked ones
         ++front;
-        if (!isMissing(e.value) && !isMissing(e.upper) && e.upper < e.value) {
+        if (!tbnIsMissing(e.value) && !tbnIsMissing(e.upper) && e.upper < e.value) {
             std::swap(e.value, e.upper);
             swapped = true;
         }
@@ -170,19 +160,19 @@ void TabulonColumn3::computeMoments()
 
     for (int i = 0; i < size; ++i) {
         const double x = m_cells.at(i).value;
-        if (!isMissing(x) && firstPosition == -1)
+        if (!tbnIsMissing(x) && firstPosition == -1)
             firstPosition = i - 1;
         // A cell without a number carries no weight; neither does a frequency below 0
         // or one that is not a finite number (typed "-5" or "1/0"): the count never
         // goes negative and no rank lands outside the values.
         const double stored = m_cells.at(i).frequency;
-        if ((isMissing(x) || !(std::isfinite(stored) && stored >= 0)) && stored != 0) {
+        if ((tbnIsMissing(x) || !(std::isfinite(stored) && stored >= 0)) && stored != 0) {
             m_cells[i].frequency = 0;
             frequencyChanged = true;
         }
         const TabulonCell &cell = m_cells.at(i); // after the write, which may detach the list
         const double f = cell.frequency;
-        const bool masked = isMasked(cell);
+        const bool masked = tbnIsMasked(cell);
         w.valueAt[size_t(i)] = x;
         w.frequencyAt[size_t(i)] = f;
         w.rowAt[size_t(i)] = cell.row;
@@ -194,7 +184,7 @@ void TabulonColumn3::computeMoments()
         } else if (std::isnan(x)) {
             plainByValue = plainByLowerBound = false;
         } else if (plainByValue
-                   && (cell.upper != x || x > Tbn_MISSING_VALUE || (!isMissing(x) && cell.text.isEmpty()))) {
+                   && (cell.upper != x || x > Tbn_MISSING_VALUE || (!tbnIsMissing(x) && cell.text.isEmpty()))) {
             plainByValue = false;
         }
         if (!masked) {
@@ -228,7 +218,7 @@ void TabulonColumn3::computeMoments()
             if (f > 0)
                 ++count;
         }
-        if (!isMissing(x) && !masked) {
+        if (!tbnIsMissing(x) && !masked) {
             ++valueCount;
             lastPosition = i;
         }
@@ -314,7 +304,7 @@ void TabulonColumn3::buildSortedSlow(bool byLowerBound)
     QList<TabulonCell> sorted;
     int unmaskedEnd = 0;
     for (const TabulonCell &cell : qAsConst(m_cells)) {
-        if (isMasked(cell)) {
+        if (tbnIsMasked(cell)) {
             sorted.append(cell);
             continue;
         }
@@ -455,7 +445,7 @@ void TabulonColumn3::buildSortedList()
         if (std::isnan(c.value)
             || (path == SortByValue
                 && (c.upper != c.value || c.value > Tbn_MISSING_VALUE
-                    || (!isMissing(c.value) && c.text.isEmpty())))) {
+                    || (!tbnIsMissing(c.value) && c.text.isEmpty())))) {
             plain = false;
             break;
         }
@@ -573,7 +563,7 @@ void TabulonColumn3::orderFromSortedCells()
         m_orderValues[i] = c.value;
         m_orderRows[i] = c.row;
         m_orderFrequencies[i] = c.frequency;
-        if (!isMasked(c))
+        if (!tbnIsMasked(c))
             m_orderUnmasked = int(i) + 1; // the masked entries lie behind every other
     }
     m_sortedCopyReady = true;
@@ -639,12 +629,12 @@ void TabulonColumn3::rebuildRankTotals()
     const int unmasked = m_orderUnmasked;
     // Plain data: the ranked entries come first, each counted once.
     int direct = 0;
-    while (direct < unmasked && !isMissing(m_orderValues[size_t(direct)])
+    while (direct < unmasked && !tbnIsMissing(m_orderValues[size_t(direct)])
            && orderFrequency(size_t(direct)) == 1)
         ++direct;
     bool isDirect = true;
     for (int i = direct; i < unmasked && isDirect; ++i) {
-        if (!isMissing(m_orderValues[size_t(i)]))
+        if (!tbnIsMissing(m_orderValues[size_t(i)]))
             isDirect = false;
     }
     if (isDirect) {
@@ -656,7 +646,7 @@ void TabulonColumn3::rebuildRankTotals()
     m_rankPositions.reserve(unmasked);
     int total = 0;
     for (int i = 0; i < unmasked; ++i) {
-        if (isMissing(m_orderValues[size_t(i)]))
+        if (tbnIsMissing(m_orderValues[size_t(i)]))
             continue;
         const int next = tbnTruncToInt(static_cast<double>(total) + orderFrequency(size_t(i)));
         if (next < total)
@@ -737,14 +727,14 @@ int TabulonColumn3::frequencyTable(double tolerance, QList<TabulonCell> &out)
         // Masked entries stay out of the table, as they stay out of every statistic.
         double v = 0;
         for (const TabulonCell &e : qAsConst(m_sorted)) {
-            if (isMasked(e))
+            if (tbnIsMasked(e))
                 continue;
             if (used == 0) {
                 put(e);
                 v = e.value;
                 continue;
             }
-            if (!isMissing(e.value)) {
+            if (!tbnIsMissing(e.value)) {
                 if (std::fabs(v - e.value) <= tolerance) {
                     m_table[used - 1].frequency += e.frequency;
                 } else {
@@ -813,7 +803,7 @@ void TabulonColumn3::modesFromOrder()
             groupFrequency = f;
             continue;
         }
-        if (!isMissing(x)) {
+        if (!tbnIsMissing(x)) {
             if (std::fabs(v - x) <= 0) {
                 groupFrequency += f;
             } else {
@@ -839,7 +829,7 @@ void TabulonColumn3::modesFromOrder()
 double TabulonColumn3::average(double a, double b) const
 {
     // Never an average that involves the missing value.
-    if (isMissing(a) || isMissing(b))
+    if (tbnIsMissing(a) || tbnIsMissing(b))
         return Tbn_MISSING_VALUE;
     return (a + b) / 2;
 }
@@ -870,7 +860,7 @@ void TabulonColumn3::percentilesInto(QList<TabulonCell> *scratch)
             const double hi = std::ceil(x);
             const double vlo = valueAtRank(tbnTruncToInt(lo));
             const double vhi = valueAtRank(tbnTruncToInt(hi));
-            if (isMissing(vlo) || isMissing(vhi))
+            if (tbnIsMissing(vlo) || tbnIsMissing(vhi))
                 percentiles[i] = Tbn_MISSING_VALUE;
             else
                 percentiles[i] = vlo + (vhi - vlo) * (x - lo);
@@ -971,7 +961,7 @@ void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
             ? average(valueAtRank(upperStart + m - 1), valueAtRank(upperStart + m))
             : valueAtRank(upperStart + m);
     }
-    iqr = (isMissing(upperQuartile) || isMissing(lowerQuartile)) ? Tbn_MISSING_VALUE
+    iqr = (tbnIsMissing(upperQuartile) || tbnIsMissing(lowerQuartile)) ? Tbn_MISSING_VALUE
                                                                 : upperQuartile - lowerQuartile;
 
     // Medians of the lowest and the highest third (the median-median line).
@@ -1073,7 +1063,7 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     QVector<int> classes;
     for (int i = 0; i < m_sorted.size(); ++i) {
         const TabulonCell &e = m_sorted.at(i);
-        if (isMasked(e) || isMissing(e.value))
+        if (tbnIsMasked(e) || tbnIsMissing(e.value))
             continue;
         classes.append(i);
         if (e.frequency > 0)
@@ -1094,7 +1084,7 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
             TabulonCell &e = m_sorted[classes.at(c)];
             const double l = e.value;
             double u = e.upper;
-            if (isMissing(u)) {
+            if (tbnIsMissing(u)) {
                 if (c + 1 < classes.size())
                     u = m_sorted.at(classes.at(c + 1)).value;
                 else
@@ -1159,13 +1149,13 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     int c = 0;
     for (int i = 0; i < m_sorted.size(); ++i) {
         const TabulonCell &e = m_sorted.at(i);
-        if (isMasked(e) || isMissing(e.value))
+        if (tbnIsMasked(e) || tbnIsMissing(e.value))
             continue;
         const double l = e.value;
         const double u = c < uppers.size() && !noPositiveFrequency ? uppers.at(c) : e.upper;
         ++c;
         const double f = e.frequency;
-        if (!(f > 0) || isMissing(u))
+        if (!(f > 0) || tbnIsMissing(u))
             continue;
         const double classStep = std::max<double>(step, std::ceil(f / Tbn_MAX_ROWS));
         for (double j = 0; j < f; j += classStep) {

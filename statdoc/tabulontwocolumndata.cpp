@@ -10,16 +10,6 @@
 
 namespace {
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
-bool isMasked(const TabulonValue &v)
-{
-    return (v.kind & TbnCellKindMask) == TbnCellMasked;
-}
-
 // A running count (a whole number in int range) plus a frequency, truncated and
 // saturated as tbnTruncToInt does; adding one, the usual step, is exact by itself.
 inline double addToCount(double count, double frequency)
@@ -120,7 +110,7 @@ public:
 
     static double average(double a, double b)
     {
-        return (isMissing(a) || isMissing(b)) ? Tbn_MISSING_VALUE : (a + b) / 2;
+        return (tbnIsMissing(a) || tbnIsMissing(b)) ? Tbn_MISSING_VALUE : (a + b) / 2;
     }
 
     double median() const
@@ -326,8 +316,8 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
             break;
         const TabulonCell &x = *xi++;
         const TabulonCell &y = *yi++;
-        const bool paired = (x.frequency != 0) & (y.frequency != 0) & !isMissing(x.value)
-            & !isMissing(y.value) & !isMasked(x) & !isMasked(y);
+        const bool paired = (x.frequency != 0) & (y.frequency != 0) & !tbnIsMissing(x.value)
+            & !tbnIsMissing(y.value) & !tbnIsMasked(x) & !tbnIsMasked(y);
         if (!paired) {
             if (x.frequency != 0 || y.frequency != 0)
                 unpairedFrequency = true;
@@ -820,7 +810,7 @@ void TabulonTwoColumnData::fitMedianMedian()
 
 double TabulonTwoColumnData::modelValue(int type, double a, double b, double c, double x)
 {
-    if (isMissing(x))
+    if (tbnIsMissing(x))
         return Tbn_MISSING_VALUE;
     double y;
     switch (type) {
@@ -850,7 +840,7 @@ TabulonValue TabulonTwoColumnData::predictValue(double x, int type) const
         return v;
     const double y = m_result.isFitted()
         ? modelValue(type, m_result.a, m_result.b, m_result.c, x) : Tbn_MISSING_VALUE;
-    if (isMissing(y)) {
+    if (tbnIsMissing(y)) {
         v.frequency = 0;
         return v;
     }

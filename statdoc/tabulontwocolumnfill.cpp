@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
 // Starts a row of a filled column: frequency 1 and no text.
 void resetRow(TabulonColumn3 *target, int row)
 {
@@ -25,7 +20,7 @@ void resetRow(TabulonColumn3 *target, int row)
 // not a finite number).
 void writeRow(TabulonColumn3 *target, int row, double value)
 {
-    if (isMissing(value) || !std::isfinite(value)) {
+    if (tbnIsMissing(value) || !std::isfinite(value)) {
         target->setValue(row, Tbn_MISSING_VALUE);
         target->setFrequency(row, 0);
     } else {
@@ -54,7 +49,7 @@ void TabulonTwoColumnData::fillPredicted(int xColumn, int yColumn, int type, Tab
     for (int r = 0; r < limit; ++r) {
         const double x = xc->valueForRow(r).value;
         resetRow(target, r);
-        if (isMissing(x)) {
+        if (tbnIsMissing(x)) {
             writeRow(target, r, Tbn_MISSING_VALUE);
         } else if (known) {
             writeRow(target, r, fitted ? modelValue(type, m_result.a, m_result.b, m_result.c, x)
@@ -68,10 +63,10 @@ void TabulonTwoColumnData::fillPredicted(int xColumn, int yColumn, int type, Tab
     const int rows = std::max(xc->rowCount(), yc->rowCount());
     for (int r = 0; r < rows; ++r) {
         const double p = target->valueForRow(r).value;
-        if (isMissing(p))
+        if (tbnIsMissing(p))
             continue;
         const double y = yc->valueForRow(r).value;
-        writeRow(target, r, isMissing(y) ? Tbn_MISSING_VALUE : y - p);
+        writeRow(target, r, tbnIsMissing(y) ? Tbn_MISSING_VALUE : y - p);
     }
 }
 
@@ -126,7 +121,7 @@ void TabulonTwoColumnData::fillPredictedX(int xColumn, int yColumn, int type, Ta
     for (int r = 0; r < Tbn_MAX_ROWS; ++r) {
         resetRow(target, r);
         const double y = yc->valueForRow(r).value;
-        if (isMissing(y))
+        if (tbnIsMissing(y))
             writeRow(target, r, Tbn_MISSING_VALUE);
         else if (known)
             writeRow(target, r, fitted ? predictedX(y) : Tbn_MISSING_VALUE);
@@ -144,7 +139,7 @@ void TabulonTwoColumnData::fillResidualX(int xColumn, int yColumn, int type, Tab
         if (p.frequency == 0)
             continue;
         const double x = xc->valueForRow(r).value;
-        writeRow(target, r, (isMissing(x) || isMissing(p.value)) ? Tbn_MISSING_VALUE : x - p.value);
+        writeRow(target, r, (tbnIsMissing(x) || tbnIsMissing(p.value)) ? Tbn_MISSING_VALUE : x - p.value);
     }
 }
 
@@ -190,7 +185,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         yTarget->setValue(i, y);
         yTarget->setFrequency(i, 1);
         pair.y = y;
-        pair.fy = isMissing(y) ? 0 : 1; // no number weighs nothing
+        pair.fy = tbnIsMissing(y) ? 0 : 1; // no number weighs nothing
     }
     pairsChanged();
 
@@ -226,7 +221,7 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         for (int j = 0; j < n; ++j) {
             const double y = exact[static_cast<std::size_t>(j)];
             const double noisy = rounded(y + (uniform15() - 0.5) * g);
-            if (isMissing(y) || !std::isfinite(noisy))
+            if (tbnIsMissing(y) || !std::isfinite(noisy))
                 continue; // no model value to scatter about
             m_pairs[static_cast<std::size_t>(j)].y = noisy;
         }

@@ -55,6 +55,12 @@ struct TabulonValue
     int textKind() const;
 };
 
+// A datum the user masked out of the statistics.
+inline bool tbnIsMasked(const TabulonValue &v)
+{
+    return (v.kind & TbnCellKindMask) == TbnCellMasked;
+}
+
 // A cell of a column: a value and its data-table row (-1 for no row).
 struct TabulonCell : TabulonValue
 {

@@ -19,16 +19,6 @@ namespace {
 
 constexpr int kLastLetter = 25; // column Z
 
-bool isMissing(double x)
-{
-    return x == Tbn_MISSING_VALUE;
-}
-
-bool isMasked(const TabulonValue &v)
-{
-    return (v.kind & TbnCellKindMask) == TbnCellMasked;
-}
-
 bool isLetterColumn(int index)
 {
     return index >= 0 && index <= kLastLetter;
@@ -47,7 +37,7 @@ void writeNumber(TabulonColumn3 *column, int row, double value)
     if (!column)
         return;
     column->invalidateStatistics();
-    if (isMissing(value)) {
+    if (tbnIsMissing(value)) {
         if (column->positionOfRow(row) >= 0) {
             column->setValue(row, Tbn_MISSING_VALUE);
             column->setFrequency(row, 0);
@@ -103,7 +93,7 @@ QVector<int> sortPermutation(const TabulonColumn3 &key, bool descending)
         if (c.row < 0 || c.row >= rows)
             continue;
         hasCell[static_cast<std::size_t>(c.row)] = 1;
-        const int group = isMasked(c) ? 2 : (isMissing(c.value) ? 1 : 0);
+        const int group = tbnIsMasked(c) ? 2 : (tbnIsMissing(c.value) ? 1 : 0);
         entries.push_back({c.row, group, c.value, c.upper});
     }
     std::stable_sort(entries.begin(), entries.end(), [descending](const Entry &a, const Entry &b) {
@@ -261,7 +251,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             } else {
                 QVector<TabulonCell> numbers;
                 for (const TabulonCell &c : sorted) {
-                    if (!isMissing(c.value) && !isMasked(c))
+                    if (!tbnIsMissing(c.value) && !tbnIsMasked(c))
                         numbers.append(c);
                 }
                 std::reverse(numbers.begin(), numbers.end());
@@ -274,7 +264,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             && sourceFrequency->type() == TbnColumnFrequency) {
             TabulonColumn3 *neighbour = context.column(target + 1);
             makeType(neighbour, TbnColumnFrequency);
-            writeNumber(neighbour, row, isMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
+            writeNumber(neighbour, row, tbnIsMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
         }
         context.missing = false;
         stack.pushCell(entry);
@@ -294,7 +284,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             // The ranked entries: unmasked numbers that carry weight, in sorted order.
             QVector<TabulonCell> ranked;
             for (const TabulonCell &c : source->sortedCells()) {
-                if (!isMasked(c) && c.frequency > 0 && !isMissing(c.value))
+                if (!tbnIsMasked(c) && c.frequency > 0 && !tbnIsMissing(c.value))
                     ranked.append(c);
             }
             if (code == TbnTokRank)
@@ -348,7 +338,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             }
         }
         const TabulonCell entry = tableEntry(tableRows, row);
-        const bool missingEntry = isMissing(entry.value);
+        const bool missingEntry = tbnIsMissing(entry.value);
         context.missing = false;
         if (code == TbnTokFreqTable) {
             if (target < kLastLetter && tag < kLastLetter) {
@@ -390,7 +380,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             tableRows.clear();
             const bool omitted = parameter == Tbn_ARG_OMITTED;
             if (code == TbnTokGroupN) {
-                if (omitted || !isMissing(parameter))
+                if (omitted || !tbnIsMissing(parameter))
                     source->groupIntoClasses(omitted ? 10 : tbnClampCount(parameter), tableRows);
             } else {
                 double width = parameter;
@@ -400,7 +390,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
                 }
                 const bool automatic = document ? document->options.Histogram_AutoStartGroups : true;
                 const double start = document ? document->options.Histogram_StartGroups : 0.0;
-                if (!isMissing(width))
+                if (!tbnIsMissing(width))
                     source->groupByWidth(width, tableRows, automatic, start);
                 else
                     tableRows.clear();
@@ -411,7 +401,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         }
         const TabulonCell entry = tableEntry(tableRows, row);
         if (tag < kLastLetter)
-            writeNumber(neighbour, row, isMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
+            writeNumber(neighbour, row, tbnIsMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
         context.missing = false;
         stack.pushCell(entry);
         return true;
@@ -467,13 +457,13 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         const TabulonCell entry = tableEntry(tableRows, row);
         TabulonColumn3 *receiving = context.column(mode.receivingColumn);
         if (mode.self) {
-            if (!isMissing(entry.value))
+            if (!tbnIsMissing(entry.value))
                 writeNumber(receiving, row, entry.frequency);
             stack.pushCell(entry);
             return true;
         }
         TabulonColumn3 *group = context.column(mode.groupColumn);
-        const bool groupMissing = !group || isMissing(group->valueForRow(row).value);
+        const bool groupMissing = !group || tbnIsMissing(group->valueForRow(row).value);
         stack.pushValue(groupMissing ? Tbn_MISSING_VALUE : entry.frequency);
         return true;
     }
@@ -497,7 +487,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         double sum = 0;
         for (int i = 0; complete && i <= 2 * h; ++i) {
             const TabulonCell &c = cells.at(first + i);
-            if (c.row != row - h + i || isMissing(c.value) || isMasked(c)) {
+            if (c.row != row - h + i || tbnIsMissing(c.value) || tbnIsMasked(c)) {
                 complete = false;
                 break;
             }
@@ -578,12 +568,12 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             a[k] = stack.popValue();
         bool anyMissing = false;
         for (int k = 1; k <= 9; ++k)
-            anyMissing = anyMissing || isMissing(a[k]) || a[k] != a[k];
+            anyMissing = anyMissing || tbnIsMissing(a[k]) || a[k] != a[k];
         const int count = anyMissing ? 0 : tbnClampCount(a[9]);
         bool ok;
         int yColumn = -1;
         if (code == TbnTokBiDataGen) {
-            yColumn = isMissing(a[1]) ? -1 : tbnTruncToInt(a[1]);
+            yColumn = tbnIsMissing(a[1]) ? -1 : tbnTruncToInt(a[1]);
             rowLimit = count;
             companionColumn = isLetterColumn(yColumn) ? yColumn : -1;
             ok = count >= 1 && (a[4] != 0 || a[5] != 0 || a[6] != 0) && a[3] > a[2]

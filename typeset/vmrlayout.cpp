@@ -13,11 +13,6 @@
 
 namespace {
 
-inline int ti(double v)
-{
-    return tbnTruncToInt(v);
-}
-
 const QString CambriaMath = QStringLiteral("Cambria Math");
 
 } // namespace
@@ -282,7 +277,7 @@ VmrMetrics VmrLayout::bracketSize(QPainter *painter, const QString &bracket, con
     const int n = h / qMax(1, mf.height());
     const int k = qMax(n, 2) - 2;
     const int pieces = 2 * static_cast<int>(std::ceil(k / 2.0)) + 3;
-    const int size = ti(h / (0.75 * pieces));
+    const int size = tbnTruncToInt(h / (0.75 * pieces));
     f.setPointSizeF(qMax(1, size));
     if (VmrLayout::isActive(painter))
         painter->setFont(pieceFont(f));
@@ -299,7 +294,7 @@ QSize VmrLayout::decorationSize(QPainter *painter, const QString &kind, const Vm
     const QFontMetrics m = painter ? painter->fontMetrics() : QFontMetrics(o.font);
     const int width = qMax(base.width, m.averageCharWidth());
     int e = m.descent();
-    const int b = ti(1.33 * m.descent());
+    const int b = tbnTruncToInt(1.33 * m.descent());
     if (kind == QLatin1String("^^")) {
         e = m.descent() + m.ascent() / 2;
     } else if (kind == QLatin1String("IVRIGHT") || kind == QLatin1String("IVLEFT")
@@ -310,7 +305,7 @@ QSize VmrLayout::decorationSize(QPainter *painter, const QString &kind, const Vm
         e = 0;
     } else if (kind == QLatin1String("LC")) {
         if (o.letterVectorStyle == 2)
-            e = descender ? ti(m.descent() * 1.5) : ti(m.descent() * 0.5);
+            e = descender ? tbnTruncToInt(m.descent() * 1.5) : tbnTruncToInt(m.descent() * 0.5);
         else if (o.letterVectorStyle == 3)
             e = qMax(e, b);
         else
@@ -323,7 +318,7 @@ QSize VmrLayout::radicalSize(QPainter *painter, const VmrMetrics &r)
 {
     const QFont f = painter ? withoutMath(painter->font()) : QFont();
     const QFontMetrics mc = metricsOn(painter, f);
-    return QSize(ti(0.46799365 * r.height + r.width), mc.descent() + r.height);
+    return QSize(tbnTruncToInt(0.46799365 * r.height + r.width), mc.descent() + r.height);
 }
 
 // ---------------------------------------------------------------- list measuring
@@ -373,7 +368,7 @@ VmrMetrics VmrTokenList::measureWithShortLetters(QPainter *painter, const VmrOpt
     VmrMetrics m = letter->measure(painter, 0, VmrMetrics(), o, pool);
     const QString s = letter->text();
     if (!s.isEmpty() && QStringLiteral("acegijmnoqrsuvwxyz").contains(s.at(0)))
-        m.height = ti(m.height * 0.75);
+        m.height = tbnTruncToInt(m.height * 0.75);
     metrics = m;
     dirty = false;
     return m;
@@ -389,7 +384,7 @@ void VmrTokenList::raiseExponentsAfterGroups(const VmrOptions &o)
         VmrToken *s = tokens.at(i);
         const VmrToken *g = tokens.at(i - 1);
         if (s->type == TokSuperscript && g->type == TokGroup && g->metrics.height > s->metrics.height)
-            s->metrics.offset = ti(g->metrics.height - 0.8 * s->metrics.height - g->metrics.descent
+            s->metrics.offset = tbnTruncToInt(g->metrics.height - 0.8 * s->metrics.height - g->metrics.descent
                                       + metrics.descent);
     }
 }
@@ -421,10 +416,10 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
     case TokSuperscript: {
         const VmrMetrics e = children[0].measure(painter, o, pool);
         r.width = e.width;
-        r.height = ti(P.height - 0.3 * m.height() - m.descent() + e.height);
+        r.height = tbnTruncToInt(P.height - 0.3 * m.height() - m.descent() + e.height);
         r.descent = P.descent;
         r.offset = e.offset;
-        r.raise = ti(P.height - P.descent - 0.3 * m.height() + e.descent - m.descent());
+        r.raise = tbnTruncToInt(P.height - P.descent - 0.3 * m.height() + e.descent - m.descent());
         break;
     }
     case TokSubscript: {
@@ -444,8 +439,8 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         if (rad.width == 0) {
             const double p = o.linePen.widthPoints();
             rad.width = m.averageCharWidth();
-            rad.height = ti(m.height() + 2 * p);
-            rad.descent = ti(p + rad.descent);
+            rad.height = tbnTruncToInt(m.height() + 2 * p);
+            rad.descent = tbnTruncToInt(p + rad.descent);
         }
         const QSize s = VmrLayout::radicalSize(painter, rad);
         r.width = s.width();
@@ -478,7 +473,7 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         r.height = mc.height();
         r.descent = mo.descent();
         if (o.spacedOperators)
-            r.width = x != 0 ? r.width * 2 : ti(1.5 * r.width);
+            r.width = x != 0 ? r.width * 2 : tbnTruncToInt(1.5 * r.width);
         break;
     case TokDecoration:
         r = measureDecoration(painter, o, pool);
@@ -521,9 +516,9 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         VmrMetrics base;
         base.width = w;
         base.height = m.height();
-        base.descent = ti(1.5 * mo.descent());
+        base.descent = tbnTruncToInt(1.5 * mo.descent());
         if (desc && o.letterVectorStyle == 2)
-            base.descent = ti(1.5 * m.descent() + base.descent);
+            base.descent = tbnTruncToInt(1.5 * m.descent() + base.descent);
         const QSize s = VmrLayout::decorationSize(painter, QStringLiteral("LC"), base, o, desc);
         r.width = s.width();
         r.height = s.height();
@@ -545,8 +540,8 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         if (type == TokFraction)
             r.height = n.height + 2 * o.fractionGap + d.height;
         else
-            r.height = ti(n.height + d.height + 0.6 * o.fractionGap);
-        r.descent = ti(0.8 * d.height);
+            r.height = tbnTruncToInt(n.height + d.height + 0.6 * o.fractionGap);
+        r.descent = tbnTruncToInt(0.8 * d.height);
         break;
     }
     case TokStack: {
@@ -558,7 +553,7 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         }
         r.width = qMax(t.width, b.width);
         r.height = t.height + 2 * o.fractionGap + b.height;
-        r.descent = ti(m.descent() + 0.5 * b.height);
+        r.descent = tbnTruncToInt(m.descent() + 0.5 * b.height);
         break;
     }
     case TokArrowRight:
@@ -597,7 +592,7 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         const VmrMetrics rm = children[0].measure(painter, o, pool);
         const int h = rm.height != 0 ? rm.height : m.height();
         const int painterDescent = painter ? painter->fontMetrics().descent() : m.descent();
-        r.width = ti(0.5 * h + rm.width);
+        r.width = tbnTruncToInt(0.5 * h + rm.width);
         r.height = h + painterDescent;
         r.descent = rm.descent;
         r.offset = rm.offset;
@@ -643,20 +638,20 @@ VmrMetrics VmrToken::measureBigOperator(QPainter *painter, const VmrOptions &o, 
     const bool sigma = s == QLatin1String("sigma") || s == QLatin1String("sum");
     const bool product = s == QLatin1String("product");
     if (s == QLatin1String("int")) {
-        const int h = ti(qMax(1.2 * (a.height + b.height), 2.0 * m.height()));
+        const int h = tbnTruncToInt(qMax(1.2 * (a.height + b.height), 2.0 * m.height()));
         VmrMetrics content;
         content.height = h;
         const VmrMetrics g = VmrLayout::bracketSize(painter, QString(QChar(0x00F2)), content, o.font);
         r.width = g.width + qMax(a.width, b.width);
-        r.descent = ti(0.5 * a.height + 0.3333 * g.height);
-        r.height = ti(g.height + 0.5 * a.height + 0.2 * b.height);
+        r.descent = tbnTruncToInt(0.5 * a.height + 0.3333 * g.height);
+        r.height = tbnTruncToInt(g.height + 0.5 * a.height + 0.2 * b.height);
     } else if (sigma || product) {
         const QString sign = QString(QChar(product ? 0x03A0 : 0x03A3));
         const int gw = m.horizontalAdvance(sign);
         const int gh = m.height();
         r.width = qMax(gw, qMax(b.width, a.width));
         r.descent = m.descent() + a.height;
-        r.height = ti(b.height + a.height + gh - 1.5 * m.descent());
+        r.height = tbnTruncToInt(b.height + a.height + gh - 1.5 * m.descent());
     } else if (s == QLatin1String("lim")) {
         r.width = qMax(m.horizontalAdvance(QStringLiteral("lim")), a.width);
         r.height = m.height();
@@ -669,7 +664,7 @@ VmrMetrics VmrToken::measureBigOperator(QPainter *painter, const VmrOptions &o, 
         const int pad = o.boxPadding;
         r.width = qMax(m.horizontalAdvance(QStringLiteral("2")), a.width) + 2 * pad;
         r.height = qMax(m.height(), a.height) + 2 * pad;
-        r.descent = ti(0.5 * pad + a.descent);
+        r.descent = tbnTruncToInt(0.5 * pad + a.descent);
         return r;
     } else if (s == QLatin1String("so")) {
         r.width = qMax(m.horizontalAdvance(QStringLiteral("2")), a.width);
@@ -678,10 +673,10 @@ VmrMetrics VmrToken::measureBigOperator(QPainter *painter, const VmrOptions &o, 
         return r;
     } else if (s == QLatin1String("@")) {
         const int gw = m.horizontalAdvance(QStringLiteral("2"));
-        r.width = ti(0.25 * gw + a.width);
+        r.width = tbnTruncToInt(0.25 * gw + a.width);
         const int h = qMax(m.height(), a.height);
-        r.descent = ti(0.6 * h);
-        r.height = ti(1.6 * h);
+        r.descent = tbnTruncToInt(0.6 * h);
+        r.height = tbnTruncToInt(1.6 * h);
         return r;
     } else {
         return r;
@@ -705,18 +700,18 @@ VmrMetrics VmrToken::measureGroup(QPainter *painter, const VmrOptions &o, VmrTok
     if (children[1].size() == 2) {
         const VmrMetrics l0 = children[1].tokenAt(0)->measure(painter, 0, VmrMetrics(), o, pool);
         const VmrMetrics l1 = children[1].tokenAt(1)->measure(painter, 0, VmrMetrics(), o, pool);
-        r.width += ti(1.2 * qMax(l0.width, l1.width));
+        r.width += tbnTruncToInt(1.2 * qMax(l0.width, l1.width));
         const double e = 1.2 * (l0.height + l1.height) - r.height;
         if (e > 0) {
-            r.height = ti(r.height + e);
-            r.descent = ti(r.descent + 0.25 * e);
+            r.height = tbnTruncToInt(r.height + e);
+            r.descent = tbnTruncToInt(r.descent + 0.25 * e);
         }
     }
     const VmrMetrics content = r;
     const VmrMetrics lb = VmrLayout::bracketSize(painter, left, content, o.font);
     r.width += lb.width;
     const VmrMetrics rb = VmrLayout::bracketSize(painter, right, content, o.font);
-    const int rw = ti(0.8333 * rb.width);
+    const int rw = tbnTruncToInt(0.8333 * rb.width);
     r.width += rw;
     if (rw > 0) {
         r.height = rb.height;
@@ -731,8 +726,8 @@ VmrMetrics VmrToken::measureMatrix(QPainter *painter, const VmrOptions &o, VmrTo
     if (children[0].isEmpty())
         return r;
     const int dpi = painter && painter->device() ? painter->device()->logicalDpiX() : 96;
-    const int rowGap = ti(static_cast<double>(o.matrixRowGap) * dpi / 2540);
-    const int columnGap = ti(static_cast<double>(o.matrixColumnGap) * dpi / 2540);
+    const int rowGap = tbnTruncToInt(static_cast<double>(o.matrixRowGap) * dpi / 2540);
+    const int columnGap = tbnTruncToInt(static_cast<double>(o.matrixColumnGap) * dpi / 2540);
 
     int rowHeight[Vmr_MATRIX_MAX] = {};
     int rowDescent[Vmr_MATRIX_MAX] = {};
@@ -827,7 +822,7 @@ VmrMetrics VmrToken::measureInverseFunction(QPainter *painter, const VmrOptions 
     const VmrMetrics c = children[0].measure(painter, o, pool);
     r.width += c.width;
     const double raise = 0.3 * h;
-    r.height = ti(h + raise);
-    r.descent = ti(m.descent() - raise);
+    r.height = tbnTruncToInt(h + raise);
+    r.descent = tbnTruncToInt(m.descent() - raise);
     return r;
 }

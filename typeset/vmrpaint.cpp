@@ -11,11 +11,6 @@
 
 namespace {
 
-inline int ti(double v)
-{
-    return tbnTruncToInt(v);
-}
-
 VmrMetrics orAverage(VmrMetrics r, const QFontMetrics &m)
 {
     if (r.width == 0) {
@@ -140,7 +135,7 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
         return true;
     }
 
-    const int xb = x + ti(0.25 * m.horizontalAdvance(piece(bottom)));
+    const int xb = x + tbnTruncToInt(0.25 * m.horizontalAdvance(piece(bottom)));
     const int h = static_cast<int>(std::ceil(n / 2.0));
     for (int k = 1; k <= n; ++k) {
         int code;
@@ -168,7 +163,7 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
     const int w = base.width;
     const int h = base.height;
     const int d = base.descent;
-    const int b = ti(1.33 * m.descent());
+    const int b = tbnTruncToInt(1.33 * m.descent());
     const int g = b / 2;
     if (kind == QLatin1String("_")) {
         const int l = y + d - h + (descender ? m.descent() : 0);
@@ -209,7 +204,7 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
             painter->drawLine(x, y + f / 3, x + m.averageCharWidth(), y + f / 3);
         } else if (o.letterVectorStyle == 2) {
             const int t = m.horizontalAdvance(QStringLiteral("~"));
-            const int ty = descender ? ti(y + 3.5 * m.descent()) : ti(y + 2.5 * m.descent());
+            const int ty = descender ? tbnTruncToInt(y + 3.5 * m.descent()) : tbnTruncToInt(y + 2.5 * m.descent());
             painter->drawText(x + w / 2 - t / 2, ty, QStringLiteral("~"));
         } else if (o.letterVectorStyle == 3) {
             const int l = y + d - h + b;
@@ -222,7 +217,7 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
 int VmrLayout::drawRadical(QPainter *painter, int x, int yb, int w, int h)
 {
     if (!VmrLayout::isActive(painter))
-        return ti(0.46799365 * h);
+        return tbnTruncToInt(0.46799365 * h);
     const double e = painter->fontMetrics().descent() / 2;
     const QPointF p0(x, yb - 0.25 * h - e);
     const QPointF p1(x + 0.04166667 * h, yb - 0.29166667 * h - e);
@@ -236,7 +231,7 @@ int VmrLayout::drawRadical(QPainter *painter, int x, int yb, int w, int h)
     painter->drawPolygon(poly, Qt::OddEvenFill);
     painter->drawLine(p3, p5);
     painter->drawLine(p5, p6);
-    return ti(0.46799365 * h);
+    return tbnTruncToInt(0.46799365 * h);
 }
 
 int VmrLayout::drawLongDivisionSign(QPainter *painter, int x, int y, const VmrMetrics &div, int lineHeight)
@@ -244,10 +239,10 @@ int VmrLayout::drawLongDivisionSign(QPainter *painter, int x, int y, const VmrMe
     const int k = div.height != 0 ? div.height : lineHeight;
     if (VmrLayout::isActive(painter)) {
         const int top = y + div.descent - k;
-        painter->drawArc(ti(x - 0.25 * k), top, ti(0.5 * k), k, -90 * 16, 180 * 16);
-        painter->drawLine(x, top, ti(x + div.width + 0.33 * k), top);
+        painter->drawArc(tbnTruncToInt(x - 0.25 * k), top, tbnTruncToInt(0.5 * k), k, -90 * 16, 180 * 16);
+        painter->drawLine(x, top, tbnTruncToInt(x + div.width + 0.33 * k), top);
     }
-    return ti(0.33 * k);
+    return tbnTruncToInt(0.33 * k);
 }
 
 // ---------------------------------------------------------------- list painting
@@ -293,7 +288,7 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         const QString name = m_text.left(3);
         painter->drawText(x, y, name);
         children[0].paint(painter, x + m.horizontalAdvance(name),
-                          ti(y - m.ascent() * o.inverseRaise * 1.1), o, pool);
+                          tbnTruncToInt(y - m.ascent() * o.inverseRaise * 1.1), o, pool);
         break;
     }
     case TokSquareRoot: {
@@ -306,8 +301,8 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         const VmrMetrics r = children[0].metrics;
         const VmrMetrics idx = children[1].metrics;
         children[1].paint(painter, x, y - r.height / 3, o, pool);
-        const int k = ti(0.46799365 * idx.height);
-        const int s = ti(idx.width - 0.75 * k);
+        const int k = tbnTruncToInt(0.46799365 * idx.height);
+        const int s = tbnTruncToInt(idx.width - 0.75 * k);
         applyStyle(painter, o);
         const int rw = VmrLayout::drawRadical(painter, x + s, y + D, r.width, r.height);
         children[0].paint(painter, x + s + rw, y, o, pool);
@@ -424,7 +419,7 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         if (dn.height == 0)
             dn = n;
         children[0].paint(painter, x + (W - n.width) / 2,
-                          ti(y - dn.height - 0.3 * o.fractionGap + D - n.descent), o, pool);
+                          tbnTruncToInt(y - dn.height - 0.3 * o.fractionGap + D - n.descent), o, pool);
         children[1].paint(painter, x + (W - dn.width) / 2, y + D - dn.descent, o, pool);
         applyStyle(painter, o);
         painter->drawLine(x, y - n.descent, x + W, y - n.descent);
@@ -449,33 +444,33 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
     const QString &s = m_text;
     if (s == QLatin1String("int")) {
         const QFontMetrics mo(o.font);
-        const int h2 = ti(2.0 * mo.height());
+        const int h2 = tbnTruncToInt(2.0 * mo.height());
         VmrMetrics content;
         content.height = h2;
-        content.descent = ti(0.33 * h2);
+        content.descent = tbnTruncToInt(0.33 * h2);
         QString sign(QChar(0x00F2));
         const VmrMetrics g = VmrLayout::bracketSize(painter, sign, content, o.font);
-        VmrLayout::drawTallBracket(painter, ti(x - 0.25 * g.width), y, sign, content, o.font,
+        VmrLayout::drawTallBracket(painter, tbnTruncToInt(x - 0.25 * g.width), y, sign, content, o.font,
                                    o.textColor);
-        children[0].paint(painter, ti(x + 0.7 * g.width), y + D - a.descent, o, pool);
-        children[1].paint(painter, ti(x + 0.95 * g.width), y + b.height - H - b.descent + D, o, pool);
+        children[0].paint(painter, tbnTruncToInt(x + 0.7 * g.width), y + D - a.descent, o, pool);
+        children[1].paint(painter, tbnTruncToInt(x + 0.95 * g.width), y + b.height - H - b.descent + D, o, pool);
         children[2].paint(painter, x + operatorWidth, y, o, pool);
     } else if (s == QLatin1String("sigma") || s == QLatin1String("sum") || s == QLatin1String("product")) {
         const QString sign(QChar(s == QLatin1String("product") ? 0x03A0 : 0x03A3));
         const int sw = m.horizontalAdvance(sign);
         const int sh = m.height();
         const int big = qMax(sw, qMax(b.width, a.width));
-        painter->drawText(x + ti(0.5 * (big - sw)), y + m.descent(), sign);
-        children[0].paint(painter, x + ti(0.5 * (big - a.width)), y + m.descent() + a.height - a.descent,
+        painter->drawText(x + tbnTruncToInt(0.5 * (big - sw)), y + m.descent(), sign);
+        children[0].paint(painter, x + tbnTruncToInt(0.5 * (big - a.width)), y + m.descent() + a.height - a.descent,
                           o, pool);
-        children[1].paint(painter, x + ti(0.5 * (big - b.width)), ti(y - sh + 2.5 * m.descent()), o,
+        children[1].paint(painter, x + tbnTruncToInt(0.5 * (big - b.width)), tbnTruncToInt(y - sh + 2.5 * m.descent()), o,
                           pool);
         children[2].paint(painter, x + operatorWidth, y, o, pool);
     } else if (s == QLatin1String("lim")) {
         const int lw = m.horizontalAdvance(QStringLiteral("lim"));
         const int big = qMax(lw, a.width);
-        painter->drawText(x + ti(0.5 * (big - lw)), y, QStringLiteral("lim"));
-        children[0].paint(painter, x + ti(0.5 * (big - a.width)), y + a.height - a.descent, o, pool);
+        painter->drawText(x + tbnTruncToInt(0.5 * (big - lw)), y, QStringLiteral("lim"));
+        children[0].paint(painter, x + tbnTruncToInt(0.5 * (big - a.width)), y + a.height - a.descent, o, pool);
     } else if (s == QLatin1String("box") || s == QLatin1String("so")) {
         const int pad = o.boxPadding;
         const int bw = qMax(m.horizontalAdvance(QStringLiteral("2")), a.width);
@@ -483,9 +478,9 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
         if (s == QLatin1String("box")) {
             children[0].paint(painter, x + pad, y, o, pool);
             applyStyle(painter, o);
-            const int bottom = ti(y + a.descent + 0.5 * pad);
+            const int bottom = tbnTruncToInt(y + a.descent + 0.5 * pad);
             const int right = x + bw + 2 * pad;
-            const int top = ti(y + a.descent - bh - 1.5 * pad);
+            const int top = tbnTruncToInt(y + a.descent - bh - 1.5 * pad);
             painter->drawLine(x, bottom, right, bottom);
             painter->drawLine(right, bottom, right, top);
             painter->drawLine(right, top, x, top);
@@ -498,9 +493,9 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
     } else if (s == QLatin1String("@")) {
         const int gw = m.horizontalAdvance(QStringLiteral("2"));
         const int gh = m.height();
-        const int v = ti(qMax(1.6 * gh, static_cast<double>(a.height)));
+        const int v = tbnTruncToInt(qMax(1.6 * gh, static_cast<double>(a.height)));
         painter->drawLine(x, y + D, x, y + D - v);
-        children[0].paint(painter, ti(x + 0.25 * gw), y + D - a.descent, o, pool);
+        children[0].paint(painter, tbnTruncToInt(x + 0.25 * gw), y + D - a.descent, o, pool);
     }
 }
 
@@ -529,7 +524,7 @@ void VmrToken::paintGroup(QPainter *painter, int x, int y, VmrOptions &o, VmrTok
         ow = painter->fontMetrics().horizontalAdvance(left);
     } else {
         if (!tall && hasLimits) {
-            k.height = ti(1.5 * k.height);
+            k.height = tbnTruncToInt(1.5 * k.height);
             VmrLayout::drawTallBracket(painter, x, y, left, k, o.font, o.textColor);
         }
         const VmrMetrics bs = VmrLayout::bracketSize(painter, left, k, o.font);
@@ -554,7 +549,7 @@ void VmrToken::paintGroup(QPainter *painter, int x, int y, VmrOptions &o, VmrTok
         VmrToken *l1 = children[1].tokenAt(1);
         const VmrMetrics m0 = l0->measure(painter, 0, VmrMetrics(), o, pool);
         const VmrMetrics m1 = l1->measure(painter, 0, VmrMetrics(), o, pool);
-        l0->paint(painter, lx, ti(y + od - oh + 0.5 * m0.height), false, o, pool);
+        l0->paint(painter, lx, tbnTruncToInt(y + od - oh + 0.5 * m0.height), false, o, pool);
         l1->paint(painter, lx, y + od, false, o, pool);
         (void)m1;
     }
