@@ -115,7 +115,7 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
     if (!anyText) {
         // Segments alone: drawn band by band on several threads when there are many.
         TbnBandedDrawing::draw(painter, segments.size(), [&](QPainter *q) {
-            for (const Segment &segment : segments) {
+            for (const Segment &segment : qAsConst(segments)) {
                 q->setBrush(segment.brush);
                 q->setPen(segment.pen);
                 q->drawRect(segment.rect);

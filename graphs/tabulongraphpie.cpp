@@ -232,7 +232,7 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         // Sectors alone: drawn band by band on several threads when there are many.
         TbnBandedDrawing::draw(painter, sectors.size(), [&](QPainter *q) {
             const TbnBandedDrawing::BandFilter band(q);
-            for (const Sector &sector : sectors) {
+            for (const Sector &sector : qAsConst(sectors)) {
                 if (band.misses(sector.bounds, sectorPen))
                     continue;
                 q->setBrush(sector.brush);

@@ -238,9 +238,9 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
             const QPen noPen(Qt::NoPen);
             p->setPen(noPen);
             for (int i = 0; i < highlighted.size(); ++i) {
-                if (band.misses(bounds[i], noPen))
+                if (band.misses(bounds.at(i), noPen))
                     continue;
-                p->setBrush(highlighted[i] ? highlightFill : fill);
+                p->setBrush(highlighted.at(i) ? highlightFill : fill);
                 p->drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
             }
         });
@@ -250,8 +250,8 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
             const TbnBandedDrawing::BandFilter band(p);
             p->setBrush(Qt::NoBrush);
             for (int i = 0; i < highlighted.size(); ++i) {
-                const QPen &outline = highlighted[i] ? highlightPen : pen;
-                if (band.misses(bounds[i], outline))
+                const QPen &outline = highlighted.at(i) ? highlightPen : pen;
+                if (band.misses(bounds.at(i), outline))
                     continue;
                 p->setPen(outline);
                 p->drawPolyline(corners.constData() + 4 * i, 4);
