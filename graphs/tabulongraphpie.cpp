@@ -39,7 +39,7 @@ QRectF sectorBounds(const QRectF &square, int start, int span)
     const double rx = square.width() / 2;
     const double ry = square.height() / 2;
     auto at = [&](double degrees) {
-        const double t = degrees / 180.0 * M_PI;
+        const double t = degrees / 180.0 * Tbn_PI;
         return QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t));
     };
     QRectF box(c, QSizeF(0, 0));
