@@ -7,13 +7,18 @@
 // replayed from a recording: its own marks, texts and axes without the work that
 // placed them, so the page time over it is the share spent outside drawing.
 //
-// Usage: bench_graphtypes [--no-antialiasing] [type ...]
+// The slow types draw their many marks on several threads, band by band; "1 thread" is
+// the same page drawn with every mark on the calling thread, measured in the same run.
+//
+// Usage: bench_graphtypes [--no-antialiasing] [--bands N] [type ...]
 // (graph type numbers; all 24 when none given). Without antialiasing the pages and the
-// marks are drawn as a printer or a plain export would.
+// marks are drawn as a printer or a plain export would. --bands draws every page with
+// that many bands instead of one per processor.
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
+#include "tbnbandeddrawing.h"
 #include "tbnregionmap.h"
 
 #include <QApplication>
@@ -34,6 +39,7 @@ namespace {
 constexpr int Rows = 10000;
 const QSize RasterSize(800, 600);
 bool antialiased = true;
+int bands = 0; // 0: one per processor
 
 const char *typeName(int type)
 {
@@ -115,8 +121,9 @@ void setUpPage(TabulonData3 &doc, int type)
 
 // One repaint of the page after an edit, as the page paints itself; marksMs receives
 // the time to draw what the page drew, replayed from a recording: the page's own marks,
-// texts and axes without any of the work that placed them.
-double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
+// texts and axes without any of the work that placed them; oneThreadMs the repaint with
+// every mark drawn on the calling thread.
+double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, double *oneThreadMs)
 {
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     if (!graph)
@@ -125,15 +132,19 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     map.regions.reserve(TabulonWidget::ReservedRegions);
-    const double ms = quickestMs([&] {
+    auto repaint = [&] {
         for (int c = 0; c < 3; ++c)
             doc.columns[c].invalidateStatistics();
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         graph->draw(&painter, image.rect(), &map, false);
-    });
+    };
+    const double ms = quickestMs(repaint);
     *regions = map.regions.size();
+    TbnBandedDrawing::setForcedBands(1);
+    *oneThreadMs = quickestMs(repaint);
+    TbnBandedDrawing::setForcedBands(bands);
 
     QPicture picture;
     {
@@ -183,6 +194,8 @@ int main(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--no-antialiasing"))
             antialiased = false;
+        else if (arg == QLatin1String("--bands") && i + 1 < argc)
+            bands = QString::fromLocal8Bit(argv[++i]).toInt();
         else
             types.append(arg.toInt());
     }
@@ -191,6 +204,7 @@ int main(int argc, char **argv)
             if (t != TbnGraphType::unimplementedGraph)
                 types.append(t);
 
+    TbnBandedDrawing::setForcedBands(bands);
     TabulonData3 doc;
     fillColumns(doc);
 
@@ -199,18 +213,21 @@ int main(int argc, char **argv)
         << RasterSize.height() << " raster\n";
     out << "plain marks, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
         << " ms\n";
-    out << "type  graph                          page ms  x plain  its marks ms  x marks  regions\n";
+    out << "marks drawn in up to " << TbnBandedDrawing::bandCount(RasterSize.height())
+        << " bands (threads), one per processor this process may run on\n";
+    out << "type  graph                          page ms  x plain  its marks ms  x marks  1 thread ms  regions\n";
     double slowest = 0;
     for (int type : types) {
         setUpPage(doc, type);
         int regions = 0;
         double marks = 0;
-        const double ms = drawPageMs(doc, type, &regions, &marks);
+        double oneThread = 0;
+        const double ms = drawPageMs(doc, type, &regions, &marks, &oneThread);
         slowest = std::max(slowest, ms);
         out << QString::number(type).rightJustified(4) << "  " << QString::fromLatin1(typeName(type)).leftJustified(30)
             << QString::number(ms, 'f', 1).rightJustified(8) << QString::number(ms / plain, 'f', 2).rightJustified(9)
             << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(9)
-            << "  " << regions << "\n";
+            << QString::number(oneThread, 'f', 1).rightJustified(13) << "  " << regions << "\n";
         out.flush();
     }
     // Measured again at the end: the machine may have changed pace meanwhile.

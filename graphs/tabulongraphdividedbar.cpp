@@ -8,6 +8,7 @@
 #include "kvpen.h"
 #include "tabulondata3.h"
 #include "tabulongraphpie.h"
+#include "tbnbandeddrawing.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
@@ -53,6 +54,18 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         ds.applyPen(segmentPen);
     painter->setBrush(Qt::NoBrush);
 
+    // The segments and their labels are laid out (and registered) first, in row order;
+    // then drawn.
+    struct Segment
+    {
+        QRectF rect;
+        QBrush brush;
+        QPen pen;
+        QString text;
+    };
+    QVector<Segment> segments;
+    segments.reserve(n);
+    bool anyText = false;
     int x = bar.left();
     const double width = double(bar.width()) - double(Gap) * (highlighted + 1);
     bool previousHighlighted = true; // a first segment gets no gap before it
@@ -65,7 +78,8 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         }
         if (share.highlighted && !previousHighlighted)
             x += Gap;
-        const QRectF segment(x, bar.top(), w, bar.height());
+        Segment segment;
+        segment.rect = QRectF(x, bar.top(), w, bar.height());
         x = tbnTruncToInt(x + w);
         if (share.highlighted) {
             x = tbnTruncToInt(double(x) + Gap);
@@ -75,34 +89,53 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         }
         --k;
 
-        regionMap->append(TbnRegionRec(segment.normalized(), dataSet, share.row, -1));
+        regionMap->append(TbnRegionRec(segment.rect.normalized(), dataSet, share.row, -1));
 
         KvPen pen = segmentPen;
         if (o.PieGraph_DisplayType == 0) {
-            const QBrush brush = ds.pointBrush(share.row);
-            painter->setBrush(brush);
-            QColor c = brush.color();
+            segment.brush = ds.pointBrush(share.row);
+            QColor c = segment.brush.color();
             c.setAlpha(255);
             pen = KvPen(c);
             pen.setWidthPoints(1.0);
         } else if (o.PieGraph_DisplayType == 1) {
-            painter->setBrush(ds.shadedFillBrush(0.8 * k / n));
+            segment.brush = ds.shadedFillBrush(0.8 * k / n);
             pen.setWidthPoints(1.0);
-        } else {
-            painter->setBrush(Qt::NoBrush);
         }
         if (share.highlighted)
             pen.setWidthPoints(3.0);
-        painter->setPen(pen);
-        painter->drawRect(segment);
+        segment.pen = pen;
+        segment.text = TabulonGraphPie::labelText(document, share.row, share.value, total);
+        anyText = anyText || !segment.text.isEmpty();
+        segments.append(segment);
+    }
 
-        const QString text = TabulonGraphPie::labelText(document, share.row, share.value, total);
+    if (segments.isEmpty())
+        return;
+    if (!anyText) {
+        // Segments alone: drawn band by band on several threads when there are many.
+        TbnBandedDrawing::draw(painter, segments.size(), [&](QPainter *q) {
+            for (const Segment &segment : qAsConst(segments)) {
+                q->setBrush(segment.brush);
+                q->setPen(segment.pen);
+                q->drawRect(segment.rect);
+            }
+        });
+        painter->setBrush(segments.last().brush);
+        painter->setPen(segments.last().pen);
+        return;
+    }
+    // Each label is written over its own segment and under the later ones.
+    for (const Segment &segment : segments) {
+        painter->setBrush(segment.brush);
+        painter->setPen(segment.pen);
+        painter->drawRect(segment.rect);
         // A segment without a label text has nothing to write.
-        if (text.isEmpty())
+        if (segment.text.isEmpty())
             continue;
         TabulonGraphPie::setLabelStyle(painter, o);
-        const QPointF centre = segment.center();
+        const QPointF centre = segment.rect.center();
         drawRotatedText(painter, tbnTruncToInt(centre.x()), tbnTruncToInt(centre.y()),
-                        Qt::AlignHCenter | Qt::AlignVCenter, text, o.PieGraph_AngledText ? 270.0 : 0.0);
+                        Qt::AlignHCenter | Qt::AlignVCenter, segment.text, o.PieGraph_AngledText ? 270.0 : 0.0);
     }
 }

@@ -2,11 +2,13 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdrawing.h"
 #include "kvpen.h"
 #include "tabulondata3.h"
+#include "tbnbandeddrawing.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
@@ -20,6 +22,38 @@ constexpr double DegreesPerRadian = 57.296;
 int sixteenths(double degrees)
 {
     return tbnTruncToInt(degrees * 16.0);
+}
+
+// The box around a sector of the ellipse in square, from start to start + span (both in
+// sixteenths of a degree, counter-clockwise): its centre, the two ends of its arc and
+// every quarter point the arc passes.
+QRectF sectorBounds(const QRectF &square, int start, int span)
+{
+    double from = start / 16.0;
+    double to = (double(start) + span) / 16.0;
+    if (to < from)
+        std::swap(from, to);
+    if (to - from >= 360.0)
+        return square;
+    const QPointF c = square.center();
+    const double rx = square.width() / 2;
+    const double ry = square.height() / 2;
+    auto at = [&](double degrees) {
+        const double t = degrees / 180.0 * Tbn_PI;
+        return QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t));
+    };
+    QRectF box(c, QSizeF(0, 0));
+    auto include = [&](const QPointF &p) {
+        box.setLeft(std::min(box.left(), p.x()));
+        box.setRight(std::max(box.right(), p.x()));
+        box.setTop(std::min(box.top(), p.y()));
+        box.setBottom(std::max(box.bottom(), p.y()));
+    };
+    include(at(from));
+    include(at(to));
+    for (double q = std::ceil(from / 90.0) * 90.0; q <= to; q += 90.0)
+        include(at(q));
+    return box;
 }
 
 } // namespace
@@ -117,6 +151,23 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         ds.applyPen(sectorPen);
     painter->setBrush(Qt::NoBrush);
 
+    // The sectors and their labels are laid out (and registered) first, in row order;
+    // then drawn.
+    struct Sector
+    {
+        QRectF square;
+        QRectF bounds;
+        int start;
+        int span;
+        QBrush brush;
+        QString text;
+        QPoint labelAt;
+        int flags;
+        double angle;
+    };
+    QVector<Sector> sectors;
+    sectors.reserve(n);
+    bool anyText = false;
     double a = 0;
     int k = n;
     for (const Share &share : rows) {
@@ -128,34 +179,30 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         const KvPoint u(std::cos(theta), std::sin(theta));
         const double distance = (o.PieGraph_AngledText ? 0.9 : 0.7) * labelRadius;
         KvPoint p = KvPoint(mx, my) - u * distance;
-        QRectF square = sectorSquare;
+        Sector sector;
+        sector.square = sectorSquare;
         if (share.highlighted) {
             const KvPoint shift = u * (-0.2 * r);
-            square.translate(shift.toPointF());
+            sector.square.translate(shift.toPointF());
             p = p + shift;
         }
 
         regionMap->append(TbnRegionRec(QRectF(mx, my, 90.0 + a, 90.0 + a - s), dataSet, share.row, radius));
 
         if (o.PieGraph_DisplayType == 0)
-            painter->setBrush(ds.pointBrush(share.row));
+            sector.brush = ds.pointBrush(share.row);
         else if (o.PieGraph_DisplayType == 1)
-            painter->setBrush(ds.shadedFillBrush(0.8 * shade / n));
-        else
-            painter->setBrush(Qt::NoBrush);
-        painter->setPen(sectorPen);
-        painter->drawPie(square, sixteenths(90.0 + a), sixteenths(-s));
+            sector.brush = ds.shadedFillBrush(0.8 * shade / n);
+        sector.start = sixteenths(90.0 + a);
+        sector.span = sixteenths(-s);
+        sector.bounds = sectorBounds(sector.square, sector.start, sector.span);
 
-        const QString text = labelText(document, share.row, share.value, total);
+        sector.text = labelText(document, share.row, share.value, total);
         // A sector without a label text has nothing to write; its text would only be
         // measured and laid out.
-        if (text.isEmpty()) {
-            a -= s;
-            continue;
-        }
         double angle = 0;
         int flags = Qt::AlignHCenter | Qt::AlignVCenter;
-        if (o.PieGraph_AngledText) {
+        if (!sector.text.isEmpty() && o.PieGraph_AngledText) {
             const double direction = (u * distance).angle();
             // drawRotatedText turns clockwise, so the radius's own (counter-clockwise)
             // direction is negated; the fold keeps the text upright, reading outwards.
@@ -170,9 +217,41 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
                 flags = Qt::AlignRight | Qt::AlignVCenter;
             }
         }
-        setLabelStyle(painter, o);
-        drawRotatedText(painter, tbnTruncToInt(p.x), tbnTruncToInt(p.y), flags, text, angle);
+        sector.labelAt = QPoint(tbnTruncToInt(p.x), tbnTruncToInt(p.y));
+        sector.flags = flags;
+        sector.angle = angle;
+        anyText = anyText || !sector.text.isEmpty();
+        sectors.append(sector);
 
         a -= s;
+    }
+
+    if (sectors.isEmpty())
+        return;
+    if (!anyText) {
+        // Sectors alone: drawn band by band on several threads when there are many.
+        TbnBandedDrawing::draw(painter, sectors.size(), [&](QPainter *q) {
+            const TbnBandedDrawing::BandFilter band(q);
+            for (const Sector &sector : qAsConst(sectors)) {
+                if (band.misses(sector.bounds, sectorPen))
+                    continue;
+                q->setBrush(sector.brush);
+                q->setPen(sectorPen);
+                q->drawPie(sector.square, sector.start, sector.span);
+            }
+        });
+        painter->setBrush(sectors.last().brush);
+        painter->setPen(sectorPen);
+        return;
+    }
+    // Each label is written over its own sector and under the later ones.
+    for (const Sector &sector : sectors) {
+        painter->setBrush(sector.brush);
+        painter->setPen(sectorPen);
+        painter->drawPie(sector.square, sector.start, sector.span);
+        if (sector.text.isEmpty())
+            continue;
+        setLabelStyle(painter, o);
+        drawRotatedText(painter, sector.labelAt.x(), sector.labelAt.y(), sector.flags, sector.text, sector.angle);
     }
 }

@@ -11,6 +11,7 @@
 #include "kvoptiontabulon3.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "tbnbandeddrawing.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
@@ -166,8 +167,16 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
     const QPen pen = ds.pen();
     const QPen highlightPen = ds.effectivePen();
 
-    painter->save();
-    for (const CountingRow &r : countingRows(document, ds.columns[0], column)) {
+    // The bars are placed (and stacked, and registered) here in row order; then they are
+    // drawn, band by band on several threads when there are many, from this list alone.
+    QVector<QPointF> corners; // four per bar
+    QVector<bool> highlighted;
+    QVector<QRectF> bounds;
+    const QVector<CountingRow> rows = countingRows(document, ds.columns[0], column);
+    corners.reserve(rows.size() * 4);
+    highlighted.reserve(rows.size());
+    bounds.reserve(rows.size());
+    for (const CountingRow &r : rows) {
         findBin(rowKey(r.row), extents);
         if (currentBin < 0)
             continue;
@@ -183,35 +192,29 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
 
         const double values[4] = { base, base + r.value, base + r.value, base };
         const double categories[4] = { barStart, barStart, barEnd, barEnd };
-        QPolygonF corners;
-        corners.reserve(4);
-        for (int i = 0; i < 4; ++i) {
+        QPointF bar[4];
+        int placed = 0;
+        for (; placed < 4; ++placed) {
             double x, y;
-            dataPoint(values[i], categories[i], x, y);
+            dataPoint(values[placed], categories[placed], x, y);
             KvPoint p;
             if (!screenPoint(plane, x, y, p))
                 break;
-            corners << p.toPointF();
+            bar[placed] = p.toPointF();
         }
         // The stack grows whether or not this piece has a place on the plane, so that
         // both passes and every later series stand on the same totals.
         if (stacked)
             addToCurrentBin(r.value, extents);
-        if (corners.size() < 4)
+        if (placed < 4)
             continue;
 
-        if (fillPass) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(r.highlighted ? highlightFill : fill);
-            painter->drawPolygon(corners, Qt::OddEvenFill);
-            continue;
-        }
-        if (regionMap) {
+        if (!fillPass && regionMap) {
             // Whole pixels, saturated: a bar far off a fixed range still makes a region.
-            double x = tbnTruncToInt(corners[0].x());
-            double y = tbnTruncToInt(corners[0].y());
-            double w = tbnTruncToInt(corners[2].x() - corners[0].x());
-            double h = tbnTruncToInt(corners[2].y() - corners[0].y());
+            double x = tbnTruncToInt(bar[0].x());
+            double y = tbnTruncToInt(bar[0].y());
+            double w = tbnTruncToInt(bar[2].x() - bar[0].x());
+            double h = tbnTruncToInt(bar[2].y() - bar[0].y());
             if (w < 0) {
                 x += w;
                 w = -w;
@@ -222,10 +225,38 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
             }
             regionMap->append(TbnRegionRec(QRectF(x, y, w, h), dataSet, r.row, -1));
         }
+        for (const QPointF &c : bar)
+            corners.append(c);
+        highlighted.append(r.highlighted);
+        bounds.append(QPolygonF({ bar[0], bar[1], bar[2], bar[3] }).boundingRect());
+    }
+
+    painter->save();
+    if (fillPass) {
+        TbnBandedDrawing::draw(painter, highlighted.size(), [&](QPainter *p) {
+            const TbnBandedDrawing::BandFilter band(p);
+            const QPen noPen(Qt::NoPen);
+            p->setPen(noPen);
+            for (int i = 0; i < highlighted.size(); ++i) {
+                if (band.misses(bounds.at(i), noPen))
+                    continue;
+                p->setBrush(highlighted.at(i) ? highlightFill : fill);
+                p->drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
+            }
+        });
+    } else {
         // The side on the base is left to the axis or the piece below.
-        painter->setPen(r.highlighted ? highlightPen : pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPolyline(corners);
+        TbnBandedDrawing::draw(painter, highlighted.size(), [&](QPainter *p) {
+            const TbnBandedDrawing::BandFilter band(p);
+            p->setBrush(Qt::NoBrush);
+            for (int i = 0; i < highlighted.size(); ++i) {
+                const QPen &outline = highlighted.at(i) ? highlightPen : pen;
+                if (band.misses(bounds.at(i), outline))
+                    continue;
+                p->setPen(outline);
+                p->drawPolyline(corners.constData() + 4 * i, 4);
+            }
+        });
     }
     painter->restore();
 }

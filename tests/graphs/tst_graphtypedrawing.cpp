@@ -7,6 +7,10 @@
 // the fonts and rasteriser the records were taken with. With TBN_GRAPH_DRAWING_OUT set
 // to a folder, the test also writes each raster there as a PNG and prints the record
 // it computed (and the fonts line), for comparing pictures after a failure.
+//
+// The types with many marks draw them on several threads, band by band; at a thousand
+// rows and more they must come out exactly as drawn on one thread, whatever the zoom
+// and clip of the painter.
 
 #include <QtTest>
 
@@ -14,18 +18,24 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
 
+#include <atomic>
 #include <memory>
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
+#include "tbnbandeddrawing.h"
 #include "tbnregionmap.h"
 
 namespace {
 
 constexpr int Rows = 300;
+// Enough rows that a page draws its marks in bands without being told to.
+constexpr int ManyRows = 1200;
 
 enum Variant {
     Plain,    // one series, defaults, no labels
@@ -45,14 +55,14 @@ double valueAt(int row, int column)
     return 20 + double(h % 600) / 10.0;
 }
 
-void fillDocument(TabulonData3 &doc, Variant variant)
+void fillDocument(TabulonData3 &doc, Variant variant, int rows = Rows)
 {
-    for (int row = 0; row < Rows; ++row)
+    for (int row = 0; row < rows; ++row)
         for (int c = 0; c < 3; ++c)
             doc.columns[c].setText(row, QString::number(valueAt(row, c), 'f', 1));
     if (variant == Marked) {
         doc.columns[3].setUserType(TbnColumnLabel);
-        for (int row = 0; row < Rows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             doc.columns[3].setText(row, QStringLiteral("r%1").arg(row + 1));
             if (row % 37 == 5)
                 doc.columns[0].setKind(row, TbnCellMasked);
@@ -169,6 +179,9 @@ private slots:
     void drawsAsRecorded_data();
     void drawsAsRecorded();
     void drawingTwiceGivesTheSamePicture();
+    void bandedDrawingIsThePictureOfOneThread_data();
+    void bandedDrawingIsThePictureOfOneThread();
+    void bandsOnlyOnRasterImagesWithManyMarks();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -259,6 +272,130 @@ void TestGraphTypeDrawing::drawingTwiceGivesTheSamePicture()
         QVERIFY2(first == second, qPrintable(QStringLiteral("type %1").arg(type)));
         QCOMPARE(regionsDigest(firstMap), regionsDigest(secondMap));
     }
+}
+
+namespace {
+
+// How the page's painter is set up: as the graph widget zooms (a scaled painter), as a
+// paint event of part of the widget clips (a system clip), or with a clip of its own.
+enum Setup { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped };
+
+struct Drawing
+{
+    QImage image;
+    QByteArray regions;
+};
+
+Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands)
+{
+    TbnBandedDrawing::setForcedBands(bands);
+    Drawing d;
+    d.image = QImage(800, 600, QImage::Format_ARGB32_Premultiplied);
+    d.image.fill(Qt::white);
+    if (setup == SystemClipped)
+        d.image.paintEngine()->setSystemClip(QRegion(0, 0, 800, 230) + QRegion(90, 230, 515, 290)
+                                             + QRegion(300, 520, 80, 80, QRegion::Ellipse));
+    TbnRegionMap map;
+    {
+        QPainter painter(&d.image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (setup == Zoomed)
+            painter.setWorldTransform(QTransform::fromScale(1.37, 1.37));
+        else if (setup == Shrunk)
+            painter.setWorldTransform(QTransform::fromScale(0.73, 0.73));
+        else if (setup == PainterClipped)
+            painter.setClipRect(QRectF(37.5, 41.25, 603, 411.5));
+        graph->draw(&painter, QRect(0, 0, 800, 600), &map, false);
+    }
+    TbnBandedDrawing::setForcedBands(0);
+    d.regions = regionsDigest(map);
+    return d;
+}
+
+} // namespace
+
+void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("setup");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
+                      int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
+                      int(TbnGraphType::dividedBarGraph) })
+        for (Variant v : { Plain, Marked, Options })
+            for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
+                QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
+}
+
+// Two and three bands (as on a two-core machine) and one per processor give the same
+// pixels and hit regions as every mark drawn on the calling thread.
+void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
+{
+    QFETCH(int, type);
+    QFETCH(int, variant);
+    QFETCH(int, setup);
+
+    TabulonData3 doc;
+    fillDocument(doc, Variant(variant), ManyRows);
+    setUpPage(doc, type, Variant(variant));
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    for (int bands : { 2, 3, 0 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+        QCOMPARE(banded.regions, oneThread.regions);
+    }
+}
+
+// Bands are drawn only onto a raster image without a painter clip of its own, and only
+// for many marks; then each band draws every mark, clipped to its own rows.
+void TestGraphTypeDrawing::bandsOnlyOnRasterImagesWithManyMarks()
+{
+    QImage image(64, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    std::atomic<int> calls { 0 };
+    const auto stripe = [&calls](QPainter *p) {
+        ++calls;
+        p->fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
+    };
+    {
+        QPainter painter(&image);
+        QCOMPARE(TbnBandedDrawing::draw(&painter, 10, stripe), 1);
+        QCOMPARE(calls, 1);
+        const int bands = TbnBandedDrawing::bandCount(300);
+        calls = 0;
+        QCOMPARE(TbnBandedDrawing::draw(&painter, TbnBandedDrawing::MinimumMarks, stripe), bands);
+        QCOMPARE(calls, bands);
+        TbnBandedDrawing::setForcedBands(3);
+        calls = 0;
+        QCOMPARE(TbnBandedDrawing::draw(&painter, 10, stripe), 3);
+        QCOMPARE(calls, 3);
+        painter.setClipRect(0, 0, 64, 300);
+        QCOMPARE(TbnBandedDrawing::draw(&painter, 10, stripe), 1);
+        TbnBandedDrawing::setForcedBands(0);
+    }
+    // Every pixel took each drawing once: alpha 100 blue over white, four times.
+    QImage once(1, 1, QImage::Format_ARGB32_Premultiplied);
+    once.fill(Qt::white);
+    {
+        QPainter painter(&once);
+        for (int i = 0; i < 4; ++i)
+            painter.fillRect(QRectF(0, 0, 1, 1), QColor(0, 0, 255, 100));
+    }
+    for (int y : { 0, 99, 100, 101, 199, 200, 299 })
+        QCOMPARE(image.pixel(31, y), once.pixel(0, 0));
+
+    // A picture records the marks once, in place.
+    QPicture picture;
+    QPainter recorder(&picture);
+    TbnBandedDrawing::setForcedBands(3);
+    calls = 0;
+    QCOMPARE(TbnBandedDrawing::draw(&recorder, 5000, stripe), 1);
+    QCOMPARE(calls, 1);
+    TbnBandedDrawing::setForcedBands(0);
 }
 
 QTEST_MAIN(TestGraphTypeDrawing)

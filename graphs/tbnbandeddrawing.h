@@ -1,0 +1,65 @@
+#ifndef TBNBANDEDDRAWING_H
+#define TBNBANDEDDRAWING_H
+
+#include <QRect>
+#include <QTransform>
+
+#include <functional>
+
+class QPainter;
+class QPen;
+class QRectF;
+
+// Draws the many marks of a graph on several threads when the painter paints onto a
+// raster image (an image, or a widget's backing store in a paint event). Each thread
+// draws every mark, but only into its own horizontal band of the image: whole rows,
+// full width, with the same transform and painter state, so every pixel still
+// receives the same marks in the same order and the picture is the one a single
+// painter would draw. Other painters (printers, SVG, pictures), a painter with a clip
+// of its own and a few marks are drawn in place on the calling thread.
+//
+// The draw function is called once per band, from several threads at once: it may
+// only read what the caller computed beforehand (geometry, pens, brushes), set the
+// painter it is handed and draw shapes with it, never texts. Its state changes stay on
+// the band painters: the caller's painter keeps its pen and brush. The call returns
+// when every band is drawn.
+namespace TbnBandedDrawing {
+
+using DrawMarks = std::function<void(QPainter *)>;
+
+// Fewer marks than this are drawn in place: threads would cost more than they save.
+constexpr int MinimumMarks = 1000;
+
+// Draws the marks; returns the number of bands they were drawn in (1: in place).
+int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks);
+
+// The number of bands a raster of that many rows is shared into: one per processor
+// this process may run on, each band at least a few rows high.
+int bandCount(int rows);
+
+// Tells a draw function which marks cannot touch the rows its painter draws into, so
+// that a band skips the marks that lie wholly in other bands. A mark is skipped only
+// when its shape, widened by its pen and a margin for antialiasing, lies outside the
+// band; a painter that draws everywhere (in place) skips nothing.
+class BandFilter
+{
+public:
+    explicit BandFilter(QPainter *painter);
+    // bounds: the mark's shape in the painter's own coordinates; pen: the pen it is
+    // outlined with (Qt::NoPen for a fill alone).
+    bool misses(const QRectF &bounds, const QPen &pen) const;
+
+private:
+    bool everywhere = true;
+    QRect band;
+    QTransform transform;
+};
+
+// For tests and benchmarks: bands > 0 draws every raster painting with that many
+// bands, whatever the number of marks; 0 returns to the automatic choice. 1 draws
+// everything in place.
+void setForcedBands(int bands);
+
+} // namespace TbnBandedDrawing
+
+#endif
