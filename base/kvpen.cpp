@@ -12,9 +12,21 @@ static QString pointsText(double points)
     return formatNumber(points, -1) + QStringLiteral("pt");
 }
 
-KvPen::KvPen()
+// The pen every default construction copies: option records make dozens of pens that
+// they then overwrite, and reading the width text each time is the costly part.
+static const KvPen &defaultPen()
 {
-    setWidthText(QStringLiteral("1pt"));
+    static const KvPen pen = [] {
+        KvPen p{QPen()};
+        p.setWidthText(QStringLiteral("1pt"));
+        return p;
+    }();
+    return pen;
+}
+
+KvPen::KvPen()
+    : KvPen(defaultPen())
+{
 }
 
 KvPen::KvPen(const QPen &pen)
@@ -112,7 +124,8 @@ bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor)
     QString text;
     if (!readPenChecked(in, qpen, missingColor))
         return false;
-    in >> points >> text;
+    in >> points;
+    readStringChecked(in, text);
     if (in.status() != QDataStream::Ok)
         return false;
     KvPen read(qpen);

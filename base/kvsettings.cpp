@@ -11,9 +11,12 @@
 #include <QTextCodec>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -461,6 +464,10 @@ const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 
+// Counts the program's changes to its settings (values set, files written), so that what
+// KvSettingsReader::current kept is read again after one.
+std::atomic<quint64> settingsChanges{0};
+
 // A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
@@ -498,6 +505,7 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
+    ++settingsChanges;
     const QString path = scratchPath();
     if (path.isEmpty())
         return false;
@@ -643,4 +651,133 @@ QSettings::Format KvSettings::checkedFormat()
     static const QSettings::Format format =
             QSettings::registerFormat(QStringLiteral("ini"), readChecked, writeChecked);
     return format;
+}
+
+void KvSettings::setValue(const QString &key, const QVariant &value)
+{
+    ++settingsChanges;
+    QSettings::setValue(key, value);
+}
+
+void KvSettings::remove(const QString &key)
+{
+    ++settingsChanges;
+    QSettings::remove(key);
+}
+
+void KvSettings::clear()
+{
+    ++settingsChanges;
+    QSettings::clear();
+}
+
+namespace {
+
+// What tells whether a file changed: its identity, size and times to the nanosecond (the
+// change time moves with every write, whatever time the writer gives the file).
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
+                && device == o.device && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const QByteArray &path)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
+// The files Qt reads the program's settings from, in its order: the program's own, the
+// organisation's, and the system-wide ones it falls back to. Qt fixes these folders for
+// the whole process the first time settings are used.
+const std::vector<QByteArray> &settingsFiles()
+{
+    static const std::vector<QByteArray> files = [] {
+        const QString org = QStringLiteral("Wendrake");
+        const QString app = QStringLiteral("Tabulon 3");
+        const QSettings::Format format = KvSettings::checkedFormat();
+        const QString names[] = {
+            KvSettings().fileName(),
+            QSettings(format, QSettings::UserScope, org).fileName(),
+            QSettings(format, QSettings::SystemScope, org, app).fileName(),
+            QSettings(format, QSettings::SystemScope, org).fileName(),
+        };
+        std::vector<QByteArray> paths;
+        for (const QString &name : names) {
+            const QByteArray path = QFile::encodeName(name);
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+        return paths;
+    }();
+    return files;
+}
+
+} // namespace
+
+KvSettingsReader::KvSettingsReader(const QSettings &settings) : m_settings(&settings) {}
+
+KvSettingsReader::KvSettingsReader(std::shared_ptr<const QSettings::SettingsMap> values)
+    : m_values(std::move(values))
+{
+}
+
+KvSettingsReader KvSettingsReader::current()
+{
+    struct Kept
+    {
+        std::vector<FileStamp> stamps;
+        quint64 changes = 0;
+        std::shared_ptr<const QSettings::SettingsMap> values;
+    };
+    static QMutex mutex;
+    static Kept kept;
+
+    const std::vector<QByteArray> &files = settingsFiles();
+    QMutexLocker lock(&mutex);
+    // The stamps and the count are taken before reading: a change while reading makes
+    // the next call read again.
+    const quint64 changes = settingsChanges.load();
+    std::vector<FileStamp> stamps;
+    stamps.reserve(files.size());
+    for (const QByteArray &file : files)
+        stamps.push_back(stampOf(file));
+    if (!kept.values || kept.changes != changes || kept.stamps != stamps) {
+        auto values = std::make_shared<QSettings::SettingsMap>();
+        {
+            const KvSettings settings;
+            const QStringList keys = settings.allKeys();
+            for (const QString &key : keys)
+                values->insert(key, settings.value(key));
+        }
+        kept.stamps = std::move(stamps);
+        kept.changes = changes;
+        kept.values = std::move(values);
+    }
+    return KvSettingsReader(kept.values);
+}
+
+QVariant KvSettingsReader::value(const QString &group, const QString &key, const QVariant &defaultValue) const
+{
+    const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+    return m_settings ? m_settings->value(path, defaultValue) : m_values->value(path, defaultValue);
 }

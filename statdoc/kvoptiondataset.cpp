@@ -159,7 +159,13 @@ void KvOptionDataSet::writeSettings(const QString &group) const
 
 void KvOptionDataSet::readSettings(const QString &group)
 {
-    KvOptionFields::readGroup<D>(group, *this, dataSetFields());
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionDataSet::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    KvOptionFields::readSettings<D>(settings, group, *this, dataSetFields());
 }
 
 int KvOptionDataSet::columnCount() const

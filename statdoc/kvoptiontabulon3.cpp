@@ -148,7 +148,8 @@ void KvOptionTabulon3::resetToDefaults()
     General_TitleFont_Color = Qt::black;
     General_AncillaryFont_Color = Qt::black;
     General_LegendFont_Color = Qt::black;
-    readSettings(QStringLiteral("Tbn"));
+    // Every new page comes here: the settings as last read, unless they changed since.
+    readSettings(KvSettingsReader::current(), QStringLiteral("Tbn"));
 }
 
 void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)
@@ -184,22 +185,24 @@ void KvOptionTabulon3::writeSettings(const QString &group) const
 
 void KvOptionTabulon3::readSettings(const QString &group)
 {
-    {
-        KvSettings s;
-        s.beginGroup(group);
-        KvOptionFields::readSettings<T>(s, *this, fields());
-        stemLeafSortLeft = StemLeaf_SortData;
-        KvOptionFields::bound<T>(*this, fields());
-        TabulonCompatibility &conventions = tabulonCompatibility();
-        conventions.CalcQuartile = KvSettingsValue::readInt(s, QStringLiteral("CalcQuartile"), 0);
-        conventions.CalcPercentile = KvSettingsValue::readInt(s, QStringLiteral("CalcPercentile"), 0);
-        conventions.CalcSeasonalised = KvSettingsValue::readInt(s, QStringLiteral("CalcSeasonalised"), 0);
-        conventions.ShowSampleSD = KvSettingsValue::readBool(s, QStringLiteral("ShowSampleSD"), true);
-        s.endGroup();
-    }
-    plane.readSettings(group);
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionTabulon3::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    KvOptionFields::readSettings<T>(settings, group, *this, fields());
+    stemLeafSortLeft = StemLeaf_SortData;
+    KvOptionFields::bound<T>(*this, fields());
+    TabulonCompatibility &conventions = tabulonCompatibility();
+    conventions.CalcQuartile = KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcQuartile")), 0);
+    conventions.CalcPercentile = KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcPercentile")), 0);
+    conventions.CalcSeasonalised =
+            KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcSeasonalised")), 0);
+    conventions.ShowSampleSD = KvSettingsValue::readBool(settings.value(group, QStringLiteral("ShowSampleSD")), true);
+    plane.readSettings(settings, group);
     for (int i = 0; i < DataSetCount; ++i) {
-        dataSets[i].readSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+        dataSets[i].readSettings(settings, group + QStringLiteral(" - DataSet %1").arg(i));
         dataSets[i].graphType = General_StartGraphType;
     }
 }
