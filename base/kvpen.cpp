@@ -9,7 +9,22 @@
 
 static QString pointsText(double points)
 {
-    return formatNumber(points, -1) + QStringLiteral("pt");
+    // Option records set the same few widths on pens by the dozen, and the text is the
+    // costly part: the last few are kept (a number's text is fixed for the whole run).
+    struct Kept
+    {
+        double points;
+        QString text;
+    };
+    thread_local Kept kept[4];
+    thread_local int next = 0;
+    for (const Kept &k : kept)
+        if (!k.text.isNull() && k.points == points)
+            return k.text;
+    const QString text = formatNumber(points, -1) + QStringLiteral("pt");
+    kept[next] = {points, text};
+    next = (next + 1) % 4;
+    return text;
 }
 
 // The pen every default construction copies: option records make dozens of pens that

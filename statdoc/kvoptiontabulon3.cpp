@@ -91,7 +91,7 @@ static const std::vector<PageRow> &fields()
     return rows;
 }
 
-KvOptionTabulon3::KvOptionTabulon3()
+KvOptionTabulon3::KvOptionTabulon3(Factory)
 {
     // Fonts and font colours keep their construction values (QFont(), an invalid
     // colour) until a reset or a read, except the stem-and-leaf font; everything else
@@ -99,6 +99,19 @@ KvOptionTabulon3::KvOptionTabulon3()
     StemLeaf_Font = defaultFont();
     StemLeaf_FontColor = Qt::black;
     setFactoryFields();
+}
+
+// Every page, every graph drawn and every record read makes option records: they copy
+// one record made once, which is what making each anew gives.
+const KvOptionTabulon3Fields &KvOptionTabulon3::constructed()
+{
+    static const KvOptionTabulon3Fields fields = KvOptionTabulon3(Factory());
+    return fields;
+}
+
+KvOptionTabulon3::KvOptionTabulon3()
+    : KvOptionTabulon3Fields(constructed())
+{
 }
 
 KvOptionTabulon3::KvOptionTabulon3(const KvOptionTabulon3 &other)

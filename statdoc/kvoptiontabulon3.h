@@ -113,6 +113,13 @@ public:
     QString readLegacyStream(QDataStream &in);
 
 private:
+    // Construction as it is done once, for the record every other construction copies.
+    struct Factory
+    {
+    };
+    explicit KvOptionTabulon3(Factory);
+    static const KvOptionTabulon3Fields &constructed();
+
     void setFactoryFields();
     void readBlockFields(QDataStream &in);
     void clampBoundedFields();
