@@ -205,8 +205,12 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
             continue;
         }
         if (c != '%' || i == to - 1) {
-            key += QLatin1Char(char(c));
-            ++i;
+            // The plain characters up to the next escape, at once.
+            int end = i + 1;
+            while (end < to && data.at(end) != '\\' && data.at(end) != '%')
+                ++end;
+            key += QLatin1String(data.constData() + i, end - i);
+            i = end;
             continue;
         }
         const bool wide = data.at(i + 1) == 'U';
@@ -736,8 +740,8 @@ const std::vector<QByteArray> &settingsFiles()
 
 KvSettingsReader::KvSettingsReader(const QSettings &settings) : m_settings(&settings) {}
 
-KvSettingsReader::KvSettingsReader(std::shared_ptr<const QSettings::SettingsMap> values)
-    : m_values(std::move(values))
+KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
+    : m_groups(std::move(groups))
 {
 }
 
@@ -747,7 +751,7 @@ KvSettingsReader KvSettingsReader::current()
     {
         std::vector<FileStamp> stamps;
         quint64 changes = 0;
-        std::shared_ptr<const QSettings::SettingsMap> values;
+        std::shared_ptr<const Groups> groups;
     };
     static QMutex mutex;
     static Kept kept;
@@ -761,23 +765,33 @@ KvSettingsReader KvSettingsReader::current()
     stamps.reserve(files.size());
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));
-    if (!kept.values || kept.changes != changes || kept.stamps != stamps) {
-        auto values = std::make_shared<QSettings::SettingsMap>();
+    if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
+        auto groups = std::make_shared<Groups>();
         {
+            // Qt's view of the settings (its fallbacks included), key by key.
             const KvSettings settings;
             const QStringList keys = settings.allKeys();
-            for (const QString &key : keys)
-                values->insert(key, settings.value(key));
+            for (const QString &key : keys) {
+                const int slash = key.lastIndexOf(QLatin1Char('/'));
+                (*groups)[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
+            }
         }
         kept.stamps = std::move(stamps);
         kept.changes = changes;
-        kept.values = std::move(values);
+        kept.groups = std::move(groups);
     }
-    return KvSettingsReader(kept.values);
+    return KvSettingsReader(kept.groups);
 }
 
 QVariant KvSettingsReader::value(const QString &group, const QString &key, const QVariant &defaultValue) const
 {
-    const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
-    return m_settings ? m_settings->value(path, defaultValue) : m_values->value(path, defaultValue);
+    if (m_settings || key.contains(QLatin1Char('/'))) {
+        const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+        if (m_settings)
+            return m_settings->value(path, defaultValue);
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        return KvSettingsReader(m_groups).value(path.left(slash), path.mid(slash + 1), defaultValue);
+    }
+    const auto found = m_groups->constFind(group);
+    return found == m_groups->cend() ? defaultValue : found->value(key, defaultValue);
 }

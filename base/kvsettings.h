@@ -2,6 +2,7 @@
 #define KVSETTINGS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QSettings>
 
 #include <memory>
@@ -60,11 +61,14 @@ public:
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
 
+    // The values kept by current: for each group, the keys directly in it.
+    using Groups = QHash<QString, QSettings::SettingsMap>;
+
 private:
-    explicit KvSettingsReader(std::shared_ptr<const QSettings::SettingsMap> values);
+    explicit KvSettingsReader(std::shared_ptr<const Groups> values);
 
     const QSettings *m_settings = nullptr;
-    std::shared_ptr<const QSettings::SettingsMap> m_values;
+    std::shared_ptr<const Groups> m_groups;
 };
 
 // The INI text with every value that Qt would decode from its binary form made a plain
