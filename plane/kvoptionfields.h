@@ -79,6 +79,7 @@ struct Field
 
     Kind kind;
     const char *key;
+    QString name; // the key as a text
     bool Record::*flag = nullptr;
     int Record::*number = nullptr;
     double Record::*real = nullptr;
@@ -114,7 +115,7 @@ struct Field
 
 private:
     Field(Kind kind, const char *key, const Value &preset, const Value &missing, double low = 1, double high = 0)
-        : kind(kind), key(key), preset(preset), missing(missing), bounded(low <= high), low(low), high(high)
+        : kind(kind), key(key), name(key ? QString::fromLatin1(key) : QString()), preset(preset), missing(missing), bounded(low <= high), low(low), high(high)
     {
     }
 };
@@ -196,7 +197,7 @@ void writeSettings(QSettings &s, const R &r, const std::vector<Field<R>> &fields
     for (const Field<R> &f : fields) {
         if (!f.key)
             continue;
-        const QString key = QLatin1String(f.key);
+        const QString &key = f.name;
         switch (f.kind) {
         case Kind::Flag:
             s.setValue(key, r.*f.flag);
@@ -236,7 +237,7 @@ void readSettings(const KvSettingsReader &s, const QString &group, R &r, const s
     for (const Field<R> &f : fields) {
         if (!f.key)
             continue;
-        const QVariant v = s.value(group, QLatin1String(f.key));
+        const QVariant v = s.value(group, f.name);
         const Value &m = f.missing;
         switch (f.kind) {
         case Kind::Flag:
