@@ -174,7 +174,7 @@ void readLegacyFont(QDataStream &s, QFont &font, QColor &color)
     font.setStrikeOut(static_cast<signed char>(flags[2]) > 0);
     font.setFamily(QString::fromUtf8(face, int(std::strlen(face))));
 
-    const double k = KvSettings().value(QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
+    const double k = KvSettingsReader::current().value(QString(), QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
     const double points = size * k / 47.0;
     if (std::isfinite(points) && points > 0)
         font.setPointSizeF(points);
@@ -257,7 +257,9 @@ bool seekToTag(QDataStream &s, const QString &tag, bool firstOnly)
     if (!device || tag.isEmpty())
         return false;
     const qint64 base = device->pos();
-    const QByteArray bytes = device->read(500000);
+    // Qt makes room for all it is asked to read: no more than is left is asked for.
+    const qint64 window = 500000;
+    const QByteArray bytes = device->read(device->isSequential() ? window : qMin(window, device->bytesAvailable()));
     const QByteArray key = tag.toLatin1();
     const QByteArray closing = '/' + key + '/';
 

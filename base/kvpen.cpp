@@ -9,12 +9,39 @@
 
 static QString pointsText(double points)
 {
-    return formatNumber(points, -1) + QStringLiteral("pt");
+    // Option records set the same few widths on pens by the dozen, and the text is the
+    // costly part: the last few are kept (a number's text is fixed for the whole run).
+    struct Kept
+    {
+        double points;
+        QString text;
+    };
+    thread_local Kept kept[4];
+    thread_local int next = 0;
+    for (const Kept &k : kept)
+        if (!k.text.isNull() && k.points == points)
+            return k.text;
+    const QString text = formatNumber(points, -1) + QStringLiteral("pt");
+    kept[next] = {points, text};
+    next = (next + 1) % 4;
+    return text;
+}
+
+// The pen every default construction copies: option records make dozens of pens that
+// they then overwrite, and reading the width text each time is the costly part.
+static const KvPen &defaultPen()
+{
+    static const KvPen pen = [] {
+        KvPen p{QPen()};
+        p.setWidthText(QStringLiteral("1pt"));
+        return p;
+    }();
+    return pen;
 }
 
 KvPen::KvPen()
+    : KvPen(defaultPen())
 {
-    setWidthText(QStringLiteral("1pt"));
 }
 
 KvPen::KvPen(const QPen &pen)
@@ -112,7 +139,8 @@ bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor)
     QString text;
     if (!readPenChecked(in, qpen, missingColor))
         return false;
-    in >> points >> text;
+    in >> points;
+    readStringChecked(in, text);
     if (in.status() != QDataStream::Ok)
         return false;
     KvPen read(qpen);

@@ -11,9 +11,12 @@
 #include <QTextCodec>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -202,8 +205,12 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
             continue;
         }
         if (c != '%' || i == to - 1) {
-            key += QLatin1Char(char(c));
-            ++i;
+            // The plain characters up to the next escape, at once.
+            int end = i + 1;
+            while (end < to && data.at(end) != '\\' && data.at(end) != '%')
+                ++end;
+            key += QLatin1String(data.constData() + i, end - i);
+            i = end;
             continue;
         }
         const bool wide = data.at(i + 1) == 'U';
@@ -461,6 +468,10 @@ const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 
+// Counts the program's changes to its settings (values set, files written), so that what
+// KvSettingsReader::current kept is read again after one.
+std::atomic<quint64> settingsChanges{0};
+
 // A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
@@ -498,6 +509,7 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
+    ++settingsChanges;
     const QString path = scratchPath();
     if (path.isEmpty())
         return false;
@@ -643,4 +655,143 @@ QSettings::Format KvSettings::checkedFormat()
     static const QSettings::Format format =
             QSettings::registerFormat(QStringLiteral("ini"), readChecked, writeChecked);
     return format;
+}
+
+void KvSettings::setValue(const QString &key, const QVariant &value)
+{
+    ++settingsChanges;
+    QSettings::setValue(key, value);
+}
+
+void KvSettings::remove(const QString &key)
+{
+    ++settingsChanges;
+    QSettings::remove(key);
+}
+
+void KvSettings::clear()
+{
+    ++settingsChanges;
+    QSettings::clear();
+}
+
+namespace {
+
+// What tells whether a file changed: its identity, size and times to the nanosecond (the
+// change time moves with every write, whatever time the writer gives the file).
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
+                && device == o.device && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const QByteArray &path)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
+// The files Qt reads the program's settings from, in its order: the program's own, the
+// organisation's, and the system-wide ones it falls back to. Qt fixes these folders for
+// the whole process the first time settings are used.
+const std::vector<QByteArray> &settingsFiles()
+{
+    static const std::vector<QByteArray> files = [] {
+        const QString org = QStringLiteral("Wendrake");
+        const QString app = QStringLiteral("Tabulon 3");
+        const QSettings::Format format = KvSettings::checkedFormat();
+        const QString names[] = {
+            KvSettings().fileName(),
+            QSettings(format, QSettings::UserScope, org).fileName(),
+            QSettings(format, QSettings::SystemScope, org, app).fileName(),
+            QSettings(format, QSettings::SystemScope, org).fileName(),
+        };
+        std::vector<QByteArray> paths;
+        for (const QString &name : names) {
+            const QByteArray path = QFile::encodeName(name);
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+        return paths;
+    }();
+    return files;
+}
+
+} // namespace
+
+KvSettingsReader::KvSettingsReader(const QSettings &settings) : m_settings(&settings) {}
+
+KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
+    : m_groups(std::move(groups))
+{
+}
+
+KvSettingsReader KvSettingsReader::current()
+{
+    struct Kept
+    {
+        std::vector<FileStamp> stamps;
+        quint64 changes = 0;
+        std::shared_ptr<const Groups> groups;
+    };
+    static QMutex mutex;
+    static Kept kept;
+
+    const std::vector<QByteArray> &files = settingsFiles();
+    QMutexLocker lock(&mutex);
+    // The stamps and the count are taken before reading: a change while reading makes
+    // the next call read again.
+    const quint64 changes = settingsChanges.load();
+    std::vector<FileStamp> stamps;
+    stamps.reserve(files.size());
+    for (const QByteArray &file : files)
+        stamps.push_back(stampOf(file));
+    if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
+        auto groups = std::make_shared<Groups>();
+        {
+            // Qt's view of the settings (its fallbacks included), key by key.
+            const KvSettings settings;
+            const QStringList keys = settings.allKeys();
+            for (const QString &key : keys) {
+                const int slash = key.lastIndexOf(QLatin1Char('/'));
+                (*groups)[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
+            }
+        }
+        kept.stamps = std::move(stamps);
+        kept.changes = changes;
+        kept.groups = std::move(groups);
+    }
+    return KvSettingsReader(kept.groups);
+}
+
+QVariant KvSettingsReader::value(const QString &group, const QString &key, const QVariant &defaultValue) const
+{
+    if (m_settings || key.contains(QLatin1Char('/'))) {
+        const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+        if (m_settings)
+            return m_settings->value(path, defaultValue);
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        return KvSettingsReader(m_groups).value(path.left(slash), path.mid(slash + 1), defaultValue);
+    }
+    const auto found = m_groups->constFind(group);
+    return found == m_groups->cend() ? defaultValue : found->value(key, defaultValue);
 }

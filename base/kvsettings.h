@@ -2,7 +2,10 @@
 #define KVSETTINGS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QSettings>
+
+#include <memory>
 
 // The program's settings file: INI format, organisation "Wendrake", application
 // "Tabulon 3", whatever the application object was told. Construct one on the stack
@@ -33,6 +36,39 @@ public:
     }
 
     static QSettings::Format checkedFormat();
+
+    // As QSettings's, and what was read of the settings before (KvSettingsReader::current)
+    // is read again: a value set is seen at once by every reader in the program.
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    void clear();
+};
+
+// What the option records read their settings from: a settings object as it stands, or
+// the program's settings as last read (current). value(group, key) is what a settings
+// object gives for "group/key"; an invalid QVariant for an absent key.
+class KvSettingsReader
+{
+public:
+    // Reads through settings (which must outlive the reader), from its current group.
+    explicit KvSettingsReader(const QSettings &settings);
+
+    // The program's settings (KvSettings()) as they are now. Each new page reads its
+    // default options, hundreds of keys: they are read once and kept, and read again
+    // only when one of the files the settings are read from (the program's file and
+    // those Qt falls back to) changed on disk or the program set a value since.
+    static KvSettingsReader current();
+
+    QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
+
+    // The values kept by current: for each group, the keys directly in it.
+    using Groups = QHash<QString, QSettings::SettingsMap>;
+
+private:
+    explicit KvSettingsReader(std::shared_ptr<const Groups> values);
+
+    const QSettings *m_settings = nullptr;
+    std::shared_ptr<const Groups> m_groups;
 };
 
 // The INI text with every value that Qt would decode from its binary form made a plain

@@ -77,9 +77,8 @@ bool lengthIn(const QString &text, const char *unit, double &value)
 }
 
 // The text a settings value holds, when it holds a text at all.
-bool textOf(const QSettings &s, const QString &key, QString &text)
+bool textOf(const QVariant &v, QString &text)
 {
-    const QVariant v = s.value(key);
     if (v.userType() != QMetaType::QString)
         return false;
     text = v.toString();
@@ -264,9 +263,8 @@ bool fontFromText(const QString &text, const QFont &previous, QFont &font)
     return true;
 }
 
-bool readBool(const QSettings &s, const QString &key, bool missing)
+bool readBool(const QVariant &v, bool missing)
 {
-    const QVariant v = s.value(key);
     if (v.userType() == QMetaType::Bool)
         return v.toBool();
     if (v.userType() != QMetaType::QString && !isNumberType(v.userType()))
@@ -279,9 +277,8 @@ bool readBool(const QSettings &s, const QString &key, bool missing)
     return missing;
 }
 
-int readInt(const QSettings &s, const QString &key, int missing)
+int readInt(const QVariant &v, int missing)
 {
-    const QVariant v = s.value(key);
     if (!v.isValid())
         return missing;
     if (v.userType() == QMetaType::Int)
@@ -295,9 +292,8 @@ int readInt(const QSettings &s, const QString &key, int missing)
     return ok ? read : 0;
 }
 
-double readDouble(const QSettings &s, const QString &key, double missing)
+double readDouble(const QVariant &v, double missing)
 {
-    const QVariant v = s.value(key);
     if (!v.isValid())
         return missing;
     double read = 0;
@@ -308,40 +304,79 @@ double readDouble(const QSettings &s, const QString &key, double missing)
     return std::isfinite(read) ? read : 0;
 }
 
-QString readString(const QSettings &s, const QString &key, const QString &missing)
+QString readString(const QVariant &v, const QString &missing)
 {
-    const QVariant v = s.value(key);
     if (v.userType() == QMetaType::QString || isNumberType(v.userType()) || v.userType() == QMetaType::Bool)
         return v.toString();
     return missing;
 }
 
-KvPen readPen(const QSettings &s, const QString &key, const KvPen &missing)
+KvPen readPen(const QVariant &v, const KvPen &missing)
 {
     QString text;
     KvPen pen;
-    return textOf(s, key, text) && penFromText(text, pen) ? pen : missing;
+    return textOf(v, text) && penFromText(text, pen) ? pen : missing;
+}
+
+QBrush readBrush(const QVariant &v, const QBrush &missing)
+{
+    QString text;
+    QBrush brush;
+    return textOf(v, text) && brushFromText(text, brush) ? brush : missing;
+}
+
+QColor readColor(const QVariant &v, const QColor &missing)
+{
+    QString text;
+    QColor color;
+    return textOf(v, text) && colorFromText(text, color) ? color : missing;
+}
+
+QFont readFont(const QVariant &v, const QFont &missing)
+{
+    QString text;
+    QFont font;
+    return textOf(v, text) && fontFromText(text, missing, font) ? font : missing;
+}
+
+bool readBool(const QSettings &s, const QString &key, bool missing)
+{
+    return readBool(s.value(key), missing);
+}
+
+int readInt(const QSettings &s, const QString &key, int missing)
+{
+    return readInt(s.value(key), missing);
+}
+
+double readDouble(const QSettings &s, const QString &key, double missing)
+{
+    return readDouble(s.value(key), missing);
+}
+
+QString readString(const QSettings &s, const QString &key, const QString &missing)
+{
+    return readString(s.value(key), missing);
+}
+
+KvPen readPen(const QSettings &s, const QString &key, const KvPen &missing)
+{
+    return readPen(s.value(key), missing);
 }
 
 QBrush readBrush(const QSettings &s, const QString &key, const QBrush &missing)
 {
-    QString text;
-    QBrush brush;
-    return textOf(s, key, text) && brushFromText(text, brush) ? brush : missing;
+    return readBrush(s.value(key), missing);
 }
 
 QColor readColor(const QSettings &s, const QString &key, const QColor &missing)
 {
-    QString text;
-    QColor color;
-    return textOf(s, key, text) && colorFromText(text, color) ? color : missing;
+    return readColor(s.value(key), missing);
 }
 
 QFont readFont(const QSettings &s, const QString &key, const QFont &missing)
 {
-    QString text;
-    QFont font;
-    return textOf(s, key, text) && fontFromText(text, missing, font) ? font : missing;
+    return readFont(s.value(key), missing);
 }
 
 void writePen(QSettings &s, const QString &key, const KvPen &pen)

@@ -34,6 +34,17 @@ QString fontText(const QFont &font);
 // previous: the size the font falls back to when the stored one is not usable.
 bool fontFromText(const QString &text, const QFont &previous, QFont &font);
 
+// The readers of a value already looked up (an invalid QVariant for an absent key).
+bool readBool(const QVariant &value, bool missing);
+int readInt(const QVariant &value, int missing);
+double readDouble(const QVariant &value, double missing); // finite only
+QString readString(const QVariant &value, const QString &missing);
+KvPen readPen(const QVariant &value, const KvPen &missing);
+QBrush readBrush(const QVariant &value, const QBrush &missing);
+QColor readColor(const QVariant &value, const QColor &missing);
+QFont readFont(const QVariant &value, const QFont &missing);
+
+// The same, looking the key up in the settings.
 bool readBool(const QSettings &s, const QString &key, bool missing);
 int readInt(const QSettings &s, const QString &key, int missing);
 double readDouble(const QSettings &s, const QString &key, double missing); // finite only

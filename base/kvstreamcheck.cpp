@@ -494,9 +494,45 @@ bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing)
     return true;
 }
 
+bool skipStringCutShort(QDataStream &in)
+{
+    QIODevice *device = in.device();
+    if (!device || device->isSequential() || device->isTransactionStarted() || in.version() == 1)
+        return false;
+    const QByteArray head = device->peek(4);
+    if (head.size() < 4)
+        return false;
+    quint32 bytes = 0;
+    {
+        QDataStream peeked(head);
+        peeked.setByteOrder(in.byteOrder());
+        peeked >> bytes;
+    }
+    // A null string, an empty one and an odd count (corrupt) take no room.
+    if (bytes == 0xffffffffu || bytes == 0 || (bytes & 1))
+        return false;
+    const qint64 left = device->bytesAvailable() - 4;
+    if (qint64(bytes) <= left)
+        return false;
+    device->seek(device->size());
+    in.setStatus(QDataStream::ReadPastEnd);
+    return true;
+}
+
+void readStringChecked(QDataStream &in, QString &text)
+{
+    if (skipStringCutShort(in))
+        text.clear();
+    else
+        in >> text;
+}
+
 bool readFontChecked(QDataStream &in, QFont &font)
 {
     if (in.status() != QDataStream::Ok)
+        return false;
+    // The family comes first: one cut short fails the whole record.
+    if (skipStringCutShort(in))
         return false;
     QFont read;
     in >> read;

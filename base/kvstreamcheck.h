@@ -55,6 +55,17 @@ bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing);
 // else the size that font had before. A stream that failed leaves font as it was;
 // returns whether the record was read.
 bool readFontChecked(QDataStream &in, QFont &font);
+
+// Reads a QString as Qt's reader does (in >> text), with the same result and the same
+// bytes taken, but without first making room for a length that more bytes than are left
+// on the device would have to fill: such a string is cut short, and Qt's reader would
+// allocate (and on a hostile length fill megabytes) before it found out. Sequential
+// devices are read by Qt directly.
+void readStringChecked(QDataStream &in, QString &text);
+// Whether the string that comes next on the stream (a QString as Qt stores it) is longer
+// than what is left on the device; if so, the device is read to its end, the stream
+// reports ReadPastEnd, and true is returned, as Qt's reader of that string leaves them.
+bool skipStringCutShort(QDataStream &in);
 // The same bounds for a font from anywhere else: read with a usable size, or mended as
 // above with previous as the size it had before.
 QFont boundFont(const QFont &read, const QFont &previous);

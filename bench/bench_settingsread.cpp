@@ -3,7 +3,8 @@
 // collection's keys), read through the settings reader in memory, and for comparison the
 // same text read by Qt's own INI reader from a copy of the file written for it (the
 // former way of defusing). Also the page options read whole from a file that changed
-// before every read. Medians of the timed runs, after a warm-up. Prints its figures.
+// before every read, from a file that stays as it is (a new page), and through a settings
+// object of their own. Medians of the timed runs, after a warm-up. Prints its figures.
 
 #include "kvgraphiccollection.h"
 #include "kvoptiontabulon3.h"
@@ -96,8 +97,20 @@ int main(int argc, char **argv)
         o.resetToDefaults();
     });
 
+    // A new page while the file stays as it is, and the same options read through a
+    // settings object of their own.
+    const double unchanged = medianMicroseconds(runs, [&] {
+        KvOptionTabulon3 o;
+        o.resetToDefaults();
+    });
+    const double throughObject = medianMicroseconds(runs / 4, [&] {
+        KvOptionTabulon3 o;
+        o.readSettings(QStringLiteral("Tbn"));
+    });
+
     std::printf("Settings file of %d bytes: read in memory %.0f us (median of %d); "
-                "through a copy read by Qt's reader %.0f us; page options read from a changed file %.0f us\n",
-                int(text.size()), inMemory, runs, throughCopy, options);
+                "through a copy read by Qt's reader %.0f us; page options read from a changed file %.0f us, "
+                "from an unchanged file (a new page) %.0f us, through a settings object of their own %.0f us\n",
+                int(text.size()), inMemory, runs, throughCopy, options, unchanged, throughObject);
     return 0;
 }

@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             readLegacyString(in, text);
         buffer.seek(0);
         if (seekToTag(in, QStringLiteral("Tbn2"), size % 2 == 0))
-            check(buffer.pos() > 0 && buffer.pos() < qint64(size));
+            // At the length byte in front of the tag (the byte at 0 when the tag is at 1).
+            check(buffer.pos() >= 0 && bytes.mid(int(buffer.pos()) + 1, 4) == "Tbn2");
     }
     return 0;
 }

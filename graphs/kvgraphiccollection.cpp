@@ -266,17 +266,18 @@ void KvGraphicCollection::setOleResolution(int v) { oleRes = boundResolution(v);
 
 void KvGraphicCollection::loadSettings()
 {
-    KvSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    setCopyResolution(settings.value(QStringLiteral("copyResolution"), 300).toInt());
-    setExportResolution(settings.value(QStringLiteral("exportResolution"), 300).toInt());
-    setOleResolution(settings.value(QStringLiteral("oleResolution"), 300).toInt());
-    setCropMargin(settings.value(QStringLiteral("cropMargin"), 5).toInt());
-    transparentPng = settings.value(QStringLiteral("transparentPNG"), true).toBool();
-    setZoom(settings.value(QStringLiteral("viewZoom"), 1.5).toDouble());
-    interviewedFlag = settings.value(QStringLiteral("interviewed"), false).toBool();
-    checkedWord = settings.value(QStringLiteral("checkedWordIntegration"), false).toBool();
-    settings.endGroup();
+    // Every collection made (a scratch one for each file opened too) reads these: from
+    // the settings as last read, unless they changed since.
+    const KvSettingsReader settings = KvSettingsReader::current();
+    const QString group = QLatin1String(settingsGroup);
+    setCopyResolution(settings.value(group, QStringLiteral("copyResolution"), 300).toInt());
+    setExportResolution(settings.value(group, QStringLiteral("exportResolution"), 300).toInt());
+    setOleResolution(settings.value(group, QStringLiteral("oleResolution"), 300).toInt());
+    setCropMargin(settings.value(group, QStringLiteral("cropMargin"), 5).toInt());
+    transparentPng = settings.value(group, QStringLiteral("transparentPNG"), true).toBool();
+    setZoom(settings.value(group, QStringLiteral("viewZoom"), 1.5).toDouble());
+    interviewedFlag = settings.value(group, QStringLiteral("interviewed"), false).toBool();
+    checkedWord = settings.value(group, QStringLiteral("checkedWordIntegration"), false).toBool();
 }
 
 void KvGraphicCollection::saveSettings(const QString &group)

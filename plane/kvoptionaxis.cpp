@@ -187,9 +187,15 @@ void KvOptionAxis::writeSettings(const QString &group) const
 
 void KvOptionAxis::readSettings(const QString &group)
 {
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionAxis::readSettings(const KvSettingsReader &settings, const QString &group)
+{
     // An axis whose type is fixed keeps it whatever the settings hold.
     const int type = AxisType;
-    KvOptionFields::readGroup<A>(group, *this, axisFields());
+    KvOptionFields::readSettings<A>(settings, group, *this, axisFields());
     if (fixedAxisType)
         AxisType = type;
     clampToBounds(!fixedAxisType);
@@ -218,12 +224,18 @@ QDataStream &operator>>(QDataStream &in, KvOptionAxis &a)
     if (in.status() != QDataStream::Ok || v < 4)
         return in;
     const bool plainPens = v == 4;
-    in >> a.NotateEnd >> a.NotateMid >> a.NotateEndEqn >> a.NotateMidEqn;
+    readStringChecked(in, a.NotateEnd);
+    readStringChecked(in, a.NotateMid);
+    in >> a.NotateEndEqn >> a.NotateMidEqn;
     readFontChecked(in, a.NotateMidFont);
     readFontChecked(in, a.ScaleFont);
     readFontChecked(in, a.NotateEndFont);
-    in >> a.AutoMin >> a.AutoMax >> a.Max >> a.Min >> a.AutoMajor >> a.AutoMinor >> a.Major
-        >> a.Minor;
+    in >> a.AutoMin >> a.AutoMax;
+    readStringChecked(in, a.Max);
+    readStringChecked(in, a.Min);
+    in >> a.AutoMajor >> a.AutoMinor;
+    readStringChecked(in, a.Major);
+    readStringChecked(in, a.Minor);
     readInt(in, a.TickStyle);
     readInt(in, a.AxisPipSize);
     in >> a.ShowNegativeArrow >> a.ShowPositiveArrow >> a.ExpandScaleForArrows;
@@ -243,7 +255,8 @@ QDataStream &operator>>(QDataStream &in, KvOptionAxis &a)
     in >> a.BlankUnderScale >> a.ShowZero >> a.RotateNotations >> a.RotateScale;
     readInt(in, a.AxisType);
     in >> a.LabelTickLocation >> a.ShowTickAtZero >> a.LargeGrid >> a.ShowAsTime >> a.Use24HourTime
-        >> a.ShowSeconds >> a.DetectAngleCues >> a.NotateEndAlt;
+        >> a.ShowSeconds >> a.DetectAngleCues;
+    readStringChecked(in, a.NotateEndAlt);
     if (v > 5)
         in >> a.reversed;
     if (v > 6)

@@ -10,6 +10,8 @@
 
 #include "kvpen.h"
 
+class KvSettingsReader;
+
 // The fields of the axis record that assignment copies. Fields that the settings file
 // keeps carry the name of their key.
 struct KvOptionAxisFields
@@ -108,7 +110,10 @@ public:
     // (AxisType too unless told otherwise).
     void clampToBounds(bool includeAxisType = true);
 
+    // From the program's settings, or from the given reader (every group a record and
+    // its parts read comes from that one reader).
     void readSettings(const QString &group);
+    void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
     // The raw record of old documents; always true.
     bool readVersion4(QDataStream &s);

@@ -79,6 +79,7 @@ struct Field
 
     Kind kind;
     const char *key;
+    QString name; // the key as a text
     bool Record::*flag = nullptr;
     int Record::*number = nullptr;
     double Record::*real = nullptr;
@@ -114,7 +115,7 @@ struct Field
 
 private:
     Field(Kind kind, const char *key, const Value &preset, const Value &missing, double low = 1, double high = 0)
-        : kind(kind), key(key), preset(preset), missing(missing), bounded(low <= high), low(low), high(high)
+        : kind(kind), key(key), name(key ? QString::fromLatin1(key) : QString()), preset(preset), missing(missing), bounded(low <= high), low(low), high(high)
     {
     }
 };
@@ -196,7 +197,7 @@ void writeSettings(QSettings &s, const R &r, const std::vector<Field<R>> &fields
     for (const Field<R> &f : fields) {
         if (!f.key)
             continue;
-        const QString key = QLatin1String(f.key);
+        const QString &key = f.name;
         switch (f.kind) {
         case Kind::Flag:
             s.setValue(key, r.*f.flag);
@@ -226,50 +227,50 @@ void writeSettings(QSettings &s, const R &r, const std::vector<Field<R>> &fields
     }
 }
 
-// Reads every keyed field from the settings' current group through the checked readers
-// of KvSettingsValue; an absent key (or a value that does not read) gives the row's
-// missing value, or leaves the field as it was when that is Kept. No bounds are applied.
+// Reads every keyed field of group through the checked readers of KvSettingsValue; an
+// absent key (or a value that does not read) gives the row's missing value, or leaves the
+// field as it was when that is Kept. No bounds are applied.
 template <typename R>
-void readSettings(const QSettings &s, R &r, const std::vector<Field<R>> &fields)
+void readSettings(const KvSettingsReader &s, const QString &group, R &r, const std::vector<Field<R>> &fields)
 {
+    namespace V = KvSettingsValue;
     for (const Field<R> &f : fields) {
         if (!f.key)
             continue;
-        const QString key = QLatin1String(f.key);
+        const QVariant v = s.value(group, f.name);
         const Value &m = f.missing;
         switch (f.kind) {
         case Kind::Flag:
-            r.*f.flag = KvSettingsValue::readBool(s, key, m.given ? m.value.toBool() : r.*f.flag);
+            r.*f.flag = V::readBool(v, m.given ? m.value.toBool() : r.*f.flag);
             break;
         case Kind::Number:
-            r.*f.number = KvSettingsValue::readInt(s, key, m.given ? m.value.toInt() : r.*f.number);
+            r.*f.number = V::readInt(v, m.given ? m.value.toInt() : r.*f.number);
             break;
         case Kind::Real: {
-            const double v = KvSettingsValue::readDouble(s, key, m.given ? m.value.toDouble() : r.*f.real);
-            r.*f.real = f.wholeOnRead ? tbnTruncToInt(v) : v;
+            const double d = V::readDouble(v, m.given ? m.value.toDouble() : r.*f.real);
+            r.*f.real = f.wholeOnRead ? tbnTruncToInt(d) : d;
             break;
         }
         case Kind::Text:
-            r.*f.text = KvSettingsValue::readString(s, key, m.given ? m.value.toString() : r.*f.text);
+            r.*f.text = V::readString(v, m.given ? m.value.toString() : r.*f.text);
             break;
         case Kind::Colour:
-            r.*f.colour = KvSettingsValue::readColor(s, key, m.given ? qvariant_cast<QColor>(m.value) : r.*f.colour);
+            r.*f.colour = V::readColor(v, m.given ? qvariant_cast<QColor>(m.value) : r.*f.colour);
             break;
         case Kind::Font:
-            r.*f.font = KvSettingsValue::readFont(s, key, m.given ? qvariant_cast<QFont>(m.value) : r.*f.font);
+            r.*f.font = V::readFont(v, m.given ? qvariant_cast<QFont>(m.value) : r.*f.font);
             break;
         case Kind::Pen:
-            r.*f.pen = KvSettingsValue::readPen(s, key, m.given ? m.pen : r.*f.pen);
+            r.*f.pen = V::readPen(v, m.given ? m.pen : r.*f.pen);
             break;
         case Kind::Brush:
-            r.*f.brush = KvSettingsValue::readBrush(s, key, m.given ? qvariant_cast<QBrush>(m.value) : r.*f.brush);
+            r.*f.brush = V::readBrush(v, m.given ? qvariant_cast<QBrush>(m.value) : r.*f.brush);
             break;
         }
     }
 }
 
-// The program's settings: writes the fields into group and syncs the file, or reads them
-// from group (without bounds).
+// The program's settings: writes the fields into group and syncs the file.
 template <typename R>
 void writeGroup(const QString &group, const R &r, const std::vector<Field<R>> &fields)
 {
@@ -280,14 +281,6 @@ void writeGroup(const QString &group, const R &r, const std::vector<Field<R>> &f
     s.sync();
 }
 
-template <typename R>
-void readGroup(const QString &group, R &r, const std::vector<Field<R>> &fields)
-{
-    KvSettings s;
-    s.beginGroup(group);
-    readSettings(s, r, fields);
-    s.endGroup();
-}
 
 } // namespace KvOptionFields
 

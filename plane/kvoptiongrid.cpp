@@ -62,7 +62,13 @@ void KvOptionGrid::writeSettings(const QString &group) const
 
 void KvOptionGrid::readSettings(const QString &group)
 {
-    KvOptionFields::readGroup<G>(group, *this, gridFields());
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionGrid::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    KvOptionFields::readSettings<G>(settings, group, *this, gridFields());
     clampToBounds();
 }
 

@@ -7,6 +7,8 @@
 
 #include "kvpen.h"
 
+class KvSettingsReader;
+
 // The fields of the grid record that assignment copies (all but defaultsApplied).
 struct KvOptionGridFields
 {
@@ -47,7 +49,10 @@ public:
     void setDefaults();
     void clampToBounds();
 
+    // From the program's settings, or from the given reader (every group a record and
+    // its parts read comes from that one reader).
     void readSettings(const QString &group);
+    void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
     // The raw record of old documents; always true.
     bool readVersion4(QDataStream &s);

@@ -3,6 +3,7 @@
 #include "kvlegacystream.h"
 #include "kvoptionfields.h"
 #include "kvoptionio.h"
+#include "kvstreamcheck.h"
 
 using namespace KvOptionIO;
 
@@ -184,12 +185,18 @@ void KvOptionPlane5::writeSettings(const QString &group) const
 
 void KvOptionPlane5::readSettings(const QString &group)
 {
-    xAxis.readSettings(group + QStringLiteral("-x"));
-    yAxis.readSettings(group + QStringLiteral("-y"));
-    sAxis.readSettings(group + QStringLiteral("-s"));
-    grid.readSettings(group + QStringLiteral("-Grid"));
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
 
-    KvOptionFields::readGroup(group, *this, planeFields());
+void KvOptionPlane5::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    xAxis.readSettings(settings, group + QStringLiteral("-x"));
+    yAxis.readSettings(settings, group + QStringLiteral("-y"));
+    sAxis.readSettings(settings, group + QStringLiteral("-s"));
+    grid.readSettings(settings, group + QStringLiteral("-Grid"));
+
+    KvOptionFields::readSettings(settings, group, *this, planeFields());
     clampToBounds();
 }
 
@@ -207,7 +214,7 @@ QDataStream &operator<<(QDataStream &out, const KvOptionPlane5 &p)
 QDataStream &operator>>(QDataStream &in, KvOptionPlane5 &p)
 {
     QString tag;
-    in >> tag;
+    readStringChecked(in, tag);
     if (in.status() != QDataStream::Ok || tag != KvOptionPlane5::StreamTag)
         return in;
     quint8 version = 0;
@@ -227,7 +234,8 @@ QDataStream &operator>>(QDataStream &in, KvOptionPlane5 &p)
     in >> p.UseSupplementaryAxis;
     readPen(in, p.TriGraph_GridPen, plainPens);
     QString closing;
-    in >> p.TriGraph_A >> p.TriGraph_B >> p.TriGraph_C >> closing;
+    for (QString *text : {&p.TriGraph_A, &p.TriGraph_B, &p.TriGraph_C, &closing})
+        readStringChecked(in, *text);
     p.clampToBounds();
     return in;
 }

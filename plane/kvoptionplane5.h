@@ -9,6 +9,8 @@
 #include "kvoptiongrid.h"
 #include "kvpen.h"
 
+class KvSettingsReader;
+
 // Every user-settable option of one coordinate plane: three axes, the grid and the
 // plane's own settings. Kept by value; stored in the settings (group, group + "-x",
 // "-y", "-s", "-Grid"), in the document stream ("KvOptionPlane5", version 3) and read
@@ -29,7 +31,10 @@ public:
     virtual void setStandardDefaults();
     virtual void setTrigDefaults();
     virtual void copyFrom(const KvOptionPlane5 &other);
+    // From the program's settings, or from the given reader (every group a record and
+    // its parts read comes from that one reader).
     virtual void readSettings(const QString &group);
+    void readSettings(const KvSettingsReader &settings, const QString &group);
     virtual void writeSettings(const QString &group) const;
 
     // Sets Min and Max of the x and y axes and empties their category labels.

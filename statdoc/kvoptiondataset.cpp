@@ -128,9 +128,30 @@ static const std::vector<DataSetRow> &dataSetFields()
     return rows;
 }
 
-KvOptionDataSet::KvOptionDataSet()
+// The factory values of setDefaults, on the fields alone.
+static void applyDefaults(KvOptionDataSetFields &f)
 {
-    setDefaults();
+    KvOptionFields::applyPreset<D>(f, dataSetFields());
+    f.columns[0] = f.columns[1] = f.columns[2] = -1;
+    f.dsPen.setWidthPoints(0.5);
+    f.dsBrush.setStyle(Qt::SolidPattern);
+}
+
+// A data series as construction leaves it. Pages and their option records make data
+// series by the dozen: they copy this one, made once.
+static const KvOptionDataSetFields &constructedFields()
+{
+    static const KvOptionDataSetFields fields = [] {
+        KvOptionDataSetFields f;
+        applyDefaults(f);
+        return f;
+    }();
+    return fields;
+}
+
+KvOptionDataSet::KvOptionDataSet()
+    : KvOptionDataSetFields(constructedFields())
+{
 }
 
 KvOptionDataSet::KvOptionDataSet(const KvOptionDataSet &other)
@@ -146,10 +167,7 @@ KvOptionDataSet &KvOptionDataSet::operator=(const KvOptionDataSet &other)
 
 void KvOptionDataSet::setDefaults()
 {
-    KvOptionFields::applyPreset<D>(*this, dataSetFields());
-    columns[0] = columns[1] = columns[2] = -1;
-    dsPen.setWidthPoints(0.5);
-    dsBrush.setStyle(Qt::SolidPattern);
+    applyDefaults(*this);
 }
 
 void KvOptionDataSet::writeSettings(const QString &group) const
@@ -159,7 +177,13 @@ void KvOptionDataSet::writeSettings(const QString &group) const
 
 void KvOptionDataSet::readSettings(const QString &group)
 {
-    KvOptionFields::readGroup<D>(group, *this, dataSetFields());
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionDataSet::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    KvOptionFields::readSettings<D>(settings, group, *this, dataSetFields());
 }
 
 int KvOptionDataSet::columnCount() const

@@ -11,6 +11,8 @@
 
 #include "kvpen.h"
 
+class KvSettingsReader;
+
 class QPainter;
 class KvOptionTabulon3;
 
@@ -149,7 +151,10 @@ public:
 
     // Settings group of its own (the page options pass "Tbn - DataSet <i>").
     void writeSettings(const QString &group) const;
+    // From the program's settings, or from the given reader (every group a record and
+    // its parts read comes from that one reader).
     void readSettings(const QString &group);
+    void readSettings(const KvSettingsReader &settings, const QString &group);
     // Document stream record, version 3.
     void writeStream(QDataStream &out) const;
     void readStream(QDataStream &in);

@@ -209,7 +209,8 @@ void KvOptionTabulon3::writeStream(QDataStream &out)
 void KvOptionTabulon3::readBlockFields(QDataStream &in)
 {
     qint32 sectorShow, displayType, statType, showFreq, numberGroups, histShowFreq, numStems, picto, ra, rb;
-    in >> title >> General_TitleEqn;
+    readStringChecked(in, title);
+    in >> General_TitleEqn;
     readFontChecked(in, General_TitleFont);
     readFontChecked(in, General_AncillaryFont);
     in >> General_ShowLegend;
@@ -218,8 +219,10 @@ void KvOptionTabulon3::readBlockFields(QDataStream &in)
         >> displayType >> PieGraph_AngledText >> statType >> BoxPlot_ShowOutliers
         >> BoxPlot_DifferentiateOutliers >> BoxPlot_ShowConfidenceIntervalNZ >> showFreq >> CFPlot_ShowDots
         >> ScatterGraph_JoinDots >> ResidualsGraph_JoinDots >> numberGroups >> Histogram_Width >> histShowFreq
-        >> StemLeaf_SortData >> stemLeafSortLeft >> StemLeaf_RoundLeaf >> StemLeaf_AllowSplit >> StemLeaf_High
-        >> StemLeaf_Low >> numStems >> StemLeaf_Reverse >> FreqPoly_ShowEnds >> picto >> ra >> rb;
+        >> StemLeaf_SortData >> stemLeafSortLeft >> StemLeaf_RoundLeaf >> StemLeaf_AllowSplit;
+    readStringChecked(in, StemLeaf_High);
+    readStringChecked(in, StemLeaf_Low);
+    in >> numStems >> StemLeaf_Reverse >> FreqPoly_ShowEnds >> picto >> ra >> rb;
     PieGraph_SectorShow = sectorShow;
     PieGraph_DisplayType = displayType;
     BoxPlot_StatType = statType;
@@ -234,11 +237,11 @@ void KvOptionTabulon3::readBlockFields(QDataStream &in)
 
 void KvOptionTabulon3::readStream(QDataStream &in)
 {
-    in >> versionTag;
+    readStringChecked(in, versionTag);
     if (in.status() != QDataStream::Ok || versionTag != QLatin1String("Tbn3"))
         return;
     QString tag;
-    in >> tag;
+    readStringChecked(in, tag);
     if (in.status() != QDataStream::Ok || tag != kClassTag)
         return;
     qint32 version = 0;
@@ -263,7 +266,7 @@ void KvOptionTabulon3::readStream(QDataStream &in)
     if (version >= 7)
         in >> UseLabelBasedAxes >> LinkGraph_AddArrow;
     QString endMarker;
-    in >> endMarker;
+    readStringChecked(in, endMarker);
     clampBoundedFields();
 }
 

@@ -91,7 +91,7 @@ static const std::vector<PageRow> &fields()
     return rows;
 }
 
-KvOptionTabulon3::KvOptionTabulon3()
+KvOptionTabulon3::KvOptionTabulon3(Factory)
 {
     // Fonts and font colours keep their construction values (QFont(), an invalid
     // colour) until a reset or a read, except the stem-and-leaf font; everything else
@@ -99,6 +99,19 @@ KvOptionTabulon3::KvOptionTabulon3()
     StemLeaf_Font = defaultFont();
     StemLeaf_FontColor = Qt::black;
     setFactoryFields();
+}
+
+// Every page, every graph drawn and every record read makes option records: they copy
+// one record made once, which is what making each anew gives.
+const KvOptionTabulon3Fields &KvOptionTabulon3::constructed()
+{
+    static const KvOptionTabulon3Fields fields = KvOptionTabulon3(Factory());
+    return fields;
+}
+
+KvOptionTabulon3::KvOptionTabulon3()
+    : KvOptionTabulon3Fields(constructed())
+{
 }
 
 KvOptionTabulon3::KvOptionTabulon3(const KvOptionTabulon3 &other)
@@ -148,7 +161,8 @@ void KvOptionTabulon3::resetToDefaults()
     General_TitleFont_Color = Qt::black;
     General_AncillaryFont_Color = Qt::black;
     General_LegendFont_Color = Qt::black;
-    readSettings(QStringLiteral("Tbn"));
+    // Every new page comes here: the settings as last read, unless they changed since.
+    readSettings(KvSettingsReader::current(), QStringLiteral("Tbn"));
 }
 
 void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)
@@ -184,22 +198,24 @@ void KvOptionTabulon3::writeSettings(const QString &group) const
 
 void KvOptionTabulon3::readSettings(const QString &group)
 {
-    {
-        KvSettings s;
-        s.beginGroup(group);
-        KvOptionFields::readSettings<T>(s, *this, fields());
-        stemLeafSortLeft = StemLeaf_SortData;
-        KvOptionFields::bound<T>(*this, fields());
-        TabulonCompatibility &conventions = tabulonCompatibility();
-        conventions.CalcQuartile = KvSettingsValue::readInt(s, QStringLiteral("CalcQuartile"), 0);
-        conventions.CalcPercentile = KvSettingsValue::readInt(s, QStringLiteral("CalcPercentile"), 0);
-        conventions.CalcSeasonalised = KvSettingsValue::readInt(s, QStringLiteral("CalcSeasonalised"), 0);
-        conventions.ShowSampleSD = KvSettingsValue::readBool(s, QStringLiteral("ShowSampleSD"), true);
-        s.endGroup();
-    }
-    plane.readSettings(group);
+    const KvSettings settings;
+    readSettings(KvSettingsReader(settings), group);
+}
+
+void KvOptionTabulon3::readSettings(const KvSettingsReader &settings, const QString &group)
+{
+    KvOptionFields::readSettings<T>(settings, group, *this, fields());
+    stemLeafSortLeft = StemLeaf_SortData;
+    KvOptionFields::bound<T>(*this, fields());
+    TabulonCompatibility &conventions = tabulonCompatibility();
+    conventions.CalcQuartile = KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcQuartile")), 0);
+    conventions.CalcPercentile = KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcPercentile")), 0);
+    conventions.CalcSeasonalised =
+            KvSettingsValue::readInt(settings.value(group, QStringLiteral("CalcSeasonalised")), 0);
+    conventions.ShowSampleSD = KvSettingsValue::readBool(settings.value(group, QStringLiteral("ShowSampleSD")), true);
+    plane.readSettings(settings, group);
     for (int i = 0; i < DataSetCount; ++i) {
-        dataSets[i].readSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+        dataSets[i].readSettings(settings, group + QStringLiteral(" - DataSet %1").arg(i));
         dataSets[i].graphType = General_StartGraphType;
     }
 }

@@ -9,6 +9,8 @@
 #include "kvoptiondataset.h"
 #include "kvoptionplane5.h"
 
+class KvSettingsReader;
+
 // The fields of the page options (the class below adds the operations).
 struct KvOptionTabulon3Fields
 {
@@ -101,13 +103,23 @@ public:
     KvOptionDataSet *currentDataSet();
 
     void writeSettings(const QString &group) const;
+    // From the program's settings, or from the given reader (the page options, their
+    // plane and data series all from the one reader).
     void readSettings(const QString &group);
+    void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeStream(QDataStream &out);
     void readStream(QDataStream &in);
     // Old "Tbn2a"/"Tbn2" blocks; returns the tag read.
     QString readLegacyStream(QDataStream &in);
 
 private:
+    // Construction as it is done once, for the record every other construction copies.
+    struct Factory
+    {
+    };
+    explicit KvOptionTabulon3(Factory);
+    static const KvOptionTabulon3Fields &constructed();
+
     void setFactoryFields();
     void readBlockFields(QDataStream &in);
     void clampBoundedFields();

@@ -1,7 +1,8 @@
-// Pens and brushes read from documents: ordinary records read as Qt reads them, and
-// records that claim more dashes or gradient stops than the bytes hold are refused
-// without asking for the memory.
+// Pens, brushes, fonts and strings read from documents: ordinary records read as Qt
+// reads them, and records that claim more dashes, gradient stops or characters than the
+// bytes hold are refused without asking for the memory.
 #include <QtTest>
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -160,6 +161,67 @@ private slots:
         QBrush brush;
         QVERIFY(!readBrushChecked(in, brush));
         QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+    }
+
+    // A string read as Qt's reader reads it, the same bytes taken and the same status
+    // left, whatever length it claims; a claim longer than the bytes left is refused
+    // before room is made for it. Each case is a stored length word and what follows.
+    void stringsAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("order");
+        const QByteArray ab("\0a\0b", 4);
+        QTest::newRow("whole") << QByteArray("\0\0\0\4", 4) + ab + "tail" << int(QDataStream::BigEndian);
+        QTest::newRow("little-endian") << QByteArray("\4\0\0\0", 4) + QByteArray("a\0b\0", 4)
+                                       << int(QDataStream::LittleEndian);
+        QTest::newRow("empty") << QByteArray("\0\0\0\0xy", 6) << int(QDataStream::BigEndian);
+        QTest::newRow("null") << QByteArray("\xff\xff\xff\xffxy", 6) << int(QDataStream::BigEndian);
+        QTest::newRow("odd count") << QByteArray("\0\0\0\3", 4) + ab << int(QDataStream::BigEndian);
+        QTest::newRow("one byte short") << QByteArray("\0\0\0\6", 4) + ab + "c" << int(QDataStream::BigEndian);
+        QTest::newRow("claims 4 GB") << QByteArray("\xff\xff\xff\xfe", 4) + ab << int(QDataStream::BigEndian);
+        QTest::newRow("claims 2 MB") << QByteArray("\0\x20\0\0", 4) + ab << int(QDataStream::BigEndian);
+        QTest::newRow("length cut short") << QByteArray("\0\0", 2) << int(QDataStream::BigEndian);
+    }
+    void stringsAsQtReadsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, order);
+        const auto read = [&](bool checked, QString &text, qint64 &pos) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QDataStream in(&buffer);
+            in.setVersion(QDataStream::Qt_4_6);
+            in.setByteOrder(QDataStream::ByteOrder(order));
+            text = QStringLiteral("before");
+            if (checked)
+                readStringChecked(in, text);
+            else
+                in >> text;
+            pos = buffer.pos();
+            return in.status();
+        };
+        QString qt, ours;
+        qint64 qtPos = 0, ourPos = 0;
+        const QDataStream::Status qtStatus = read(false, qt, qtPos);
+        QCOMPARE(read(true, ours, ourPos), qtStatus);
+        QCOMPARE(ours, qt);
+        QCOMPARE(ours.isNull(), qt.isNull());
+        QCOMPARE(ourPos, qtPos);
+    }
+
+    // A font whose family claims more than the bytes hold fails as a record cut short
+    // does, leaving the font as it was.
+    void fontWithHugeFamily()
+    {
+        QByteArray bytes = written([](QDataStream &o) { o << QFont(QStringLiteral("Liberation Serif"), 11); });
+        bytes[0] = char(0x7f);
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        QFont font(QStringLiteral("Liberation Sans"), 9);
+        QVERIFY(!readFontChecked(in, font));
+        QCOMPARE(font, QFont(QStringLiteral("Liberation Sans"), 9));
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+        QVERIFY(in.atEnd());
     }
 };
 

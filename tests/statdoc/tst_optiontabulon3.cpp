@@ -220,6 +220,70 @@ private slots:
         QCOMPARE(tabulonCompatibility().CalcQuartile, 2);
         QVERIFY(!tabulonCompatibility().ShowSampleSD);
     }
+    // Each new page reads its defaults from the settings as they are when it is made,
+    // however the settings changed since the page before: written by another program
+    // (the same size, a later time), removed, set through a settings object still open,
+    // stored by Save as Default.
+    void newPageFollowsChangedSettings_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("file rewritten") << 0;
+        QTest::newRow("file removed") << 1;
+        QTest::newRow("value set, not yet synced") << 2;
+        QTest::newRow("options saved as default") << 3;
+        QTest::newRow("fallback file of the organisation") << 4;
+    }
+    void newPageFollowsChangedSettings()
+    {
+        QFETCH(int, change);
+        const QString path = KvSettings().fileName();
+        const auto writeFile = [&path](const QByteArray &text, const QDateTime &time) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+        writeFile("[Tbn]\nHistogram_NumberGroups=11\n[Tbn - DataSet 4]\nPointSize=8\n", before);
+        KvOptionTabulon3 first;
+        first.resetToDefaults();
+        QCOMPARE(first.Histogram_NumberGroups, 11);
+        QCOMPARE(first.dataSets[4].PointSize, 8);
+
+        int groups = 22, pointSize = 9, stems = 15;
+        const QString orgFile = QFileInfo(path).absolutePath() + QStringLiteral("/../Wendrake.ini");
+        if (change == 0) {
+            writeFile("[Tbn]\nHistogram_NumberGroups=22\n[Tbn - DataSet 4]\nPointSize=9\n", before.addSecs(1));
+        } else if (change == 1) {
+            QVERIFY(QFile::remove(path));
+            groups = 10; // the value of a missing key
+            pointSize = 5;
+        }
+        KvSettings open; // stays open, unsynced, while the second page is made
+        if (change == 2) {
+            open.setValue(QStringLiteral("Tbn/Histogram_NumberGroups"), 22);
+            open.setValue(QStringLiteral("Tbn - DataSet 4/PointSize"), 9);
+        } else if (change == 3) {
+            first.Histogram_NumberGroups = 22;
+            first.dataSets[4].PointSize = 9;
+            first.writeSettings(QStringLiteral("Tbn"));
+        } else if (change == 4) {
+            // A key the program's file lacks comes from the organisation's file; one it
+            // has does not.
+            QFile org(orgFile);
+            QVERIFY(org.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            org.write("[Tbn]\nHistogram_NumberGroups=22\nStemLeaf_NumStems=7\n");
+            groups = 11;
+            pointSize = 8;
+            stems = 7;
+        }
+        KvOptionTabulon3 second;
+        second.resetToDefaults();
+        QFile::remove(orgFile);
+        QCOMPARE(second.Histogram_NumberGroups, groups);
+        QCOMPARE(second.dataSets[4].PointSize, pointSize);
+        QCOMPARE(second.StemLeaf_NumStems, stems);
+    }
     void dataSetMissingKeysKeepFields()
     {
         {
