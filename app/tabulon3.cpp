@@ -3,6 +3,7 @@
 #include "kvdialogseam.h"
 #include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
+#include "kvstreamcheck.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
 #include "tbnconstants.h"
@@ -255,7 +256,8 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
             return false; // written by a newer program
         quint8 minor = 0, build = 0, kind = 0;
         QString path;
-        in >> minor >> build >> kind >> path;
+        in >> minor >> build >> kind;
+        readStringChecked(in, path);
         if (in.status() != QDataStream::Ok)
             return false;
         in >> scratch.pages;
@@ -265,7 +267,9 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
         // is whole; neither is used.
         QByteArray storedGeometry, toolbars;
         qint32 state = 0;
-        in >> storedGeometry >> state >> toolbars;
+        readBytesChecked(in, storedGeometry);
+        in >> state;
+        readBytesChecked(in, toolbars);
         if (in.status() != QDataStream::Ok)
             return false;
         // Every saved window has a geometry, so a file with no page and no geometry was not

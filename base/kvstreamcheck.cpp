@@ -494,7 +494,14 @@ bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing)
     return true;
 }
 
-bool skipStringCutShort(QDataStream &in)
+namespace {
+
+// Whether the record that comes next (a 32-bit byte count, then that many bytes) claims
+// more bytes than are left on the device; if so, the device is read to its end and the
+// stream reports ReadPastEnd, as Qt's readers leave them. A null record and an empty one
+// take no room; neither does an odd count where the bytes are UTF-16 (Qt's string reader
+// refuses it as corrupt before reading on).
+bool skipRecordCutShort(QDataStream &in, bool utf16)
 {
     QIODevice *device = in.device();
     if (!device || device->isSequential() || device->isTransactionStarted() || in.version() == 1)
@@ -508,8 +515,7 @@ bool skipStringCutShort(QDataStream &in)
         peeked.setByteOrder(in.byteOrder());
         peeked >> bytes;
     }
-    // A null string, an empty one and an odd count (corrupt) take no room.
-    if (bytes == 0xffffffffu || bytes == 0 || (bytes & 1))
+    if (bytes == 0xffffffffu || bytes == 0 || (utf16 && (bytes & 1)))
         return false;
     const qint64 left = device->bytesAvailable() - 4;
     if (qint64(bytes) <= left)
@@ -517,6 +523,21 @@ bool skipStringCutShort(QDataStream &in)
     device->seek(device->size());
     in.setStatus(QDataStream::ReadPastEnd);
     return true;
+}
+
+} // namespace
+
+bool skipStringCutShort(QDataStream &in)
+{
+    return skipRecordCutShort(in, true);
+}
+
+void readBytesChecked(QDataStream &in, QByteArray &bytes)
+{
+    if (skipRecordCutShort(in, false))
+        bytes.clear();
+    else
+        in >> bytes;
 }
 
 void readStringChecked(QDataStream &in, QString &text)

@@ -66,6 +66,11 @@ void readStringChecked(QDataStream &in, QString &text);
 // than what is left on the device; if so, the device is read to its end, the stream
 // reports ReadPastEnd, and true is returned, as Qt's reader of that string leaves them.
 bool skipStringCutShort(QDataStream &in);
+// Reads a QByteArray as Qt's reader does (in >> bytes), with the same result and the same
+// bytes taken, but a record that claims more bytes than are left on the device is cut
+// short before any room is made for it (Qt's reader makes room for up to a megabyte at a
+// time before it finds out). Sequential devices are read by Qt directly.
+void readBytesChecked(QDataStream &in, QByteArray &bytes);
 // The same bounds for a font from anywhere else: read with a usable size, or mended as
 // above with previous as the size it had before.
 QFont boundFont(const QFont &read, const QFont &previous);

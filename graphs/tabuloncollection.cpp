@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include "kvlegacystream.h"
+#include "kvstreamcheck.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 
@@ -89,7 +90,7 @@ QDataStream &operator<<(QDataStream &out, const TabulonCollection &collection)
 QDataStream &operator>>(QDataStream &in, TabulonCollection &collection)
 {
     QString tag;
-    in >> tag;
+    readStringChecked(in, tag);
     if (!streamOk(in)) {
         if (!readLegacyDocument(in, collection))
             markCorrupt(in);
@@ -120,7 +121,8 @@ QDataStream &operator>>(QDataStream &in, TabulonCollection &collection)
     }
     qint32 current = -1;
     QString closing;
-    in >> current >> closing;
+    in >> current;
+    readStringChecked(in, closing);
     // The block ends in its own closing tag: anything else there (the empty text a
     // zero-filled tail reads as, or the bytes of a page count larger than the pages)
     // means the pages were not read from what was written.

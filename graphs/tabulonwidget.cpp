@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kvstreamcheck.h"
 #include "kvtrianglegraph.h"
 #include "kvundo.h"
 #include "kvstemleafgraph.h"
@@ -22,7 +23,6 @@ TabulonWidget::TabulonWidget(bool createUndoStack, bool createDocument, double z
 {
     // A new page keeps the page base's zoom until the collection sets one.
     Q_UNUSED(zoom)
-    regionMap.regions.reserve(ReservedRegions);
     if (createUndoStack)
         KvGraphicBase::createUndoStack();
     if (createDocument)
@@ -106,6 +106,10 @@ void TabulonWidget::renderGraph(QPainter *painter, QRect rect)
         return;
     const QRect r = rect.normalized();
     setLogicalRect(r);
+    // Room for the hit regions of a large graph is made when the page is first drawn: a
+    // page read from a file and never shown needs none.
+    if (regionMap.regions.capacity() < ReservedRegions)
+        regionMap.regions.reserve(ReservedRegions);
 
     const int type = doc->options.currentDataSet()->graphType;
     if (type != graphType) {
@@ -227,7 +231,7 @@ QDataStream &operator<<(QDataStream &out, const TabulonWidget &page)
 QDataStream &operator>>(QDataStream &in, TabulonWidget &page)
 {
     QString tag;
-    in >> tag;
+    readStringChecked(in, tag);
     if (in.status() == QDataStream::Ok && tag.isEmpty()) {
         // No writer leaves a page without its tag: these are zeros (or noise) where a page
         // must begin, as in a file whose tail was overwritten. Reading on would make an
@@ -250,7 +254,7 @@ QDataStream &operator>>(QDataStream &in, TabulonWidget &page)
                 page.setWindowRect(geometry);
         }
         QString closing;
-        in >> closing;
+        readStringChecked(in, closing);
         // A page with its document always ends in its own closing tag; any other text there
         // means the bytes read as the page were not the page (a zero-filled tail reads as
         // empty columns up to here). The older pages without a document are taken as

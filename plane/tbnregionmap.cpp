@@ -8,10 +8,7 @@
 
 static const int tbnRegionRecMetaType = qRegisterMetaType<TbnRegionRec>("TbnRegionRec");
 
-TbnRegionMap::TbnRegionMap()
-{
-    regions.reserve(3000);
-}
+TbnRegionMap::TbnRegionMap() = default;
 
 void TbnRegionMap::clear()
 {

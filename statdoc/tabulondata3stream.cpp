@@ -8,6 +8,7 @@
 #include "tabulondata3.h"
 
 #include "kvlegacystream.h"
+#include "kvstreamcheck.h"
 #include "tbnnumbertext.h"
 
 #include <QBuffer>
@@ -53,6 +54,16 @@ void applyHead(TabulonColumn3 &column, const ColumnHead &head)
     column.setUserType(TbnColumnType(qBound(0, int(head.userType), int(TbnColumnFrequency))));
     column.setLetterIndex(qBound(0, int(head.letterIndex), 25));
     column.shortName = head.shortName;
+}
+
+// The head of the current layout, as Qt's readers read it; a text that claims more bytes
+// than are left is refused before room is made for it.
+void readColumnHead(QDataStream &in, ColumnHead &head)
+{
+    readStringChecked(in, head.title);
+    readStringChecked(in, head.formula);
+    in >> head.userType >> head.letterIndex;
+    readStringChecked(in, head.shortName);
 }
 
 void readLegacyHead(QDataStream &in, ColumnHead &head)
@@ -187,7 +198,8 @@ void readCellsByField(QDataStream &in, TabulonColumn3 &column, quint32 count)
     for (quint32 i = 0; i < count; ++i) {
         TabulonCell cell;
         qint32 row = -1;
-        in >> cell.text >> cell.kind >> row;
+        readStringChecked(in, cell.text);
+        in >> cell.kind >> row;
         if (!streamOk(in))
             break;
         cell.row = row;
@@ -372,7 +384,7 @@ bool readColumnsDirect(QDataStream &in, TabulonData3 &doc, int count)
         // The record's head, as operator>> reads it.
         column.clear();
         ColumnHead head;
-        in >> head.title >> head.formula >> head.userType >> head.letterIndex >> head.shortName;
+        readColumnHead(in, head);
         if (!streamOk(in))
             break;
         applyHead(column, head);
@@ -452,7 +464,7 @@ QDataStream &operator>>(QDataStream &in, TabulonColumn3 &column)
 {
     column.clear();
     ColumnHead head;
-    in >> head.title >> head.formula >> head.userType >> head.letterIndex >> head.shortName;
+    readColumnHead(in, head);
     if (!streamOk(in))
         return in;
     applyHead(column, head);

@@ -209,6 +209,51 @@ private slots:
         QCOMPARE(ourPos, qtPos);
     }
 
+    // A byte array read as Qt's reader reads it, the same bytes taken and the same status
+    // left; a claim longer than the bytes left is refused before room is made for it.
+    // Each case is a stored length word and what follows.
+    void byteArraysAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("order");
+        QTest::newRow("whole") << QByteArray("\0\0\0\3abc-tail", 11) << int(QDataStream::BigEndian);
+        QTest::newRow("little-endian") << QByteArray("\3\0\0\0abc", 7) << int(QDataStream::LittleEndian);
+        QTest::newRow("exactly the rest") << QByteArray("\0\0\0\2ab", 6) << int(QDataStream::BigEndian);
+        QTest::newRow("empty") << QByteArray("\0\0\0\0xy", 6) << int(QDataStream::BigEndian);
+        QTest::newRow("null") << QByteArray("\xff\xff\xff\xffxy", 6) << int(QDataStream::BigEndian);
+        QTest::newRow("one byte short") << QByteArray("\0\0\0\4abc", 7) << int(QDataStream::BigEndian);
+        QTest::newRow("claims 4 GB") << QByteArray("\xff\xff\xff\xfe", 4) + "ab" << int(QDataStream::BigEndian);
+        QTest::newRow("claims 3 MB") << QByteArray("\0\x30\0\0", 4) + "ab" << int(QDataStream::BigEndian);
+        QTest::newRow("length cut short") << QByteArray("\0\0", 2) << int(QDataStream::BigEndian);
+        QTest::newRow("nothing") << QByteArray() << int(QDataStream::BigEndian);
+    }
+    void byteArraysAsQtReadsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, order);
+        const auto read = [&](bool checked, QByteArray &result, qint64 &pos) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QDataStream in(&buffer);
+            in.setVersion(QDataStream::Qt_4_6);
+            in.setByteOrder(QDataStream::ByteOrder(order));
+            result = QByteArrayLiteral("before");
+            if (checked)
+                readBytesChecked(in, result);
+            else
+                in >> result;
+            pos = buffer.pos();
+            return in.status();
+        };
+        QByteArray qt, ours;
+        qint64 qtPos = 0, ourPos = 0;
+        const QDataStream::Status qtStatus = read(false, qt, qtPos);
+        QCOMPARE(read(true, ours, ourPos), qtStatus);
+        QCOMPARE(ours, qt);
+        QCOMPARE(ours.isNull(), qt.isNull());
+        QCOMPARE(ourPos, qtPos);
+    }
+
     // A font whose family claims more than the bytes hold fails as a record cut short
     // does, leaving the font as it was.
     void fontWithHugeFamily()

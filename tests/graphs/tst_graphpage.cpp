@@ -135,10 +135,12 @@ void TestGraphPage::construction()
     QVERIFY(page.uiManager());
     QVERIFY(!page.renderer());
     QCOMPARE(page.zoom(), 1.5); // the zoom argument is not used
-    QVERIFY(page.regionMap.regions.capacity() >= 3000);
     QCOMPARE(page.contextMenuPolicy(), Qt::PreventContextMenu);
     QVERIFY(page.hasMouseTracking());
     QVERIFY(page.isAutoSize());
+    // Room for the hit regions of a large graph is there once the page has been drawn.
+    renderPage(page);
+    QVERIFY(page.regionMap.regions.capacity() >= 3000);
 
     TabulonWidget bare(false, false, 1.0);
     QVERIFY(!bare.document());
