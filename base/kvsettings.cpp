@@ -28,11 +28,13 @@ struct Decoded
 {
     QString text;
     std::vector<int> from;
+    bool offsets = true; // whether from is filled
 
     void add(char16_t c, int at)
     {
         text.append(QChar(c));
-        from.push_back(at);
+        if (offsets)
+            from.push_back(at);
     }
 };
 
@@ -47,22 +49,33 @@ int hexDigit(char c)
     return -1;
 }
 
-Decoded decode(const QByteArray &ini)
+// Without offsets, only the text is made (from stays empty).
+Decoded decode(const QByteArray &ini, bool offsets)
 {
     Decoded d;
+    d.offsets = offsets;
     d.text.reserve(ini.size());
-    d.from.reserve(size_t(ini.size()));
+    if (offsets)
+        d.from.reserve(size_t(ini.size()));
     const int n = ini.size();
+    const char *bytes = ini.constData();
     int i = 0;
     while (i < n) {
-        const char c = ini.at(i);
+        const char c = bytes[i];
         if (c == '"') {
             ++i;
             continue;
         }
         if (c != '\\') {
-            d.add(char16_t(uchar(c)), i);
-            ++i;
+            // The plain characters up to the next quote or escape, at once.
+            int end = i + 1;
+            while (end < n && bytes[end] != '"' && bytes[end] != '\\')
+                ++end;
+            d.text.append(QLatin1String(bytes + i, end - i));
+            if (offsets)
+                for (int at = i; at < end; ++at)
+                    d.from.push_back(at);
+            i = end;
             continue;
         }
         const int start = i++;
@@ -114,10 +127,23 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool endsRun(char c)
+// A set of characters, looked up at once: the scans below ask of every byte of the text
+// whether it ends a run of plain characters.
+struct CharSet
 {
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
-}
+    bool has[256] = {};
+    constexpr explicit CharSet(const char *chars)
+    {
+        for (; *chars; ++chars)
+            has[uchar(*chars)] = true;
+    }
+    bool operator()(char c) const { return has[uchar(c)]; }
+};
+
+// What ends a run of plain characters in a line, a key and a value.
+constexpr CharSet lineRunEnds("\n\r\";=\\");
+constexpr CharSet keyRunEnds("\\%");
+constexpr CharSet valueRunEnds("\\\",");
 
 // The next logical line from pos: its start, length and the offset of its first '='
 // outside quotes (-1 for none). A line ends at a line break or a ';' outside quotes; a
@@ -137,13 +163,9 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
     int i = lineStart;
     bool done = false;
     while (i < n && !done) {
-        while (!endsRun(d[i])) {
-            if (++i == n) {
-                done = true;
-                break;
-            }
-        }
-        if (done)
+        while (i < n && !lineRunEnds(d[i]))
+            ++i;
+        if (i == n)
             break;
         const char c = d[i++];
         switch (c) {
@@ -206,10 +228,11 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
         }
         if (c != '%' || i == to - 1) {
             // The plain characters up to the next escape, at once.
+            const char *d = data.constData();
             int end = i + 1;
-            while (end < to && data.at(end) != '\\' && data.at(end) != '%')
+            while (end < to && !keyRunEnds(d[end]))
                 ++end;
-            key += QLatin1String(data.constData() + i, end - i);
+            key += QLatin1String(d + i, end - i);
             i = end;
             continue;
         }
@@ -344,7 +367,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 continue;
             }
             int j = i + 1;
-            while (j < to && d[j] != '\\' && d[j] != '"' && d[j] != ',')
+            while (j < to && !valueRunEnds(d[j]))
                 ++j;
             if (codec)
                 text += codec->toUnicode(d + i, j - i);
@@ -545,8 +568,17 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
     // characters, which the next round decodes again.
+    const auto dangerous = [](const QString &text) {
+        for (const char *form : kBinaryForms)
+            if (text.contains(QLatin1String(form), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
     for (int round = 0; round < 64; ++round) {
-        const Decoded d = decode(mended);
+        // Most texts hold nothing dangerous: the offsets are worked out only for one that does.
+        if (!dangerous(decode(mended, false).text))
+            return mended;
+        const Decoded d = decode(mended, true);
         bool found = false;
         for (const char *form : kBinaryForms) {
             const QString needle = QLatin1String(form);
@@ -641,7 +673,16 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     if (!ok)
         return false;
     // Each key as Qt lists it, with the value Qt finds for it: the value of the key
-    // with its slashes tidied, none for an empty key.
+    // with its slashes tidied, none for an empty key. Where every key is tidy already
+    // (as in every file the program writes), that is the map as read.
+    const bool tidy = std::all_of(read.keyBegin(), read.keyEnd(), [](const QString &key) {
+        return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+                && !key.contains(QLatin1String("//"));
+    });
+    if (tidy && map.isEmpty()) {
+        map.swap(read);
+        return true;
+    }
     for (auto it = read.cbegin(); it != read.cend(); ++it) {
         const QString &key = it.key();
         map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));

@@ -60,6 +60,12 @@ public:
     static KvSettingsReader current();
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
+    // Whether both readers hand out the same values kept by current (read at the same
+    // time); a reader through a settings object is the same as no other.
+    bool sameKeptValues(const KvSettingsReader &other) const
+    {
+        return !m_settings && !other.m_settings && m_groups && m_groups == other.m_groups;
+    }
 
     // The values kept by current: for each group, the keys directly in it.
     using Groups = QHash<QString, QSettings::SettingsMap>;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QVector>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -506,15 +507,11 @@ bool skipRecordCutShort(QDataStream &in, bool utf16)
     QIODevice *device = in.device();
     if (!device || device->isSequential() || device->isTransactionStarted() || in.version() == 1)
         return false;
-    const QByteArray head = device->peek(4);
-    if (head.size() < 4)
+    char head[4];
+    if (device->peek(head, 4) < 4)
         return false;
-    quint32 bytes = 0;
-    {
-        QDataStream peeked(head);
-        peeked.setByteOrder(in.byteOrder());
-        peeked >> bytes;
-    }
+    const quint32 bytes = in.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(head)
+                                                                   : qFromLittleEndian<quint32>(head);
     if (bytes == 0xffffffffu || bytes == 0 || (utf16 && (bytes & 1)))
         return false;
     const qint64 left = device->bytesAvailable() - 4;

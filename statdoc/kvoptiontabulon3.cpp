@@ -7,6 +7,10 @@
 #include "kvutilities.h"
 #include "tabuloncompatibility.h"
 
+#include <QMutex>
+
+#include <memory>
+
 namespace {
 
 struct PaletteEntry
@@ -152,6 +156,42 @@ void KvOptionTabulon3::setFactoryFields()
 
 void KvOptionTabulon3::resetToDefaults()
 {
+    // Every new page comes here: the settings as last read, unless they changed since.
+    resetToDefaults(KvSettingsReader::current());
+}
+
+void KvOptionTabulon3::resetNewToDefaults()
+{
+    // Every page read from a file is made new first: the fields the reset gives such a
+    // record and the conventions it sets follow from the settings read alone.
+    struct Made
+    {
+        KvSettingsReader settings;
+        KvOptionTabulon3Fields fields;
+        int quartile, percentile, seasonalised;
+        bool sampleSD;
+    };
+    static QMutex mutex;
+    static std::unique_ptr<Made> made;
+    const KvSettingsReader settings = KvSettingsReader::current();
+    QMutexLocker lock(&mutex);
+    TabulonCompatibility &conventions = tabulonCompatibility();
+    if (!made || !made->settings.sameKeptValues(settings)) {
+        KvOptionTabulon3 fresh;
+        fresh.resetToDefaults(settings);
+        made.reset(new Made{settings, fresh, conventions.CalcQuartile, conventions.CalcPercentile,
+                            conventions.CalcSeasonalised, conventions.ShowSampleSD});
+    } else {
+        conventions.CalcQuartile = made->quartile;
+        conventions.CalcPercentile = made->percentile;
+        conventions.CalcSeasonalised = made->seasonalised;
+        conventions.ShowSampleSD = made->sampleSD;
+    }
+    KvOptionTabulon3Fields::operator=(made->fields);
+}
+
+void KvOptionTabulon3::resetToDefaults(const KvSettingsReader &settings)
+{
     setFactoryFields();
     drawScale = 1.0;
     General_TitleFont = defaultFont();
@@ -161,8 +201,7 @@ void KvOptionTabulon3::resetToDefaults()
     General_TitleFont_Color = Qt::black;
     General_AncillaryFont_Color = Qt::black;
     General_LegendFont_Color = Qt::black;
-    // Every new page comes here: the settings as last read, unless they changed since.
-    readSettings(KvSettingsReader::current(), QStringLiteral("Tbn"));
+    readSettings(settings, QStringLiteral("Tbn"));
 }
 
 void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)

@@ -96,6 +96,9 @@ public:
 
     // Factory values and palette, then the user's defaults from "Tbn".
     void resetToDefaults();
+    // The same for a record as constructed (a new page's options): while the settings
+    // are unchanged, a copy of the record the last such reset made.
+    void resetNewToDefaults();
 
     int availableDataSetCount() const;
     bool assignColumnToFreeSlot(int column);
@@ -121,6 +124,7 @@ private:
     static const KvOptionTabulon3Fields &constructed();
 
     void setFactoryFields();
+    void resetToDefaults(const KvSettingsReader &settings);
     void readBlockFields(QDataStream &in);
     void clampBoundedFields();
 };

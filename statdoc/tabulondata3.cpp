@@ -32,7 +32,7 @@ TabulonData3::TabulonData3(QObject *parent)
         columns[i].setLetterIndex(i); // names an untitled column by its own letter
     }
     columns[RowNumberColumn].makeRowNumberColumn();
-    options.resetToDefaults();
+    options.resetNewToDefaults();
 }
 
 TabulonData3::~TabulonData3() = default;
