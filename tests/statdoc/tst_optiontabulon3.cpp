@@ -223,19 +223,27 @@ private slots:
     // Each new page reads its defaults from the settings as they are when it is made,
     // however the settings changed since the page before: written by another program
     // (the same size, a later time), removed, set through a settings object still open,
-    // stored by Save as Default.
+    // stored by Save as Default. The same for a reset and for a new page's options.
     void newPageFollowsChangedSettings_data()
     {
         QTest::addColumn<int>("change");
-        QTest::newRow("file rewritten") << 0;
-        QTest::newRow("file removed") << 1;
-        QTest::newRow("value set, not yet synced") << 2;
-        QTest::newRow("options saved as default") << 3;
-        QTest::newRow("fallback file of the organisation") << 4;
+        QTest::addColumn<bool>("asNewPage");
+        const char *const changes[] = { "file rewritten", "file removed", "value set, not yet synced",
+                                        "options saved as default", "fallback file of the organisation" };
+        for (bool asNewPage : { false, true })
+            for (int change = 0; change < 5; ++change)
+                QTest::addRow("%s%s", changes[change], asNewPage ? ", new page" : "") << change << asNewPage;
     }
     void newPageFollowsChangedSettings()
     {
         QFETCH(int, change);
+        QFETCH(bool, asNewPage);
+        const auto reset = [asNewPage](KvOptionTabulon3 &o) {
+            if (asNewPage)
+                o.resetNewToDefaults();
+            else
+                o.resetToDefaults();
+        };
         const QString path = KvSettings().fileName();
         const auto writeFile = [&path](const QByteArray &text, const QDateTime &time) {
             QFile file(path);
@@ -246,7 +254,7 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
         writeFile("[Tbn]\nHistogram_NumberGroups=11\n[Tbn - DataSet 4]\nPointSize=8\n", before);
         KvOptionTabulon3 first;
-        first.resetToDefaults();
+        reset(first);
         QCOMPARE(first.Histogram_NumberGroups, 11);
         QCOMPARE(first.dataSets[4].PointSize, 8);
 
@@ -278,12 +286,42 @@ private slots:
             stems = 7;
         }
         KvOptionTabulon3 second;
-        second.resetToDefaults();
+        reset(second);
         QFile::remove(orgFile);
         QCOMPARE(second.Histogram_NumberGroups, groups);
         QCOMPARE(second.dataSets[4].PointSize, pointSize);
         QCOMPARE(second.StemLeaf_NumStems, stems);
     }
+    // A new page's options are those a reset gives a new record, and it sets the
+    // statistics conventions from the settings as a reset does, also when the settings
+    // did not change since the page before and the conventions were changed unsaved.
+    void newPageAsReset()
+    {
+        QFile file(KvSettings().fileName());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Tbn]\nCalcQuartile=2\nShowSampleSD=false\nStemLeaf_High=up\n"
+                   "[Tbn - DataSet 2]\nPointSize=14\n");
+        file.close();
+        for (int page = 0; page < 2; ++page) {
+            tabulonCompatibility().CalcQuartile = 1;
+            tabulonCompatibility().ShowSampleSD = true;
+            KvOptionTabulon3 o;
+            o.resetNewToDefaults();
+            QCOMPARE(tabulonCompatibility().CalcQuartile, 2);
+            QVERIFY(!tabulonCompatibility().ShowSampleSD);
+            QCOMPARE(o.StemLeaf_High, QStringLiteral("up"));
+            QCOMPARE(o.dataSets[2].PointSize, 14);
+            QCOMPARE(o.dataSets[0].graphType, 20); // the start graph type of a missing key
+            KvOptionTabulon3 reset;
+            reset.resetToDefaults();
+            QByteArray a, b;
+            QDataStream sa(&a, QIODevice::WriteOnly), sb(&b, QIODevice::WriteOnly);
+            o.writeStream(sa);
+            reset.writeStream(sb);
+            QCOMPARE(a, b);
+        }
+    }
+
     void dataSetMissingKeysKeepFields()
     {
         {
