@@ -118,6 +118,8 @@ private slots:
     void corruptCollections();
     void truncatedCollections();
     void storedIndexIsClamped();
+    void overlongTexts_data();
+    void overlongTexts();
 
     void pressPositionUsesZoom();
     void rubberBandSelectsRegionsInside();
@@ -654,6 +656,59 @@ void TestGraphPage::storedIndexIsClamped()
     PageOwner ownLow(low);
     QCOMPARE(read(bytes, low), QDataStream::Ok);
     QCOMPARE(low.currentIndex(), 0);
+}
+
+// A text of a page in a collection block whose stored length claims more than the bytes
+// left reads as a block cut short: the collection keeps what it had and the whole input
+// is taken. Each row names the text whose length word is changed, and by how many bytes
+// it claims more than are left.
+void TestGraphPage::overlongTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("past");
+    QTest::newRow("page tag") << QStringLiteral("TabulonWidget") << qint64(0x7FFF0000);
+    QTest::newRow("column title") << QStringLiteral("Heights") << qint64(0x7FFF0000);
+    QTest::newRow("column formula") << QStringLiteral("9*9") << qint64(0x7FFF0000);
+    QTest::newRow("column short name") << QStringLiteral("Q1") << qint64(0x7FFF0000);
+    QTest::newRow("column short name, just past the end") << QStringLiteral("Q1") << qint64(2);
+    QTest::newRow("page closing tag") << QStringLiteral("/TabulonWidget/") << qint64(0x7FFF0000);
+    QTest::newRow("collection closing tag") << QStringLiteral("/TabulonCollection/") << qint64(2);
+}
+
+void TestGraphPage::overlongTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, past);
+    TabulonCollection source;
+    PageOwner ownSource(source);
+    auto *page = new TabulonWidget(true, true, 1.0);
+    TabulonColumn3 &column = page->document()->columns[0];
+    column.title = QStringLiteral("Heights");
+    column.formula = QStringLiteral("9*9");
+    column.shortName = QStringLiteral("Q1");
+    column.setValue(1, 4);
+    source.addGraphic(page);
+    QByteArray bytes = write(source);
+    const int at = bytes.indexOf(utf16Block(text));
+    QVERIFY(at >= 0);
+    const qint64 left = bytes.size() - at - 4;
+    const quint32 claimed = quint32(((left + past) & ~qint64(1)) + 2); // even: UTF-16
+    for (int k = 0; k < 4; ++k)
+        bytes[at + k] = char((claimed >> (8 * (3 - k))) & 0xff);
+
+    TabulonCollection c;
+    PageOwner own(c);
+    auto *kept = new TabulonWidget(true, true, 1.0);
+    c.addGraphic(kept);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    prepare(in) >> c;
+    QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+    QVERIFY(buffer.atEnd());
+    QCOMPARE(c.count(), 1);
+    QCOMPARE(c.pageAt(0), kept);
 }
 
 void TestGraphPage::pressPositionUsesZoom()
