@@ -19,7 +19,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
+#include <QImage>
 #include <QScopedPointer>
 #include <QTemporaryDir>
 
@@ -120,8 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     window->openFile(inputPath);
-    // The window as the screen would show it, panes and page included.
-    const QPixmap shown = window->grab();
-    Q_UNUSED(shown);
+    // The window as the screen would show it, panes and page included, drawn as grab()
+    // draws it, into an image made once (a new one per input is memory the sanitizer
+    // maps and the drawing then touches page by page).
+    static QImage shown;
+    if (shown.size() != window->size())
+        shown = QImage(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    window->render(&shown);
     return 0;
 }

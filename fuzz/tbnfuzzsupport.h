@@ -148,13 +148,16 @@ inline void drawWithOptions(const KvOptionTabulon3 &options)
     }
     doc.fixColumnTypes();
     page->updateAll();
+    // The images are made once and cleared for each drawing: a new image is memory the
+    // sanitizer maps, and touching it page by page cost more than the drawing.
+    static QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     for (double zoom : {1.0, 2.5}) {
         page->setZoom(zoom);
-        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         static_cast<QWidget *>(page)->render(&image);
     }
-    QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
+    static QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::white);
     QPainter painter(&strip);
     page->paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
 }
