@@ -27,14 +27,12 @@ namespace {
 struct Decoded
 {
     QString text;
-    std::vector<int> from;
-    bool offsets = true; // whether from is filled
+    std::vector<int> from; // as long as the text can be; text.size() of them are used
 
     void add(char16_t c, int at)
     {
+        from[size_t(text.size())] = at;
         text.append(QChar(c));
-        if (offsets)
-            from.push_back(at);
     }
 };
 
@@ -49,14 +47,11 @@ int hexDigit(char c)
     return -1;
 }
 
-// Without offsets, only the text is made (from stays empty).
-Decoded decode(const QByteArray &ini, bool offsets)
+Decoded decode(const QByteArray &ini)
 {
     Decoded d;
-    d.offsets = offsets;
     d.text.reserve(ini.size());
-    if (offsets)
-        d.from.reserve(size_t(ini.size()));
+    d.from.resize(size_t(ini.size())); // no character is made of less than a byte
     const int n = ini.size();
     const char *bytes = ini.constData();
     int i = 0;
@@ -71,10 +66,10 @@ Decoded decode(const QByteArray &ini, bool offsets)
             int end = i + 1;
             while (end < n && bytes[end] != '"' && bytes[end] != '\\')
                 ++end;
+            int *from = d.from.data() + d.text.size();
+            for (int at = i; at < end; ++at)
+                *from++ = at;
             d.text.append(QLatin1String(bytes + i, end - i));
-            if (offsets)
-                for (int at = i; at < end; ++at)
-                    d.from.push_back(at);
             i = end;
             continue;
         }
@@ -568,17 +563,8 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
     // characters, which the next round decodes again.
-    const auto dangerous = [](const QString &text) {
-        for (const char *form : kBinaryForms)
-            if (text.contains(QLatin1String(form), Qt::CaseInsensitive))
-                return true;
-        return false;
-    };
     for (int round = 0; round < 64; ++round) {
-        // Most texts hold nothing dangerous: the offsets are worked out only for one that does.
-        if (!dangerous(decode(mended, false).text))
-            return mended;
-        const Decoded d = decode(mended, true);
+        const Decoded d = decode(mended);
         bool found = false;
         for (const char *form : kBinaryForms) {
             const QString needle = QLatin1String(form);
