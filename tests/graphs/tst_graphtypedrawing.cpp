@@ -182,6 +182,8 @@ private slots:
     void bandedDrawingIsThePictureOfOneThread_data();
     void bandedDrawingIsThePictureOfOneThread();
     void bandsOnlyOnRasterImagesWithManyMarks();
+    void linesCutByBandsKeepTheirPixels_data();
+    void linesCutByBandsKeepTheirPixels();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -286,7 +288,7 @@ struct Drawing
     QByteArray regions;
 };
 
-Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands)
+Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands, bool antialiased = true)
 {
     TbnBandedDrawing::setForcedBands(bands);
     Drawing d;
@@ -298,7 +300,7 @@ Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands)
     TbnRegionMap map;
     {
         QPainter painter(&d.image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         if (setup == Zoomed)
             painter.setWorldTransform(QTransform::fromScale(1.37, 1.37));
         else if (setup == Shrunk)
@@ -322,7 +324,7 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
-                      int(TbnGraphType::dividedBarGraph) })
+                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
@@ -396,6 +398,44 @@ void TestGraphTypeDrawing::bandsOnlyOnRasterImagesWithManyMarks()
     QCOMPARE(TbnBandedDrawing::draw(&recorder, 5000, stripe), 1);
     QCOMPARE(calls, 1);
     TbnBandedDrawing::setForcedBands(0);
+}
+
+void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<bool>("antialiased");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+        for (Variant v : { Plain, Marked, Options })
+            for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
+                for (bool aa : { true, false })
+                    QTest::addRow("%d %s %s%s", type, variantName(v), setupNames[s], aa ? "" : " aliased")
+                        << type << int(v) << int(s) << aa;
+}
+
+// Few links, so that each line's own pixels show rather than a mass of lines over one
+// another: the wide lines that cross from band to band come out as one painter draws
+// them, whatever the number of bands and wherever their edges fall.
+void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, variant);
+    QFETCH(int, setup);
+    QFETCH(bool, antialiased);
+
+    TabulonData3 doc;
+    fillDocument(doc, Variant(variant), 40);
+    setUpPage(doc, type, Variant(variant));
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1, antialiased);
+    for (int bands : { 2, 3, 5, 8 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands, antialiased);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
 }
 
 QTEST_MAIN(TestGraphTypeDrawing)

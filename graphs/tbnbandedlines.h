@@ -1,0 +1,82 @@
+#ifndef TBNBANDEDLINES_H
+#define TBNBANDEDLINES_H
+
+#include <QRect>
+#include <QTransform>
+
+#include <QRectF>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPen;
+
+// Draws many long, wide lines (and the small marks beside them) on several threads
+// with the pixels a single painter draws.
+//
+// The raster engine's fast path for wide lines clips each line to the rectangle the
+// painter may draw in before it rasterises it: a line cut there is shortened and its
+// width worked out again, and its rows are stepped from the cut, so the pixels it
+// keeps differ from those of the whole line. A band limited by a clip of its own
+// (TbnBandedDrawing) would cut every line that leaves it. Here every band thread
+// paints into an image of its own as large as the one painted, through a clip whose
+// bounding rectangle is the painter's whole drawing area: the band's pixels and the
+// area's first and last columns. The engine then clips every line to the very
+// rectangle the single painter clips it to, and paints only the band's pixels and
+// those columns; the band's pixels are copied in before and back after, and what
+// lands on the columns outside the band is dropped. A line is thus rasterised whole by every band it crosses, so the
+// bands run across the lines' length: columns for lines that run up the page, rows
+// for lines that run along it.
+//
+// The draw function runs once per band, on several threads at once, as for
+// TbnBandedDrawing::draw: it may only read what the caller computed beforehand, set
+// the painter it is handed and draw shapes (no texts) with it, drawing every mark in
+// the same order; it is told its band so that it may skip the marks that lie wholly
+// outside it. Painters other than raster images, a painter with a clip of its own and
+// few marks draw in place on the calling thread, skipping nothing. The number of
+// bands is TbnBandedDrawing's (setForcedBands included).
+namespace TbnBandedLines {
+
+enum class Split {
+    Rows,   // bands of whole rows, for lines that run mostly across the page
+    Columns // bands of whole columns, for lines that run mostly up the page
+};
+
+// The part of the raster a draw function paints.
+class Band
+{
+public:
+    Band() = default;
+    // bounds: the mark's shape in the painter's own coordinates; pen: the pen it is
+    // outlined with (Qt::NoPen for a fill alone). True only when the shape, widened by
+    // the pen and a margin for antialiasing, lies wholly outside the band.
+    bool misses(const QRectF &bounds, const QPen &pen) const;
+
+private:
+    friend struct BandAccess;
+    bool everywhere = true;
+    Split split = Split::Rows;
+    int first = 0; // the band's first and one past its last row or column
+    int last = 0;
+    QTransform transform;
+};
+
+using DrawMarks = std::function<void(QPainter *, const Band &)>;
+
+// The work of one mark, for sharing the marks out evenly: its reach (as for
+// Band::misses, in the painter's own coordinates, pen and margin included) and its
+// cost in any unit common to all the marks. A band draws whole every mark that
+// reaches into it, so the bands are cut where the work they take on is even.
+struct Work
+{
+    QRectF reach;
+    double cost = 1;
+};
+
+// Draws the marks; returns the number of bands they were drawn in (1: in place).
+int draw(QPainter *painter, const std::vector<Work> &work, Split split, const DrawMarks &drawMarks);
+
+} // namespace TbnBandedLines
+
+#endif
