@@ -265,7 +265,18 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, const Dr
     const int allowed = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(extent) : 1;
     const QTransform device = painter->deviceTransform();
     const int start = rows ? bounds.top() : bounds.left();
-    const std::vector<int> cuts = allowed > 1 ? evenCuts(work, split, device, start, extent, allowed) : std::vector<int>();
+    std::vector<int> cuts = allowed > 1 ? evenCuts(work, split, device, start, extent, allowed) : std::vector<int>();
+    // A forced number of bands is drawn even where fewer would do: the widest band is
+    // halved until there are as many.
+    while (TbnBandedDrawing::bandsForced() && !cuts.empty() && int(cuts.size()) - 1 < allowed) {
+        size_t widest = 0;
+        for (size_t i = 1; i + 1 < cuts.size(); ++i)
+            if (cuts[i + 1] - cuts[i] > cuts[widest + 1] - cuts[widest])
+                widest = i;
+        if (cuts[widest + 1] - cuts[widest] < 2)
+            break;
+        cuts.insert(cuts.begin() + std::ptrdiff_t(widest) + 1, cuts[widest] + (cuts[widest + 1] - cuts[widest]) / 2);
+    }
     const int bands = cuts.empty() ? 1 : int(cuts.size()) - 1;
     if (bands < 2) {
         drawMarks(painter, Band());

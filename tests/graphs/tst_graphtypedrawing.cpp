@@ -29,6 +29,7 @@
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
 #include "tbnbandeddrawing.h"
+#include "tbnbandedlines.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -184,6 +185,8 @@ private slots:
     void bandsOnlyOnRasterImagesWithManyMarks();
     void linesCutByBandsKeepTheirPixels_data();
     void linesCutByBandsKeepTheirPixels();
+    void wideLinesAcrossBandsAreDrawnWhole_data();
+    void wideLinesAcrossBandsAreDrawnWhole();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -406,28 +409,41 @@ void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels_data()
     QTest::addColumn<int>("variant");
     QTest::addColumn<int>("setup");
     QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<double>("penPoints");
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
                 for (bool aa : { true, false })
-                    QTest::addRow("%d %s %s%s", type, variantName(v), setupNames[s], aa ? "" : " aliased")
-                        << type << int(v) << int(s) << aa;
+                    for (double points : { 0.0, 1.0 })
+                        QTest::addRow("%d %s %s%s pen %s", type, variantName(v), setupNames[s], aa ? "" : " aliased",
+                                      points > 0 ? qPrintable(QString::number(points) + QLatin1String("pt"))
+                                                 : "as set")
+                            << type << int(v) << int(s) << aa << points;
 }
 
 // Few links, so that each line's own pixels show rather than a mass of lines over one
-// another: the wide lines that cross from band to band come out as one painter draws
-// them, whatever the number of bands and wherever their edges fall.
+// another: the lines that cross from band to band, thin ones and ones wider than a
+// pixel, come out as one painter draws them, whatever the number of bands and
+// wherever their edges fall.
 void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
 {
     QFETCH(int, type);
     QFETCH(int, variant);
     QFETCH(int, setup);
     QFETCH(bool, antialiased);
+    QFETCH(double, penPoints);
 
     TabulonData3 doc;
     fillDocument(doc, Variant(variant), 40);
     setUpPage(doc, type, Variant(variant));
+    if (penPoints > 0) {
+        for (KvOptionDataSet &ds : doc.options.dataSets) {
+            KvPen pen = ds.pen();
+            pen.setWidthPoints(penPoints);
+            ds.setPen(pen);
+        }
+    }
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     graph->setData(&doc);
 
@@ -435,6 +451,77 @@ void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
     for (int bands : { 2, 3, 5, 8 }) {
         const Drawing banded = drawPage(graph.get(), Setup(setup), bands, antialiased);
         QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
+}
+
+void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole_data()
+{
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("antialiased");
+    for (bool columns : { false, true })
+        for (qreal scale : { 1.0, 1.37, 0.73 })
+            for (qreal width : { 1.0, 4.0 / 3.0, 2.5 })
+                for (bool aa : { true, false })
+                    QTest::addRow("%s x%.2f width %.2f%s", columns ? "columns" : "rows", scale, width,
+                                  aa ? "" : " aliased")
+                        << columns << scale << width << aa;
+}
+
+// The raster engine clips a wide line to the rectangle it may draw in before it
+// rasterises it, and a line cut short there is stepped from the cut: a band that
+// clipped the lines at its own edges would shade the pixels next to the cut
+// differently. Lines that cross several bands, both ways, in a series' pen with a
+// square cap, drawn in 2, 3 and 7 bands, give the picture of one painter, which here
+// draws them in place.
+void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole()
+{
+    QFETCH(bool, columns);
+    QFETCH(qreal, scale);
+    QFETCH(qreal, width);
+    QFETCH(bool, antialiased);
+
+    std::vector<QLineF> lines;
+    std::vector<TbnBandedLines::Work> work;
+    for (int i = 0; i < 24; ++i) {
+        // Long lines at many slopes, ends off the pixel grid.
+        const qreal a = 40.3 + 31.7 * i;
+        const qreal b = 700.9 - 27.1 * i;
+        const QLineF line = columns ? QLineF(a * 0.75, 17.2, b * 0.75, 581.6) : QLineF(13.4, a * 0.7, 787.1, b * 0.7);
+        lines.push_back(line);
+        work.push_back({ QRectF(line.p1(), line.p2()).normalized(), line.length() });
+    }
+    QPen pen(QColor(128, 0, 0), width);
+    pen.setCapStyle(Qt::SquareCap);
+    const auto drawLines = [&](QPainter *p, const TbnBandedLines::Band &band) {
+        p->setPen(pen);
+        for (const QLineF &line : lines)
+            if (!band.misses(QRectF(line.p1(), line.p2()).normalized(), pen))
+                p->drawLine(line);
+    };
+    const auto paint = [&](int bands) {
+        TbnBandedDrawing::setForcedBands(bands);
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        int drawn = 0;
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, antialiased);
+            painter.setWorldTransform(QTransform::fromScale(scale, scale));
+            drawn = TbnBandedLines::draw(&painter, work,
+                                         columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
+                                         drawLines);
+        }
+        TbnBandedDrawing::setForcedBands(0);
+        return qMakePair(image, drawn);
+    };
+    const auto oneThread = paint(1);
+    QCOMPARE(oneThread.second, 1);
+    for (int bands : { 2, 3, 7 }) {
+        const auto banded = paint(bands);
+        QVERIFY2(banded.second > 1, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+        QVERIFY2(banded.first == oneThread.first, qPrintable(QStringLiteral("%1 bands").arg(bands)));
     }
 }
 
