@@ -83,9 +83,9 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const double arrowReach = 6;
     const auto around = [](const QPointF &p, double r) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); };
     // What a mark costs to draw, in pixels of line: a line its length and a little
-    // more, a marker or an arrowhead about as much as a line of a hundred pixels.
+    // more, a marker or an arrowhead about as much as a line of four hundred pixels.
     constexpr double LineCost = 15;
-    constexpr double MarkCost = 250;
+    constexpr double MarkCost = 400;
 
     // The links are placed here, on the calling thread; the band threads only read them.
     std::vector<Link> links;
