@@ -154,9 +154,10 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
 std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split split, const QTransform &device,
                           int start, int extent, int bands)
 {
-    // opening[i]: the cost of the marks whose reach begins at position i; closing[i]:
-    // of those that end there. A band [t, b) takes on the marks that begin before b
-    // and do not end before t: the cost opened before b less that closed before t.
+    // opened[i + 1]: the cost of the marks whose reach begins at position i; closed[i + 1]:
+    // of those that end there; then summed up. A band [t, b) takes on the marks that
+    // begin before b and do not end before t: the cost opened before b less that
+    // closed before t (a mark that ends before t began before it).
     std::vector<double> opened(size_t(extent) + 1, 0.0);
     std::vector<double> closed(size_t(extent) + 1, 0.0);
     for (const TbnBandedLines::Work &w : work) {
@@ -179,7 +180,6 @@ std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split s
         opened[size_t(i)] += opened[size_t(i) - 1];
         closed[size_t(i)] += closed[size_t(i) - 1];
     }
-    // opened[b]: the cost of the marks beginning before b; closed[t]: ending before t.
     const auto load = [&](int t, int b) { return opened[size_t(b)] - closed[size_t(t)]; };
     // The cuts when no band may take on more than cap, or none when more bands than
     // allowed would be needed.
