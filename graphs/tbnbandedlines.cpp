@@ -148,11 +148,37 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
         copyPixels(own, rasterBits, raster.bytesPerLine(), r);
 }
 
+// Paints one band straight into the raster's pixels, limited to the band by the
+// engine's system clip: for marks whose every line is thin, which the engine draws
+// the same whatever the clip.
+void drawThinBand(const QImage &raster, const LinesBandJob &job, const LinesPainterState &state,
+                  const TbnBandedLines::DrawMarks &drawMarks)
+{
+    QImage image(const_cast<uchar *>(raster.constBits()), raster.width(), raster.height(), raster.bytesPerLine(),
+                 raster.format());
+    QPaintEngine *engine = image.paintEngine();
+    if (!engine)
+        return;
+    engine->setSystemClip(job.pixels);
+    QPainter painter(&image);
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(state.hints, true);
+    painter.setWorldTransform(state.transform);
+    painter.setOpacity(state.opacity);
+    painter.setCompositionMode(state.composition);
+    painter.setBackgroundMode(state.backgroundMode);
+    painter.setBackground(state.background);
+    painter.setBrushOrigin(state.brushOrigin);
+    painter.setPen(state.pen);
+    painter.setBrush(state.brush);
+    drawMarks(&painter, job.band);
+}
+
 // Where the bands are cut: at most `bands` bands over the positions 0 .. extent - 1
 // along the split, the largest sum of the costs of the marks reaching into one band as
 // small as a search finds it. Returns the cuts, 0 first and extent last.
 std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split split, const QTransform &device,
-                          int start, int extent, int bands)
+                          int start, int extent, int bands, bool spread)
 {
     // opened[i + 1]: the cost of the marks whose reach begins at position i; closed[i + 1]:
     // of those that end there; then summed up. A band [t, b) takes on the marks that
@@ -173,13 +199,30 @@ std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split s
             continue;
         const int from = int(std::max(0.0, low));
         const int to = int(std::min(double(extent - 1), high));
-        opened[size_t(from) + 1] += w.cost;
-        closed[size_t(to) + 1] += w.cost;
+        if (spread) {
+            // A band draws only its share of the mark: the cost is spread evenly over
+            // the positions the mark reaches, and a band [t, b) takes on the cost of
+            // the positions before b less that of those before t.
+            const double each = w.cost / (to - from + 1);
+            opened[size_t(from) + 1] += each;
+            if (to + 2 <= extent)
+                opened[size_t(to) + 2] -= each;
+        } else {
+            opened[size_t(from) + 1] += w.cost;
+            closed[size_t(to) + 1] += w.cost;
+        }
+    }
+    if (spread) {
+        // From the changes of the cost per position to the cost per position.
+        for (int i = 1; i <= extent; ++i)
+            opened[size_t(i)] += opened[size_t(i) - 1];
     }
     for (int i = 1; i <= extent; ++i) {
         opened[size_t(i)] += opened[size_t(i) - 1];
         closed[size_t(i)] += closed[size_t(i) - 1];
     }
+    if (spread)
+        closed = opened;
     const auto load = [&](int t, int b) { return opened[size_t(b)] - closed[size_t(t)]; };
     // The cuts when no band may take on more than cap, or none when more bands than
     // allowed would be needed.
@@ -245,7 +288,23 @@ bool Band::misses(const QRectF &bounds, const QPen &pen) const
     return high < first || low > last;
 }
 
-int draw(QPainter *painter, const std::vector<Work> &work, Split split, const DrawMarks &drawMarks)
+bool drawsThin(const QPainter *painter, const QPen &pen)
+{
+    if (!painter || pen.style() == Qt::NoPen)
+        return true;
+    if (pen.style() != Qt::SolidLine)
+        return false;
+    const QTransform t = painter->deviceTransform();
+    if (t.type() > QTransform::TxScale)
+        return false;
+    const qreal width = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    const qreal scale = pen.isCosmetic() ? 1.0 : std::max(std::abs(t.m11()), std::abs(t.m22()));
+    // Short of one pixel by a margin: at one pixel and above the engine may take its
+    // wide-line path.
+    return width * scale < 0.99;
+}
+
+int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thinLines, const DrawMarks &drawMarks)
 {
     if (!painter || !drawMarks)
         return 0;
@@ -265,7 +324,8 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, const Dr
     const int allowed = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(extent) : 1;
     const QTransform device = painter->deviceTransform();
     const int start = rows ? bounds.top() : bounds.left();
-    std::vector<int> cuts = allowed > 1 ? evenCuts(work, split, device, start, extent, allowed) : std::vector<int>();
+    std::vector<int> cuts = allowed > 1 ? evenCuts(work, split, device, start, extent, allowed, thinLines)
+                                         : std::vector<int>();
     // A forced number of bands is drawn even where fewer would do: the widest band is
     // halved until there are as many.
     while (TbnBandedDrawing::bandsForced() && !cuts.empty() && int(cuts.size()) - 1 < allowed) {
@@ -305,14 +365,21 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, const Dr
         if (jobs[i].pixels.isEmpty())
             continue;
         const LinesBandJob *job = &jobs[i];
-        linesBandPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done] {
-            drawLinesBand(*image, bounds, *job, state, drawMarks);
+        linesBandPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done, thinLines] {
+            if (thinLines)
+                drawThinBand(*image, *job, state, drawMarks);
+            else
+                drawLinesBand(*image, bounds, *job, state, drawMarks);
             done.release();
         }));
         ++queued;
     }
-    if (!jobs[0].pixels.isEmpty())
-        drawLinesBand(*image, bounds, jobs[0], state, drawMarks);
+    if (!jobs[0].pixels.isEmpty()) {
+        if (thinLines)
+            drawThinBand(*image, jobs[0], state, drawMarks);
+        else
+            drawLinesBand(*image, bounds, jobs[0], state, drawMarks);
+    }
     done.acquire(queued);
     return bands;
 }

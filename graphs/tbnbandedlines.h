@@ -74,8 +74,15 @@ struct Work
     double cost = 1;
 };
 
+// Whether the engine draws lines in that pen on that painter by its thin-line path,
+// which draws every pixel of a line the same whatever the clip. False when unsure.
+bool drawsThin(const QPainter *painter, const QPen &pen);
+
 // Draws the marks; returns the number of bands they were drawn in (1: in place).
-int draw(QPainter *painter, const std::vector<Work> &work, Split split, const DrawMarks &drawMarks);
+// thinLines: every line the draw function draws is one drawsThin holds true for.
+// Then the bands paint straight into the raster, each limited to its own pixels, and
+// the work of a mark is shared among the bands it reaches.
+int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thinLines, const DrawMarks &drawMarks);
 
 } // namespace TbnBandedLines
 

@@ -121,11 +121,25 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     }
     const QPen noPen(Qt::NoPen);
 
+    // The lines drawn: the links and the arrowheads' sides in the series' pens, and
+    // the plus, cross and star markers' strokes in their 0.75pt outline. The square
+    // marker's outline on whole pixels is not drawn the same when a band clips it.
+    bool thin = TbnBandedLines::drawsThin(painter, plainPen) && TbnBandedLines::drawsThin(painter, highlightPen)
+                && ds.PointType != 5;
+    if (ds.PointType == 1 || ds.PointType == 4 || ds.PointType == 8) {
+        for (const KvPen &pen : { plainPen, highlightPen }) {
+            QPen outline(pen);
+            outline.setStyle(Qt::SolidLine);
+            outline.setWidthF(0.75 / 72.0 * pen.resolution());
+            thin = thin && TbnBandedLines::drawsThin(painter, outline);
+        }
+    }
+
     painter->save();
     // The lines run up the page in the horizontal graph and across it in the vertical
     // one: the bands run across them.
     TbnBandedLines::draw(painter, work,
-                         vertical ? TbnBandedLines::Split::Rows : TbnBandedLines::Split::Columns,
+                         vertical ? TbnBandedLines::Split::Rows : TbnBandedLines::Split::Columns, thin,
                          [&](QPainter *p, const TbnBandedLines::Band &band) {
         // One arrowhead drawer per pen for the series: a drawer made afresh for every
         // row parsed its default width text each time. A band has its own: a drawer

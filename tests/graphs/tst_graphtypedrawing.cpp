@@ -185,6 +185,8 @@ private slots:
     void bandsOnlyOnRasterImagesWithManyMarks();
     void linesCutByBandsKeepTheirPixels_data();
     void linesCutByBandsKeepTheirPixels();
+    void thinLinksAndMarkersKeepTheirPixels_data();
+    void thinLinksAndMarkersKeepTheirPixels();
     void wideLinesAcrossBandsAreDrawnWhole_data();
     void wideLinesAcrossBandsAreDrawnWhole();
 };
@@ -448,6 +450,44 @@ void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
     }
 }
 
+void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("pointType");
+    QTest::addColumn<int>("setup");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+        for (int pointType = 0; pointType <= 10; ++pointType)
+            for (Setup s : { Unscaled, Zoomed, Shrunk })
+                QTest::addRow("%d marker %d %s", type, pointType, setupNames[s]) << type << pointType << int(s);
+}
+
+// The series' own thin pen, which the bands draw straight into the page each within
+// its own pixels, with arrowheads and highlighted links, and every kind of marker.
+void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, pointType);
+    QFETCH(int, setup);
+
+    TabulonData3 doc;
+    fillDocument(doc, Marked, 40);
+    setUpPage(doc, type, Marked);
+    doc.options.LinkGraph_AddArrow = true;
+    for (KvOptionDataSet &ds : doc.options.dataSets) {
+        ds.PointType = pointType;
+        ds.highlightStyle = 3;
+    }
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    for (int bands : { 2, 3, 7 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
+}
+
 void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole_data()
 {
     QTest::addColumn<bool>("columns");
@@ -505,7 +545,7 @@ void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole()
             painter.setWorldTransform(QTransform::fromScale(scale, scale));
             drawn = TbnBandedLines::draw(&painter, work,
                                          columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
-                                         drawLines);
+                                         TbnBandedLines::drawsThin(&painter, pen), drawLines);
         }
         TbnBandedDrawing::setForcedBands(0);
         return qMakePair(image, drawn);
