@@ -12,22 +12,29 @@
 class QPainter;
 class QPen;
 
-// Draws many long, wide lines (and the small marks beside them) on several threads
-// with the pixels a single painter draws.
+// Draws many long lines (and the small marks beside them) on several threads with
+// the pixels a single painter draws.
 //
-// The raster engine's fast path for wide lines clips each line to the rectangle the
-// painter may draw in before it rasterises it: a line cut there is shortened and its
-// width worked out again, and its rows are stepped from the cut, so the pixels it
-// keeps differ from those of the whole line. A band limited by a clip of its own
-// (TbnBandedDrawing) would cut every line that leaves it. Here every band thread
-// paints into an image of its own as large as the one painted, through a clip whose
-// bounding rectangle is the painter's whole drawing area: the band's pixels and the
-// area's first and last columns. The engine then clips every line to the very
-// rectangle the single painter clips it to, and paints only the band's pixels and
-// those columns; the band's pixels are copied in before and back after, and what
-// lands on the columns outside the band is dropped. A line is thus rasterised whole by every band it crosses, so the
-// bands run across the lines' length: columns for lines that run up the page, rows
-// for lines that run along it.
+// Lines thinner than a pixel go through the raster engine's thin-line path, which
+// clips every pixel alone: a band limited to its own pixels by the engine's system
+// clip (as in TbnBandedDrawing) draws them as the single painter does, and draws only
+// its part of each line.
+//
+// The engine's path for wider lines clips each line to the rectangle the painter may
+// draw in before it rasterises it: a line cut there is shortened and its width worked
+// out again, and its rows are stepped from the cut, so the pixels it keeps differ
+// from those of the whole line, and a band clipped to its own pixels would cut every
+// line that leaves it. For such lines every band thread paints into an image of its
+// own as large as the one painted, through a clip whose bounding rectangle is the
+// painter's whole drawing area: the band's pixels and the area's first and last
+// columns. The engine then clips every line to the very rectangle the single painter
+// clips it to, and paints only the band's pixels and those columns; the band's pixels
+// are copied in before and back after, and what lands on the columns outside the band
+// is dropped. A wide line is thus rasterised whole by every band it crosses.
+//
+// Either way the bands run across the lines' length (columns for lines that run up
+// the page, rows for lines that run along it), and are cut where the work of the
+// marks reaching into them is even.
 //
 // The draw function runs once per band, on several threads at once, as for
 // TbnBandedDrawing::draw: it may only read what the caller computed beforehand, set
