@@ -173,6 +173,11 @@ void setForcedBands(int bands)
     forcedBands.store(std::max(0, bands));
 }
 
+bool bandsForced()
+{
+    return forcedBands.load() > 0;
+}
+
 int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
 {
     if (!painter || !drawMarks)

@@ -60,6 +60,9 @@ private:
 // everything in place.
 void setForcedBands(int bands);
 
+// Whether setForcedBands holds a number of bands.
+bool bandsForced();
+
 } // namespace TbnBandedDrawing
 
 #endif

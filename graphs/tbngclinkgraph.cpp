@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kvarrowmark1.h"
 #include "kvplane5.h"
+#include "tbnbandedlines.h"
 #include "tabulondata3.h"
 
 namespace {
@@ -61,7 +63,7 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     if (!painter || !plane || !document || dataSet < 0 || dataSet >= KvOptionTabulon3::DataSetCount)
         return;
     const KvOptionTabulon3 &o = document->options;
-    KvOptionDataSet ds = o.dataSets[dataSet];
+    const KvOptionDataSet ds = o.dataSets[dataSet];
     TabulonColumn3 *first = nullptr;
     TabulonColumn3 *second = nullptr;
     if (ds.hideGraph || !linkColumns(document, ds, first, second))
@@ -69,16 +71,27 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const int c1 = ds.columns[0];
     const int c2 = ds.columns[1];
     const double scale = o.drawScale;
+    const bool arrows = o.LinkGraph_AddArrow;
     const KvPen plainPen = ds.pen();
     const KvPen highlightPen = ds.effectivePen();
-    // One arrowhead drawer per pen for the whole series: a drawer made afresh for
-    // every row parsed its default width text each time.
-    KvArrowMark1 plainArrow;
-    plainArrow.setPenAndFill(plainPen);
-    KvArrowMark1 highlightArrow;
-    highlightArrow.setPenAndFill(highlightPen);
 
-    painter->save();
+    // How far a marker and the arrowhead reach from their anchor, outline included:
+    // every marker lies within four fifths of its size, the arrowhead within its size
+    // of 5 and its half width.
+    const double outline = 0.75 / 72.0 * std::max(plainPen.resolution(), highlightPen.resolution());
+    const double markerReach = std::max(std::abs(ds.PointSize), std::abs(ds.HighlightSize)) * std::abs(scale) + outline;
+    const double arrowReach = 6;
+    const auto around = [](const QPointF &p, double r) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); };
+    // What a mark costs to draw, in pixels of line: a line its length and a little
+    // more, a marker or an arrowhead about as much as a line of four hundred pixels.
+    constexpr double LineCost = 15;
+    constexpr double MarkCost = 400;
+
+    // The links are placed here, on the calling thread; the band threads only read them.
+    std::vector<Link> links;
+    links.reserve(size_t(first->cells().size()));
+    std::vector<TbnBandedLines::Work> work;
+    work.reserve(3 * size_t(first->cells().size()));
     for (const TabulonCell &cell : first->cells()) {
         const double a = cell.value;
         if (!hasValue(a))
@@ -91,20 +104,67 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
         const int k2 = document->cellKind(cell.row, c2);
         if (k1 == TbnCellMasked || k2 == TbnCellMasked)
             continue;
-        KvPoint pa, pb;
-        if (!screenAt(plane, a, LowerLevel, pa) || !screenAt(plane, b, UpperLevel, pb))
+        Link link;
+        if (!screenAt(plane, a, LowerLevel, link.a) || !screenAt(plane, b, UpperLevel, link.b))
             continue;
         // A highlighted cell in either column highlights the whole link.
-        const bool highlighted = k1 == TbnCellHighlighted || k2 == TbnCellHighlighted;
-        painter->setPen(highlighted ? highlightPen : plainPen);
-        KvArrowMark1 &arrow = highlighted ? highlightArrow : plainArrow;
-        painter->drawLine(QLineF(pa.toPointF(), pb.toPointF()));
-        if (o.LinkGraph_AddArrow) {
-            const KvPoint middle = pa + (pb - pa) * 0.5;
-            arrow.draw(painter, middle, pa, 3, 5, false);
-        }
-        ds.drawMarker(painter, pa.toPointF(), highlighted, scale);
-        ds.drawMarker(painter, pb.toPointF(), highlighted, scale);
+        link.highlighted = k1 == TbnCellHighlighted || k2 == TbnCellHighlighted;
+        const QPointF pa = link.a.toPointF();
+        const QPointF pb = link.b.toPointF();
+        link.reach = QRectF(pa, pb).normalized();
+        if (arrows)
+            link.reach |= around((link.a + (link.b - link.a) * 0.5).toPointF(), arrowReach);
+        work.push_back({ link.reach, LineCost + QLineF(pa, pb).length() + (arrows ? MarkCost : 0) });
+        work.push_back({ around(pa, markerReach), MarkCost });
+        work.push_back({ around(pb, markerReach), MarkCost });
+        links.push_back(link);
     }
+    const QPen noPen(Qt::NoPen);
+
+    // The lines drawn: the links and the arrowheads' sides in the series' pens, and
+    // the plus, cross and star markers' strokes in their 0.75pt outline. The square
+    // marker's outline on whole pixels is not drawn the same when a band clips it.
+    bool thin = TbnBandedLines::drawsThin(painter, plainPen) && TbnBandedLines::drawsThin(painter, highlightPen)
+                && ds.PointType != 5;
+    if (ds.PointType == 1 || ds.PointType == 4 || ds.PointType == 8) {
+        for (const KvPen &pen : { plainPen, highlightPen }) {
+            QPen outline(pen);
+            outline.setStyle(Qt::SolidLine);
+            outline.setWidthF(0.75 / 72.0 * pen.resolution());
+            thin = thin && TbnBandedLines::drawsThin(painter, outline);
+        }
+    }
+
+    painter->save();
+    // The lines run up the page in the horizontal graph and across it in the vertical
+    // one: the bands run across them.
+    TbnBandedLines::draw(painter, work,
+                         vertical ? TbnBandedLines::Split::Rows : TbnBandedLines::Split::Columns, thin,
+                         [&](QPainter *p, const TbnBandedLines::Band &band) {
+        // One arrowhead drawer per pen for the series: a drawer made afresh for every
+        // row parsed its default width text each time. A band has its own: a drawer
+        // keeps its brush while it draws.
+        KvArrowMark1 plainArrow;
+        plainArrow.setPenAndFill(plainPen);
+        KvArrowMark1 highlightArrow;
+        highlightArrow.setPenAndFill(highlightPen);
+        for (const Link &link : links) {
+            const QPointF pa = link.a.toPointF();
+            const QPointF pb = link.b.toPointF();
+            const KvPen &pen = link.highlighted ? highlightPen : plainPen;
+            if (!band.misses(link.reach, pen)) {
+                p->setPen(pen);
+                p->drawLine(QLineF(pa, pb));
+                if (arrows) {
+                    const KvPoint middle = link.a + (link.b - link.a) * 0.5;
+                    (link.highlighted ? highlightArrow : plainArrow).draw(p, middle, link.a, 3, 5, false);
+                }
+            }
+            if (!band.misses(around(pa, markerReach), noPen))
+                ds.drawMarker(p, pa, link.highlighted, scale);
+            if (!band.misses(around(pb, markerReach), noPen))
+                ds.drawMarker(p, pb, link.highlighted, scale);
+        }
+    });
     painter->restore();
 }

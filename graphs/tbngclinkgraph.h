@@ -1,6 +1,8 @@
 #ifndef TBNGCLINKGRAPH_H
 #define TBNGCLINKGRAPH_H
 
+#include <QRectF>
+
 #include "kvgraphextents.h"
 #include "tbngraphcomponent.h"
 
@@ -25,6 +27,16 @@ protected:
     explicit TbnGCLinkKind(bool vertical) : vertical(vertical) {}
 
 private:
+    // A link placed on the page: its ends on the lower and the upper level.
+    struct Link
+    {
+        KvPoint a;
+        KvPoint b;
+        // The line's bounds, and its arrowhead's when it has one.
+        QRectF reach;
+        bool highlighted = false;
+    };
+
     bool screenAt(const KvPlane5 *plane, double value, double level, KvPoint &out) const;
 
     const bool vertical;

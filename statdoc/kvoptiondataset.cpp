@@ -333,10 +333,14 @@ void KvOptionDataSet::setPointBrush(int index, const QBrush &brush)
     pointStyles.append(s);
 }
 
-void KvOptionDataSet::drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale)
+void KvOptionDataSet::drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale) const
 {
-    // One marker drawer for the whole program, set up anew for every marker.
-    static KvPointMark1 *mark = new KvPointMark1;
+    // One marker drawer per thread, set up anew for every marker: a drawer made for
+    // every marker would parse its pen's default width text each time, and one drawer
+    // for the whole program would be set up by two threads at once when graphs draw
+    // their marks on several threads.
+    static thread_local KvPointMark1 drawer;
+    KvPointMark1 *const mark = &drawer;
     double size;
     if (!highlighted) {
         mark->pen = pen();

@@ -146,7 +146,8 @@ public:
     void setBrush(const QBrush &brush) { dsBrush = brush; }
     void setPointBrush(int index, const QBrush &brush);
 
-    void drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale);
+    // Safe to call from several threads at once, each with a painter of its own.
+    void drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale) const;
     void drawHollowMarker(QPainter *painter, QPointF point, bool highlighted, double scale);
 
     // Settings group of its own (the page options pass "Tbn - DataSet <i>").

@@ -29,6 +29,7 @@
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
 #include "tbnbandeddrawing.h"
+#include "tbnbandedlines.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -182,6 +183,12 @@ private slots:
     void bandedDrawingIsThePictureOfOneThread_data();
     void bandedDrawingIsThePictureOfOneThread();
     void bandsOnlyOnRasterImagesWithManyMarks();
+    void linesCutByBandsKeepTheirPixels_data();
+    void linesCutByBandsKeepTheirPixels();
+    void thinLinksAndMarkersKeepTheirPixels_data();
+    void thinLinksAndMarkersKeepTheirPixels();
+    void wideLinesAcrossBandsAreDrawnWhole_data();
+    void wideLinesAcrossBandsAreDrawnWhole();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -286,7 +293,7 @@ struct Drawing
     QByteArray regions;
 };
 
-Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands)
+Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands, bool antialiased = true)
 {
     TbnBandedDrawing::setForcedBands(bands);
     Drawing d;
@@ -298,7 +305,7 @@ Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands)
     TbnRegionMap map;
     {
         QPainter painter(&d.image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         if (setup == Zoomed)
             painter.setWorldTransform(QTransform::fromScale(1.37, 1.37));
         else if (setup == Shrunk)
@@ -322,7 +329,7 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
-                      int(TbnGraphType::dividedBarGraph) })
+                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
@@ -396,6 +403,160 @@ void TestGraphTypeDrawing::bandsOnlyOnRasterImagesWithManyMarks()
     QCOMPARE(TbnBandedDrawing::draw(&recorder, 5000, stripe), 1);
     QCOMPARE(calls, 1);
     TbnBandedDrawing::setForcedBands(0);
+}
+
+void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<bool>("antialiased");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+        for (Variant v : { Plain, Marked, Options })
+            for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
+                for (bool aa : { true, false })
+                    QTest::addRow("%d %s %s%s", type, variantName(v), setupNames[s], aa ? "" : " aliased")
+                        << type << int(v) << int(s) << aa;
+}
+
+// Few links in a 1pt pen, wider than a pixel, so that each line's own pixels show
+// rather than a mass of lines over one another: the lines that cross from band to
+// band come out as one painter draws them, whatever the number of bands and wherever
+// their edges fall. (The series' own thinner pen is drawn by the engine's thin-line
+// path, which the pages of many rows above go through.)
+void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, variant);
+    QFETCH(int, setup);
+    QFETCH(bool, antialiased);
+
+    TabulonData3 doc;
+    fillDocument(doc, Variant(variant), 40);
+    setUpPage(doc, type, Variant(variant));
+    for (KvOptionDataSet &ds : doc.options.dataSets) {
+        KvPen pen = ds.pen();
+        pen.setWidthPoints(1.0);
+        ds.setPen(pen);
+    }
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1, antialiased);
+    for (int bands : { 2, 3, 7 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands, antialiased);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
+}
+
+void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("pointType");
+    QTest::addColumn<int>("setup");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+        for (int pointType = 0; pointType <= 10; ++pointType)
+            for (Setup s : { Unscaled, Zoomed, Shrunk })
+                QTest::addRow("%d marker %d %s", type, pointType, setupNames[s]) << type << pointType << int(s);
+}
+
+// The series' own thin pen, which the bands draw straight into the page each within
+// its own pixels, with arrowheads and highlighted links, and every kind of marker.
+void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, pointType);
+    QFETCH(int, setup);
+
+    TabulonData3 doc;
+    fillDocument(doc, Marked, 40);
+    setUpPage(doc, type, Marked);
+    doc.options.LinkGraph_AddArrow = true;
+    for (KvOptionDataSet &ds : doc.options.dataSets) {
+        ds.PointType = pointType;
+        ds.highlightStyle = 3;
+    }
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    for (int bands : { 2, 3, 7 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
+}
+
+void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole_data()
+{
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("antialiased");
+    for (bool columns : { false, true })
+        for (qreal scale : { 1.0, 1.37, 0.73 })
+            for (qreal width : { 1.0, 4.0 / 3.0, 2.5 })
+                for (bool aa : { true, false })
+                    QTest::addRow("%s x%.2f width %.2f%s", columns ? "columns" : "rows", scale, width,
+                                  aa ? "" : " aliased")
+                        << columns << scale << width << aa;
+}
+
+// The raster engine clips a wide line to the rectangle it may draw in before it
+// rasterises it, and a line cut short there is stepped from the cut: a band that
+// clipped the lines at its own edges would shade the pixels next to the cut
+// differently. Lines that cross several bands, both ways, in a series' pen with a
+// square cap, drawn in 2, 3 and 7 bands, give the picture of one painter, which here
+// draws them in place.
+void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole()
+{
+    QFETCH(bool, columns);
+    QFETCH(qreal, scale);
+    QFETCH(qreal, width);
+    QFETCH(bool, antialiased);
+
+    std::vector<QLineF> lines;
+    std::vector<TbnBandedLines::Work> work;
+    for (int i = 0; i < 24; ++i) {
+        // Long lines at many slopes, ends off the pixel grid.
+        const qreal a = 40.3 + 31.7 * i;
+        const qreal b = 700.9 - 27.1 * i;
+        const QLineF line = columns ? QLineF(a * 0.75, 17.2, b * 0.75, 581.6) : QLineF(13.4, a * 0.7, 787.1, b * 0.7);
+        lines.push_back(line);
+        work.push_back({ QRectF(line.p1(), line.p2()).normalized(), line.length() });
+    }
+    QPen pen(QColor(128, 0, 0), width);
+    pen.setCapStyle(Qt::SquareCap);
+    const auto drawLines = [&](QPainter *p, const TbnBandedLines::Band &band) {
+        p->setPen(pen);
+        for (const QLineF &line : lines)
+            if (!band.misses(QRectF(line.p1(), line.p2()).normalized(), pen))
+                p->drawLine(line);
+    };
+    const auto paint = [&](int bands) {
+        TbnBandedDrawing::setForcedBands(bands);
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        int drawn = 0;
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, antialiased);
+            painter.setWorldTransform(QTransform::fromScale(scale, scale));
+            drawn = TbnBandedLines::draw(&painter, work,
+                                         columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
+                                         TbnBandedLines::drawsThin(&painter, pen), drawLines);
+        }
+        TbnBandedDrawing::setForcedBands(0);
+        return qMakePair(image, drawn);
+    };
+    const auto oneThread = paint(1);
+    QCOMPARE(oneThread.second, 1);
+    for (int bands : { 2, 3, 7 }) {
+        const auto banded = paint(bands);
+        QVERIFY2(banded.second > 1, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+        QVERIFY2(banded.first == oneThread.first, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
 }
 
 QTEST_MAIN(TestGraphTypeDrawing)

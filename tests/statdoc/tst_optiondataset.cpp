@@ -1,6 +1,9 @@
 #include <QtTest>
 #include <QPainter>
 
+#include <thread>
+#include <vector>
+
 #include "kvoptiondataset.h"
 #include "kvoptiontabulon3.h"
 #include "tbnrecordingpainter.h"
@@ -281,6 +284,42 @@ private slots:
         QVERIFY(ds.autoHighlightColors);
         QCOMPARE(ds.dsBrush.color(), QColor(0, 0, 200));
         QCOMPARE(ds.HighlightBrushColor, QColor(0, 200, 0));
+    }
+    // Graphs draw their markers on several threads at once, each thread with a painter
+    // of its own: every thread's markers come out in its own series' colours and sizes,
+    // as when the same markers are drawn one thread after another.
+    void markersFromSeveralThreads()
+    {
+        constexpr int Threads = 4;
+        KvOptionDataSet sets[Threads];
+        for (int t = 0; t < Threads; ++t) {
+            sets[t].dsPen.setColor(QColor(60 * t, 255 - 60 * t, 30));
+            sets[t].HighlightLineColor = QColor(10, 40 * t, 200);
+            sets[t].AutoBrush = t % 2 == 0;
+            sets[t].dsBrush.setColor(QColor(0, 50 * t, 90));
+            sets[t].highlightStyle = 1 + t % 3;
+            sets[t].PointType = 3 + t;
+        }
+        const auto draw = [&sets](int t, QImage *image) {
+            image->fill(Qt::white);
+            QPainter p(image);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            for (int i = 0; i < 400; ++i)
+                sets[t].drawMarker(&p, QPointF(8.3 + (i * 13) % 180, 9.7 + (i * 7) % 180), i % 3 == 0, 1.0 + (i % 4) * 0.5);
+        };
+        std::vector<QImage> alone, together;
+        for (int t = 0; t < Threads; ++t) {
+            alone.emplace_back(200, 200, QImage::Format_ARGB32_Premultiplied);
+            together.emplace_back(200, 200, QImage::Format_ARGB32_Premultiplied);
+            draw(t, &alone.back());
+        }
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back(draw, t, &together[size_t(t)]);
+        for (std::thread &th : threads)
+            th.join();
+        for (int t = 0; t < Threads; ++t)
+            QVERIFY2(together[size_t(t)] == alone[size_t(t)], qPrintable(QString::number(t)));
     }
 };
 

@@ -1,0 +1,387 @@
+#include "tbnbandedlines.h"
+
+#include "tbnbandeddrawing.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace TbnBandedLines {
+
+// Sets up the band a draw function is told of.
+struct BandAccess
+{
+    static Band make(Split split, int first, int last, const QTransform &transform)
+    {
+        Band b;
+        b.everywhere = false;
+        b.split = split;
+        b.first = first;
+        b.last = last;
+        b.transform = transform;
+        return b;
+    }
+};
+
+} // namespace TbnBandedLines
+
+namespace {
+
+using TbnBandedLines::Split;
+
+// The threads that draw line bands: a pool of their own, apart from the application's.
+Q_GLOBAL_STATIC(QThreadPool, linesBandPool)
+
+// The image a raster painter paints into, or null (as for the other banded drawings).
+QImage *linesRasterImage(QPainter *painter)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage *image = static_cast<QImage *>(device);
+    // Whole bytes per pixel, so that a band's pixels copy row by row.
+    if (image->isNull() || image->depth() < 8 || image->depth() % 8 != 0)
+        return nullptr;
+    return image;
+}
+
+// The painter state a band painter takes over, read once on the calling thread.
+struct LinesPainterState
+{
+    explicit LinesPainterState(const QPainter &from)
+        : hints(from.renderHints()),
+          transform(from.deviceTransform()),
+          opacity(from.opacity()),
+          composition(from.compositionMode()),
+          backgroundMode(from.backgroundMode()),
+          background(from.background()),
+          brushOrigin(from.brushOrigin()),
+          pen(from.pen()),
+          brush(from.brush())
+    {
+    }
+    QPainter::RenderHints hints;
+    QTransform transform;
+    qreal opacity;
+    QPainter::CompositionMode composition;
+    Qt::BGMode backgroundMode;
+    QBrush background;
+    QPointF brushOrigin;
+    QPen pen;
+    QBrush brush;
+};
+
+// Copies the pixels of rect from one image to another of the same size and format.
+void copyPixels(const QImage &from, uchar *to, int toBytesPerLine, const QRect &rect)
+{
+    const int bytes = from.depth() / 8;
+    const int rowBytes = rect.width() * bytes;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(to + qsizetype(y) * toBytesPerLine + rect.left() * bytes,
+                    from.constScanLine(y) + rect.left() * bytes, size_t(rowBytes));
+}
+
+struct LinesBandJob
+{
+    QRect rect;      // the band's rows or columns within the drawing area
+    QRegion pixels;  // what of the drawing area lies in the band
+    TbnBandedLines::Band band;
+};
+
+// Paints one band into an image of its own, the size of the raster, and copies the
+// band's pixels back. The clip's bounding rectangle is the whole drawing area, so that
+// the engine's device rectangle, and with it every clip of a line or shape, is the one
+// of the single painter.
+void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &job, const LinesPainterState &state,
+                   const TbnBandedLines::DrawMarks &drawMarks)
+{
+    QImage own(raster.size(), raster.format());
+    if (own.isNull())
+        return;
+    // constBits: reading must not detach the image the caller's engine draws into.
+    uchar *const ownBits = own.bits();
+    for (const QRect &r : job.pixels)
+        copyPixels(raster, ownBits, own.bytesPerLine(), r);
+
+    // The clip's bounding rectangle is the drawing area: the band and a column of
+    // pixels at its left and right edges, whose paint is dropped. A column, rather
+    // than a pixel in two corners, gives every row of the area a span of the clip, so
+    // that the engine finds a row's clip directly instead of stepping through the rows
+    // before it for every mark.
+    QRegion clip = job.pixels;
+    clip += QRect(area.left(), area.top(), 1, area.height());
+    clip += QRect(area.right(), area.top(), 1, area.height());
+    QPaintEngine *engine = own.paintEngine();
+    if (!engine)
+        return;
+    engine->setSystemClip(clip);
+    {
+        QPainter painter(&own);
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(state.hints, true);
+        painter.setWorldTransform(state.transform);
+        painter.setOpacity(state.opacity);
+        painter.setCompositionMode(state.composition);
+        painter.setBackgroundMode(state.backgroundMode);
+        painter.setBackground(state.background);
+        painter.setBrushOrigin(state.brushOrigin);
+        painter.setPen(state.pen);
+        painter.setBrush(state.brush);
+        drawMarks(&painter, job.band);
+    }
+
+    uchar *const rasterBits = const_cast<uchar *>(raster.constBits());
+    for (const QRect &r : job.pixels)
+        copyPixels(own, rasterBits, raster.bytesPerLine(), r);
+}
+
+// Paints one band straight into the raster's pixels, limited to the band by the
+// engine's system clip: for marks whose every line is thin, which the engine draws
+// the same whatever the clip.
+void drawThinBand(const QImage &raster, const LinesBandJob &job, const LinesPainterState &state,
+                  const TbnBandedLines::DrawMarks &drawMarks)
+{
+    QImage image(const_cast<uchar *>(raster.constBits()), raster.width(), raster.height(), raster.bytesPerLine(),
+                 raster.format());
+    QPaintEngine *engine = image.paintEngine();
+    if (!engine)
+        return;
+    engine->setSystemClip(job.pixels);
+    QPainter painter(&image);
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(state.hints, true);
+    painter.setWorldTransform(state.transform);
+    painter.setOpacity(state.opacity);
+    painter.setCompositionMode(state.composition);
+    painter.setBackgroundMode(state.backgroundMode);
+    painter.setBackground(state.background);
+    painter.setBrushOrigin(state.brushOrigin);
+    painter.setPen(state.pen);
+    painter.setBrush(state.brush);
+    drawMarks(&painter, job.band);
+}
+
+// Where the bands are cut: at most `bands` bands over the positions 0 .. extent - 1
+// along the split, the largest sum of the costs of the marks reaching into one band as
+// small as a search finds it. Returns the cuts, 0 first and extent last.
+std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split split, const QTransform &device,
+                          int start, int extent, int bands, bool spread)
+{
+    // opened[i + 1]: the cost of the marks whose reach begins at position i; closed[i + 1]:
+    // of those that end there; then summed up. A band [t, b) takes on the marks that
+    // begin before b and do not end before t: the cost opened before b less that
+    // closed before t (a mark that ends before t began before it).
+    std::vector<double> opened(size_t(extent) + 1, 0.0);
+    std::vector<double> closed(size_t(extent) + 1, 0.0);
+    for (const TbnBandedLines::Work &w : work) {
+        const QRectF r = device.mapRect(w.reach);
+        double low = split == Split::Rows ? r.top() : r.left();
+        double high = split == Split::Rows ? r.bottom() : r.right();
+        if (!(low <= high) || !std::isfinite(w.cost) || w.cost <= 0)
+            continue;
+        // The antialiasing margin of Band::misses.
+        low = std::floor(low - 3) - start;
+        high = std::ceil(high + 3) - start;
+        if (high < 0 || low >= extent)
+            continue;
+        const int from = int(std::max(0.0, low));
+        const int to = int(std::min(double(extent - 1), high));
+        if (spread) {
+            // A band draws only its share of the mark: the cost is spread evenly over
+            // the positions the mark reaches, and a band [t, b) takes on the cost of
+            // the positions before b less that of those before t.
+            const double each = w.cost / (to - from + 1);
+            opened[size_t(from) + 1] += each;
+            if (to + 2 <= extent)
+                opened[size_t(to) + 2] -= each;
+        } else {
+            opened[size_t(from) + 1] += w.cost;
+            closed[size_t(to) + 1] += w.cost;
+        }
+    }
+    if (spread) {
+        // From the changes of the cost per position to the cost per position.
+        for (int i = 1; i <= extent; ++i)
+            opened[size_t(i)] += opened[size_t(i) - 1];
+    }
+    for (int i = 1; i <= extent; ++i) {
+        opened[size_t(i)] += opened[size_t(i) - 1];
+        closed[size_t(i)] += closed[size_t(i) - 1];
+    }
+    if (spread)
+        closed = opened;
+    const auto load = [&](int t, int b) { return opened[size_t(b)] - closed[size_t(t)]; };
+    // The cuts when no band may take on more than cap, or none when more bands than
+    // allowed would be needed.
+    const auto cutsFor = [&](double cap) {
+        std::vector<int> cuts { 0 };
+        int t = 0;
+        while (t < extent) {
+            if (int(cuts.size()) > bands)
+                return std::vector<int>();
+            // The furthest b with load(t, b) <= cap; at least one position per band.
+            int lo = t + 1;
+            int hi = extent;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo + 1) / 2;
+                if (load(t, mid) <= cap)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            cuts.push_back(lo);
+            t = lo;
+        }
+        return int(cuts.size()) - 1 <= bands ? cuts : std::vector<int>();
+    };
+    double low = 0;
+    double high = opened[size_t(extent)];
+    std::vector<int> best = cutsFor(high);
+    for (int i = 0; i < 40 && high - low > 1e-9 * (1 + high); ++i) {
+        const double mid = (low + high) / 2;
+        std::vector<int> cuts = cutsFor(mid);
+        if (cuts.empty()) {
+            low = mid;
+        } else {
+            high = mid;
+            best = std::move(cuts);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+namespace TbnBandedLines {
+
+bool Band::misses(const QRectF &bounds, const QPen &pen) const
+{
+    if (everywhere)
+        return false;
+    // The widening of TbnBandedDrawing::BandFilter: the whole pen width (more than the
+    // half that square caps and joins up to the miter limit reach), 3 device pixels
+    // for antialiasing and the curves' flattening, a cosmetic pen's width again.
+    qreal w = 0;
+    if (pen.style() != Qt::NoPen)
+        w = (pen.widthF() > 0 ? pen.widthF() : 1.0) * std::max(qreal(1), pen.miterLimit() / 2);
+    if (!std::isfinite(w))
+        return false;
+    const qreal m = 3 + (pen.style() != Qt::NoPen && pen.isCosmetic() ? w : 0);
+    const QRectF device = transform.mapRect(bounds.normalized().adjusted(-w, -w, w, w)).adjusted(-m, -m, m, m);
+    const qreal low = split == Split::Rows ? device.top() : device.left();
+    const qreal high = split == Split::Rows ? device.bottom() : device.right();
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return false;
+    return high < first || low > last;
+}
+
+bool drawsThin(const QPainter *painter, const QPen &pen)
+{
+    if (!painter || pen.style() == Qt::NoPen)
+        return true;
+    if (pen.style() != Qt::SolidLine)
+        return false;
+    const QTransform t = painter->deviceTransform();
+    if (t.type() > QTransform::TxScale)
+        return false;
+    const qreal width = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    const qreal scale = pen.isCosmetic() ? 1.0 : std::max(std::abs(t.m11()), std::abs(t.m22()));
+    // Short of one pixel by a margin: at one pixel and above the engine may take its
+    // wide-line path.
+    return width * scale < 0.99;
+}
+
+int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thinLines, const DrawMarks &drawMarks)
+{
+    if (!painter || !drawMarks)
+        return 0;
+    const int markCount = int(std::min(work.size(), size_t(std::numeric_limits<int>::max())));
+    QImage *image = painter->isActive() && !painter->hasClipping() ? linesRasterImage(painter) : nullptr;
+    const bool many = markCount >= TbnBandedDrawing::MinimumMarks || TbnBandedDrawing::bandsForced();
+    QRegion area;
+    if (image && many) {
+        area = QRegion(image->rect());
+        const QRegion system = painter->paintEngine()->systemClip();
+        if (!system.isEmpty())
+            area &= system;
+    }
+    const QRect bounds = area.boundingRect();
+    const bool rows = split == Split::Rows;
+    const int extent = rows ? bounds.height() : bounds.width();
+    const int allowed = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(extent) : 1;
+    const QTransform device = painter->deviceTransform();
+    const int start = rows ? bounds.top() : bounds.left();
+    std::vector<int> cuts = allowed > 1 ? evenCuts(work, split, device, start, extent, allowed, thinLines)
+                                         : std::vector<int>();
+    // A forced number of bands is drawn even where fewer would do: the widest band is
+    // halved until there are as many.
+    while (TbnBandedDrawing::bandsForced() && !cuts.empty() && int(cuts.size()) - 1 < allowed) {
+        size_t widest = 0;
+        for (size_t i = 1; i + 1 < cuts.size(); ++i)
+            if (cuts[i + 1] - cuts[i] > cuts[widest + 1] - cuts[widest])
+                widest = i;
+        if (cuts[widest + 1] - cuts[widest] < 2)
+            break;
+        cuts.insert(cuts.begin() + std::ptrdiff_t(widest) + 1, cuts[widest] + (cuts[widest + 1] - cuts[widest]) / 2);
+    }
+    const int bands = cuts.empty() ? 1 : int(cuts.size()) - 1;
+    if (bands < 2) {
+        drawMarks(painter, Band());
+        return 1;
+    }
+
+    const LinesPainterState state(*painter);
+    std::vector<LinesBandJob> jobs;
+    jobs.reserve(size_t(bands));
+    for (int i = 0; i < bands; ++i) {
+        const int from = start + cuts[size_t(i)];
+        const int to = start + cuts[size_t(i) + 1];
+        LinesBandJob job;
+        job.rect = rows ? QRect(bounds.left(), from, bounds.width(), to - from)
+                        : QRect(from, bounds.top(), to - from, bounds.height());
+        job.pixels = area & job.rect;
+        job.band = BandAccess::make(split, from, to, device);
+        jobs.push_back(job);
+    }
+
+    // The calling thread draws the first band and then waits for the others: the marks'
+    // data must stay as it is until every band is drawn.
+    QSemaphore done;
+    int queued = 0;
+    for (int i = 1; i < bands; ++i) {
+        if (jobs[i].pixels.isEmpty())
+            continue;
+        const LinesBandJob *job = &jobs[i];
+        linesBandPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done, thinLines] {
+            if (thinLines)
+                drawThinBand(*image, *job, state, drawMarks);
+            else
+                drawLinesBand(*image, bounds, *job, state, drawMarks);
+            done.release();
+        }));
+        ++queued;
+    }
+    if (!jobs[0].pixels.isEmpty()) {
+        if (thinLines)
+            drawThinBand(*image, jobs[0], state, drawMarks);
+        else
+            drawLinesBand(*image, bounds, jobs[0], state, drawMarks);
+    }
+    done.acquire(queued);
+    return bands;
+}
+
+} // namespace TbnBandedLines
