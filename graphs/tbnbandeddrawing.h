@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QTransform>
 
+#include <QVector>
+
 #include <functional>
 
 class QPainter;
@@ -30,8 +32,22 @@ using DrawMarks = std::function<void(QPainter *)>;
 // Fewer marks than this are drawn in place: threads would cost more than they save.
 constexpr int MinimumMarks = 1000;
 
-// Draws the marks; returns the number of bands they were drawn in (1: in place).
+// Draws the marks; returns the number of bands they were drawn in (1: in place). The
+// bands are of equal height.
 int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks);
+
+// Draws the marks as above, with bands of unequal height that hold about as much work
+// each: where many marks overlap, as at the centre of a pie, the bands are lower.
+// markBounds holds each mark's shape in the painter's coordinates; every mark is
+// outlined with pen (Qt::NoPen for fills alone).
+int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks);
+
+// Rows 0..rows - 1 shared into at most bands bands of about equal work: the first row
+// of each band, then rows. markRows holds what each mark can reach, in device pixels
+// counted from row 0. Rasterising a mark costs, in every band it touches, a walk along
+// all the rows of its outline, and for each of its rows inside the band the cells its
+// edges cross there.
+QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markRows);
 
 // The number of bands a raster of that many rows is shared into: one per processor
 // this process may run on, each band at least a few rows high.
