@@ -50,7 +50,8 @@ int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, 
 QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markRows);
 
 // The number of bands a raster of that many rows is shared into: one per processor
-// this process may run on, each band at least a few rows high.
+// this process may run on, and no more than would each be a few rows high were they
+// of equal height.
 int bandCount(int rows);
 
 // Tells a draw function which marks cannot touch the rows its painter draws into, so
