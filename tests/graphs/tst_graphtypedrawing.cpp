@@ -40,7 +40,8 @@ constexpr int ManyRows = 1200;
 enum Variant {
     Plain,    // one series, defaults, no labels
     Marked,   // a text-label column, highlighted and masked cells
-    Options   // up to three series, the options that change how marks are drawn
+    Options,  // up to three series, the options that change how marks are drawn
+    Pulled    // highlighted and masked cells, shaded sectors and segments, no labels
 };
 
 // Deterministic values spread like measurements: 20.0 to 79.9 in tenths.
@@ -60,6 +61,14 @@ void fillDocument(TabulonData3 &doc, Variant variant, int rows = Rows)
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < 3; ++c)
             doc.columns[c].setText(row, QString::number(valueAt(row, c), 'f', 1));
+    if (variant == Pulled) {
+        for (int row = 0; row < rows; ++row) {
+            if (row % 37 == 5)
+                doc.columns[0].setKind(row, TbnCellMasked);
+            else if (row % 23 == 7)
+                doc.columns[0].setKind(row, TbnCellHighlighted);
+        }
+    }
     if (variant == Marked) {
         doc.columns[3].setUserType(TbnColumnLabel);
         for (int row = 0; row < rows; ++row) {
@@ -102,6 +111,8 @@ void setUpPage(TabulonData3 &doc, int type, Variant variant)
         o.dataSets[0].PointType = 5;
         o.dataSets[1].PointType = 6;
     }
+    if (variant == Pulled)
+        o.PieGraph_DisplayType = 1;
 }
 
 QByteArray sha1(const QByteArray &bytes)
@@ -167,7 +178,7 @@ Records readRecords()
 
 const char *variantName(Variant v)
 {
-    return v == Plain ? "plain" : v == Marked ? "marked" : "options";
+    return v == Plain ? "plain" : v == Marked ? "marked" : v == Options ? "options" : "pulled";
 }
 
 } // namespace
@@ -329,6 +340,11 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
+    // Labels keep the pie and the divided bar in place; without them, sectors pulled out
+    // of the pie and segments set apart are drawn in bands too.
+    for (int type : { int(TbnGraphType::pieGraph), int(TbnGraphType::dividedBarGraph) })
+        for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
+            QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s]) << type << int(Pulled) << int(s);
 }
 
 // Two and three bands (as on a two-core machine), one per processor and many more give the same
