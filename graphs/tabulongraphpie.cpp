@@ -229,8 +229,13 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
     if (sectors.isEmpty())
         return;
     if (!anyText) {
-        // Sectors alone: drawn band by band on several threads when there are many.
-        TbnBandedDrawing::draw(painter, sectors.size(), [&](QPainter *q) {
+        // Sectors alone: drawn band by band on several threads when there are many. Every
+        // sector reaches the centre, so the bands there are lower.
+        QVector<QRectF> bounds;
+        bounds.reserve(sectors.size());
+        for (const Sector &sector : qAsConst(sectors))
+            bounds.append(sector.bounds);
+        TbnBandedDrawing::draw(painter, bounds, sectorPen, [&](QPainter *q) {
             const TbnBandedDrawing::BandFilter band(q);
             for (const Sector &sector : qAsConst(sectors)) {
                 if (band.misses(sector.bounds, sectorPen))

@@ -25,10 +25,6 @@ constexpr int MinimumBandRows = 16;
 
 std::atomic<int> forcedBands { 0 };
 
-// The threads that draw bands: a pool of our own, so that drawing never waits behind
-// other work queued on the application's global pool.
-Q_GLOBAL_STATIC(QThreadPool, bandPool)
-
 int processorCount()
 {
     int n = QThread::idealThreadCount();
@@ -46,47 +42,6 @@ int processorCount()
     return std::max(1, n);
 }
 
-// The image a raster painter paints into, or null: a widget's painter is redirected to
-// its backing store, whose paint device is an image.
-QImage *rasterImage(QPainter *painter)
-{
-    QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return nullptr;
-    QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    QImage *image = static_cast<QImage *>(device);
-    return image->isNull() ? nullptr : image;
-}
-
-// What a band painter takes over from the painter it stands in for, read once on the
-// calling thread.
-struct PainterState
-{
-    explicit PainterState(const QPainter &from)
-        : hints(from.renderHints()),
-          transform(from.deviceTransform()),
-          opacity(from.opacity()),
-          composition(from.compositionMode()),
-          backgroundMode(from.backgroundMode()),
-          background(from.background()),
-          brushOrigin(from.brushOrigin()),
-          pen(from.pen()),
-          brush(from.brush())
-    {
-    }
-    QPainter::RenderHints hints;
-    QTransform transform;
-    qreal opacity;
-    QPainter::CompositionMode composition;
-    Qt::BGMode backgroundMode;
-    QBrush background;
-    QPointF brushOrigin;
-    QPen pen;
-    QBrush brush;
-};
-
 // The layout of the image's pixels.
 struct Raster
 {
@@ -101,7 +56,7 @@ struct Raster
 // over the same pixels, limited to the band by the engine's system clip (the clip a
 // widget's paint event sets) rather than by a painter clip, so that the raster engine
 // takes the same paths as for the unclipped painter it stands in for.
-void drawBand(const Raster &raster, const QRegion &band, const PainterState &state,
+void drawBand(const Raster &raster, const QRegion &band, const TbnBandedDrawing::PainterState &state,
               const TbnBandedDrawing::DrawMarks &drawMarks)
 {
     QImage image(raster.pixels, raster.width, raster.height, raster.bytesPerLine, raster.format);
@@ -110,22 +65,87 @@ void drawBand(const Raster &raster, const QRegion &band, const PainterState &sta
         return;
     engine->setSystemClip(band);
     QPainter painter(&image);
-    painter.setRenderHints(painter.renderHints(), false);
-    painter.setRenderHints(state.hints, true);
-    painter.setWorldTransform(state.transform);
-    painter.setOpacity(state.opacity);
-    painter.setCompositionMode(state.composition);
-    painter.setBackgroundMode(state.backgroundMode);
-    painter.setBackground(state.background);
-    painter.setBrushOrigin(state.brushOrigin);
-    painter.setPen(state.pen);
-    painter.setBrush(state.brush);
+    state.applyTo(&painter);
     drawMarks(&painter);
+}
+
+// The bands' first rows within bounds, then the row below the last band.
+std::vector<int> equalBandEdges(const QRect &bounds, int bands)
+{
+    std::vector<int> edges;
+    for (int i = 0; i <= bands; ++i)
+        edges.push_back(bounds.top() + int(qint64(bounds.height()) * i / bands));
+    return edges;
 }
 
 } // namespace
 
 namespace TbnBandedDrawing {
+
+namespace {
+
+// The threads that draw bands: a pool of our own, so that drawing never waits behind
+// other work queued on the application's global pool.
+Q_GLOBAL_STATIC(QThreadPool, bandPool)
+
+} // namespace
+
+QThreadPool *threadPool()
+{
+    return bandPool();
+}
+
+QImage *rasterImage(QPainter *painter)
+{
+    QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage *image = static_cast<QImage *>(device);
+    return image->isNull() ? nullptr : image;
+}
+
+PainterState::PainterState(const QPainter &from)
+    : hints(from.renderHints()),
+      transform(from.deviceTransform()),
+      opacity(from.opacity()),
+      composition(from.compositionMode()),
+      backgroundMode(from.backgroundMode()),
+      background(from.background()),
+      brushOrigin(from.brushOrigin()),
+      pen(from.pen()),
+      brush(from.brush())
+{
+}
+
+void PainterState::applyTo(QPainter *painter) const
+{
+    painter->setRenderHints(painter->renderHints(), false);
+    painter->setRenderHints(hints, true);
+    painter->setWorldTransform(transform);
+    painter->setOpacity(opacity);
+    painter->setCompositionMode(composition);
+    painter->setBackgroundMode(backgroundMode);
+    painter->setBackground(background);
+    painter->setBrushOrigin(brushOrigin);
+    painter->setPen(pen);
+    painter->setBrush(brush);
+}
+
+bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device)
+{
+    qreal w = 0;
+    if (pen.style() != Qt::NoPen)
+        w = (pen.widthF() > 0 ? pen.widthF() : 1.0) * std::max(qreal(1), pen.miterLimit() / 2);
+    if (!std::isfinite(w))
+        return false;
+    const qreal m = 3 + (pen.style() != Qt::NoPen && pen.isCosmetic() ? w : 0);
+    *device = transform.mapRect(bounds.normalized().adjusted(-w, -w, w, w)).adjusted(-m, -m, m, m);
+    return std::isfinite(device->top()) && std::isfinite(device->bottom()) && std::isfinite(device->left())
+        && std::isfinite(device->right());
+}
 
 BandFilter::BandFilter(QPainter *painter)
 {
@@ -144,18 +164,8 @@ bool BandFilter::misses(const QRectF &bounds, const QPen &pen) const
 {
     if (everywhere)
         return false;
-    // Widened by the whole pen width (more than the half of it that square caps and
-    // joins up to the pen's miter limit reach), then by 3 device pixels for
-    // antialiasing and the curves' flattening, and for a cosmetic pen, whose width is in
-    // device pixels whatever the transform, by its width again.
-    qreal w = 0;
-    if (pen.style() != Qt::NoPen)
-        w = (pen.widthF() > 0 ? pen.widthF() : 1.0) * std::max(qreal(1), pen.miterLimit() / 2);
-    if (!std::isfinite(w))
-        return false;
-    const qreal m = 3 + (pen.style() != Qt::NoPen && pen.isCosmetic() ? w : 0);
-    const QRectF device = transform.mapRect(bounds.normalized().adjusted(-w, -w, w, w)).adjusted(-m, -m, m, m);
-    if (!std::isfinite(device.top()) || !std::isfinite(device.bottom()))
+    QRectF device;
+    if (!markReach(bounds, pen, transform, &device))
         return false;
     return device.bottom() < band.top() || device.top() > band.bottom() + 1;
 }
@@ -178,12 +188,18 @@ bool bandsForced()
     return forcedBands.load() > 0;
 }
 
-int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
+} // namespace TbnBandedDrawing
+
+namespace {
+
+// Draws the marks in bands, of equal height or, with markBounds, of about equal work.
+int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMarks &drawMarks,
+                const QVector<QRectF> *markBounds, const QPen *pen)
 {
     if (!painter || !drawMarks)
         return 0;
-    QImage *image = painter->isActive() && !painter->hasClipping() ? rasterImage(painter) : nullptr;
-    const bool many = markCount >= MinimumMarks || forcedBands.load() > 0;
+    QImage *image = painter->isActive() && !painter->hasClipping() ? TbnBandedDrawing::rasterImage(painter) : nullptr;
+    const bool many = markCount >= TbnBandedDrawing::MinimumMarks || forcedBands.load() > 0;
     QRegion area;
     if (image && many) {
         // What the painter may touch: the whole image, or the region a paint event
@@ -194,34 +210,49 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
             area &= system;
     }
     const QRect bounds = area.boundingRect();
-    const int bands = image && many && !bounds.isEmpty() ? bandCount(bounds.height()) : 1;
+    const int bands = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(bounds.height()) : 1;
     if (bands < 2) {
         drawMarks(painter);
         return 1;
+    }
+
+    std::vector<int> edges;
+    if (markBounds) {
+        // The marks' reach in rows of the area.
+        const QTransform transform = painter->deviceTransform();
+        QVector<QRectF> rows;
+        rows.reserve(markBounds->size());
+        for (const QRectF &b : *markBounds) {
+            QRectF device;
+            if (!TbnBandedDrawing::markReach(b, *pen, transform, &device))
+                device = QRectF(0, bounds.top(), 1, bounds.height());
+            rows.append(device.translated(0, -bounds.top()));
+        }
+        for (int top : TbnBandedDrawing::balancedBandEdges(bounds.height(), bands, rows))
+            edges.push_back(bounds.top() + top);
+    } else {
+        edges = equalBandEdges(bounds, bands);
     }
 
     // The pixels as the painter's engine sees them: constBits does not detach the image
     // that the engine is drawing into.
     const Raster raster { const_cast<uchar *>(image->constBits()), image->width(), image->height(),
                           image->bytesPerLine(), image->format() };
-    const PainterState state(*painter);
+    const TbnBandedDrawing::PainterState state(*painter);
     std::vector<QRegion> regions;
-    regions.reserve(bands);
-    for (int i = 0; i < bands; ++i) {
-        const int top = bounds.top() + int(qint64(bounds.height()) * i / bands);
-        const int bottom = bounds.top() + int(qint64(bounds.height()) * (i + 1) / bands);
-        regions.push_back(area & QRect(bounds.left(), top, bounds.width(), bottom - top));
-    }
+    regions.reserve(edges.size());
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+        regions.push_back(area & QRect(bounds.left(), edges[i], bounds.width(), edges[i + 1] - edges[i]));
 
     // The calling thread draws the first band itself and then waits for the others: the
     // marks' data must stay as it is until every band is drawn.
     QSemaphore done;
     int queued = 0;
-    for (int i = 1; i < bands; ++i) {
+    for (size_t i = 1; i < regions.size(); ++i) {
         if (regions[i].isEmpty())
             continue;
         const QRegion band = regions[i];
-        bandPool()->start(QRunnable::create([&raster, band, &state, &drawMarks, &done] {
+        TbnBandedDrawing::threadPool()->start(QRunnable::create([&raster, band, &state, &drawMarks, &done] {
             drawBand(raster, band, state, drawMarks);
             done.release();
         }));
@@ -230,7 +261,102 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
     if (!regions[0].isEmpty())
         drawBand(raster, regions[0], state, drawMarks);
     done.acquire(queued);
-    return bands;
+    return int(regions.size());
+}
+
+} // namespace
+
+namespace TbnBandedDrawing {
+
+int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
+{
+    return drawInBands(painter, markCount, drawMarks, nullptr, nullptr);
+}
+
+int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks)
+{
+    return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen);
+}
+
+QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markRows)
+{
+    QVector<int> edges { 0 };
+    if (rows < 1)
+        return edges;
+    bands = std::max(1, std::min(bands, rows));
+    // Per mark: walk, the rows of its outline (walked in every band it touches, inside
+    // or not); per row y: cells, what the marks over y cost in a band holding y. A row
+    // inside costs about eight times a row walked outside, and a mark wider than high
+    // crosses width / height cells in each of its rows.
+    constexpr double CellWork = 8;
+    std::vector<double> walkEndingBy(size_t(rows) + 1, 0.0); // marks whose last row is < k
+    std::vector<double> walkStartingFrom(size_t(rows) + 2, 0.0); // marks whose first row is >= k
+    std::vector<double> cells(size_t(rows) + 1, 0.0);
+    double walkTotal = 0;
+    for (const QRectF &m : markRows) {
+        // A band over rows lo..hi touches the mark when the mark's reach meets the rows'
+        // lower edges lo..hi + 1: its rows are ceil(top) - 1 .. floor(bottom).
+        const auto row = [rows](double y) { return int(std::max(0.0, std::min(double(rows), y))); };
+        const int first = std::isfinite(m.top()) ? row(std::ceil(m.top()) - 1) : 0;
+        const int end = std::isfinite(m.bottom()) ? row(std::floor(m.bottom()) + 1) : rows;
+        if (first >= end)
+            continue;
+        const double height = std::isfinite(m.height()) ? std::min(std::max(m.height(), 1.0), 1e9) : 1e9;
+        const double width = std::isfinite(m.width()) ? std::min(std::max(m.width(), 0.0), 1e9) : 1e9;
+        walkTotal += height;
+        walkEndingBy[size_t(end)] += height;
+        walkStartingFrom[size_t(first)] += height;
+        const double perRow = CellWork * (1 + width / height);
+        cells[size_t(first)] += perRow;
+        cells[size_t(end)] -= perRow;
+    }
+    for (int k = 1; k <= rows; ++k)
+        walkEndingBy[size_t(k)] += walkEndingBy[size_t(k) - 1];
+    for (int k = rows - 1; k >= 0; --k)
+        walkStartingFrom[size_t(k)] += walkStartingFrom[size_t(k) + 1];
+    // cellsAbove[k]: the cells of rows 0..k - 1.
+    std::vector<double> cellsAbove(size_t(rows) + 1, 0.0);
+    double running = 0;
+    for (int y = 0; y < rows; ++y) {
+        running += cells[size_t(y)];
+        cellsAbove[size_t(y) + 1] = cellsAbove[size_t(y)] + running;
+    }
+    // The work of the band over rows lo..hi - 1, and for every row a thousandth of an
+    // average row's work, so that rows no mark covers are shared out by height.
+    const double marksWork = walkTotal + cellsAbove[size_t(rows)];
+    const double rowShare = (marksWork > 0 ? marksWork / rows : 1.0) * 1e-3;
+    const auto work = [&](int lo, int hi) {
+        return walkTotal - walkEndingBy[size_t(lo)] - walkStartingFrom[size_t(hi)] + cellsAbove[size_t(hi)]
+            - cellsAbove[size_t(lo)] + rowShare * (hi - lo);
+    };
+    // Bands taken from the top, each with as many rows as it may take without holding
+    // more than limit; the least limit that needs no more than bands bands is found by
+    // halving.
+    const auto share = [&](double limit, QVector<int> *out) {
+        int count = 0;
+        int lo = 0;
+        while (lo < rows) {
+            int hi = lo + 1;
+            while (hi < rows && work(lo, hi + 1) <= limit)
+                ++hi;
+            ++count;
+            if (out)
+                out->append(hi);
+            lo = hi;
+        }
+        return count;
+    };
+    double low = 0;
+    double high = work(0, rows);
+    for (int i = 0; i < 60 && high - low > high * 1e-6; ++i) {
+        const double mid = (low + high) / 2;
+        if (share(mid, nullptr) <= bands)
+            high = mid;
+        else
+            low = mid;
+    }
+    share(high, &edges);
+    return edges;
 }
 
 } // namespace TbnBandedDrawing

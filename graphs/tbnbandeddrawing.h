@@ -1,14 +1,18 @@
 #ifndef TBNBANDEDDRAWING_H
 #define TBNBANDEDDRAWING_H
 
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
 #include <QRect>
 #include <QTransform>
+#include <QVector>
 
 #include <functional>
 
-class QPainter;
-class QPen;
+class QImage;
 class QRectF;
+class QThreadPool;
 
 // Draws the many marks of a graph on several threads when the painter paints onto a
 // raster image (an image, or a widget's backing store in a paint event). Each thread
@@ -30,11 +34,26 @@ using DrawMarks = std::function<void(QPainter *)>;
 // Fewer marks than this are drawn in place: threads would cost more than they save.
 constexpr int MinimumMarks = 1000;
 
-// Draws the marks; returns the number of bands they were drawn in (1: in place).
+// Draws the marks; returns the number of bands they were drawn in (1: in place). The
+// bands are of equal height.
 int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks);
 
+// Draws the marks as above, with bands of unequal height that hold about as much work
+// each: where many marks overlap, as at the centre of a pie, the bands are lower.
+// markBounds holds each mark's shape in the painter's coordinates; every mark is
+// outlined with pen (Qt::NoPen for fills alone).
+int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks);
+
+// Rows 0..rows - 1 shared into at most bands bands of about equal work: the first row
+// of each band, then rows. markRows holds what each mark can reach, in device pixels
+// counted from row 0. Rasterising a mark costs, in every band it touches, a walk along
+// all the rows of its outline, and for each of its rows inside the band the cells its
+// edges cross there.
+QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markRows);
+
 // The number of bands a raster of that many rows is shared into: one per processor
-// this process may run on, each band at least a few rows high.
+// this process may run on, and no more than would each be a few rows high were they
+// of equal height.
 int bandCount(int rows);
 
 // Tells a draw function which marks cannot touch the rows its painter draws into, so
@@ -62,6 +81,44 @@ void setForcedBands(int bands);
 
 // Whether setForcedBands holds a number of bands.
 bool bandsForced();
+
+// The building blocks of the banded painters (these and TbnBandedLines).
+
+// The threads that draw bands: a pool of the program's own, apart from the
+// application's global pool, so that drawing never waits behind other work.
+QThreadPool *threadPool();
+
+// The image a raster painter paints into, or null: a widget's painter is redirected
+// to its backing store, whose paint device is an image.
+QImage *rasterImage(QPainter *painter);
+
+// What a band painter takes over from the painter it stands in for, read once on the
+// calling thread and then only read by the band threads.
+class PainterState
+{
+public:
+    explicit PainterState(const QPainter &from);
+    void applyTo(QPainter *painter) const;
+
+private:
+    QPainter::RenderHints hints;
+    QTransform transform;
+    qreal opacity;
+    QPainter::CompositionMode composition;
+    Qt::BGMode backgroundMode;
+    QBrush background;
+    QPointF brushOrigin;
+    QPen pen;
+    QBrush brush;
+};
+
+// The device pixels a mark's drawing can reach: its shape (in the painter's own
+// coordinates) widened by the whole pen width (more than the half of it that square
+// caps and joins up to the pen's miter limit reach), then by 3 device pixels for
+// antialiasing and the curves' flattening, and for a cosmetic pen, whose width is in
+// device pixels whatever the transform, by its width again. False when that reach is
+// not finite.
+bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device);
 
 } // namespace TbnBandedDrawing
 

@@ -39,50 +39,15 @@ namespace {
 
 using TbnBandedLines::Split;
 
-// The threads that draw line bands: a pool of their own, apart from the application's.
-Q_GLOBAL_STATIC(QThreadPool, linesBandPool)
-
-// The image a raster painter paints into, or null (as for the other banded drawings).
+// The image a raster painter paints into, or null (as for the other banded drawings),
+// and only with whole bytes per pixel, so that a band's pixels copy row by row.
 QImage *linesRasterImage(QPainter *painter)
 {
-    QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return nullptr;
-    QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    QImage *image = static_cast<QImage *>(device);
-    // Whole bytes per pixel, so that a band's pixels copy row by row.
-    if (image->isNull() || image->depth() < 8 || image->depth() % 8 != 0)
+    QImage *image = TbnBandedDrawing::rasterImage(painter);
+    if (!image || image->depth() < 8 || image->depth() % 8 != 0)
         return nullptr;
     return image;
 }
-
-// The painter state a band painter takes over, read once on the calling thread.
-struct LinesPainterState
-{
-    explicit LinesPainterState(const QPainter &from)
-        : hints(from.renderHints()),
-          transform(from.deviceTransform()),
-          opacity(from.opacity()),
-          composition(from.compositionMode()),
-          backgroundMode(from.backgroundMode()),
-          background(from.background()),
-          brushOrigin(from.brushOrigin()),
-          pen(from.pen()),
-          brush(from.brush())
-    {
-    }
-    QPainter::RenderHints hints;
-    QTransform transform;
-    qreal opacity;
-    QPainter::CompositionMode composition;
-    Qt::BGMode backgroundMode;
-    QBrush background;
-    QPointF brushOrigin;
-    QPen pen;
-    QBrush brush;
-};
 
 // Copies the pixels of rect from one image to another of the same size and format.
 void copyPixels(const QImage &from, uchar *to, int toBytesPerLine, const QRect &rect)
@@ -105,7 +70,7 @@ struct LinesBandJob
 // band's pixels back. The clip's bounding rectangle is the whole drawing area, so that
 // the engine's device rectangle, and with it every clip of a line or shape, is the one
 // of the single painter.
-void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &job, const LinesPainterState &state,
+void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &job, const TbnBandedDrawing::PainterState &state,
                    const TbnBandedLines::DrawMarks &drawMarks)
 {
     QImage own(raster.size(), raster.format());
@@ -130,16 +95,7 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
     engine->setSystemClip(clip);
     {
         QPainter painter(&own);
-        painter.setRenderHints(painter.renderHints(), false);
-        painter.setRenderHints(state.hints, true);
-        painter.setWorldTransform(state.transform);
-        painter.setOpacity(state.opacity);
-        painter.setCompositionMode(state.composition);
-        painter.setBackgroundMode(state.backgroundMode);
-        painter.setBackground(state.background);
-        painter.setBrushOrigin(state.brushOrigin);
-        painter.setPen(state.pen);
-        painter.setBrush(state.brush);
+        state.applyTo(&painter);
         drawMarks(&painter, job.band);
     }
 
@@ -151,7 +107,7 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
 // Paints one band straight into the raster's pixels, limited to the band by the
 // engine's system clip: for marks whose every line is thin, which the engine draws
 // the same whatever the clip.
-void drawThinBand(const QImage &raster, const LinesBandJob &job, const LinesPainterState &state,
+void drawThinBand(const QImage &raster, const LinesBandJob &job, const TbnBandedDrawing::PainterState &state,
                   const TbnBandedLines::DrawMarks &drawMarks)
 {
     QImage image(const_cast<uchar *>(raster.constBits()), raster.width(), raster.height(), raster.bytesPerLine(),
@@ -161,16 +117,7 @@ void drawThinBand(const QImage &raster, const LinesBandJob &job, const LinesPain
         return;
     engine->setSystemClip(job.pixels);
     QPainter painter(&image);
-    painter.setRenderHints(painter.renderHints(), false);
-    painter.setRenderHints(state.hints, true);
-    painter.setWorldTransform(state.transform);
-    painter.setOpacity(state.opacity);
-    painter.setCompositionMode(state.composition);
-    painter.setBackgroundMode(state.backgroundMode);
-    painter.setBackground(state.background);
-    painter.setBrushOrigin(state.brushOrigin);
-    painter.setPen(state.pen);
-    painter.setBrush(state.brush);
+    state.applyTo(&painter);
     drawMarks(&painter, job.band);
 }
 
@@ -271,20 +218,12 @@ bool Band::misses(const QRectF &bounds, const QPen &pen) const
 {
     if (everywhere)
         return false;
-    // The widening of TbnBandedDrawing::BandFilter: the whole pen width (more than the
-    // half that square caps and joins up to the miter limit reach), 3 device pixels
-    // for antialiasing and the curves' flattening, a cosmetic pen's width again.
-    qreal w = 0;
-    if (pen.style() != Qt::NoPen)
-        w = (pen.widthF() > 0 ? pen.widthF() : 1.0) * std::max(qreal(1), pen.miterLimit() / 2);
-    if (!std::isfinite(w))
+    // The widening of TbnBandedDrawing::BandFilter.
+    QRectF device;
+    if (!TbnBandedDrawing::markReach(bounds, pen, transform, &device))
         return false;
-    const qreal m = 3 + (pen.style() != Qt::NoPen && pen.isCosmetic() ? w : 0);
-    const QRectF device = transform.mapRect(bounds.normalized().adjusted(-w, -w, w, w)).adjusted(-m, -m, m, m);
     const qreal low = split == Split::Rows ? device.top() : device.left();
     const qreal high = split == Split::Rows ? device.bottom() : device.right();
-    if (!std::isfinite(low) || !std::isfinite(high))
-        return false;
     return high < first || low > last;
 }
 
@@ -343,7 +282,7 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
         return 1;
     }
 
-    const LinesPainterState state(*painter);
+    const TbnBandedDrawing::PainterState state(*painter);
     std::vector<LinesBandJob> jobs;
     jobs.reserve(size_t(bands));
     for (int i = 0; i < bands; ++i) {
@@ -365,7 +304,7 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
         if (jobs[i].pixels.isEmpty())
             continue;
         const LinesBandJob *job = &jobs[i];
-        linesBandPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done, thinLines] {
+        TbnBandedDrawing::threadPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done, thinLines] {
             if (thinLines)
                 drawThinBand(*image, *job, state, drawMarks);
             else

@@ -41,7 +41,8 @@ constexpr int ManyRows = 1200;
 enum Variant {
     Plain,    // one series, defaults, no labels
     Marked,   // a text-label column, highlighted and masked cells
-    Options   // up to three series, the options that change how marks are drawn
+    Options,  // up to three series, the options that change how marks are drawn
+    Pulled    // highlighted and masked cells, shaded sectors and segments, no labels
 };
 
 // Deterministic values spread like measurements: 20.0 to 79.9 in tenths.
@@ -61,6 +62,14 @@ void fillDocument(TabulonData3 &doc, Variant variant, int rows = Rows)
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < 3; ++c)
             doc.columns[c].setText(row, QString::number(valueAt(row, c), 'f', 1));
+    if (variant == Pulled) {
+        for (int row = 0; row < rows; ++row) {
+            if (row % 37 == 5)
+                doc.columns[0].setKind(row, TbnCellMasked);
+            else if (row % 23 == 7)
+                doc.columns[0].setKind(row, TbnCellHighlighted);
+        }
+    }
     if (variant == Marked) {
         doc.columns[3].setUserType(TbnColumnLabel);
         for (int row = 0; row < rows; ++row) {
@@ -103,6 +112,8 @@ void setUpPage(TabulonData3 &doc, int type, Variant variant)
         o.dataSets[0].PointType = 5;
         o.dataSets[1].PointType = 6;
     }
+    if (variant == Pulled)
+        o.PieGraph_DisplayType = 1;
 }
 
 QByteArray sha1(const QByteArray &bytes)
@@ -168,7 +179,7 @@ Records readRecords()
 
 const char *variantName(Variant v)
 {
-    return v == Plain ? "plain" : v == Marked ? "marked" : "options";
+    return v == Plain ? "plain" : v == Marked ? "marked" : v == Options ? "options" : "pulled";
 }
 
 } // namespace
@@ -189,6 +200,9 @@ private slots:
     void thinLinksAndMarkersKeepTheirPixels();
     void wideLinesAcrossBandsAreDrawnWhole_data();
     void wideLinesAcrossBandsAreDrawnWhole();
+    void balancedBandEdges_data();
+    void balancedBandEdges();
+    void unevenBandsDrawEveryRowOnce();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -333,9 +347,14 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
+    // Labels keep the pie and the divided bar in place; without them, sectors pulled out
+    // of the pie and segments set apart are drawn in bands too.
+    for (int type : { int(TbnGraphType::pieGraph), int(TbnGraphType::dividedBarGraph) })
+        for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
+            QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s]) << type << int(Pulled) << int(s);
 }
 
-// Two and three bands (as on a two-core machine) and one per processor give the same
+// Two and three bands (as on a two-core machine), one per processor and many more give the same
 // pixels and hit regions as every mark drawn on the calling thread.
 void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
 {
@@ -350,7 +369,7 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
     graph->setData(&doc);
 
     const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
-    for (int bands : { 2, 3, 0 }) {
+    for (int bands : { 2, 3, 0, 13 }) {
         const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
         QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
         QCOMPARE(banded.regions, oneThread.regions);
@@ -557,6 +576,78 @@ void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole()
         QVERIFY2(banded.second > 1, qPrintable(QStringLiteral("%1 bands").arg(bands)));
         QVERIFY2(banded.first == oneThread.first, qPrintable(QStringLiteral("%1 bands").arg(bands)));
     }
+}
+
+void TestGraphTypeDrawing::balancedBandEdges_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<QVector<QRectF>>("marks");
+    QTest::addColumn<QVector<int>>("edges");
+    // Without marks the rows are shared out by height.
+    QTest::newRow("no marks") << 100 << 4 << QVector<QRectF>() << QVector<int> { 0, 25, 50, 75, 100 };
+    QTest::newRow("more bands than rows") << 3 << 5 << QVector<QRectF>() << QVector<int> { 0, 1, 2, 3 };
+    // A mark over every row costs every band its walk: equal bands.
+    QTest::newRow("one mark over all") << 90 << 3 << QVector<QRectF> { QRectF(0, 0, 0, 90) }
+                                       << QVector<int> { 0, 30, 60, 90 };
+    // Ten marks reaching rows 0..9 (height 8, walk 8, 8 per row) and nothing below:
+    // band 0..k-1 holds 80 + 80 k, band k..99 holds 80 + 80 (10 - k) and a few
+    // thousandths per row; the larger of the two is least at k = 5.
+    QTest::newRow("marks at the top") << 100 << 2 << QVector<QRectF>(10, QRectF(0, 1, 0, 8))
+                                      << QVector<int> { 0, 5, 100 };
+    // The same marks twice as wide as high cross three cells per row (24 per row
+    // each): 80 + 240 k against 80 + 240 (10 - k), again least at k = 5.
+    QTest::newRow("wide marks at the top") << 100 << 2 << QVector<QRectF>(10, QRectF(0, 1, 16, 8))
+                                           << QVector<int> { 0, 5, 100 };
+    // Marks beyond the rows count for nothing.
+    QTest::newRow("marks outside") << 40 << 2 << QVector<QRectF> { QRectF(0, -30, 5, 10), QRectF(0, 80, 5, 10) }
+                                   << QVector<int> { 0, 20, 40 };
+}
+
+// Bands of unequal height: each holds about as much work, where a band pays for the
+// whole outline walk of every mark it touches and for the cells of the marks' rows
+// inside it.
+void TestGraphTypeDrawing::balancedBandEdges()
+{
+    QFETCH(int, rows);
+    QFETCH(int, bands);
+    QFETCH(QVector<QRectF>, marks);
+    QFETCH(QVector<int>, edges);
+    QCOMPARE(TbnBandedDrawing::balancedBandEdges(rows, bands, marks), edges);
+}
+
+// Bands shared out by the marks' work cover every row of the image once: a stripe over
+// the whole image, drawn by every band, blends once into each pixel.
+void TestGraphTypeDrawing::unevenBandsDrawEveryRowOnce()
+{
+    QImage image(64, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    std::atomic<int> calls { 0 };
+    const auto stripe = [&calls](QPainter *p) {
+        ++calls;
+        p->fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
+    };
+    // Many marks in rows 20..40, a few reaching down to row 290: the bands are low
+    // around rows 20..40.
+    QVector<QRectF> marks(50, QRectF(10, 20, 30, 20));
+    marks.append(QVector<QRectF>(5, QRectF(10, 20, 30, 270)));
+    int bands = 0;
+    {
+        QPainter painter(&image);
+        TbnBandedDrawing::setForcedBands(5);
+        bands = TbnBandedDrawing::draw(&painter, marks, QPen(Qt::NoPen), stripe);
+        TbnBandedDrawing::setForcedBands(0);
+    }
+    QCOMPARE(bands, 5);
+    QCOMPARE(calls, 5);
+    QImage once(1, 1, QImage::Format_ARGB32_Premultiplied);
+    once.fill(Qt::white);
+    {
+        QPainter painter(&once);
+        painter.fillRect(QRectF(0, 0, 1, 1), QColor(0, 0, 255, 100));
+    }
+    for (int y = 0; y < 300; ++y)
+        QCOMPARE(image.pixel(31, y), once.pixel(0, 0));
 }
 
 QTEST_MAIN(TestGraphTypeDrawing)
