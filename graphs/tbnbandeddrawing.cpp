@@ -95,6 +95,15 @@ QThreadPool *threadPool()
     return bandPool();
 }
 
+QRegion paintArea(QPainter *painter, const QImage &image)
+{
+    QRegion area(image.rect());
+    const QRegion system = painter->paintEngine()->systemClip();
+    if (!system.isEmpty())
+        area &= system;
+    return area;
+}
+
 QImage *rasterImage(QPainter *painter)
 {
     QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
@@ -200,15 +209,7 @@ int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMa
         return 0;
     QImage *image = painter->isActive() && !painter->hasClipping() ? TbnBandedDrawing::rasterImage(painter) : nullptr;
     const bool many = markCount >= TbnBandedDrawing::MinimumMarks || forcedBands.load() > 0;
-    QRegion area;
-    if (image && many) {
-        // What the painter may touch: the whole image, or the region a paint event
-        // repaints, in device pixels.
-        area = QRegion(image->rect());
-        const QRegion system = painter->paintEngine()->systemClip();
-        if (!system.isEmpty())
-            area &= system;
-    }
+    const QRegion area = image && many ? TbnBandedDrawing::paintArea(painter, *image) : QRegion();
     const QRect bounds = area.boundingRect();
     const int bands = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(bounds.height()) : 1;
     if (bands < 2) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 #include <QVector>
 
@@ -91,6 +92,10 @@ QThreadPool *threadPool();
 // The image a raster painter paints into, or null: a widget's painter is redirected
 // to its backing store, whose paint device is an image.
 QImage *rasterImage(QPainter *painter);
+
+// What a painter onto that image may touch, in device pixels: the whole image, or
+// the region a paint event repaints.
+QRegion paintArea(QPainter *painter, const QImage &image);
 
 // What a band painter takes over from the painter it stands in for, read once on the
 // calling thread and then only read by the band threads.

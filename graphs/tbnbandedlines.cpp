@@ -250,13 +250,7 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
     const int markCount = int(std::min(work.size(), size_t(std::numeric_limits<int>::max())));
     QImage *image = painter->isActive() && !painter->hasClipping() ? linesRasterImage(painter) : nullptr;
     const bool many = markCount >= TbnBandedDrawing::MinimumMarks || TbnBandedDrawing::bandsForced();
-    QRegion area;
-    if (image && many) {
-        area = QRegion(image->rect());
-        const QRegion system = painter->paintEngine()->systemClip();
-        if (!system.isEmpty())
-            area &= system;
-    }
+    const QRegion area = image && many ? TbnBandedDrawing::paintArea(painter, *image) : QRegion();
     const QRect bounds = area.boundingRect();
     const bool rows = split == Split::Rows;
     const int extent = rows ? bounds.height() : bounds.width();

@@ -45,6 +45,35 @@ static QBrush gradientBrush(bool radial)
 // width 8, brush (style 1, colour 11, transform 72), miter limit 8.
 static const int DashCountOffset = 2 + 1 + 8 + 1 + 11 + 72 + 8;
 
+// Reads a record of bytes with Qt's own reader and with the checked one, starting from
+// the same stream and the same value, and compares what each left: the value, whether it
+// is null, the stream's status and the device's position.
+template<typename T, typename Checked>
+void compareWithQtReader(QByteArray bytes, int order, const T &before, Checked checked)
+{
+    const auto read = [&](bool useChecked, T &value, qint64 &pos) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        in.setVersion(QDataStream::Qt_4_6);
+        in.setByteOrder(QDataStream::ByteOrder(order));
+        value = before;
+        if (useChecked)
+            checked(in, value);
+        else
+            in >> value;
+        pos = buffer.pos();
+        return in.status();
+    };
+    T qt, ours;
+    qint64 qtPos = 0, ourPos = 0;
+    const QDataStream::Status qtStatus = read(false, qt, qtPos);
+    QCOMPARE(read(true, ours, ourPos), qtStatus);
+    QCOMPARE(ours, qt);
+    QCOMPARE(ours.isNull(), qt.isNull());
+    QCOMPARE(ourPos, qtPos);
+}
+
 class TestStreamCheck : public QObject
 {
     Q_OBJECT
@@ -186,27 +215,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, order);
-        const auto read = [&](bool checked, QString &text, qint64 &pos) {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QDataStream in(&buffer);
-            in.setVersion(QDataStream::Qt_4_6);
-            in.setByteOrder(QDataStream::ByteOrder(order));
-            text = QStringLiteral("before");
-            if (checked)
-                readStringChecked(in, text);
-            else
-                in >> text;
-            pos = buffer.pos();
-            return in.status();
-        };
-        QString qt, ours;
-        qint64 qtPos = 0, ourPos = 0;
-        const QDataStream::Status qtStatus = read(false, qt, qtPos);
-        QCOMPARE(read(true, ours, ourPos), qtStatus);
-        QCOMPARE(ours, qt);
-        QCOMPARE(ours.isNull(), qt.isNull());
-        QCOMPARE(ourPos, qtPos);
+        compareWithQtReader<QString>(bytes, order, QStringLiteral("before"), readStringChecked);
     }
 
     // A byte array read as Qt's reader reads it, the same bytes taken and the same status
@@ -231,27 +240,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, order);
-        const auto read = [&](bool checked, QByteArray &result, qint64 &pos) {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QDataStream in(&buffer);
-            in.setVersion(QDataStream::Qt_4_6);
-            in.setByteOrder(QDataStream::ByteOrder(order));
-            result = QByteArrayLiteral("before");
-            if (checked)
-                readBytesChecked(in, result);
-            else
-                in >> result;
-            pos = buffer.pos();
-            return in.status();
-        };
-        QByteArray qt, ours;
-        qint64 qtPos = 0, ourPos = 0;
-        const QDataStream::Status qtStatus = read(false, qt, qtPos);
-        QCOMPARE(read(true, ours, ourPos), qtStatus);
-        QCOMPARE(ours, qt);
-        QCOMPARE(ours.isNull(), qt.isNull());
-        QCOMPARE(ourPos, qtPos);
+        compareWithQtReader<QByteArray>(bytes, order, QByteArrayLiteral("before"), readBytesChecked);
     }
 
     // A font whose family claims more than the bytes hold fails as a record cut short
