@@ -12,6 +12,7 @@
 #include "kvofficescripts.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
+#include "kvutilities.h"
 #include "tbnconstants.h"
 
 #include <QApplication>
@@ -227,6 +228,13 @@ bool KvMainWindow::writeBitmap()
                              : QString();
     bool written = false;
     if (!folder.isEmpty() && !path.isEmpty() && collection && collection->currentGraphic()) {
+        // The page's pixel size follows the logical resolution of the screen the pages
+        // were last painted on. A window asked for its picture before it ever painted (an
+        // update draws without appearing, an editor may be closed at once) takes that
+        // resolution from its own screen, as its first paint would, so that an update
+        // gives the picture the edit gave.
+        if (currentLogicalDpi <= 0)
+            currentLogicalDpi = logicalDpiX();
         collection->setPixelSize(2540.0 / effectiveScreenDpi());
         // The page at the export resolution, white and cropped; the bitmap's header carries
         // the resolution, from which the server sizes the embedded picture.
