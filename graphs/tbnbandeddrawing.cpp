@@ -42,31 +42,13 @@ int processorCount()
     return std::max(1, n);
 }
 
-// The layout of the image's pixels.
-struct Raster
-{
-    uchar *pixels;
-    int width;
-    int height;
-    int bytesPerLine;
-    QImage::Format format;
-};
-
 // Draws the marks into one band of the image: a painter of its own on an image object
-// over the same pixels, limited to the band by the engine's system clip (the clip a
-// widget's paint event sets) rather than by a painter clip, so that the raster engine
-// takes the same paths as for the unclipped painter it stands in for.
-void drawBand(const Raster &raster, const QRegion &band, const TbnBandedDrawing::PainterState &state,
+// over the same pixels, limited to the band.
+void drawBand(const QImage &raster, const QRegion &band, const TbnBandedDrawing::PainterState &state,
               const TbnBandedDrawing::DrawMarks &drawMarks)
 {
-    QImage image(raster.pixels, raster.width, raster.height, raster.bytesPerLine, raster.format);
-    QPaintEngine *engine = image.paintEngine();
-    if (!engine)
-        return;
-    engine->setSystemClip(band);
-    QPainter painter(&image);
-    state.applyTo(&painter);
-    drawMarks(&painter);
+    QImage image = TbnBandedDrawing::sameRaster(raster);
+    TbnBandedDrawing::paintClipped(image, band, state, drawMarks);
 }
 
 // The bands' first rows within bounds, then the row below the last band.
@@ -141,6 +123,38 @@ void PainterState::applyTo(QPainter *painter) const
     painter->setBrushOrigin(brushOrigin);
     painter->setPen(pen);
     painter->setBrush(brush);
+}
+
+void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
+                  const std::function<void(QPainter *)> &paint)
+{
+    QPaintEngine *engine = image.paintEngine();
+    if (!engine)
+        return;
+    engine->setSystemClip(clip);
+    QPainter painter(&image);
+    state.applyTo(&painter);
+    paint(&painter);
+}
+
+QImage sameRaster(const QImage &image)
+{
+    // constBits: reading must not detach the image the caller's engine draws into.
+    return QImage(const_cast<uchar *>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                  image.format());
+}
+
+void runBands(int count, const std::function<void(int)> &drawBand)
+{
+    QSemaphore done;
+    for (int i = 1; i < count; ++i)
+        threadPool()->start(QRunnable::create([&drawBand, &done, i] {
+            drawBand(i);
+            done.release();
+        }));
+    if (count > 0)
+        drawBand(0);
+    done.acquire(std::max(0, count - 1));
 }
 
 bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device)
@@ -235,33 +249,15 @@ int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMa
         edges = equalBandEdges(bounds, bands);
     }
 
-    // The pixels as the painter's engine sees them: constBits does not detach the image
-    // that the engine is drawing into.
-    const Raster raster { const_cast<uchar *>(image->constBits()), image->width(), image->height(),
-                          image->bytesPerLine(), image->format() };
     const TbnBandedDrawing::PainterState state(*painter);
     std::vector<QRegion> regions;
     regions.reserve(edges.size());
     for (size_t i = 0; i + 1 < edges.size(); ++i)
         regions.push_back(area & QRect(bounds.left(), edges[i], bounds.width(), edges[i + 1] - edges[i]));
-
-    // The calling thread draws the first band itself and then waits for the others: the
-    // marks' data must stay as it is until every band is drawn.
-    QSemaphore done;
-    int queued = 0;
-    for (size_t i = 1; i < regions.size(); ++i) {
-        if (regions[i].isEmpty())
-            continue;
-        const QRegion band = regions[i];
-        TbnBandedDrawing::threadPool()->start(QRunnable::create([&raster, band, &state, &drawMarks, &done] {
-            drawBand(raster, band, state, drawMarks);
-            done.release();
-        }));
-        ++queued;
-    }
-    if (!regions[0].isEmpty())
-        drawBand(raster, regions[0], state, drawMarks);
-    done.acquire(queued);
+    TbnBandedDrawing::runBands(int(regions.size()), [&](int i) {
+        if (!regions[size_t(i)].isEmpty())
+            drawBand(*image, regions[size_t(i)], state, drawMarks);
+    });
     return int(regions.size());
 }
 

@@ -117,6 +117,21 @@ private:
     QBrush brush;
 };
 
+// Paints into image through a painter limited by the engine's system clip (the clip a
+// widget's paint event sets) rather than by a painter clip, so that the raster engine
+// takes the same paths as for the unclipped painter it stands in for; the painter is
+// set up as state says before paint is called.
+void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
+                  const std::function<void(QPainter *)> &paint);
+
+// The image over the pixels the painter's engine draws into, without detaching them.
+QImage sameRaster(const QImage &image);
+
+// Runs drawBand for the bands 0 .. count - 1: the first on the calling thread, the
+// others on the pool, and returns when every band is drawn (the marks' data must stay
+// as it is until then).
+void runBands(int count, const std::function<void(int)> &drawBand);
+
 // The device pixels a mark's drawing can reach: its shape (in the painter's own
 // coordinates) widened by the whole pen width (more than the half of it that square
 // caps and joins up to the pen's miter limit reach), then by 3 device pixels for

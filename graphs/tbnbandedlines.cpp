@@ -3,12 +3,8 @@
 #include "tbnbandeddrawing.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -89,15 +85,7 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
     QRegion clip = job.pixels;
     clip += QRect(area.left(), area.top(), 1, area.height());
     clip += QRect(area.right(), area.top(), 1, area.height());
-    QPaintEngine *engine = own.paintEngine();
-    if (!engine)
-        return;
-    engine->setSystemClip(clip);
-    {
-        QPainter painter(&own);
-        state.applyTo(&painter);
-        drawMarks(&painter, job.band);
-    }
+    TbnBandedDrawing::paintClipped(own, clip, state, [&](QPainter *painter) { drawMarks(painter, job.band); });
 
     uchar *const rasterBits = const_cast<uchar *>(raster.constBits());
     for (const QRect &r : job.pixels)
@@ -110,15 +98,8 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
 void drawThinBand(const QImage &raster, const LinesBandJob &job, const TbnBandedDrawing::PainterState &state,
                   const TbnBandedLines::DrawMarks &drawMarks)
 {
-    QImage image(const_cast<uchar *>(raster.constBits()), raster.width(), raster.height(), raster.bytesPerLine(),
-                 raster.format());
-    QPaintEngine *engine = image.paintEngine();
-    if (!engine)
-        return;
-    engine->setSystemClip(job.pixels);
-    QPainter painter(&image);
-    state.applyTo(&painter);
-    drawMarks(&painter, job.band);
+    QImage image = TbnBandedDrawing::sameRaster(raster);
+    TbnBandedDrawing::paintClipped(image, job.pixels, state, [&](QPainter *painter) { drawMarks(painter, job.band); });
 }
 
 // Where the bands are cut: at most `bands` bands over the positions 0 .. extent - 1
@@ -290,30 +271,15 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
         jobs.push_back(job);
     }
 
-    // The calling thread draws the first band and then waits for the others: the marks'
-    // data must stay as it is until every band is drawn.
-    QSemaphore done;
-    int queued = 0;
-    for (int i = 1; i < bands; ++i) {
-        if (jobs[i].pixels.isEmpty())
-            continue;
-        const LinesBandJob *job = &jobs[i];
-        TbnBandedDrawing::threadPool()->start(QRunnable::create([image, &bounds, job, &state, &drawMarks, &done, thinLines] {
-            if (thinLines)
-                drawThinBand(*image, *job, state, drawMarks);
-            else
-                drawLinesBand(*image, bounds, *job, state, drawMarks);
-            done.release();
-        }));
-        ++queued;
-    }
-    if (!jobs[0].pixels.isEmpty()) {
+    TbnBandedDrawing::runBands(bands, [&](int i) {
+        const LinesBandJob &job = jobs[size_t(i)];
+        if (job.pixels.isEmpty())
+            return;
         if (thinLines)
-            drawThinBand(*image, jobs[0], state, drawMarks);
+            drawThinBand(*image, job, state, drawMarks);
         else
-            drawLinesBand(*image, bounds, jobs[0], state, drawMarks);
-    }
-    done.acquire(queued);
+            drawLinesBand(*image, bounds, job, state, drawMarks);
+    });
     return bands;
 }
 
