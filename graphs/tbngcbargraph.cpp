@@ -233,7 +233,9 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
 
     painter->save();
     if (fillPass) {
-        TbnBandedDrawing::draw(painter, highlighted.size(), [&](QPainter *p) {
+        // Bands of about equal work: columns all reach down to the axis, so bands of
+        // equal height would leave the lowest with most of it.
+        TbnBandedDrawing::draw(painter, bounds, QPen(Qt::NoPen), [&](QPainter *p) {
             const TbnBandedDrawing::BandFilter band(p);
             const QPen noPen(Qt::NoPen);
             p->setPen(noPen);
@@ -246,7 +248,7 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
         });
     } else {
         // The side on the base is left to the axis or the piece below.
-        TbnBandedDrawing::draw(painter, highlighted.size(), [&](QPainter *p) {
+        TbnBandedDrawing::draw(painter, bounds, pen, [&](QPainter *p) {
             const TbnBandedDrawing::BandFilter band(p);
             p->setBrush(Qt::NoBrush);
             for (int i = 0; i < highlighted.size(); ++i) {
