@@ -66,7 +66,11 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
     QVector<Segment> segments;
     segments.reserve(n);
     bool anyText = false;
-    int x = bar.left();
+    // Each segment starts on a whole pixel: the one its exact start falls in. The exact
+    // starts run on unrounded, so the segments fill the bar to its end however many
+    // there are; rounding every start from the one before would lose up to a pixel a
+    // segment, and segments narrower than a pixel would all start at the bar's left.
+    double edge = bar.left();
     const double width = double(bar.width()) - double(Gap) * (highlighted + 1);
     bool previousHighlighted = true; // a first segment gets no gap before it
     int k = n + 1;
@@ -77,12 +81,12 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
             continue;
         }
         if (share.highlighted && !previousHighlighted)
-            x += Gap;
+            edge += Gap;
         Segment segment;
-        segment.rect = QRectF(x, bar.top(), w, bar.height());
-        x = tbnTruncToInt(x + w);
+        segment.rect = QRectF(tbnTruncToInt(edge), bar.top(), w, bar.height());
+        edge += w;
         if (share.highlighted) {
-            x = tbnTruncToInt(double(x) + Gap);
+            edge += Gap;
             previousHighlighted = true;
         } else {
             previousHighlighted = false;

@@ -622,8 +622,20 @@ void TestPieDividedTriangle::dividedBarWidthsAndGaps_data()
     QTest::newRow("first highlighted") << QList<double> { 1, 1 } << QList<int> { 0 } << QList<double> { 3, 203 }
                                        << QList<double> { 194, 194 };
     QTest::newRow("two in succession") << QList<double> { 1, 1, 1, 1 } << QList<int> { 1, 2 }
-                                       << QList<double> { 3, 104, 205, 306 }
+                                       << QList<double> { 3, 104, 206, 307 }
                                        << QList<double> { 95.5, 95.5, 95.5, 95.5 };
+    // Each segment starts on the whole pixel its exact start falls in: 3 + 394 i / 7 for
+    // seven equal shares, so the last one ends at the bar's end, 397, not 3 pixels short.
+    QTest::newRow("fractions add up") << QVector<double>(7, 1.0).toList() << QList<int> {}
+                                      << QList<double> { 3, 59, 115, 171, 228, 284, 340 }
+                                      << QVector<double>(7, 394.0 / 7).toList();
+    // 1576 equal shares of 394 pixels: a quarter of a pixel each, four to a pixel, the
+    // last starting at 3 + 393.
+    QList<double> quarterLefts;
+    for (int i = 0; i < 1576; ++i)
+        quarterLefts.append(3 + i / 4);
+    QTest::newRow("narrower than a pixel") << QVector<double>(1576, 1.0).toList() << QList<int> {} << quarterLefts
+                                           << QVector<double>(1576, 0.25).toList();
     QTest::newRow("masked and missing take no share")
         << QList<double> { 1, 5, Tbn_MISSING_VALUE, 3 } << QList<int> {} << QList<double> { 3, 101 }
         << QList<double> { 98.5, 295.5 };
