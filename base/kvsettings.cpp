@@ -490,6 +490,91 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 // KvSettingsReader::current kept is read again after one.
 std::atomic<quint64> settingsChanges{0};
 
+// The settings objects holding values set but not yet written to their file: while there
+// is one, Qt's view of the settings is not what the files hold. An object whose writing
+// failed stays counted, as Qt may still hold its values.
+std::atomic<int> unsyncedObjects{0};
+
+// What tells whether a file changed: its identity, size and times to the nanosecond (the
+// change time moves with every write, whatever time the writer gives the file).
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
+                && device == o.device && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
+FileStamp stampOf(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : FileStamp();
+}
+
+// What Qt was last given for each file it read through this format: the file's stamp when
+// it was opened and the keys read. A file Qt read and that has not changed since holds
+// exactly these keys in Qt's view, until Qt writes it.
+struct FileReading
+{
+    FileStamp stamp;
+    bool ok = false;
+    QSettings::SettingsMap map;
+};
+
+// Settings may be read while other files' statics are made or after they are gone (a
+// settings object written at exit): these are made when first used and never destroyed.
+QMutex &readingsMutex()
+{
+    static QMutex *mutex = new QMutex;
+    return *mutex;
+}
+
+QHash<QByteArray, FileReading> &readings() // by the file's encoded path
+{
+    static auto *kept = new QHash<QByteArray, FileReading>;
+    return *kept;
+}
+
+void keepReading(QIODevice &device, bool ok, const QSettings::SettingsMap &map, const FileStamp &stamp)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (!file || !stamp.exists)
+        return;
+    QMutexLocker lock(&readingsMutex());
+    if (readings().size() >= 16)
+        readings().clear(); // the program reads few files; others read now and then are dropped
+    FileReading &r = readings()[QFile::encodeName(file->fileName())];
+    r.stamp = stamp;
+    r.ok = ok;
+    r.map = map;
+}
+
+void forgetReadings()
+{
+    QMutexLocker lock(&readingsMutex());
+    readings().clear();
+}
+
 // A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
@@ -512,6 +597,13 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
     static QSettings::SettingsMap lastMap;
     static bool lastOk = false;
     static bool any = false;
+    // The file's stamp is taken before it is read: a change while reading changes it.
+    FileStamp stamp;
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device)) {
+        struct stat st;
+        if (file->handle() >= 0 && ::fstat(file->handle(), &st) == 0)
+            stamp = stampOf(st);
+    }
     const QByteArray text = device.readAll();
     QMutexLocker lock(&mutex);
     if (!any || text != lastText) {
@@ -522,12 +614,15 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
         any = true;
     }
     map = lastMap;
+    keepReading(device, lastOk, lastMap, stamp);
     return lastOk;
 }
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
     ++settingsChanges;
+    // What Qt holds after writing is what it wrote, not what reading the file would give.
+    forgetReadings();
     const QString path = scratchPath();
     if (path.isEmpty())
         return false;
@@ -684,58 +779,43 @@ QSettings::Format KvSettings::checkedFormat()
     return format;
 }
 
-void KvSettings::setValue(const QString &key, const QVariant &value)
+KvSettings::~KvSettings()
+{
+    if (!m_unsynced)
+        return;
+    QSettings::sync();
+    if (status() == QSettings::NoError)
+        --unsyncedObjects;
+}
+
+void KvSettings::changing()
 {
     ++settingsChanges;
+    if (!m_unsynced) {
+        m_unsynced = true;
+        ++unsyncedObjects;
+    }
+}
+
+void KvSettings::setValue(const QString &key, const QVariant &value)
+{
+    changing();
     QSettings::setValue(key, value);
 }
 
 void KvSettings::remove(const QString &key)
 {
-    ++settingsChanges;
+    changing();
     QSettings::remove(key);
 }
 
 void KvSettings::clear()
 {
-    ++settingsChanges;
+    changing();
     QSettings::clear();
 }
 
 namespace {
-
-// What tells whether a file changed: its identity, size and times to the nanosecond (the
-// change time moves with every write, whatever time the writer gives the file).
-struct FileStamp
-{
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const FileStamp &o) const
-    {
-        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
-                && device == o.device && inode == o.inode;
-    }
-};
-
-FileStamp stampOf(const QByteArray &path)
-{
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.device = quint64(st.st_dev);
-    stamp.inode = quint64(st.st_ino);
-    return stamp;
-}
 
 // The files Qt reads the program's settings from, in its order: the program's own, the
 // organisation's, and the system-wide ones it falls back to. Qt fixes these folders for
@@ -772,6 +852,113 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 {
 }
 
+namespace {
+
+// Files each key into its group. The keys of a file come in order: those of one group
+// mostly follow each other, and come in the order of their names.
+class GroupsBuilder
+{
+public:
+    explicit GroupsBuilder(KvSettingsReader::Groups &groups) : m_groups(groups) {}
+
+    void add(const QString &key, const QVariant &value)
+    {
+        const int slash = key.lastIndexOf(QLatin1Char('/'));
+        const QStringRef group = slash < 0 ? QStringRef() : key.leftRef(slash);
+        if (!m_keys || group != m_group) {
+            m_group = group.toString();
+            m_keys = &m_groups[m_group];
+        }
+        m_keys->insert(m_keys->cend(), key.mid(slash + 1), value);
+    }
+
+private:
+    KvSettingsReader::Groups &m_groups;
+    QString m_group;
+    QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
+};
+
+bool isTidyKey(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+            && !key.contains(QLatin1String("//"));
+}
+
+// Qt's view of the program's settings (its fallbacks included), key by key.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
+{
+    auto groups = std::make_shared<KvSettingsReader::Groups>();
+    GroupsBuilder builder(*groups);
+    const KvSettings settings;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        builder.add(key, settings.value(key));
+    return groups;
+}
+
+// The same from Qt's last reading of each file, the files in Qt's order: every key of
+// each, with the value of the first file that holds the key with its slashes tidied (as
+// Qt looks a key up). Null when a file holds more than that reading (it changed since,
+// Qt wrote it, or values set are not yet written): Qt's view is then asked.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
+                                                             const std::vector<FileStamp> &stamps)
+{
+    if (unsyncedObjects.load() != 0)
+        return nullptr;
+    std::vector<QSettings::SettingsMap> maps;
+    maps.reserve(files.size());
+    {
+        QMutexLocker lock(&readingsMutex());
+        for (size_t i = 0; i < files.size(); ++i) {
+            // Qt reads an empty or missing file as no keys, without handing it over.
+            if (!stamps[i].exists || stamps[i].size == 0) {
+                maps.emplace_back();
+                continue;
+            }
+            const auto found = readings().constFind(files[i]);
+            if (found == readings().cend() || !(found->stamp == stamps[i]))
+                return nullptr;
+            maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
+        }
+    }
+    auto groups = std::make_shared<KvSettingsReader::Groups>();
+    GroupsBuilder builder(*groups);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
+            const QString &key = it.key();
+            bool listed = false;
+            for (size_t j = 0; j < i && !listed; ++j)
+                listed = maps[j].contains(key);
+            if (listed)
+                continue;
+            // A tidy key (as every key of a file the program writes) finds its own value:
+            // no file before this one holds it.
+            if (isTidyKey(key)) {
+                builder.add(key, it.value());
+                continue;
+            }
+            QVariant value;
+            if (!key.isEmpty()) {
+                const QString tidy = Ini::normalizedKey(key);
+                size_t j = 0;
+                while (j < maps.size() && !maps[j].contains(tidy))
+                    ++j;
+                if (j < maps.size())
+                    value = maps[j].value(tidy);
+            }
+            builder.add(key, value);
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+KvSettingsReader KvSettingsReader::currentFromQt()
+{
+    return KvSettingsReader(groupsFromQt());
+}
+
 KvSettingsReader KvSettingsReader::current()
 {
     struct Kept
@@ -793,16 +980,14 @@ KvSettingsReader KvSettingsReader::current()
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));
     if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
-        auto groups = std::make_shared<Groups>();
+        std::shared_ptr<Groups> groups;
         {
-            // Qt's view of the settings (its fallbacks included), key by key.
+            // Qt brings its view up to date with the files (reading those that changed).
             const KvSettings settings;
-            const QStringList keys = settings.allKeys();
-            for (const QString &key : keys) {
-                const int slash = key.lastIndexOf(QLatin1Char('/'));
-                (*groups)[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
-            }
+            groups = groupsFromReadings(files, stamps);
         }
+        if (!groups)
+            groups = groupsFromQt();
         kept.stamps = std::move(stamps);
         kept.changes = changes;
         kept.groups = std::move(groups);

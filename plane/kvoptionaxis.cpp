@@ -265,7 +265,7 @@ QDataStream &operator>>(QDataStream &in, KvOptionAxis &a)
     return in;
 }
 
-bool KvOptionAxis::readVersion4(QDataStream &s)
+bool KvOptionAxis::readVersion4(QDataStream &s, double textScale)
 {
     quint16 v = 0;
     readLegacyInt16(s, v);
@@ -275,9 +275,9 @@ bool KvOptionAxis::readVersion4(QDataStream &s)
     readLegacyString(s, NotateMid);
     readLegacyBool8(s, NotateEndEqn);
     readLegacyBool8(s, NotateMidEqn);
-    readLegacyFont(s, NotateMidFont, notateMidColor);
-    readLegacyFont(s, ScaleFont, scaleColor);
-    readLegacyFont(s, NotateEndFont, notateEndColor);
+    readLegacyFont(s, NotateMidFont, notateMidColor, textScale);
+    readLegacyFont(s, ScaleFont, scaleColor, textScale);
+    readLegacyFont(s, NotateEndFont, notateEndColor, textScale);
     readLegacyBool8(s, AutoMin);
     readLegacyBool8(s, AutoMax);
     readLegacyString(s, Max);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "kvlegacystream.h"
 #include "kvpen.h"
 
 class KvSettingsReader;
@@ -115,8 +116,8 @@ public:
     void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
-    // The raw record of old documents; always true.
-    bool readVersion4(QDataStream &s);
+    // The raw record of old documents; always true. Font sizes are scaled by textScale.
+    bool readVersion4(QDataStream &s, double textScale = legacyTextScale());
 
     // Placement fields, set by applyAxisType or by the axis from its direction, and the
     // data beside the category labels; assignment leaves them as they are.

@@ -240,7 +240,7 @@ QDataStream &operator>>(QDataStream &in, KvOptionPlane5 &p)
     return in;
 }
 
-bool KvOptionPlane5::readVersion4(QDataStream &s)
+bool KvOptionPlane5::readVersion4(QDataStream &s, double textScale)
 {
     QString tag;
     readLegacyString(s, tag);
@@ -250,9 +250,9 @@ bool KvOptionPlane5::readVersion4(QDataStream &s)
     readLegacyInt16(s, version);
     if (version == 0)
         return false;
-    xAxis.readVersion4(s);
-    yAxis.readVersion4(s);
-    sAxis.readVersion4(s);
+    xAxis.readVersion4(s, textScale);
+    yAxis.readVersion4(s, textScale);
+    sAxis.readVersion4(s, textScale);
     grid.readVersion4(s);
     ShowOriginStyle = readLegacyScaled(s, 1);
     ShowOriginRadius = readLegacyScaled(s, 20);

@@ -43,8 +43,8 @@ public:
     // grid records bound theirs when they are read).
     void clampToBounds();
     // The raw record of old documents: true when the tag matched, the version was above
-    // 0 and the end marker closed the record.
-    bool readVersion4(QDataStream &s);
+    // 0 and the end marker closed the record. Font sizes are scaled by textScale.
+    bool readVersion4(QDataStream &s, double textScale = legacyTextScale());
 
     bool defaultsApplied = false;
     KvOptionAxis xAxis;
