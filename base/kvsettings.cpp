@@ -27,7 +27,9 @@ namespace {
 struct Decoded
 {
     QString text;
-    std::vector<int> from; // as long as the text can be; text.size() of them are used
+    // As long as the text can be, left unset (a fuzzed text of kilobytes is decoded more
+    // than once); the first text.size() of them are set.
+    std::unique_ptr<int[]> from;
 
     void add(char16_t c, int at)
     {
@@ -51,7 +53,7 @@ Decoded decode(const QByteArray &ini)
 {
     Decoded d;
     d.text.reserve(ini.size());
-    d.from.resize(size_t(ini.size())); // no character is made of less than a byte
+    d.from.reset(new int[size_t(ini.size()) + 1]); // no character is made of less than a byte
     const int n = ini.size();
     const char *bytes = ini.constData();
     int i = 0;
@@ -66,7 +68,7 @@ Decoded decode(const QByteArray &ini)
             int end = i + 1;
             while (end < n && bytes[end] != '"' && bytes[end] != '\\')
                 ++end;
-            int *from = d.from.data() + d.text.size();
+            int *from = d.from.get() + d.text.size();
             for (int at = i; at < end; ++at)
                 *from++ = at;
             d.text.append(QLatin1String(bytes + i, end - i));
@@ -657,20 +659,25 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
         return ini;
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
-    // characters, which the next round decodes again.
+    // characters, which the next round decodes again. A mended '@' that stood as itself
+    // decodes as '_' and changes nothing else: when every mend was such, the next round
+    // would find nothing.
     for (int round = 0; round < 64; ++round) {
         const Decoded d = decode(mended);
         bool found = false;
+        bool escapeMended = false;
         for (const char *form : kBinaryForms) {
             const QString needle = QLatin1String(form);
             int at = 0;
             while ((at = d.text.indexOf(needle, at, Qt::CaseInsensitive)) >= 0) {
-                mended[d.from[size_t(at)]] = '_';
+                const int start = d.from[size_t(at)];
+                escapeMended = escapeMended || mended.at(start) != '@';
+                mended[start] = '_';
                 found = true;
                 at += needle.size();
             }
         }
-        if (!found)
+        if (!found || !escapeMended)
             return mended;
     }
     return QByteArray(); // never settles: nothing of it is read
