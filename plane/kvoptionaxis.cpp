@@ -185,6 +185,11 @@ void KvOptionAxis::writeSettings(const QString &group) const
     KvOptionFields::writeGroup<A>(group, *this, axisFields());
 }
 
+void KvOptionAxis::writeSettings(KvSettings &settings, const QString &group) const
+{
+    KvOptionFields::writeGroup<A>(settings, group, *this, axisFields());
+}
+
 void KvOptionAxis::readSettings(const QString &group)
 {
     const KvSettings settings;

@@ -11,6 +11,7 @@
 #include "kvlegacystream.h"
 #include "kvpen.h"
 
+class KvSettings;
 class KvSettingsReader;
 
 // The fields of the axis record that assignment copies. Fields that the settings file
@@ -116,6 +117,8 @@ public:
     void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
     // The raw record of old documents; always true. Font sizes are scaled by textScale.
     bool readVersion4(QDataStream &s, double textScale = legacyTextScale());
 

@@ -175,12 +175,19 @@ void KvOptionPlane5::clampToBounds()
 
 void KvOptionPlane5::writeSettings(const QString &group) const
 {
-    xAxis.writeSettings(group + QStringLiteral("-x"));
-    yAxis.writeSettings(group + QStringLiteral("-y"));
-    sAxis.writeSettings(group + QStringLiteral("-s"));
-    grid.writeSettings(group + QStringLiteral("-Grid"));
+    KvSettings settings;
+    writeSettings(settings, group);
+    settings.sync();
+}
 
-    KvOptionFields::writeGroup(group, *this, planeFields());
+void KvOptionPlane5::writeSettings(KvSettings &settings, const QString &group) const
+{
+    xAxis.writeSettings(settings, group + QStringLiteral("-x"));
+    yAxis.writeSettings(settings, group + QStringLiteral("-y"));
+    sAxis.writeSettings(settings, group + QStringLiteral("-s"));
+    grid.writeSettings(settings, group + QStringLiteral("-Grid"));
+
+    KvOptionFields::writeGroup(settings, group, *this, planeFields());
 }
 
 void KvOptionPlane5::readSettings(const QString &group)

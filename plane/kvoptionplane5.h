@@ -36,6 +36,8 @@ public:
     virtual void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     virtual void writeSettings(const QString &group) const;
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
 
     // Sets Min and Max of the x and y axes and empties their category labels.
     void setRangeTexts(const QString &xMin, const QString &xMax, const QString &yMin, const QString &yMax);
