@@ -987,9 +987,12 @@ KvSettingsReader KvSettingsReader::current()
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));
     if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
-        std::shared_ptr<Groups> groups;
-        {
-            // Qt brings its view up to date with the files (reading those that changed).
+        // Where Qt read every file as it is now (a settings object made since it
+        // changed), those readings are its view; otherwise a settings object brings its
+        // view up to date (reading the files that changed) and the readings are taken
+        // then, or, failing that, its view key by key.
+        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps);
+        if (!groups) {
             const KvSettings settings;
             groups = groupsFromReadings(files, stamps);
         }
