@@ -14,11 +14,47 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include <sys/stat.h>
 
 namespace {
+
+// A set of characters, looked up at once: the scans below ask of every byte of the text
+// whether it ends a run of plain characters.
+struct CharSet
+{
+    bool has[256] = {};
+    constexpr explicit CharSet(const char *chars)
+    {
+        for (; *chars; ++chars)
+            has[uchar(*chars)] = true;
+    }
+    bool operator()(char c) const { return has[uchar(c)]; }
+};
+
+// The first byte from p on that is in the set (findIn) or is not (findOutside), or end.
+// The scans compare places, not counts: under the fuzzer every comparison of numbers is
+// recorded, a call for every byte scanned.
+const char *findIn(const char *p, const char *end, const CharSet &set)
+{
+    while (p != end && !set(*p))
+        ++p;
+    return p;
+}
+
+const char *findOutside(const char *p, const char *end, const CharSet &set)
+{
+    while (p != end && set(*p))
+        ++p;
+    return p;
+}
+
+constexpr CharSet quoteOrEscape("\"\\");
+constexpr CharSet blanks(" \t\n\r");
+constexpr CharSet spaceOrTab(" \t");
+constexpr CharSet lineBreaks("\n\r");
 
 // Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
 // backslash escapes resolved, an unknown escape dropping its character), over the whole
@@ -65,12 +101,9 @@ Decoded decode(const QByteArray &ini)
         }
         if (c != '\\') {
             // The plain characters up to the next quote or escape, at once.
-            int end = i + 1;
-            while (end < n && bytes[end] != '"' && bytes[end] != '\\')
-                ++end;
+            const int end = int(findIn(bytes + i + 1, bytes + n, quoteOrEscape) - bytes);
             int *from = d.from.get() + d.text.size();
-            for (int at = i; at < end; ++at)
-                *from++ = at;
+            std::iota(from, from + (end - i), i);
             d.text.append(QLatin1String(bytes + i, end - i));
             i = end;
             continue;
@@ -119,24 +152,6 @@ Decoded decode(const QByteArray &ini)
 // that no copy of the file has to be written for Qt to read it.
 namespace Ini {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// A set of characters, looked up at once: the scans below ask of every byte of the text
-// whether it ends a run of plain characters.
-struct CharSet
-{
-    bool has[256] = {};
-    constexpr explicit CharSet(const char *chars)
-    {
-        for (; *chars; ++chars)
-            has[uchar(*chars)] = true;
-    }
-    bool operator()(char c) const { return has[uchar(c)]; }
-};
-
 // What ends a run of plain characters in a line, a key and a value.
 constexpr CharSet lineRunEnds("\n\r\";=\\");
 constexpr CharSet keyRunEnds("\\%");
@@ -154,14 +169,11 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
     const char *d = data.constData();
     bool quoted = false;
     equals = -1;
-    lineStart = pos;
-    while (lineStart < n && isBlank(d[lineStart]))
-        ++lineStart;
+    lineStart = int(findOutside(d + pos, d + n, blanks) - d);
     int i = lineStart;
     bool done = false;
     while (i < n && !done) {
-        while (i < n && !lineRunEnds(d[i]))
-            ++i;
+        i = int(findIn(d + i, d + n, lineRunEnds) - d);
         if (i == n)
             break;
         const char c = d[i++];
@@ -194,10 +206,8 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
             break;
         default: // ';'
             if (i == lineStart + 1) {
-                while (i < n && d[i] != '\n' && d[i] != '\r')
-                    ++i;
-                while (i < n && isBlank(d[i]))
-                    ++i;
+                i = int(findIn(d + i, d + n, lineBreaks) - d);
+                i = int(findOutside(d + i, d + n, blanks) - d);
                 lineStart = i;
             } else if (!quoted) {
                 --i;
@@ -226,9 +236,7 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
         if (c != '%' || i == to - 1) {
             // The plain characters up to the next escape, at once.
             const char *d = data.constData();
-            int end = i + 1;
-            while (end < to && !keyRunEnds(d[end]))
-                ++end;
+            const int end = int(findIn(d + i + 1, d + to, keyRunEnds) - d);
             key += QLatin1String(d + i, end - i);
             i = end;
             continue;
@@ -275,8 +283,8 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
     int keep = 0;
     for (;;) {
         if (skipBlanks) {
-            while (i < to && (d[i] == ' ' || d[i] == '\t'))
-                ++i;
+            if (i < to)
+                i = int(findOutside(d + i, d + to, spaceOrTab) - d);
             skipBlanks = false;
         }
         keep = text.size();
@@ -363,9 +371,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 restart = true;
                 continue;
             }
-            int j = i + 1;
-            while (j < to && !valueRunEnds(d[j]))
-                ++j;
+            const int j = int(findIn(d + i + 1, d + to, valueRunEnds) - d);
             if (codec)
                 text += codec->toUnicode(d + i, j - i);
             else
