@@ -2,7 +2,8 @@
 // start-up (the page options with their plane, axes, grid and data series, the page
 // collection's keys, the main window's keys and the scale of old fonts). Nothing may
 // crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. On every
-// n-th input (see TbnFuzz::slowChecksNow) a page is drawn with the options read, and on
+// n-th input (see TbnFuzz::slowChecksNow) the values the readers keep are compared with
+// Qt's view of the settings key by key, a page is drawn with the options read, and on
 // some of those the options are written back and read again. The settings reader itself
 // is fuzzed, much faster, by fuzz_settingstext.
 //
