@@ -155,7 +155,17 @@ void readLegacyGdiPlusPen(QDataStream &s, KvPen &pen)
     pen = p;
 }
 
+double legacyTextScale()
+{
+    return KvSettingsReader::current().value(QString(), QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
+}
+
 void readLegacyFont(QDataStream &s, QFont &font, QColor &color)
+{
+    readLegacyFont(s, font, color, legacyTextScale());
+}
+
+void readLegacyFont(QDataStream &s, QFont &font, QColor &color, double textScale)
 {
     qint32 ignored = 0, weight = 0, size = 0;
     char flags[4];
@@ -174,8 +184,7 @@ void readLegacyFont(QDataStream &s, QFont &font, QColor &color)
     font.setStrikeOut(static_cast<signed char>(flags[2]) > 0);
     font.setFamily(QString::fromUtf8(face, int(std::strlen(face))));
 
-    const double k = KvSettingsReader::current().value(QString(), QStringLiteral("Lnm4TextConvert"), 1.0).toDouble();
-    const double points = size * k / 47.0;
+    const double points = size * textScale / 47.0;
     if (std::isfinite(points) && points > 0)
         font.setPointSizeF(points);
 }

@@ -29,8 +29,12 @@ void readLegacyGdiPen(QDataStream &s, QPen &pen);       // width / 47
 void readLegacyGdiPen(QDataStream &s, KvPen &pen);
 void readLegacyGdiPlusPen(QDataStream &s, QPen &pen);   // width in 1/100 mm
 void readLegacyGdiPlusPen(QDataStream &s, KvPen &pen);
-// The size is scaled by the settings key "Lnm4TextConvert" (default 1).
+// The size is scaled by the settings key "Lnm4TextConvert" (default 1), as the
+// program's settings stand now (legacyTextScale), or by the scale given: a record of
+// many fonts looks the scale up once.
 void readLegacyFont(QDataStream &s, QFont &font, QColor &color);
+void readLegacyFont(QDataStream &s, QFont &font, QColor &color, double textScale);
+double legacyTextScale();
 // The length prefix of an old string, with its escapes.
 quint64 readLegacyStringLength(QDataStream &s);
 // Strings of 10000 bytes or more are skipped and give an empty text.

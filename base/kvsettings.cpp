@@ -14,11 +14,47 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include <sys/stat.h>
 
 namespace {
+
+// A set of characters, looked up at once: the scans below ask of every byte of the text
+// whether it ends a run of plain characters.
+struct CharSet
+{
+    bool has[256] = {};
+    constexpr explicit CharSet(const char *chars)
+    {
+        for (; *chars; ++chars)
+            has[uchar(*chars)] = true;
+    }
+    bool operator()(char c) const { return has[uchar(c)]; }
+};
+
+// The first byte from p on that is in the set (findIn) or is not (findOutside), or end.
+// The scans compare places, not counts: under the fuzzer every comparison of numbers is
+// recorded, a call for every byte scanned.
+const char *findIn(const char *p, const char *end, const CharSet &set)
+{
+    while (p != end && !set(*p))
+        ++p;
+    return p;
+}
+
+const char *findOutside(const char *p, const char *end, const CharSet &set)
+{
+    while (p != end && set(*p))
+        ++p;
+    return p;
+}
+
+constexpr CharSet quoteOrEscape("\"\\");
+constexpr CharSet blanks(" \t\n\r");
+constexpr CharSet spaceOrTab(" \t");
+constexpr CharSet lineBreaks("\n\r");
 
 // Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
 // backslash escapes resolved, an unknown escape dropping its character), over the whole
@@ -27,7 +63,9 @@ namespace {
 struct Decoded
 {
     QString text;
-    std::vector<int> from; // as long as the text can be; text.size() of them are used
+    // As long as the text can be, left unset (a fuzzed text of kilobytes is decoded more
+    // than once); the first text.size() of them are set.
+    std::unique_ptr<int[]> from;
 
     void add(char16_t c, int at)
     {
@@ -51,7 +89,7 @@ Decoded decode(const QByteArray &ini)
 {
     Decoded d;
     d.text.reserve(ini.size());
-    d.from.resize(size_t(ini.size())); // no character is made of less than a byte
+    d.from.reset(new int[size_t(ini.size()) + 1]); // no character is made of less than a byte
     const int n = ini.size();
     const char *bytes = ini.constData();
     int i = 0;
@@ -63,12 +101,9 @@ Decoded decode(const QByteArray &ini)
         }
         if (c != '\\') {
             // The plain characters up to the next quote or escape, at once.
-            int end = i + 1;
-            while (end < n && bytes[end] != '"' && bytes[end] != '\\')
-                ++end;
-            int *from = d.from.data() + d.text.size();
-            for (int at = i; at < end; ++at)
-                *from++ = at;
+            const int end = int(findIn(bytes + i + 1, bytes + n, quoteOrEscape) - bytes);
+            int *from = d.from.get() + d.text.size();
+            std::iota(from, from + (end - i), i);
             d.text.append(QLatin1String(bytes + i, end - i));
             i = end;
             continue;
@@ -117,24 +152,6 @@ Decoded decode(const QByteArray &ini)
 // that no copy of the file has to be written for Qt to read it.
 namespace Ini {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// A set of characters, looked up at once: the scans below ask of every byte of the text
-// whether it ends a run of plain characters.
-struct CharSet
-{
-    bool has[256] = {};
-    constexpr explicit CharSet(const char *chars)
-    {
-        for (; *chars; ++chars)
-            has[uchar(*chars)] = true;
-    }
-    bool operator()(char c) const { return has[uchar(c)]; }
-};
-
 // What ends a run of plain characters in a line, a key and a value.
 constexpr CharSet lineRunEnds("\n\r\";=\\");
 constexpr CharSet keyRunEnds("\\%");
@@ -152,14 +169,11 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
     const char *d = data.constData();
     bool quoted = false;
     equals = -1;
-    lineStart = pos;
-    while (lineStart < n && isBlank(d[lineStart]))
-        ++lineStart;
+    lineStart = int(findOutside(d + pos, d + n, blanks) - d);
     int i = lineStart;
     bool done = false;
     while (i < n && !done) {
-        while (i < n && !lineRunEnds(d[i]))
-            ++i;
+        i = int(findIn(d + i, d + n, lineRunEnds) - d);
         if (i == n)
             break;
         const char c = d[i++];
@@ -192,10 +206,8 @@ bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
             break;
         default: // ';'
             if (i == lineStart + 1) {
-                while (i < n && d[i] != '\n' && d[i] != '\r')
-                    ++i;
-                while (i < n && isBlank(d[i]))
-                    ++i;
+                i = int(findIn(d + i, d + n, lineBreaks) - d);
+                i = int(findOutside(d + i, d + n, blanks) - d);
                 lineStart = i;
             } else if (!quoted) {
                 --i;
@@ -224,9 +236,7 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
         if (c != '%' || i == to - 1) {
             // The plain characters up to the next escape, at once.
             const char *d = data.constData();
-            int end = i + 1;
-            while (end < to && !keyRunEnds(d[end]))
-                ++end;
+            const int end = int(findIn(d + i + 1, d + to, keyRunEnds) - d);
             key += QLatin1String(d + i, end - i);
             i = end;
             continue;
@@ -273,8 +283,8 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
     int keep = 0;
     for (;;) {
         if (skipBlanks) {
-            while (i < to && (d[i] == ' ' || d[i] == '\t'))
-                ++i;
+            if (i < to)
+                i = int(findOutside(d + i, d + to, spaceOrTab) - d);
             skipBlanks = false;
         }
         keep = text.size();
@@ -361,9 +371,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 restart = true;
                 continue;
             }
-            int j = i + 1;
-            while (j < to && !valueRunEnds(d[j]))
-                ++j;
+            const int j = int(findIn(d + i + 1, d + to, valueRunEnds) - d);
             if (codec)
                 text += codec->toUnicode(d + i, j - i);
             else
@@ -490,6 +498,91 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
 // KvSettingsReader::current kept is read again after one.
 std::atomic<quint64> settingsChanges{0};
 
+// The settings objects holding values set but not yet written to their file: while there
+// is one, Qt's view of the settings is not what the files hold. An object whose writing
+// failed stays counted, as Qt may still hold its values.
+std::atomic<int> unsyncedObjects{0};
+
+// What tells whether a file changed: its identity, size and times to the nanosecond (the
+// change time moves with every write, whatever time the writer gives the file).
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
+                && device == o.device && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
+FileStamp stampOf(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : FileStamp();
+}
+
+// What Qt was last given for each file it read through this format: the file's stamp when
+// it was opened and the keys read. A file Qt read and that has not changed since holds
+// exactly these keys in Qt's view, until Qt writes it.
+struct FileReading
+{
+    FileStamp stamp;
+    bool ok = false;
+    QSettings::SettingsMap map;
+};
+
+// Settings may be read while other files' statics are made or after they are gone (a
+// settings object written at exit): these are made when first used and never destroyed.
+QMutex &readingsMutex()
+{
+    static QMutex *mutex = new QMutex;
+    return *mutex;
+}
+
+QHash<QByteArray, FileReading> &readings() // by the file's encoded path
+{
+    static auto *kept = new QHash<QByteArray, FileReading>;
+    return *kept;
+}
+
+void keepReading(QIODevice &device, bool ok, const QSettings::SettingsMap &map, const FileStamp &stamp)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (!file || !stamp.exists)
+        return;
+    QMutexLocker lock(&readingsMutex());
+    if (readings().size() >= 16)
+        readings().clear(); // the program reads few files; others read now and then are dropped
+    FileReading &r = readings()[QFile::encodeName(file->fileName())];
+    r.stamp = stamp;
+    r.ok = ok;
+    r.map = map;
+}
+
+void forgetReadings()
+{
+    QMutexLocker lock(&readingsMutex());
+    readings().clear();
+}
+
 // A private folder for the copies Qt's INI writer writes the settings into.
 QString scratchPath()
 {
@@ -512,6 +605,13 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
     static QSettings::SettingsMap lastMap;
     static bool lastOk = false;
     static bool any = false;
+    // The file's stamp is taken before it is read: a change while reading changes it.
+    FileStamp stamp;
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device)) {
+        struct stat st;
+        if (file->handle() >= 0 && ::fstat(file->handle(), &st) == 0)
+            stamp = stampOf(st);
+    }
     const QByteArray text = device.readAll();
     QMutexLocker lock(&mutex);
     if (!any || text != lastText) {
@@ -522,12 +622,15 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
         any = true;
     }
     map = lastMap;
+    keepReading(device, lastOk, lastMap, stamp);
     return lastOk;
 }
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
     ++settingsChanges;
+    // What Qt holds after writing is what it wrote, not what reading the file would give.
+    forgetReadings();
     const QString path = scratchPath();
     if (path.isEmpty())
         return false;
@@ -562,20 +665,25 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
         return ini;
     QByteArray mended = ini;
     // Each round mends every dangerous start it finds; a mend turns an escape into plain
-    // characters, which the next round decodes again.
+    // characters, which the next round decodes again. A mended '@' that stood as itself
+    // decodes as '_' and changes nothing else: when every mend was such, the next round
+    // would find nothing.
     for (int round = 0; round < 64; ++round) {
         const Decoded d = decode(mended);
         bool found = false;
+        bool escapeMended = false;
         for (const char *form : kBinaryForms) {
             const QString needle = QLatin1String(form);
             int at = 0;
             while ((at = d.text.indexOf(needle, at, Qt::CaseInsensitive)) >= 0) {
-                mended[d.from[size_t(at)]] = '_';
+                const int start = d.from[size_t(at)];
+                escapeMended = escapeMended || mended.at(start) != '@';
+                mended[start] = '_';
                 found = true;
                 at += needle.size();
             }
         }
-        if (!found)
+        if (!found || !escapeMended)
             return mended;
     }
     return QByteArray(); // never settles: nothing of it is read
@@ -684,58 +792,43 @@ QSettings::Format KvSettings::checkedFormat()
     return format;
 }
 
-void KvSettings::setValue(const QString &key, const QVariant &value)
+KvSettings::~KvSettings()
+{
+    if (!m_unsynced)
+        return;
+    QSettings::sync();
+    if (status() == QSettings::NoError)
+        --unsyncedObjects;
+}
+
+void KvSettings::changing()
 {
     ++settingsChanges;
+    if (!m_unsynced) {
+        m_unsynced = true;
+        ++unsyncedObjects;
+    }
+}
+
+void KvSettings::setValue(const QString &key, const QVariant &value)
+{
+    changing();
     QSettings::setValue(key, value);
 }
 
 void KvSettings::remove(const QString &key)
 {
-    ++settingsChanges;
+    changing();
     QSettings::remove(key);
 }
 
 void KvSettings::clear()
 {
-    ++settingsChanges;
+    changing();
     QSettings::clear();
 }
 
 namespace {
-
-// What tells whether a file changed: its identity, size and times to the nanosecond (the
-// change time moves with every write, whatever time the writer gives the file).
-struct FileStamp
-{
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const FileStamp &o) const
-    {
-        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
-                && device == o.device && inode == o.inode;
-    }
-};
-
-FileStamp stampOf(const QByteArray &path)
-{
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.device = quint64(st.st_dev);
-    stamp.inode = quint64(st.st_ino);
-    return stamp;
-}
 
 // The files Qt reads the program's settings from, in its order: the program's own, the
 // organisation's, and the system-wide ones it falls back to. Qt fixes these folders for
@@ -772,6 +865,113 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 {
 }
 
+namespace {
+
+// Files each key into its group. The keys of a file come in order: those of one group
+// mostly follow each other, and come in the order of their names.
+class GroupsBuilder
+{
+public:
+    explicit GroupsBuilder(KvSettingsReader::Groups &groups) : m_groups(groups) {}
+
+    void add(const QString &key, const QVariant &value)
+    {
+        const int slash = key.lastIndexOf(QLatin1Char('/'));
+        const QStringRef group = slash < 0 ? QStringRef() : key.leftRef(slash);
+        if (!m_keys || group != m_group) {
+            m_group = group.toString();
+            m_keys = &m_groups[m_group];
+        }
+        m_keys->insert(m_keys->cend(), key.mid(slash + 1), value);
+    }
+
+private:
+    KvSettingsReader::Groups &m_groups;
+    QString m_group;
+    QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
+};
+
+bool isTidyKey(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+            && !key.contains(QLatin1String("//"));
+}
+
+// Qt's view of the program's settings (its fallbacks included), key by key.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
+{
+    auto groups = std::make_shared<KvSettingsReader::Groups>();
+    GroupsBuilder builder(*groups);
+    const KvSettings settings;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        builder.add(key, settings.value(key));
+    return groups;
+}
+
+// The same from Qt's last reading of each file, the files in Qt's order: every key of
+// each, with the value of the first file that holds the key with its slashes tidied (as
+// Qt looks a key up). Null when a file holds more than that reading (it changed since,
+// Qt wrote it, or values set are not yet written): Qt's view is then asked.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
+                                                             const std::vector<FileStamp> &stamps)
+{
+    if (unsyncedObjects.load() != 0)
+        return nullptr;
+    std::vector<QSettings::SettingsMap> maps;
+    maps.reserve(files.size());
+    {
+        QMutexLocker lock(&readingsMutex());
+        for (size_t i = 0; i < files.size(); ++i) {
+            // Qt reads an empty or missing file as no keys, without handing it over.
+            if (!stamps[i].exists || stamps[i].size == 0) {
+                maps.emplace_back();
+                continue;
+            }
+            const auto found = readings().constFind(files[i]);
+            if (found == readings().cend() || !(found->stamp == stamps[i]))
+                return nullptr;
+            maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
+        }
+    }
+    auto groups = std::make_shared<KvSettingsReader::Groups>();
+    GroupsBuilder builder(*groups);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
+            const QString &key = it.key();
+            bool listed = false;
+            for (size_t j = 0; j < i && !listed; ++j)
+                listed = maps[j].contains(key);
+            if (listed)
+                continue;
+            // A tidy key (as every key of a file the program writes) finds its own value:
+            // no file before this one holds it.
+            if (isTidyKey(key)) {
+                builder.add(key, it.value());
+                continue;
+            }
+            QVariant value;
+            if (!key.isEmpty()) {
+                const QString tidy = Ini::normalizedKey(key);
+                size_t j = 0;
+                while (j < maps.size() && !maps[j].contains(tidy))
+                    ++j;
+                if (j < maps.size())
+                    value = maps[j].value(tidy);
+            }
+            builder.add(key, value);
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+KvSettingsReader KvSettingsReader::currentFromQt()
+{
+    return KvSettingsReader(groupsFromQt());
+}
+
 KvSettingsReader KvSettingsReader::current()
 {
     struct Kept
@@ -793,16 +993,17 @@ KvSettingsReader KvSettingsReader::current()
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));
     if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
-        auto groups = std::make_shared<Groups>();
-        {
-            // Qt's view of the settings (its fallbacks included), key by key.
+        // Where Qt read every file as it is now (a settings object made since it
+        // changed), those readings are its view; otherwise a settings object brings its
+        // view up to date (reading the files that changed) and the readings are taken
+        // then, or, failing that, its view key by key.
+        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps);
+        if (!groups) {
             const KvSettings settings;
-            const QStringList keys = settings.allKeys();
-            for (const QString &key : keys) {
-                const int slash = key.lastIndexOf(QLatin1Char('/'));
-                (*groups)[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
-            }
+            groups = groupsFromReadings(files, stamps);
         }
+        if (!groups)
+            groups = groupsFromQt();
         kept.stamps = std::move(stamps);
         kept.changes = changes;
         kept.groups = std::move(groups);

@@ -35,6 +35,11 @@ public:
     {
     }
 
+    // Writes what was set, as QSettings does.
+    ~KvSettings();
+    KvSettings(const KvSettings &) = delete;
+    KvSettings &operator=(const KvSettings &) = delete;
+
     static QSettings::Format checkedFormat();
 
     // As QSettings's, and what was read of the settings before (KvSettingsReader::current)
@@ -42,6 +47,11 @@ public:
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
     void clear();
+
+private:
+    void changing();
+
+    bool m_unsynced = false; // values set and not yet written
 };
 
 // What the option records read their settings from: a settings object as it stands, or
@@ -56,8 +66,13 @@ public:
     // The program's settings (KvSettings()) as they are now. Each new page reads its
     // default options, hundreds of keys: they are read once and kept, and read again
     // only when one of the files the settings are read from (the program's file and
-    // those Qt falls back to) changed on disk or the program set a value since.
+    // those Qt falls back to) changed on disk or the program set a value since. When
+    // Qt's view is what its last reading of each file gave (no value set in memory and
+    // not yet written, no file written since), the keys are taken from those readings;
+    // otherwise key by key from Qt.
     static KvSettingsReader current();
+    // The same, always read key by key from Qt's view (a check of current).
+    static KvSettingsReader currentFromQt();
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
     // Whether both readers hand out the same values kept by current (read at the same
@@ -69,6 +84,9 @@ public:
 
     // The values kept by current: for each group, the keys directly in it.
     using Groups = QHash<QString, QSettings::SettingsMap>;
+    // Those of a reader made by current or currentFromQt (none for a reader through a
+    // settings object).
+    Groups keptValues() const { return m_groups ? *m_groups : Groups(); }
 
 private:
     explicit KvSettingsReader(std::shared_ptr<const Groups> values);

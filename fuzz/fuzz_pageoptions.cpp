@@ -1,10 +1,11 @@
 // Byte strings of any content read as a page's options block, as one data-series
 // record and as an old raw options block: the readers stop at the end of the data,
 // keep their counts bounded and leave every clamped field in range. On every n-th input
-// (see TbnFuzz::slowChecksNow) the options read (a block read whole, and the old raw
-// block) are drawn on a page with data, as a user opening the file would see them: run
-// with a time limit per input (-timeout=10), so that a pen that makes drawing hang is a
-// finding.
+// (see TbnFuzz::slowChecksNow) one of the option records read (the block read whole with
+// its head, as it comes, and the old raw block, in turn; all three on the first input)
+// is drawn on a page with data, as a user opening the file would see it: run with a
+// time limit per input (-timeout=10), so that a pen that makes drawing hang is a
+// finding. Every record read is drawn on every input by fuzz_optionsdraw.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     Q_UNUSED(app);
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    const bool draw = TbnFuzz::slowChecksNow();
+    // Which record a slow input draws (-1: all); drawing is most of the time of a slow
+    // input, three times over when each was drawn.
+    static int slowInputs = 0;
+    const int draw = TbnFuzz::slowChecksNow() ? (slowInputs++ == 0 ? -1 : slowInputs % 3) : -2;
+    const auto drawn = [draw](int record) { return draw == -1 || draw == record; };
 
     // The current block, with the head that a real block carries, and as it comes.
     for (int withHead = 0; withHead < 2; ++withHead) {
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         prepare(in, QDataStream::BigEndian);
         options.readStream(in);
         checkRanges(options);
-        if (draw && in.status() == QDataStream::Ok)
+        if (drawn(withHead) && in.status() == QDataStream::Ok)
             TbnFuzz::drawWithOptions(options);
     }
 
@@ -86,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     prepare(oldIn, QDataStream::LittleEndian);
     old.readLegacyStream(oldIn);
     checkRanges(old);
-    if (draw)
+    if (drawn(2))
         TbnFuzz::drawWithOptions(old);
 
     KvOptionDataSet oldSet;

@@ -2,7 +2,8 @@
 // start-up (the page options with their plane, axes, grid and data series, the page
 // collection's keys, the main window's keys and the scale of old fonts). Nothing may
 // crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. On every
-// n-th input (see TbnFuzz::slowChecksNow) a page is drawn with the options read, and on
+// n-th input (see TbnFuzz::slowChecksNow) the values the readers keep are compared with
+// Qt's view of the settings key by key, a page is drawn with the options read, and on
 // some of those the options are written back and read again. The settings reader itself
 // is fuzzed, much faster, by fuzz_settingstext.
 //
@@ -141,6 +142,10 @@ void writeSeeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt turns the times of the settings files into local times to tell whether they
+    // changed; with the zone named, the C library does not read the zone file again for
+    // each of them.
+    qputenv("TZ", "UTC");
     // The settings file in memory, read again for every input.
     const QString folder = TbnFuzz::memoryFolder();
     qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
@@ -169,6 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
+    // The values kept from the readings of the files are Qt's view of them, key by key.
+    if (slow && KvSettingsReader::current().keptValues() != KvSettingsReader::currentFromQt().keptValues())
+        std::abort();
     check(readFile() == bytes); // reading leaves the file as it was
 
     collection->loadSettings();

@@ -185,6 +185,11 @@ void KvOptionAxis::writeSettings(const QString &group) const
     KvOptionFields::writeGroup<A>(group, *this, axisFields());
 }
 
+void KvOptionAxis::writeSettings(KvSettings &settings, const QString &group) const
+{
+    KvOptionFields::writeGroup<A>(settings, group, *this, axisFields());
+}
+
 void KvOptionAxis::readSettings(const QString &group)
 {
     const KvSettings settings;
@@ -265,7 +270,7 @@ QDataStream &operator>>(QDataStream &in, KvOptionAxis &a)
     return in;
 }
 
-bool KvOptionAxis::readVersion4(QDataStream &s)
+bool KvOptionAxis::readVersion4(QDataStream &s, double textScale)
 {
     quint16 v = 0;
     readLegacyInt16(s, v);
@@ -275,9 +280,9 @@ bool KvOptionAxis::readVersion4(QDataStream &s)
     readLegacyString(s, NotateMid);
     readLegacyBool8(s, NotateEndEqn);
     readLegacyBool8(s, NotateMidEqn);
-    readLegacyFont(s, NotateMidFont, notateMidColor);
-    readLegacyFont(s, ScaleFont, scaleColor);
-    readLegacyFont(s, NotateEndFont, notateEndColor);
+    readLegacyFont(s, NotateMidFont, notateMidColor, textScale);
+    readLegacyFont(s, ScaleFont, scaleColor, textScale);
+    readLegacyFont(s, NotateEndFont, notateEndColor, textScale);
     readLegacyBool8(s, AutoMin);
     readLegacyBool8(s, AutoMax);
     readLegacyString(s, Max);

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "kvlegacystream.h"
 #include "kvpen.h"
 
+class KvSettings;
 class KvSettingsReader;
 
 // The fields of the axis record that assignment copies. Fields that the settings file
@@ -115,8 +117,10 @@ public:
     void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
-    // The raw record of old documents; always true.
-    bool readVersion4(QDataStream &s);
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
+    // The raw record of old documents; always true. Font sizes are scaled by textScale.
+    bool readVersion4(QDataStream &s, double textScale = legacyTextScale());
 
     // Placement fields, set by applyAxisType or by the axis from its direction, and the
     // data beside the category labels; assignment leaves them as they are.

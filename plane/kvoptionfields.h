@@ -270,14 +270,22 @@ void readSettings(const KvSettingsReader &s, const QString &group, R &r, const s
     }
 }
 
+// Writes the fields into group of the settings given (written to the file when those
+// are synced).
+template <typename R>
+void writeGroup(KvSettings &s, const QString &group, const R &r, const std::vector<Field<R>> &fields)
+{
+    s.beginGroup(group);
+    writeSettings(s, r, fields);
+    s.endGroup();
+}
+
 // The program's settings: writes the fields into group and syncs the file.
 template <typename R>
 void writeGroup(const QString &group, const R &r, const std::vector<Field<R>> &fields)
 {
     KvSettings s;
-    s.beginGroup(group);
-    writeSettings(s, r, fields);
-    s.endGroup();
+    writeGroup(s, group, r, fields);
     s.sync();
 }
 

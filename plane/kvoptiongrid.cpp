@@ -60,6 +60,11 @@ void KvOptionGrid::writeSettings(const QString &group) const
     KvOptionFields::writeGroup<G>(group, *this, gridFields());
 }
 
+void KvOptionGrid::writeSettings(KvSettings &settings, const QString &group) const
+{
+    KvOptionFields::writeGroup<G>(settings, group, *this, gridFields());
+}
+
 void KvOptionGrid::readSettings(const QString &group)
 {
     const KvSettings settings;

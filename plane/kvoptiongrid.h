@@ -7,6 +7,7 @@
 
 #include "kvpen.h"
 
+class KvSettings;
 class KvSettingsReader;
 
 // The fields of the grid record that assignment copies (all but defaultsApplied).
@@ -54,6 +55,8 @@ public:
     void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     void writeSettings(const QString &group) const;
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
     // The raw record of old documents; always true.
     bool readVersion4(QDataStream &s);
 

@@ -175,12 +175,19 @@ void KvOptionPlane5::clampToBounds()
 
 void KvOptionPlane5::writeSettings(const QString &group) const
 {
-    xAxis.writeSettings(group + QStringLiteral("-x"));
-    yAxis.writeSettings(group + QStringLiteral("-y"));
-    sAxis.writeSettings(group + QStringLiteral("-s"));
-    grid.writeSettings(group + QStringLiteral("-Grid"));
+    KvSettings settings;
+    writeSettings(settings, group);
+    settings.sync();
+}
 
-    KvOptionFields::writeGroup(group, *this, planeFields());
+void KvOptionPlane5::writeSettings(KvSettings &settings, const QString &group) const
+{
+    xAxis.writeSettings(settings, group + QStringLiteral("-x"));
+    yAxis.writeSettings(settings, group + QStringLiteral("-y"));
+    sAxis.writeSettings(settings, group + QStringLiteral("-s"));
+    grid.writeSettings(settings, group + QStringLiteral("-Grid"));
+
+    KvOptionFields::writeGroup(settings, group, *this, planeFields());
 }
 
 void KvOptionPlane5::readSettings(const QString &group)
@@ -240,7 +247,7 @@ QDataStream &operator>>(QDataStream &in, KvOptionPlane5 &p)
     return in;
 }
 
-bool KvOptionPlane5::readVersion4(QDataStream &s)
+bool KvOptionPlane5::readVersion4(QDataStream &s, double textScale)
 {
     QString tag;
     readLegacyString(s, tag);
@@ -250,9 +257,9 @@ bool KvOptionPlane5::readVersion4(QDataStream &s)
     readLegacyInt16(s, version);
     if (version == 0)
         return false;
-    xAxis.readVersion4(s);
-    yAxis.readVersion4(s);
-    sAxis.readVersion4(s);
+    xAxis.readVersion4(s, textScale);
+    yAxis.readVersion4(s, textScale);
+    sAxis.readVersion4(s, textScale);
     grid.readVersion4(s);
     ShowOriginStyle = readLegacyScaled(s, 1);
     ShowOriginRadius = readLegacyScaled(s, 20);

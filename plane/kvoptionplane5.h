@@ -36,6 +36,8 @@ public:
     virtual void readSettings(const QString &group);
     void readSettings(const KvSettingsReader &settings, const QString &group);
     virtual void writeSettings(const QString &group) const;
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
 
     // Sets Min and Max of the x and y axes and empties their category labels.
     void setRangeTexts(const QString &xMin, const QString &xMax, const QString &yMin, const QString &yMax);
@@ -43,8 +45,8 @@ public:
     // grid records bound theirs when they are read).
     void clampToBounds();
     // The raw record of old documents: true when the tag matched, the version was above
-    // 0 and the end marker closed the record.
-    bool readVersion4(QDataStream &s);
+    // 0 and the end marker closed the record. Font sizes are scaled by textScale.
+    bool readVersion4(QDataStream &s, double textScale = legacyTextScale());
 
     bool defaultsApplied = false;
     KvOptionAxis xAxis;

@@ -175,6 +175,11 @@ void KvOptionDataSet::writeSettings(const QString &group) const
     KvOptionFields::writeGroup<D>(group, *this, dataSetFields());
 }
 
+void KvOptionDataSet::writeSettings(KvSettings &settings, const QString &group) const
+{
+    KvOptionFields::writeGroup<D>(settings, group, *this, dataSetFields());
+}
+
 void KvOptionDataSet::readSettings(const QString &group)
 {
     const KvSettings settings;

@@ -11,6 +11,7 @@
 
 #include "kvpen.h"
 
+class KvSettings;
 class KvSettingsReader;
 
 class QPainter;
@@ -152,6 +153,8 @@ public:
 
     // Settings group of its own (the page options pass "Tbn - DataSet <i>").
     void writeSettings(const QString &group) const;
+    // Into the settings given, written when they are synced.
+    void writeSettings(KvSettings &settings, const QString &group) const;
     // From the program's settings, or from the given reader (every group a record and
     // its parts read comes from that one reader).
     void readSettings(const QString &group);

@@ -309,10 +309,12 @@ QString KvOptionTabulon3::readLegacyStream(QDataStream &in)
         Picto_Orientate = raw(in, readLegacyInt32);
         reservedA = raw(in, readLegacyInt32);
         reservedB = raw(in, readLegacyInt32);
-        readLegacyFont(in, General_TitleFont, General_TitleFont_Color);
-        readLegacyFont(in, General_AncillaryFont, General_AncillaryFont_Color);
-        readLegacyFont(in, General_LegendFont, General_LegendFont_Color);
-        plane.readVersion4(in);
+        // The settings' scale of old font sizes, looked up once for the record's fonts.
+        const double textScale = legacyTextScale();
+        readLegacyFont(in, General_TitleFont, General_TitleFont_Color, textScale);
+        readLegacyFont(in, General_AncillaryFont, General_AncillaryFont_Color, textScale);
+        readLegacyFont(in, General_LegendFont, General_LegendFont_Color, textScale);
+        plane.readVersion4(in, textScale);
         const int stored = version > 2 ? DataSetCount : 6;
         for (int i = 0; i < stored && in.status() == QDataStream::Ok; ++i)
             dataSets[i].readLegacy(in);

@@ -219,20 +219,21 @@ void KvOptionTabulon3::assign(const KvOptionTabulon3 &o)
 
 void KvOptionTabulon3::writeSettings(const QString &group) const
 {
-    {
-        KvSettings s;
-        s.beginGroup(group);
-        KvOptionFields::writeSettings<T>(s, *this, fields());
-        const TabulonCompatibility &conventions = tabulonCompatibility();
-        s.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
-        s.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
-        s.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
-        s.setValue(QStringLiteral("ShowSampleSD"), conventions.ShowSampleSD);
-        s.endGroup();
-    }
-    plane.writeSettings(group);
+    // Every group into one settings object, written to the file once: each write
+    // rewrites the whole file.
+    KvSettings s;
+    s.beginGroup(group);
+    KvOptionFields::writeSettings<T>(s, *this, fields());
+    const TabulonCompatibility &conventions = tabulonCompatibility();
+    s.setValue(QStringLiteral("CalcQuartile"), conventions.CalcQuartile);
+    s.setValue(QStringLiteral("CalcPercentile"), conventions.CalcPercentile);
+    s.setValue(QStringLiteral("CalcSeasonalised"), conventions.CalcSeasonalised);
+    s.setValue(QStringLiteral("ShowSampleSD"), conventions.ShowSampleSD);
+    s.endGroup();
+    plane.writeSettings(s, group);
     for (int i = 0; i < DataSetCount; ++i)
-        dataSets[i].writeSettings(group + QStringLiteral(" - DataSet %1").arg(i));
+        dataSets[i].writeSettings(s, group + QStringLiteral(" - DataSet %1").arg(i));
+    s.sync();
 }
 
 void KvOptionTabulon3::readSettings(const QString &group)

@@ -2,6 +2,10 @@
 // refusal of a malformed file are those Qt's own INI reader gives when it reads the same
 // (defused) text from a file.
 #include <QRect>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <memory>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -134,6 +138,111 @@ private slots:
         QVERIFY(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         QCOMPARE(TbnTest::fileBytes(path), text);
     }
+
+    // The program's settings as the readers see them (KvSettingsReader::current), after
+    // the files changed in the ways they can: the values of the keys asked, worked out by
+    // hand, and every key and value the same as Qt's own view read key by key.
+    void currentAsQt_data()
+    {
+        QTest::addColumn<QByteArray>("before");    // the program's file first read
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QByteArray>("after");     // the program's file, or the value set
+        QTest::addColumn<QByteArray>("orgFile");   // the organisation's file Qt falls back to
+        QTest::addColumn<QStringList>("keys");     // group/key, or key alone
+        QTest::addColumn<QVariantList>("values");  // invalid: no such key
+
+        const QStringList ab{ QStringLiteral("Tbn/a"), QStringLiteral("Tbn/b") };
+        QTest::newRow("as written by the program") << QByteArray("[Tbn]\na=1\nb=2\n") << int(Unchanged)
+                << QByteArray() << QByteArray() << ab << QVariantList{ "1", "2" };
+        QTest::newRow("changed on disk, same size")
+                << QByteArray("[Tbn]\na=1\nb=2\n") << int(Rewritten) << QByteArray("[Tbn]\na=3\nc=4\n")
+                << QByteArray() << QStringList{ "Tbn/a", "Tbn/b", "Tbn/c" } << QVariantList{ "3", QVariant(), "4" };
+        QTest::newRow("removed") << QByteArray("[Tbn]\na=1\n") << int(Removed) << QByteArray() << QByteArray()
+                                 << ab << QVariantList{ QVariant(), QVariant() };
+        QTest::newRow("emptied") << QByteArray("[Tbn]\na=1\n") << int(Rewritten) << QByteArray() << QByteArray()
+                                 << ab << QVariantList{ QVariant(), QVariant() };
+        QTest::newRow("value set in memory, not yet written")
+                << QByteArray("[Tbn]\na=1\nb=2\n") << int(SetOpen) << QByteArray("5") << QByteArray() << ab
+                << QVariantList{ "5", "2" };
+        QTest::newRow("value set and written") << QByteArray("[Tbn]\na=1\nb=2\n") << int(SetWritten)
+                                               << QByteArray("5") << QByteArray() << ab << QVariantList{ 5, "2" };
+        QTest::newRow("written, then changed on disk")
+                << QByteArray("[Tbn]\na=1\nb=2\n") << int(SetWrittenRewritten) << QByteArray("[Tbn]\na=7\n")
+                << QByteArray() << ab << QVariantList{ "7", QVariant() };
+        QTest::newRow("organisation's file") << QByteArray("[Tbn]\na=1\n") << int(Unchanged) << QByteArray()
+                                             << QByteArray("[Tbn]\na=8\nb=9\n[Other]\nc=1\n")
+                                             << QStringList{ "Tbn/a", "Tbn/b", "Other/c" }
+                                             << QVariantList{ "1", "9", "1" };
+        // An untidy key is listed as it is, with the value of its tidy form, which may be
+        // in a file before (Tbn//b of the organisation's file gives the program's Tbn/b).
+        QTest::newRow("untidy keys") << QByteArray("[Tbn]\na=1\nb=7\n[General]\nTbn\\\\a=2\n\\x=3\nx=4\n")
+                                     << int(Unchanged) << QByteArray()
+                                     << QByteArray("[General]\nTbn\\\\b=2\nTbn\\\\c=5\n")
+                                     << QStringList{ "Tbn/a", "x", "Tbn//b", "Tbn//c", "Tbn/c" }
+                                     << QVariantList{ "1", "4", "7", QVariant(), QVariant() };
+        QTest::newRow("format error") << QByteArray("[Tbn]\na=1\nb\n") << int(Unchanged) << QByteArray()
+                                      << QByteArray("[Tbn]\nb=6\n") << ab << QVariantList{ QVariant(), "6" };
+        QTest::newRow("typed values") << QByteArray("[Tbn]\na=@Rect(1 2 3 4)\nb=x, y\n") << int(Unchanged)
+                                      << QByteArray() << QByteArray() << ab
+                                      << QVariantList{ QRect(1, 2, 3, 4), QStringList{ "x", "y" } };
+    }
+    void currentAsQt()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, change);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, orgFile);
+        QFETCH(QStringList, keys);
+        QFETCH(QVariantList, values);
+        TbnTest::clearSettings();
+        const QString path = KvSettings().fileName();
+        const QString orgPath = QFileInfo(path).absolutePath() + QStringLiteral("/../Wendrake.ini");
+        // Each file a time of its own, so that Qt too sees every change.
+        static qint64 second = 1600000000;
+        const auto write = [](const QString &file, const QByteArray &text) {
+            TbnTest::writeBytes(file, text);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::fromSecsSinceEpoch(++second), QFileDevice::FileModificationTime));
+        };
+        write(path, before);
+        if (!orgFile.isEmpty())
+            write(orgPath, orgFile);
+        KvSettingsReader::current(); // the first reading, kept
+        std::unique_ptr<KvSettings> open;
+        switch (change) {
+        case Rewritten:
+            write(path, after);
+            break;
+        case Removed:
+            QVERIFY(QFile::remove(path));
+            break;
+        case SetOpen:
+            open.reset(new KvSettings);
+            open->setValue(QStringLiteral("Tbn/a"), QString::fromLatin1(after));
+            break;
+        case SetWritten:
+            KvSettings().setValue(QStringLiteral("Tbn/a"), after.toInt());
+            break;
+        case SetWrittenRewritten:
+            KvSettings().setValue(QStringLiteral("Tbn/a"), 5);
+            KvSettingsReader::current();
+            write(path, after);
+            break;
+        }
+        const KvSettingsReader current = KvSettingsReader::current();
+        const KvSettingsReader::Groups fromQt = KvSettingsReader::currentFromQt().keptValues();
+        QFile::remove(orgPath);
+        QCOMPARE(current.keptValues(), fromQt);
+        for (int i = 0; i < keys.size(); ++i) {
+            const int slash = keys[i].lastIndexOf(QLatin1Char('/'));
+            const QString group = slash < 0 ? QString() : keys[i].left(slash);
+            QCOMPARE(current.value(group, keys[i].mid(slash + 1)), values[i]);
+        }
+    }
+
+private:
+    enum Change { Unchanged, Rewritten, Removed, SetOpen, SetWritten, SetWrittenRewritten };
 };
 
 QTEST_MAIN(TestSettingsText)

@@ -349,6 +349,8 @@ private slots:
         QTest::newRow("octal") << QByteArray("b=\\100variant(\\0)\n") << QByteArray("b=_100variant(\\0)\n");
         QTest::newRow("quoted") << QByteArray("b=\"@Vari\"ant(\n") << QByteArray("b=\"_Vari\"ant(\n");
         QTest::newRow("escaped at sign text") << QByteArray("b=@@Variant(\n") << QByteArray("b=@_Variant(\n");
+        QTest::newRow("plain and escaped") << QByteArray("b=@Variant(\\0)\nc=\\x40\\x40Variant(\nd=@dateTime(\n")
+                                           << QByteArray("b=_Variant(\\0)\nc=\\x40_x40Variant(\nd=_dateTime(\n");
     }
     void defuse()
     {
