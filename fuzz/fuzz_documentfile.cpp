@@ -5,7 +5,7 @@
 // and the window is made once. On every n-th input (see TbnFuzz::slowChecksNow) the
 // window opens the file as File Open does and is drawn with its panes: the current page,
 // its data table, its statistics table; a file that cannot be read leaves the open
-// document, one that can is shown.
+// document (drawn again after every 16th such file), one that can is shown.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (one per graph type)
 // into that folder: the header and trailer as the program writes them around a small
@@ -33,6 +33,7 @@ namespace {
 
 Tabulon3 *window = nullptr;
 QString inputPath;
+bool refused = false; // the window warned that it could not read the file
 
 // The style block of two pages: coloured texts and a stem-and-leaf font on each.
 void writeStyles(QDataStream &out)
@@ -87,9 +88,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // after the window drew is no part of what is tested.
     new QApplication(*argc, *argv);
     // Every question is answered without saving: "No" where it is offered, else OK.
-    KvDialogSeam::setMessageHook([](QMessageBox::Icon, const QString &, const QString &,
+    KvDialogSeam::setMessageHook([](QMessageBox::Icon icon, const QString &, const QString &,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton) {
+        if (icon == QMessageBox::Warning)
+            refused = true;
         return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     });
     KvDialogSeam::setBeepHook([] {});
@@ -119,7 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         scratch->deleteAllGraphics();
         return 0;
     }
+    refused = false;
     window->openFile(inputPath);
+    // A refused file leaves the document the window showed, which was drawn when it was
+    // opened: drawn again only now and then, to see that the refusal left it whole.
+    static long refusals = 0;
+    if (refused && refusals++ % 16 != 0)
+        return 0;
     // The window as the screen would show it, panes and page included, drawn as grab()
     // draws it, into an image made once (a new one per input is memory the sanitizer
     // maps and the drawing then touches page by page).
