@@ -464,11 +464,18 @@ QVariant listValue(const QStringList &list)
     return texts;
 }
 
+// Whether the key has no '/' at its start or end and none doubled (an empty key is not
+// tidy: Qt finds no value for it).
+bool isTidyKey(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+            && !key.contains(QLatin1String("//"));
+}
+
 // The key with no '/' at its start or end and none doubled.
 QString normalizedKey(const QString &key)
 {
-    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
-        && !key.contains(QLatin1String("//")))
+    if (key.isEmpty() || isTidyKey(key))
         return key;
     const QVector<QStringRef> parts = key.splitRef(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString result;
@@ -769,10 +776,7 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     // Each key as Qt lists it, with the value Qt finds for it: the value of the key
     // with its slashes tidied, none for an empty key. Where every key is tidy already
     // (as in every file the program writes), that is the map as read.
-    const bool tidy = std::all_of(read.keyBegin(), read.keyEnd(), [](const QString &key) {
-        return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
-                && !key.contains(QLatin1String("//"));
-    });
+    const bool tidy = std::all_of(read.keyBegin(), read.keyEnd(), Ini::isTidyKey);
     if (tidy && map.isEmpty()) {
         map.swap(read);
         return true;
@@ -794,11 +798,17 @@ QSettings::Format KvSettings::checkedFormat()
 
 KvSettings::~KvSettings()
 {
-    if (!m_unsynced)
-        return;
+    if (m_unsynced)
+        sync();
+}
+
+void KvSettings::sync()
+{
     QSettings::sync();
-    if (status() == QSettings::NoError)
+    if (m_unsynced && status() == QSettings::NoError) {
+        m_unsynced = false;
         --unsyncedObjects;
+    }
 }
 
 void KvSettings::changing()
@@ -891,12 +901,6 @@ private:
     QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
 };
 
-bool isTidyKey(const QString &key)
-{
-    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
-            && !key.contains(QLatin1String("//"));
-}
-
 // Qt's view of the program's settings (its fallbacks included), key by key.
 std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
 {
@@ -946,7 +950,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
                 continue;
             // A tidy key (as every key of a file the program writes) finds its own value:
             // no file before this one holds it.
-            if (isTidyKey(key)) {
+            if (Ini::isTidyKey(key)) {
                 builder.add(key, it.value());
                 continue;
             }

@@ -37,6 +37,9 @@ public:
 
     // Writes what was set, as QSettings does.
     ~KvSettings();
+    // As QSettings's; once written, what was set no longer keeps the readers from the
+    // files as read (KvSettingsReader::current).
+    void sync();
     KvSettings(const KvSettings &) = delete;
     KvSettings &operator=(const KvSettings &) = delete;
 
