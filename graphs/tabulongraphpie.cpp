@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kvdrawing.h"
 #include "kvpen.h"
@@ -54,6 +55,17 @@ QRectF sectorBounds(const QRectF &square, int start, int span)
     for (double q = std::ceil(from / 90.0) * 90.0; q <= to; q += 90.0)
         include(at(q));
     return box;
+}
+
+// A sector of no sweep is a line from the centre to the rim and back, which encloses
+// nothing: its fill would cover no pixel and is left out (at thousands of rows most
+// sectors are that narrow, and filling them was most of the drawing). Its outline is
+// drawn as any other.
+void drawSector(QPainter *painter, const QRectF &square, int start, int span, const QBrush &brush, const QPen &pen)
+{
+    painter->setBrush(span == 0 ? QBrush() : brush);
+    painter->setPen(pen);
+    painter->drawPie(square, start, span);
 }
 
 } // namespace
@@ -193,8 +205,14 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
             sector.brush = ds.pointBrush(share.row);
         else if (o.PieGraph_DisplayType == 1)
             sector.brush = ds.shadedFillBrush(0.8 * shade / n);
+        // Each sector ends where the next one starts: the end is truncated as the starts
+        // are, from the exact running angle. Truncating every sweep on its own would lose
+        // up to a sixteenth of a degree per sector, and at several thousand rows, where a
+        // sector is less than a sixteenth, every sweep would be 0 and the pie unfilled.
         sector.start = sixteenths(90.0 + a);
-        sector.span = sixteenths(-s);
+        const qint64 end = sixteenths(90.0 + (a - s));
+        sector.span = int(std::max<qint64>(std::numeric_limits<int>::min(),
+                                           std::min<qint64>(std::numeric_limits<int>::max(), end - sector.start)));
         sector.bounds = sectorBounds(sector.square, sector.start, sector.span);
 
         sector.text = labelText(document, share.row, share.value, total);
@@ -240,20 +258,17 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
             for (const Sector &sector : qAsConst(sectors)) {
                 if (band.misses(sector.bounds, sectorPen))
                     continue;
-                q->setBrush(sector.brush);
-                q->setPen(sectorPen);
-                q->drawPie(sector.square, sector.start, sector.span);
+                drawSector(q, sector.square, sector.start, sector.span, sector.brush, sectorPen);
             }
         });
-        painter->setBrush(sectors.last().brush);
+        // The painter left as drawing in place leaves it.
+        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush);
         painter->setPen(sectorPen);
         return;
     }
     // Each label is written over its own sector and under the later ones.
     for (const Sector &sector : sectors) {
-        painter->setBrush(sector.brush);
-        painter->setPen(sectorPen);
-        painter->drawPie(sector.square, sector.start, sector.span);
+        drawSector(painter, sector.square, sector.start, sector.span, sector.brush, sectorPen);
         if (sector.text.isEmpty())
             continue;
         setLabelStyle(painter, o);

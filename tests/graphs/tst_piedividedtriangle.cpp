@@ -187,6 +187,9 @@ private slots:
     void labelTexts_data();
     void labelTexts();
     void pieSectorsAndRegions();
+    void pieSectorsMeetEndToEnd_data();
+    void pieSectorsMeetEndToEnd();
+    void pieSectorsOfNoSweepDrawTheSame();
     void highlightedRowShrinksThePie();
     void selectedCellPullsItsSectorOut();
     void gradientAndOutlines_data();
@@ -321,6 +324,103 @@ void TestPieDividedTriangle::pieSectorsAndRegions()
         QCOMPARE(pies[i].pen.color(), QColor(0, 0, 0, 20)); // multiple colours: faint outlines
     }
     QVERIFY(drawnTexts(device).isEmpty()); // no label column, labels only
+}
+
+void TestPieDividedTriangle::pieSectorsMeetEndToEnd_data()
+{
+    QTest::addColumn<int>("rows"); // equal shares
+    QTest::addColumn<QList<double>>("starts"); // degrees, hand-worked
+    // 360 / 7 degrees is 822.857 sixteenths: the starts are 1440 - 822.857 i sixteenths
+    // truncated toward zero. A sweep truncated on its own is -822, a sixteenth short.
+    QTest::newRow("seven equal shares") << 7
+                                        << QList<double> { 90, 617 / 16.0, -205 / 16.0, -1028 / 16.0, -1851 / 16.0,
+                                                           -2674 / 16.0, -3497 / 16.0 };
+    // 5.76 sixteenths each: sweeps truncated on their own would leave 47.5 degrees empty.
+    QTest::newRow("a thousand equal shares") << 1000 << QList<double> { 90 };
+    // 0.576 sixteenths each: every sweep truncated on its own would be 0.
+    QTest::newRow("ten thousand equal shares") << 10000 << QList<double> {};
+}
+
+// Every sector ends where the next starts and the last one closes the circle, so
+// that no gap is left between sectors however many there are.
+void TestPieDividedTriangle::pieSectorsMeetEndToEnd()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<double>, starts);
+    TabulonData3 doc;
+    preparePage(doc, TbnGraphType::pieGraph);
+    setValues(doc, 0, QVector<double>(rows, 1.0).toList());
+    TabulonGraphPie pie;
+    TbnRecordingDevice device(QSize(603, 401));
+    TbnRegionMap map;
+    drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
+    // A sector of no sweep reaches the engine as a path without an arc.
+    QVector<TbnRecordedItem> sectors;
+    for (const TbnRecordedItem &item : device.items())
+        if (item.kind == TbnRecordedItem::Pie || item.kind == TbnRecordedItem::Path)
+            sectors.append(item);
+    QCOMPARE(sectors.size(), rows);
+    for (int i = 0; i < starts.size(); ++i)
+        QVERIFY2(sameDirection(sectors[i].startAngle, starts[i]), qPrintable(QString::number(sectors[i].startAngle)));
+    // Where each sector's arc starts and ends on the rim: the line from the centre leads
+    // to its start, and the line back to the centre leaves from its end. A sixteenth of a
+    // degree is 0.22 pixels on this rim of radius 200.
+    const auto rimStart = [](const TbnRecordedItem &sector) { return QPointF(sector.path.elementAt(1)); };
+    const auto rimEnd = [](const TbnRecordedItem &sector) {
+        return QPointF(sector.path.elementAt(sector.path.elementCount() - 2));
+    };
+    for (int i = 0; i < rows; ++i) {
+        const QPointF gap = rimEnd(sectors[i]) - rimStart(sectors[(i + 1) % rows]);
+        QVERIFY2(std::hypot(gap.x(), gap.y()) < 0.02,
+                 qPrintable(QStringLiteral("sector %1 ends %2 pixels from the next").arg(i).arg(std::hypot(gap.x(), gap.y()))));
+    }
+}
+
+// At thousands of rows many sectors sweep less than a sixteenth of a degree and are
+// drawn without their fill, which would cover nothing: the picture is the one every
+// sector drawn filled gives.
+void TestPieDividedTriangle::pieSectorsOfNoSweepDrawTheSame()
+{
+    const int rows = 6000; // 0.96 sixteenths each: about one sector in twenty sweeps none
+    TabulonData3 doc;
+    preparePage(doc, TbnGraphType::pieGraph);
+    setValues(doc, 0, QVector<double>(rows, 1.0).toList());
+    TabulonGraphPie pie;
+    TbnRecordingDevice device(QSize(603, 401));
+    TbnRegionMap map;
+    drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
+    // The paths the painter handed on, as QPainter::drawPie builds them.
+    QVector<TbnRecordedItem> sectors;
+    int unswept = 0;
+    for (const TbnRecordedItem &item : device.items()) {
+        if (item.kind == TbnRecordedItem::Pie || item.kind == TbnRecordedItem::Path)
+            sectors.append(item);
+        unswept += item.kind == TbnRecordedItem::Path;
+    }
+    QCOMPARE(sectors.size(), rows);
+    QVERIFY(unswept > 100);
+
+    for (bool antialiased : { true, false }) {
+        QImage drawn(603, 401, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing, antialiased);
+            pie.draw(&painter, QRect(0, 0, 603, 401), &map, false);
+        }
+        QImage filled(603, 401, QImage::Format_ARGB32_Premultiplied);
+        filled.fill(Qt::white);
+        {
+            QPainter painter(&filled);
+            painter.setRenderHint(QPainter::Antialiasing, antialiased);
+            for (int i = 0; i < rows; ++i) {
+                painter.setBrush(doc.options.dataSets[0].pointBrush(i));
+                painter.setPen(sectors[i].pen);
+                painter.drawPath(sectors[i].path);
+            }
+        }
+        QVERIFY(drawn == filled);
+    }
 }
 
 void TestPieDividedTriangle::highlightedRowShrinksThePie()
