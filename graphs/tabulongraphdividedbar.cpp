@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdrawing.h"
@@ -118,13 +119,35 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         return;
     if (!anyText) {
         // Segments alone: drawn band by band on several threads when there are many.
-        TbnBandedDrawing::draw(painter, segments.size(), [&](QPainter *q) {
+        // Every segment runs from the bar's top to its bottom, so with plain pens and
+        // fills every row between comes out the same: that row is drawn once and copied.
+        const auto drawSegments = [&](QPainter *q) {
             for (const Segment &segment : qAsConst(segments)) {
                 q->setBrush(segment.brush);
                 q->setPen(segment.pen);
                 q->drawRect(segment.rect);
             }
-        });
+        };
+        bool plain = true;
+        QRectF box;
+        QPen widest(Qt::black, 0);
+        widest.setMiterLimit(0);
+        for (const Segment &segment : qAsConst(segments)) {
+            const QPen &pen = segment.pen;
+            const Qt::BrushStyle fill = segment.brush.style();
+            plain = plain && (fill == Qt::SolidPattern || fill == Qt::NoBrush)
+                && (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern));
+            box |= segment.rect.normalized();
+            if (pen.style() != Qt::NoPen) {
+                widest.setWidthF(std::max(widest.widthF(), pen.widthF() > 0 ? pen.widthF() : 1.0));
+                widest.setMiterLimit(std::max(widest.miterLimit(), pen.miterLimit()));
+                widest.setCosmetic(widest.isCosmetic() || pen.isCosmetic());
+            }
+        }
+        if (plain && box.top() == bar.top())
+            TbnBandedDrawing::drawAlikeRows(painter, segments.size(), box, widest, drawSegments);
+        else
+            TbnBandedDrawing::draw(painter, segments.size(), drawSegments);
         painter->setBrush(segments.last().brush);
         painter->setPen(segments.last().pen);
         return;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <atomic>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace {
 
 // A band lower than this is not worth a thread of its own.
 constexpr int MinimumBandRows = 16;
+
+// Fewer alike rows than this are drawn: copying would save little.
+constexpr int MinimumCopiedRows = 16;
 
 std::atomic<int> forcedBands { 0 };
 
@@ -273,6 +277,62 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
 int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks)
 {
     return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen);
+}
+
+int drawAlikeRows(QPainter *painter, int markCount, const QRectF &box, const QPen &pen, const DrawMarks &drawMarks)
+{
+    if (!painter || !drawMarks)
+        return 0;
+    const auto inBands = [&] {
+        draw(painter, markCount, drawMarks);
+        return 0;
+    };
+    const int forced = forcedBands.load();
+    QImage *image = painter->isActive() && !painter->hasClipping() ? rasterImage(painter) : nullptr;
+    if (!image || forced == 1 || (markCount < MinimumMarks && forced == 0) || image->depth() % 8 != 0)
+        return inBands();
+    const QTransform transform = painter->deviceTransform();
+    QRectF reach;
+    if (transform.type() > QTransform::TxScale || !markReach(box, pen, transform, &reach))
+        return inBands();
+
+    // The rows no edge of box can reach, and the columns the marks reach in them.
+    const QRectF device = transform.mapRect(box.normalized());
+    const double inset = reach.bottom() - device.bottom();
+    const auto clamp = [](double v, int lo, int hi) { return int(std::max(double(lo), std::min(double(hi), v))); };
+    const int first = clamp(std::ceil(device.top() + inset), 0, image->height());
+    const int end = clamp(std::floor(device.bottom() - inset), 0, image->height());
+    const int left = clamp(std::floor(reach.left()), 0, image->width());
+    const int right = clamp(std::ceil(reach.right()) + 1, 0, image->width());
+    if (end - first < MinimumCopiedRows || left >= right)
+        return inBands();
+    const QRect alike(left, first, right - left, end - first);
+    const QRegion area = paintArea(painter, *image);
+    if (!(QRegion(alike) - area).isEmpty())
+        return inBands();
+    // Copies of the first row come out as drawing them would only over rows that were
+    // the same before.
+    const int bytesPerPixel = image->depth() / 8;
+    const size_t rowBytes = size_t(alike.width()) * size_t(bytesPerPixel);
+    const auto row = [&](int y) {
+        // constScanLine: the pixels the caller's engine draws into, without detaching them.
+        return const_cast<uchar *>(image->constScanLine(y)) + size_t(left) * size_t(bytesPerPixel);
+    };
+    for (int y = first + 1; y < end; ++y)
+        if (std::memcmp(row(y), row(first), rowBytes) != 0)
+            return inBands();
+
+    const QRect bounds = area.boundingRect();
+    const QRegion parts[2] = { area & QRect(bounds.left(), bounds.top(), bounds.width(), first + 1 - bounds.top()),
+                               area & QRect(bounds.left(), end, bounds.width(), bounds.bottom() + 1 - end) };
+    const PainterState state(*painter);
+    runBands(2, [&](int i) {
+        if (!parts[i].isEmpty())
+            drawBand(*image, parts[i], state, drawMarks);
+    });
+    for (int y = first + 1; y < end; ++y)
+        std::memcpy(row(y), row(first), rowBytes);
+    return end - first - 1;
 }
 
 QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markRows)

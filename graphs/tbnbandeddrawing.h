@@ -45,6 +45,20 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks);
 // outlined with pen (Qt::NoPen for fills alone).
 int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks);
 
+// Draws marks of which every device row inside box, away from its top and bottom, comes
+// out the same: axis-aligned rectangles that all run from box's top to its bottom, as
+// the segments of a divided bar do, each outlined with a solid pen no wider than pen
+// (or none) and filled with a solid colour (or not at all), and nothing else. One of
+// those rows is drawn with the rows above, the rows below are drawn apart (on a second
+// thread), and the drawn row is copied to the others: every mark crosses hundreds of
+// rows that would otherwise each be drawn alike. The rows copied are those the pen,
+// its joins and antialiasing cannot reach from box's top and bottom edges. Copying
+// needs what banding needs (a raster image, no painter clip, many marks), no rotation
+// or shear, a paint area holding the whole of those rows, and the same pixels in
+// them before; otherwise the marks are drawn as draw(painter, markCount, drawMarks)
+// draws them. Returns the number of rows copied rather than drawn (0: none).
+int drawAlikeRows(QPainter *painter, int markCount, const QRectF &box, const QPen &pen, const DrawMarks &drawMarks);
+
 // Rows 0..rows - 1 shared into at most bands bands of about equal work: the first row
 // of each band, then rows. markRows holds what each mark can reach, in device pixels
 // counted from row 0. Rasterising a mark costs, in every band it touches, a walk along

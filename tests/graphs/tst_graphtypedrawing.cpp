@@ -203,6 +203,8 @@ private slots:
     void balancedBandEdges_data();
     void balancedBandEdges();
     void unevenBandsDrawEveryRowOnce();
+    void alikeRowsCopiedKeepThePicture_data();
+    void alikeRowsCopiedKeepThePicture();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -651,4 +653,119 @@ void TestGraphTypeDrawing::unevenBandsDrawEveryRowOnce()
 }
 
 QTEST_MAIN(TestGraphTypeDrawing)
+namespace {
+
+// How the painter of alikeRowsCopiedKeepThePicture is set up and what lies under the
+// marks.
+enum AlikeSetup { AlikePlain, AlikeAliased, AlikeZoomed, AlikeShrunk, AlikeMoved, AlikeRotated, AlikeTranslucent,
+                  AlikeShaded, AlikeAreaHolds, AlikeAreaCuts, AlikeFewMarks };
+
+} // namespace
+
+void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("antialiased") << int(AlikePlain) << true;
+    QTest::newRow("not antialiased") << int(AlikeAliased) << true;
+    QTest::newRow("zoomed") << int(AlikeZoomed) << true;
+    QTest::newRow("shrunk") << int(AlikeShrunk) << true;
+    QTest::newRow("moved by fractions of a pixel") << int(AlikeMoved) << true;
+    QTest::newRow("half opaque painter") << int(AlikeTranslucent) << true;
+    QTest::newRow("paint area holding the rows") << int(AlikeAreaHolds) << true;
+    // Drawn as usual: rows are no longer alike on screen, were not alike before, may not
+    // all be painted, or are too few to matter.
+    QTest::newRow("rotated") << int(AlikeRotated) << false;
+    QTest::newRow("rows shaded before") << int(AlikeShaded) << false;
+    QTest::newRow("paint area cutting the rows") << int(AlikeAreaCuts) << false;
+    QTest::newRow("few marks") << int(AlikeFewMarks) << false;
+}
+
+// Segments of one bar, as a divided bar lays them out: every one from the same top to
+// the same bottom, outlined and filled in plain colours, some with a wide pen. Drawing
+// one row of them and copying it gives the picture of every mark drawn in place.
+void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture()
+{
+    QFETCH(int, setup);
+    QFETCH(bool, copied);
+
+    struct Segment
+    {
+        QRectF rect;
+        QBrush brush;
+        QPen pen;
+    };
+    QVector<Segment> segments;
+    const int count = setup == AlikeFewMarks ? 40 : 1500;
+    // Mostly translucent, so that what each mark adds to a row shows through the later ones.
+    const QColor colours[] = { QColor(20, 90, 160, 150), QColor(Qt::red), QColor(40, 200, 60, 60),
+                               QColor(255, 128, 0, 90), QColor(0, 255, 255, 30) };
+    double edge = 12.25;
+    QRectF box;
+    for (int i = 0; i < count; ++i) {
+        // Most narrower than their pen, whose outline then covers them whole; a few wide
+        // enough to leave room inside their outline.
+        const double w = i % 50 == 17 ? 6.5 : 0.05 + 1.8 * ((i * 37) % 11) / 11.0 * 500.0 / count;
+        Segment segment;
+        segment.rect = QRectF(std::trunc(edge), 40.5, w, 300.25);
+        segment.brush = i % 7 == 3 ? QBrush() : QBrush(colours[i % 5]);
+        QColor c = colours[(i + 2) % 5];
+        c.setAlpha(i % 3 == 0 ? 20 : i % 3 == 1 ? 70 : 255);
+        segment.pen = QPen(c, i % 97 == 5 ? 4.0 : 4.0 / 3.0);
+        segment.pen.setJoinStyle(i % 2 ? Qt::MiterJoin : Qt::BevelJoin);
+        box |= segment.rect;
+        edge += w;
+        segments.append(segment);
+    }
+    const auto drawSegments = [&](QPainter *q) {
+        for (const Segment &segment : qAsConst(segments)) {
+            q->setBrush(segment.brush);
+            q->setPen(segment.pen);
+            q->drawRect(segment.rect);
+        }
+    };
+    const QPen widest(Qt::black, 4.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+
+    const auto paint = [&](QImage &image, bool alike) {
+        image.fill(Qt::white);
+        if (setup == AlikeShaded) {
+            QPainter shade(&image);
+            QLinearGradient g(0, 0, 0, 600);
+            g.setColorAt(0, Qt::white);
+            g.setColorAt(1, QColor(200, 200, 255));
+            shade.fillRect(image.rect(), g);
+        }
+        if (setup == AlikeAreaHolds)
+            image.paintEngine()->setSystemClip(QRegion(0, 0, 800, 380) + QRegion(100, 380, 200, 220));
+        else if (setup == AlikeAreaCuts)
+            image.paintEngine()->setSystemClip(QRegion(0, 0, 800, 200) + QRegion(0, 200, 200, 400));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, setup != AlikeAliased);
+        if (setup == AlikeZoomed)
+            painter.setWorldTransform(QTransform::fromScale(1.37, 1.37));
+        else if (setup == AlikeShrunk)
+            painter.setWorldTransform(QTransform::fromScale(0.73, 0.73));
+        else if (setup == AlikeMoved)
+            painter.setWorldTransform(QTransform::fromTranslate(0.3, 0.45));
+        else if (setup == AlikeRotated)
+            painter.setWorldTransform(QTransform().translate(500, 0).rotate(90));
+        if (setup == AlikeTranslucent)
+            painter.setOpacity(0.5);
+        if (!alike) {
+            drawSegments(&painter);
+            return 0;
+        }
+        return TbnBandedDrawing::drawAlikeRows(&painter, segments.size(), box, widest, drawSegments);
+    };
+    QImage inPlace(800, 600, QImage::Format_ARGB32_Premultiplied);
+    paint(inPlace, false);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    const int rows = paint(image, true);
+    QCOMPARE(rows > 0, copied);
+    QVERIFY(image == inPlace);
+    if (copied) // the rows of box more than the pen's width and 3 pixels from its edges
+        QVERIFY2(rows > 0.9 * (300.25 - 14) * (setup == AlikeZoomed ? 1.37 : setup == AlikeShrunk ? 0.73 : 1.0) - 12,
+                 qPrintable(QString::number(rows)));
+}
+
 #include "tst_graphtypedrawing.moc"
