@@ -1,6 +1,7 @@
 #include "kvsettings.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <memory>
 #include <numeric>
@@ -32,18 +34,41 @@ struct CharSet
             has[uchar(*chars)] = true;
     }
     bool operator()(char c) const { return has[uchar(c)]; }
+    // One bit for each of the eight bytes of w (the first byte in memory the lowest bit)
+    // that is in the set.
+    Q_ALWAYS_INLINE unsigned hits(quint64 w) const
+    {
+        return unsigned(has[uchar(w)]) | unsigned(has[uchar(w >> 8)]) << 1 | unsigned(has[uchar(w >> 16)]) << 2
+                | unsigned(has[uchar(w >> 24)]) << 3 | unsigned(has[uchar(w >> 32)]) << 4
+                | unsigned(has[uchar(w >> 40)]) << 5 | unsigned(has[uchar(w >> 48)]) << 6
+                | unsigned(has[uchar(w >> 56)]) << 7;
+    }
 };
 
-// The first byte from p on that is in the set (findIn) or is not (findOutside), or end.
-// The scans compare places, not counts: under the fuzzer every comparison of numbers is
-// recorded, a call for every byte scanned.
+// The first byte from p on that is in the set, or end. Eight bytes are looked at at once
+// and the first hit among them is found from the bits, without a test for each byte:
+// under the fuzzer every comparison is recorded, a call for every byte scanned.
 const char *findIn(const char *p, const char *end, const CharSet &set)
 {
-    while (p != end && !set(*p))
-        ++p;
-    return p;
+    for (;;) {
+        const std::ptrdiff_t left = end - p;
+        unsigned bits;
+        if (left >= 8) {
+            bits = set.hits(qFromLittleEndian<quint64>(p));
+        } else {
+            uchar last[8] = {};
+            std::memcpy(last, p, size_t(left));
+            // The bytes past the end count as hits.
+            bits = set.hits(qFromLittleEndian<quint64>(last)) | (0xffu << left);
+        }
+        if (bits)
+            return p + qCountTrailingZeroBits(bits);
+        p += 8;
+    }
 }
 
+// The first byte from p on that is not in the set, or end. The runs these scans skip
+// (blanks) are short.
 const char *findOutside(const char *p, const char *end, const CharSet &set)
 {
     while (p != end && set(*p))
@@ -156,6 +181,8 @@ namespace Ini {
 constexpr CharSet lineRunEnds("\n\r\";=\\");
 constexpr CharSet keyRunEnds("\\%");
 constexpr CharSet valueRunEnds("\\\",");
+// The blanks QByteArray::trimmed drops.
+constexpr CharSet anyBlanks(" \t\n\v\f\r");
 
 // The next logical line from pos: its start, length and the offset of its first '='
 // outside quotes (-1 for none). A line ends at a line break or a ';' outside quotes; a
@@ -163,10 +190,8 @@ constexpr CharSet valueRunEnds("\\\",");
 // belongs to no line; a backslash
 // takes the character after it (a two-character line end whole) into the line. False
 // when no line is left.
-bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength, int &equals)
+bool nextLine(const char *d, int n, int &pos, int &lineStart, int &lineLength, int &equals)
 {
-    const int n = data.size();
-    const char *d = data.constData();
     bool quoted = false;
     equals = -1;
     lineStart = int(findOutside(d + pos, d + n, blanks) - d);
@@ -246,8 +271,18 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
         const int digits = wide ? 4 : 2;
         bool ok = false;
         int code = 0;
-        if (digitsAt + digits <= to)
-            code = data.mid(digitsAt, digits).toInt(&ok, 16);
+        if (digitsAt + digits <= to) {
+            // Hexadecimal digits alone (as every program-written escape) are read here;
+            // anything else as Qt's number reading takes it (signs, blanks, "0x").
+            ok = true;
+            for (int k = digitsAt; k < digitsAt + digits && ok; ++k) {
+                const int digit = hexDigit(data.at(k));
+                ok = digit >= 0;
+                code = code * 16 + digit;
+            }
+            if (!ok)
+                code = data.mid(digitsAt, digits).toInt(&ok, 16);
+        }
         if (!ok) {
             key += QLatin1Char('%');
             ++i;
@@ -699,41 +734,69 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 {
     const QByteArray data = tbnDefuseSettingsText(ini);
-    if (data.trimmed().isEmpty())
+    const char *d = data.constData();
+    const int n = data.size();
+    // A text of blanks only (those QByteArray::trimmed drops) reads as no keys.
+    if (findOutside(d, d + n, Ini::anyBlanks) == d + n)
         return true;
 
-    // The sections, a section met twice read as one; each name ends in '/' but the
-    // general section's, which is empty.
-    QMap<QString, QByteArray> sections;
-    bool ok = true;
+    // One pass over the lines: the sections' headers, and each other line filed under the
+    // section it belongs to. A section met twice reads as one, its stretches in the
+    // order of the file; each name ends in '/' but the general section's, which is empty.
+    struct Line
+    {
+        int start = 0;
+        int length = 0;
+        int equals = -1;
+    };
+    struct Stretch // the lines [first, end) of one stretch of a section
+    {
+        int first;
+        int end;
+    };
+    std::vector<Line> lines;
+    lines.reserve(size_t(n / 16));
+    QMap<QString, std::vector<Stretch>> sections;
     QTextCodec *codec = nullptr;
     int pos = 0;
-    if (data.size() >= 3 && data.startsWith("\xef\xbb\xbf")) {
+    // A text marked as UTF-8 is read from after the mark, but the general section's
+    // first stretch starts before it: its lines are found again from there.
+    const bool marked = n >= 3 && data.startsWith("\xef\xbb\xbf");
+    if (marked) {
         codec = QTextCodec::codecForName("UTF-8");
         pos = 3;
     }
     QString section;
-    int sectionStart = 0;
-    int lineStart = 0, lineLength = 0, equals = -1;
+    int sectionFirst = 0;
+    bool firstStretch = true;
+    Line line;
     auto endSection = [&](int end) {
-        QByteArray &text = sections[section];
-        if (!text.isEmpty())
-            text.append('\n');
-        text += data.mid(sectionStart, end - sectionStart);
-    };
-    while (Ini::nextLine(data, pos, lineStart, lineLength, equals)) {
-        if (data.at(lineStart) != '[')
-            continue;
-        endSection(lineStart);
-        const int close = data.indexOf(']', lineStart);
-        QByteArray name;
-        if (close == -1 || close >= lineStart + lineLength) {
-            ok = false;
-            name = data.mid(lineStart + 1, lineLength - 1);
-        } else {
-            name = data.mid(lineStart + 1, close - lineStart - 1);
+        if (marked && firstStretch) {
+            lines.clear();
+            int at = 0;
+            Line again;
+            while (Ini::nextLine(d, end, at, again.start, again.length, again.equals))
+                lines.push_back(again);
         }
-        name = name.trimmed();
+        firstStretch = false;
+        if (int(lines.size()) > sectionFirst)
+            sections[section].push_back({ sectionFirst, int(lines.size()) });
+    };
+    while (Ini::nextLine(d, n, pos, line.start, line.length, line.equals)) {
+        if (d[line.start] != '[') {
+            // Qt reports a format error for the whole file and keeps none of it: a line
+            // that is no key ends the reading (in a marked text's first stretch, the line
+            // found again from its start decides).
+            if (line.equals == -1 && d[line.start] != ';' && !(marked && firstStretch))
+                return false;
+            lines.push_back(line);
+            continue;
+        }
+        endSection(line.start);
+        const int close = data.indexOf(']', line.start);
+        if (close == -1 || close >= line.start + line.length)
+            return false;
+        QByteArray name = data.mid(line.start + 1, close - line.start - 1).trimmed();
         section.clear();
         if (!Ini::sameText(name, "general")) {
             if (Ini::sameText(name, "%general"))
@@ -742,49 +805,61 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
                 Ini::appendKey(name, 0, name.size(), section);
             section += QLatin1Char('/');
         }
-        sectionStart = pos;
+        sectionFirst = int(lines.size());
     }
-    endSection(data.size());
+    endSection(n);
 
     // The sections in the order of their names, a later key replacing an earlier one.
+    // The keys of a section mostly come in order: each is first tried after the last.
     QMap<QString, QVariant> read;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        const QByteArray &text = it.value();
-        int at = 0;
-        while (Ini::nextLine(text, at, lineStart, lineLength, equals)) {
-            if (equals == -1) {
-                if (text.at(lineStart) != ';')
-                    ok = false;
-                continue;
+        const QString &prefix = it.key();
+        for (const Stretch &stretch : it.value()) {
+            for (int l = stretch.first; l < stretch.end; ++l) {
+                const Line &at = lines[size_t(l)];
+                if (at.equals == -1) {
+                    if (d[at.start] != ';')
+                        return false;
+                    continue;
+                }
+                int keyEnd = at.equals;
+                while (keyEnd > at.start && (d[keyEnd - 1] == ' ' || d[keyEnd - 1] == '\t'))
+                    --keyEnd;
+                QString key;
+                key.reserve(prefix.size() + keyEnd - at.start);
+                key += prefix;
+                Ini::appendKey(data, at.start, keyEnd, key);
+                QString value;
+                value.reserve(at.start + at.length - at.equals - 1);
+                QStringList list;
+                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, value, list);
+                read.insert(read.cend(), key, isList ? Ini::listValue(list) : Ini::typedValue(value));
             }
-            int keyEnd = equals;
-            while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
-                --keyEnd;
-            QString key = it.key();
-            key.reserve(key.size() + keyEnd - lineStart);
-            Ini::appendKey(text, lineStart, keyEnd, key);
-            QString value;
-            value.reserve(lineStart + lineLength - equals - 1);
-            QStringList list;
-            const bool isList = Ini::readValue(text, equals + 1, lineStart + lineLength, codec, value, list);
-            read.insert(key, isList ? Ini::listValue(list) : Ini::typedValue(value));
         }
     }
-    // Qt reports a format error for the whole file and keeps none of it.
-    if (!ok)
-        return false;
     // Each key as Qt lists it, with the value Qt finds for it: the value of the key
     // with its slashes tidied, none for an empty key. Where every key is tidy already
     // (as in every file the program writes), that is the map as read.
-    const bool tidy = std::all_of(read.keyBegin(), read.keyEnd(), Ini::isTidyKey);
-    if (tidy && map.isEmpty()) {
-        map.swap(read);
+    if (!map.isEmpty()) {
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            const QString &key = it.key();
+            map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
+        }
         return true;
     }
-    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+    // Otherwise the untidy keys are given their values in place: a tidied key is tidy or
+    // empty, and of those only the empty key's value changes (to none), so that is kept.
+    const QVariant emptyKeyValue = read.value(QString());
+    for (auto it = read.begin(); it != read.end(); ++it) {
         const QString &key = it.key();
-        map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
+        if (key.isEmpty()) {
+            it.value() = QVariant();
+        } else if (!Ini::isTidyKey(key)) {
+            const QString tidy = Ini::normalizedKey(key);
+            it.value() = tidy.isEmpty() ? emptyKeyValue : read.value(tidy);
+        }
     }
+    map.swap(read);
     return true;
 }
 

@@ -79,10 +79,16 @@ private slots:
         QTest::newRow("equals in value") << QByteArray("a=b=c\n\"k=1\"=2\n");
         QTest::newRow("utf-8 marked") << QByteArray("\xef\xbb\xbf[s]\na=caf\xc3\xa9, \xc3\xa9t\xc3\xa9\n");
         QTest::newRow("utf-8 marked, general keys") << QByteArray("\xef\xbb\xbf" "a=caf\xc3\xa9\n[s]\nb=\xc3\n");
+        QTest::newRow("utf-8 marked, blank line first") << QByteArray("\xef\xbb\xbf\n a=1\n[s]\nb=2\n");
+        QTest::newRow("utf-8 marked, comment first") << QByteArray("\xef\xbb\xbf;c\n[s]\nb=2\n");
+        QTest::newRow("utf-8 marked, general met twice")
+                << QByteArray("\xef\xbb\xbf a = 1 \n[s]\nb=2\n[General]\nc=3\n");
         QTest::newRow("8-bit unmarked") << QByteArray("a=caf\xe9\n\xe9=1\n");
         static const char zeros[] = "[general\0x]\na=1\0b\n[s\0t]\nc=2\n";
         QTest::newRow("zero bytes") << QByteArray(zeros, sizeof zeros - 1);
         QTest::newRow("line without equals") << QByteArray("a=1\nnonsense\nb=2\n");
+        QTest::newRow("line without equals in a section met twice")
+                << QByteArray("[s]\na=1\n[t]\nb=2\n[s]\nc=3\nnonsense\n[t]\nd=4\n");
         QTest::newRow("unclosed section") << QByteArray("a=1\n[open\nb=2\n");
         QTest::newRow("binary form") << QByteArray("[Tbn]\npen=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x4QPen)\nok=1\n");
         QTest::newRow("binary form in a list") << QByteArray("a=1, @DateTime(\\0\\0), @Variant(\\0)\n");
