@@ -16,7 +16,6 @@
 #include <cstring>
 #include <atomic>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include <sys/stat.h>
@@ -76,28 +75,9 @@ const char *findOutside(const char *p, const char *end, const CharSet &set)
     return p;
 }
 
-constexpr CharSet quoteOrEscape("\"\\");
 constexpr CharSet blanks(" \t\n\r");
 constexpr CharSet spaceOrTab(" \t");
 constexpr CharSet lineBreaks("\n\r");
-
-// Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
-// backslash escapes resolved, an unknown escape dropping its character), over the whole
-// text. Every decoded character remembers the offset of the byte it came from, so that
-// a value found dangerous can be mended where it starts.
-struct Decoded
-{
-    QString text;
-    // As long as the text can be, left unset (a fuzzed text of kilobytes is decoded more
-    // than once); the first text.size() of them are set.
-    std::unique_ptr<int[]> from;
-
-    void add(char16_t c, int at)
-    {
-        from[size_t(text.size())] = at;
-        text.append(QChar(c));
-    }
-};
 
 int hexDigit(char c)
 {
@@ -110,66 +90,96 @@ int hexDigit(char c)
     return -1;
 }
 
-Decoded decode(const QByteArray &ini)
+// Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
+// backslash escapes resolved, an unknown escape dropping its character): the character
+// made by what starts at i (a byte that starts a character, a quote or an escape), or -1
+// for none, and i moved past it. A backslash is taken by an escape only as the character
+// after the backslash that starts it, so such starts follow from the text nearby.
+int decodeAt(const char *bytes, int n, int &i)
 {
-    Decoded d;
-    d.text.reserve(ini.size());
-    d.from.reset(new int[size_t(ini.size()) + 1]); // no character is made of less than a byte
-    const int n = ini.size();
-    const char *bytes = ini.constData();
-    int i = 0;
-    while (i < n) {
-        const char c = bytes[i];
-        if (c == '"') {
-            ++i;
-            continue;
-        }
-        if (c != '\\') {
-            // The plain characters up to the next quote or escape, at once.
-            const int end = int(findIn(bytes + i + 1, bytes + n, quoteOrEscape) - bytes);
-            int *from = d.from.get() + d.text.size();
-            std::iota(from, from + (end - i), i);
-            d.text.append(QLatin1String(bytes + i, end - i));
-            i = end;
-            continue;
-        }
-        const int start = i++;
-        if (i >= n)
-            break;
-        const char e = ini.at(i++);
-        switch (e) {
-        case 'a': d.add('\a', start); break;
-        case 'b': d.add('\b', start); break;
-        case 'f': d.add('\f', start); break;
-        case 'n': d.add('\n', start); break;
-        case 'r': d.add('\r', start); break;
-        case 't': d.add('\t', start); break;
-        case 'v': d.add('\v', start); break;
-        case '"': case '?': case '\'': case '\\': d.add(char16_t(uchar(e)), start); break;
-        case 'x': {
-            if (i >= n || hexDigit(ini.at(i)) < 0)
-                break; // nothing is produced
-            quint32 v = 0;
-            while (i < n && hexDigit(ini.at(i)) >= 0)
-                v = (v << 4) + quint32(hexDigit(ini.at(i++)));
-            d.add(char16_t(v & 0xffff), start);
-            break;
-        }
-        default:
-            if (e >= '0' && e <= '7') {
-                quint32 v = quint32(e - '0');
-                while (i < n && ini.at(i) >= '0' && ini.at(i) <= '7')
-                    v = (v << 3) + quint32(ini.at(i++) - '0');
-                d.add(char16_t(v & 0xffff), start);
-            } else if (e == '\n' || e == '\r') {
-                if (i < n && (ini.at(i) == '\n' || ini.at(i) == '\r') && ini.at(i) != e)
-                    ++i;
-            }
-            // any other escaped character is dropped, as Qt drops it
-            break;
-        }
+    const char c = bytes[i++];
+    if (c == '"')
+        return -1;
+    if (c != '\\')
+        return uchar(c);
+    if (i >= n)
+        return -1;
+    const char e = bytes[i++];
+    switch (e) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case '"': case '?': case '\'': case '\\': return uchar(e);
+    case 'x': {
+        if (i >= n || hexDigit(bytes[i]) < 0)
+            return -1; // nothing is produced
+        quint32 v = 0;
+        while (i < n && hexDigit(bytes[i]) >= 0)
+            v = (v << 4) + quint32(hexDigit(bytes[i++]));
+        return int(v & 0xffff);
     }
-    return d;
+    default:
+        if (e >= '0' && e <= '7') {
+            quint32 v = quint32(e - '0');
+            while (i < n && bytes[i] >= '0' && bytes[i] <= '7')
+                v = (v << 3) + quint32(bytes[i++] - '0');
+            return int(v & 0xffff);
+        }
+        if ((e == '\n' || e == '\r') && i < n && (bytes[i] == '\n' || bytes[i] == '\r') && bytes[i] != e)
+            ++i;
+        return -1; // any other escaped character is dropped, as Qt drops it
+    }
+}
+
+// Whether the text decoded from i (where a character starts) begins with the rest of a
+// binary form's name after its '@', in any case (as QString::indexOf compares without
+// case: each character case-folded).
+bool binaryFormFollows(const char *bytes, int n, int i)
+{
+    static const char *const rests[] = { "variant(", "datetime(" };
+    bool alive[2] = { true, true };
+    int matched = 0;
+    while (i < n && (alive[0] || alive[1])) {
+        const int c = decodeAt(bytes, n, i);
+        if (c < 0)
+            continue;
+        const char16_t folded = QChar::toCaseFolded(char16_t(c));
+        for (int k = 0; k < 2; ++k) {
+            if (!alive[k])
+                continue;
+            if (folded != char16_t(uchar(rests[k][matched]))) {
+                alive[k] = false;
+            } else if (rests[k][matched + 1] == '\0') {
+                return true;
+            }
+        }
+        ++matched;
+    }
+    return false;
+}
+
+// Qt decodes values that start with "@Variant(" or "@DateTime(" (in any case) from its
+// binary form. The offsets of the bytes where each such start, as decoded, comes from:
+// its '@' or the escape that makes it.
+std::vector<int> binaryFormStarts(const QByteArray &text)
+{
+    static constexpr CharSet atOrEscape("@\\");
+    std::vector<int> starts;
+    const char *bytes = text.constData();
+    const int n = text.size();
+    int i = 0;
+    // From one place where a character starts to the next: the bytes skipped are plain
+    // or quotes.
+    while ((i = int(findIn(bytes + i, bytes + n, atOrEscape) - bytes)) < n) {
+        const int start = i;
+        if (decodeAt(bytes, n, i) == '@' && binaryFormFollows(bytes, n, i))
+            starts.push_back(start);
+    }
+    return starts;
 }
 
 // Reading the INI text in memory, with the results Qt's INI reader gives for the same
@@ -530,8 +540,6 @@ bool sameText(const QByteArray &a, const char *b)
 
 } // namespace Ini
 
-// Qt decodes values that start with these from its binary form.
-const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
@@ -711,21 +719,13 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
     // decodes as '_' and changes nothing else: when every mend was such, the next round
     // would find nothing.
     for (int round = 0; round < 64; ++round) {
-        const Decoded d = decode(mended);
-        bool found = false;
+        const std::vector<int> starts = binaryFormStarts(mended);
         bool escapeMended = false;
-        for (const char *form : kBinaryForms) {
-            const QString needle = QLatin1String(form);
-            int at = 0;
-            while ((at = d.text.indexOf(needle, at, Qt::CaseInsensitive)) >= 0) {
-                const int start = d.from[size_t(at)];
-                escapeMended = escapeMended || mended.at(start) != '@';
-                mended[start] = '_';
-                found = true;
-                at += needle.size();
-            }
+        for (const int start : starts) {
+            escapeMended = escapeMended || mended.at(start) != '@';
+            mended[start] = '_';
         }
-        if (!found || !escapeMended)
+        if (starts.empty() || !escapeMended)
             return mended;
     }
     return QByteArray(); // never settles: nothing of it is read
