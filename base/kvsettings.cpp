@@ -953,11 +953,16 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 namespace {
 
 // Files each key into its group. The keys of a file come in order: those of one group
-// mostly follow each other, and come in the order of their names.
+// mostly follow each other, and come in the order of their names. The names of the keys
+// are shared with those of the values kept before where they are the same (a file read
+// again mostly holds the same keys), instead of being copied again.
 class GroupsBuilder
 {
 public:
-    explicit GroupsBuilder(KvSettingsReader::Groups &groups) : m_groups(groups) {}
+    GroupsBuilder(KvSettingsReader::Groups &groups, const KvSettingsReader::Groups *before = nullptr)
+        : m_groups(groups), m_before(before)
+    {
+    }
 
     void add(const QString &key, const QVariant &value)
     {
@@ -966,14 +971,36 @@ public:
         if (!m_keys || group != m_group) {
             m_group = group.toString();
             m_keys = &m_groups[m_group];
+            m_old = nullptr;
+            if (m_before) {
+                const auto found = m_before->constFind(m_group);
+                if (found != m_before->cend()) {
+                    m_old = &found.value();
+                    m_oldAt = m_old->cbegin();
+                }
+            }
         }
-        m_keys->insert(m_keys->cend(), key.mid(slash + 1), value);
+        const QStringRef name = key.midRef(slash + 1);
+        if (m_old) {
+            // The keys of the group come in order: the same name, if kept, is at or after
+            // the last one met.
+            while (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) < name)
+                ++m_oldAt;
+            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name) {
+                m_keys->insert(m_keys->cend(), m_oldAt.key(), value);
+                return;
+            }
+        }
+        m_keys->insert(m_keys->cend(), name.toString(), value);
     }
 
 private:
     KvSettingsReader::Groups &m_groups;
+    const KvSettingsReader::Groups *m_before;
     QString m_group;
     QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
+    const QSettings::SettingsMap *m_old = nullptr; // m_group's in m_before
+    QSettings::SettingsMap::const_iterator m_oldAt;
 };
 
 // Qt's view of the program's settings (its fallbacks included), key by key.
@@ -993,7 +1020,8 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
 // Qt looks a key up). Null when a file holds more than that reading (it changed since,
 // Qt wrote it, or values set are not yet written): Qt's view is then asked.
 std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
-                                                             const std::vector<FileStamp> &stamps)
+                                                             const std::vector<FileStamp> &stamps,
+                                                             const KvSettingsReader::Groups *before)
 {
     if (unsyncedObjects.load() != 0)
         return nullptr;
@@ -1014,7 +1042,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
         }
     }
     auto groups = std::make_shared<KvSettingsReader::Groups>();
-    GroupsBuilder builder(*groups);
+    GroupsBuilder builder(*groups, before);
     for (size_t i = 0; i < maps.size(); ++i) {
         for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
             const QString &key = it.key();
@@ -1076,10 +1104,10 @@ KvSettingsReader KvSettingsReader::current()
         // changed), those readings are its view; otherwise a settings object brings its
         // view up to date (reading the files that changed) and the readings are taken
         // then, or, failing that, its view key by key.
-        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps);
+        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps, kept.groups.get());
         if (!groups) {
             const KvSettings settings;
-            groups = groupsFromReadings(files, stamps);
+            groups = groupsFromReadings(files, stamps, kept.groups.get());
         }
         if (!groups)
             groups = groupsFromQt();
