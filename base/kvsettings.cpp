@@ -811,6 +811,21 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 
     // The sections in the order of their names, a later key replacing an earlier one.
     // The keys of a section mostly come in order: each is first tried after the last.
+    //
+    // A text read is mostly like the one read before (the same file changed here and
+    // there): each key and plain value is built in a buffer, and where the last reading
+    // holds the same key, or the same key with the same plain text, that one is shared
+    // instead of being copied out of the buffer.
+    static QMutex lastMutex;
+    static QSettings::SettingsMap lastRead;
+    QSettings::SettingsMap before;
+    {
+        QMutexLocker lock(&lastMutex);
+        before = lastRead;
+    }
+    auto beforeAt = before.cbegin();
+    QString keyText;
+    QString valueText;
     QMap<QString, QVariant> read;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         const QString &prefix = it.key();
@@ -825,15 +840,35 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
                 int keyEnd = at.equals;
                 while (keyEnd > at.start && (d[keyEnd - 1] == ' ' || d[keyEnd - 1] == '\t'))
                     --keyEnd;
-                QString key;
-                key.reserve(prefix.size() + keyEnd - at.start);
-                key += prefix;
-                Ini::appendKey(data, at.start, keyEnd, key);
-                QString value;
-                value.reserve(at.start + at.length - at.equals - 1);
+                keyText.truncate(0);
+                keyText.reserve(prefix.size() + keyEnd - at.start);
+                keyText += prefix;
+                Ini::appendKey(data, at.start, keyEnd, keyText);
+                // The keys mostly come in order: the same key, if read before, is at or
+                // after the last one met.
+                if (beforeAt != before.cend() && keyText < beforeAt.key())
+                    beforeAt = before.lowerBound(keyText);
+                while (beforeAt != before.cend() && beforeAt.key() < keyText)
+                    ++beforeAt;
+                const bool known = beforeAt != before.cend() && beforeAt.key() == keyText;
+                const QString key = known ? beforeAt.key() : QString(keyText.constData(), keyText.size());
+                valueText.truncate(0);
+                valueText.reserve(at.start + at.length - at.equals - 1);
                 QStringList list;
-                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, value, list);
-                read.insert(read.cend(), key, isList ? Ini::listValue(list) : Ini::typedValue(value));
+                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, valueText, list);
+                if (isList) {
+                    read.insert(read.cend(), key, Ini::listValue(list));
+                    continue;
+                }
+                if (known && !valueText.startsWith(QLatin1Char('@'))
+                    && beforeAt.value().userType() == QMetaType::QString) {
+                    const QString &old = *static_cast<const QString *>(beforeAt.value().constData());
+                    if (!old.isNull() && old == valueText) {
+                        read.insert(read.cend(), key, beforeAt.value());
+                        continue;
+                    }
+                }
+                read.insert(read.cend(), key, Ini::typedValue(QString(valueText.constData(), valueText.size())));
             }
         }
     }
@@ -860,6 +895,8 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
         }
     }
     map.swap(read);
+    QMutexLocker lock(&lastMutex);
+    lastRead = map;
     return true;
 }
 

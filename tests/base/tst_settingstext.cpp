@@ -108,6 +108,38 @@ private slots:
                      v.typeName());
     }
 
+    // A text read right after another that shares keys and values with it: what the
+    // second reads is still what Qt reads from it.
+    void afterAnother_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        const QByteArray first("[Tbn]\na=1\nb=two\nc=x\nd=@Rect(1 2 3 4)\ne=\n[Tbn-x]\nf=\"q\"\n");
+        QTest::newRow("the same") << first << first;
+        QTest::newRow("values changed") << first << QByteArray("[Tbn]\na=2\nb=two \nc=x,y\nd=@Rect(1 2 3 5)\ne=e\n[Tbn-x]\nf=q\n");
+        QTest::newRow("keys removed and added") << first << QByteArray("[Tbn]\nb=two\nbb=two\n[Tbn-x]\nf=\"q\"\ng=1\n");
+        QTest::newRow("keys out of order") << first << QByteArray("[Tbn]\nc=x\nb=two\na=1\n[General]\nTbn\\e=\n");
+        QTest::newRow("plain text made typed") << QByteArray("a=@@x\nb=x\n") << QByteArray("a=@x\nb=@@x\n");
+        QTest::newRow("empty value after text") << QByteArray("a=x\nb=\n") << QByteArray("a=\nb=\"\"\n");
+        QTest::newRow("untidy after tidy") << first << QByteArray("[Tbn]\na=1\n[General]\nTbn\\\\a=3\n");
+    }
+    void afterAnother()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QSettings::SettingsMap before;
+        QVERIFY(tbnReadSettingsText(first, before));
+        QSettings::SettingsMap expected;
+        QVERIFY(qtReading(second, expected));
+        QSettings::SettingsMap read;
+        QVERIFY(tbnReadSettingsText(second, read));
+        QCOMPARE(describe(read), describe(expected));
+        // An empty text stays an empty text, not none.
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            if (it.value().userType() == QMetaType::QString)
+                QCOMPARE(it.value().isNull(), expected.value(it.key()).isNull());
+    }
+
     // A few readings worked out by hand, so that both readers are held to what the
     // format means and not only to each other.
     void byHand()
