@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -845,11 +846,14 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
                 keyText += prefix;
                 Ini::appendKey(data, at.start, keyEnd, keyText);
                 // The keys mostly come in order: the same key, if read before, is at or
-                // after the last one met.
-                if (beforeAt != before.cend() && keyText < beforeAt.key())
+                // after the last one met (beforeAt follows every key less than that one);
+                // it is looked up afresh only when the order goes back.
+                if (beforeAt != before.cbegin() && !(std::prev(beforeAt).key() < keyText)) {
                     beforeAt = before.lowerBound(keyText);
-                while (beforeAt != before.cend() && beforeAt.key() < keyText)
-                    ++beforeAt;
+                } else {
+                    while (beforeAt != before.cend() && beforeAt.key() < keyText)
+                        ++beforeAt;
+                }
                 const bool known = beforeAt != before.cend() && beforeAt.key() == keyText;
                 const QString key = known ? beforeAt.key() : QString(keyText.constData(), keyText.size());
                 valueText.truncate(0);
