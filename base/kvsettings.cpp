@@ -994,9 +994,12 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 namespace {
 
 // Files each key into its group. The keys of a file come in order: those of one group
-// mostly follow each other, and come in the order of their names. The names of the keys
-// are shared with those of the values kept before where they are the same (a file read
-// again mostly holds the same keys), instead of being copied again.
+// mostly follow each other, and come in the order of their names. What was kept before
+// is used again where it is the same (a file read again mostly holds the same keys and
+// values): a group whose keys and values are those kept before, the values being the
+// very texts of the reading before (the settings reader shares them), is that group
+// again, not a copy; and the names of the other keys are shared with those kept before
+// where they are the same. done() ends the last group.
 class GroupsBuilder
 {
 public:
@@ -1009,9 +1012,10 @@ public:
     {
         const int slash = key.lastIndexOf(QLatin1Char('/'));
         const QStringRef group = slash < 0 ? QStringRef() : key.leftRef(slash);
-        if (!m_keys || group != m_group) {
+        if (!m_started || group != m_group) {
+            done();
+            m_started = true;
             m_group = group.toString();
-            m_keys = &m_groups[m_group];
             m_old = nullptr;
             if (m_before) {
                 const auto found = m_before->constFind(m_group);
@@ -1020,8 +1024,18 @@ public:
                     m_oldAt = m_old->cbegin();
                 }
             }
+            // A group met again (its keys not all in one run) is built as it goes.
+            m_same = m_old && !m_groups.contains(m_group);
+            m_keys = m_same ? nullptr : &m_groups[m_group];
         }
         const QStringRef name = key.midRef(slash + 1);
+        if (m_same) {
+            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name && sameValue(m_oldAt.value(), value)) {
+                ++m_oldAt;
+                return;
+            }
+            buildSoFar();
+        }
         if (m_old) {
             // The keys of the group come in order: the same name, if kept, is at or after
             // the last one met.
@@ -1035,13 +1049,45 @@ public:
         m_keys->insert(m_keys->cend(), name.toString(), value);
     }
 
+    void done()
+    {
+        if (m_same) {
+            if (m_oldAt == m_old->cend())
+                m_groups.insert(m_group, *m_old);
+            else
+                buildSoFar();
+        }
+        m_same = false;
+    }
+
 private:
+    // The same value, not merely an equal one: a text shared with the reading before.
+    static bool sameValue(const QVariant &a, const QVariant &b)
+    {
+        if (a.userType() != QMetaType::QString || b.userType() != QMetaType::QString)
+            return false;
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.isNull() == y.isNull() && x.size() == y.size() && x.constData() == y.constData();
+    }
+
+    // The group's keys met so far, the same as the first ones kept before, built.
+    void buildSoFar()
+    {
+        m_keys = &m_groups[m_group];
+        for (auto it = m_old->cbegin(); it != m_oldAt; ++it)
+            m_keys->insert(m_keys->cend(), it.key(), it.value());
+        m_same = false;
+    }
+
     KvSettingsReader::Groups &m_groups;
     const KvSettingsReader::Groups *m_before;
+    bool m_started = false;
     QString m_group;
     QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
     const QSettings::SettingsMap *m_old = nullptr; // m_group's in m_before
     QSettings::SettingsMap::const_iterator m_oldAt;
+    bool m_same = false; // m_group's keys so far are the first ones of m_old, not yet built
 };
 
 // Qt's view of the program's settings (its fallbacks included), key by key.
@@ -1053,6 +1099,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys)
         builder.add(key, settings.value(key));
+    builder.done();
     return groups;
 }
 
@@ -1110,6 +1157,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
             builder.add(key, value);
         }
     }
+    builder.done();
     return groups;
 }
 
