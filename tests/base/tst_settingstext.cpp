@@ -195,6 +195,13 @@ private slots:
         QTest::newRow("changed on disk, same size")
                 << QByteArray("[Tbn]\na=1\nb=2\n") << int(Rewritten) << QByteArray("[Tbn]\na=3\nc=4\n")
                 << QByteArray() << QStringList{ "Tbn/a", "Tbn/b", "Tbn/c" } << QVariantList{ "3", QVariant(), "4" };
+        QTest::newRow("changed on disk, one group as it was")
+                << QByteArray("[Tbn]\na=1\nb=2\n[Other]\nc=3\n") << int(Rewritten)
+                << QByteArray("[Tbn]\na=1\nb=2\n[Other]\nc=4\n") << QByteArray()
+                << QStringList{ "Tbn/a", "Tbn/b", "Other/c" } << QVariantList{ "1", "2", "4" };
+        QTest::newRow("changed on disk, a group's last key moved")
+                << QByteArray("[Tbn]\na=1\nb=2\n") << int(Rewritten) << QByteArray("[Tbn]\na=1\n[Zed]\nb=2\n")
+                << QByteArray() << QStringList{ "Tbn/a", "Tbn/b", "Zed/b" } << QVariantList{ "1", QVariant(), "2" };
         QTest::newRow("removed") << QByteArray("[Tbn]\na=1\n") << int(Removed) << QByteArray() << QByteArray()
                                  << ab << QVariantList{ QVariant(), QVariant() };
         QTest::newRow("emptied") << QByteArray("[Tbn]\na=1\n") << int(Rewritten) << QByteArray() << QByteArray()
