@@ -1,6 +1,7 @@
 #include "kvsettings.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
@@ -12,9 +13,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <atomic>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include <sys/stat.h>
@@ -32,18 +34,41 @@ struct CharSet
             has[uchar(*chars)] = true;
     }
     bool operator()(char c) const { return has[uchar(c)]; }
+    // One bit for each of the eight bytes of w (the first byte in memory the lowest bit)
+    // that is in the set.
+    Q_ALWAYS_INLINE unsigned hits(quint64 w) const
+    {
+        return unsigned(has[uchar(w)]) | unsigned(has[uchar(w >> 8)]) << 1 | unsigned(has[uchar(w >> 16)]) << 2
+                | unsigned(has[uchar(w >> 24)]) << 3 | unsigned(has[uchar(w >> 32)]) << 4
+                | unsigned(has[uchar(w >> 40)]) << 5 | unsigned(has[uchar(w >> 48)]) << 6
+                | unsigned(has[uchar(w >> 56)]) << 7;
+    }
 };
 
-// The first byte from p on that is in the set (findIn) or is not (findOutside), or end.
-// The scans compare places, not counts: under the fuzzer every comparison of numbers is
-// recorded, a call for every byte scanned.
+// The first byte from p on that is in the set, or end. Eight bytes are looked at at once
+// and the first hit among them is found from the bits, without a test for each byte:
+// under the fuzzer every comparison is recorded, a call for every byte scanned.
 const char *findIn(const char *p, const char *end, const CharSet &set)
 {
-    while (p != end && !set(*p))
-        ++p;
-    return p;
+    for (;;) {
+        const std::ptrdiff_t left = end - p;
+        unsigned bits;
+        if (left >= 8) {
+            bits = set.hits(qFromLittleEndian<quint64>(p));
+        } else {
+            uchar last[8] = {};
+            std::memcpy(last, p, size_t(left));
+            // The bytes past the end count as hits.
+            bits = set.hits(qFromLittleEndian<quint64>(last)) | (0xffu << left);
+        }
+        if (bits)
+            return p + qCountTrailingZeroBits(bits);
+        p += 8;
+    }
 }
 
+// The first byte from p on that is not in the set, or end. The runs these scans skip
+// (blanks) are short.
 const char *findOutside(const char *p, const char *end, const CharSet &set)
 {
     while (p != end && set(*p))
@@ -51,28 +76,9 @@ const char *findOutside(const char *p, const char *end, const CharSet &set)
     return p;
 }
 
-constexpr CharSet quoteOrEscape("\"\\");
 constexpr CharSet blanks(" \t\n\r");
 constexpr CharSet spaceOrTab(" \t");
 constexpr CharSet lineBreaks("\n\r");
-
-// Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
-// backslash escapes resolved, an unknown escape dropping its character), over the whole
-// text. Every decoded character remembers the offset of the byte it came from, so that
-// a value found dangerous can be mended where it starts.
-struct Decoded
-{
-    QString text;
-    // As long as the text can be, left unset (a fuzzed text of kilobytes is decoded more
-    // than once); the first text.size() of them are set.
-    std::unique_ptr<int[]> from;
-
-    void add(char16_t c, int at)
-    {
-        from[size_t(text.size())] = at;
-        text.append(QChar(c));
-    }
-};
 
 int hexDigit(char c)
 {
@@ -85,66 +91,96 @@ int hexDigit(char c)
     return -1;
 }
 
-Decoded decode(const QByteArray &ini)
+// Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
+// backslash escapes resolved, an unknown escape dropping its character): the character
+// made by what starts at i (a byte that starts a character, a quote or an escape), or -1
+// for none, and i moved past it. A backslash is taken by an escape only as the character
+// after the backslash that starts it, so such starts follow from the text nearby.
+int decodeAt(const char *bytes, int n, int &i)
 {
-    Decoded d;
-    d.text.reserve(ini.size());
-    d.from.reset(new int[size_t(ini.size()) + 1]); // no character is made of less than a byte
-    const int n = ini.size();
-    const char *bytes = ini.constData();
-    int i = 0;
-    while (i < n) {
-        const char c = bytes[i];
-        if (c == '"') {
-            ++i;
-            continue;
-        }
-        if (c != '\\') {
-            // The plain characters up to the next quote or escape, at once.
-            const int end = int(findIn(bytes + i + 1, bytes + n, quoteOrEscape) - bytes);
-            int *from = d.from.get() + d.text.size();
-            std::iota(from, from + (end - i), i);
-            d.text.append(QLatin1String(bytes + i, end - i));
-            i = end;
-            continue;
-        }
-        const int start = i++;
-        if (i >= n)
-            break;
-        const char e = ini.at(i++);
-        switch (e) {
-        case 'a': d.add('\a', start); break;
-        case 'b': d.add('\b', start); break;
-        case 'f': d.add('\f', start); break;
-        case 'n': d.add('\n', start); break;
-        case 'r': d.add('\r', start); break;
-        case 't': d.add('\t', start); break;
-        case 'v': d.add('\v', start); break;
-        case '"': case '?': case '\'': case '\\': d.add(char16_t(uchar(e)), start); break;
-        case 'x': {
-            if (i >= n || hexDigit(ini.at(i)) < 0)
-                break; // nothing is produced
-            quint32 v = 0;
-            while (i < n && hexDigit(ini.at(i)) >= 0)
-                v = (v << 4) + quint32(hexDigit(ini.at(i++)));
-            d.add(char16_t(v & 0xffff), start);
-            break;
-        }
-        default:
-            if (e >= '0' && e <= '7') {
-                quint32 v = quint32(e - '0');
-                while (i < n && ini.at(i) >= '0' && ini.at(i) <= '7')
-                    v = (v << 3) + quint32(ini.at(i++) - '0');
-                d.add(char16_t(v & 0xffff), start);
-            } else if (e == '\n' || e == '\r') {
-                if (i < n && (ini.at(i) == '\n' || ini.at(i) == '\r') && ini.at(i) != e)
-                    ++i;
-            }
-            // any other escaped character is dropped, as Qt drops it
-            break;
-        }
+    const char c = bytes[i++];
+    if (c == '"')
+        return -1;
+    if (c != '\\')
+        return uchar(c);
+    if (i >= n)
+        return -1;
+    const char e = bytes[i++];
+    switch (e) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case '"': case '?': case '\'': case '\\': return uchar(e);
+    case 'x': {
+        if (i >= n || hexDigit(bytes[i]) < 0)
+            return -1; // nothing is produced
+        quint32 v = 0;
+        while (i < n && hexDigit(bytes[i]) >= 0)
+            v = (v << 4) + quint32(hexDigit(bytes[i++]));
+        return int(v & 0xffff);
     }
-    return d;
+    default:
+        if (e >= '0' && e <= '7') {
+            quint32 v = quint32(e - '0');
+            while (i < n && bytes[i] >= '0' && bytes[i] <= '7')
+                v = (v << 3) + quint32(bytes[i++] - '0');
+            return int(v & 0xffff);
+        }
+        if ((e == '\n' || e == '\r') && i < n && (bytes[i] == '\n' || bytes[i] == '\r') && bytes[i] != e)
+            ++i;
+        return -1; // any other escaped character is dropped, as Qt drops it
+    }
+}
+
+// Whether the text decoded from i (where a character starts) begins with the rest of a
+// binary form's name after its '@', in any case (as QString::indexOf compares without
+// case: each character case-folded).
+bool binaryFormFollows(const char *bytes, int n, int i)
+{
+    static const char *const rests[] = { "variant(", "datetime(" };
+    bool alive[2] = { true, true };
+    int matched = 0;
+    while (i < n && (alive[0] || alive[1])) {
+        const int c = decodeAt(bytes, n, i);
+        if (c < 0)
+            continue;
+        const char16_t folded = QChar::toCaseFolded(char16_t(c));
+        for (int k = 0; k < 2; ++k) {
+            if (!alive[k])
+                continue;
+            if (folded != char16_t(uchar(rests[k][matched]))) {
+                alive[k] = false;
+            } else if (rests[k][matched + 1] == '\0') {
+                return true;
+            }
+        }
+        ++matched;
+    }
+    return false;
+}
+
+// Qt decodes values that start with "@Variant(" or "@DateTime(" (in any case) from its
+// binary form. The offsets of the bytes where each such start, as decoded, comes from:
+// its '@' or the escape that makes it.
+std::vector<int> binaryFormStarts(const QByteArray &text)
+{
+    static constexpr CharSet atOrEscape("@\\");
+    std::vector<int> starts;
+    const char *bytes = text.constData();
+    const int n = text.size();
+    int i = 0;
+    // From one place where a character starts to the next: the bytes skipped are plain
+    // or quotes.
+    while ((i = int(findIn(bytes + i, bytes + n, atOrEscape) - bytes)) < n) {
+        const int start = i;
+        if (decodeAt(bytes, n, i) == '@' && binaryFormFollows(bytes, n, i))
+            starts.push_back(start);
+    }
+    return starts;
 }
 
 // Reading the INI text in memory, with the results Qt's INI reader gives for the same
@@ -156,6 +192,8 @@ namespace Ini {
 constexpr CharSet lineRunEnds("\n\r\";=\\");
 constexpr CharSet keyRunEnds("\\%");
 constexpr CharSet valueRunEnds("\\\",");
+// The blanks QByteArray::trimmed drops.
+constexpr CharSet anyBlanks(" \t\n\v\f\r");
 
 // The next logical line from pos: its start, length and the offset of its first '='
 // outside quotes (-1 for none). A line ends at a line break or a ';' outside quotes; a
@@ -163,10 +201,8 @@ constexpr CharSet valueRunEnds("\\\",");
 // belongs to no line; a backslash
 // takes the character after it (a two-character line end whole) into the line. False
 // when no line is left.
-bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength, int &equals)
+bool nextLine(const char *d, int n, int &pos, int &lineStart, int &lineLength, int &equals)
 {
-    const int n = data.size();
-    const char *d = data.constData();
     bool quoted = false;
     equals = -1;
     lineStart = int(findOutside(d + pos, d + n, blanks) - d);
@@ -246,8 +282,18 @@ void appendKey(const QByteArray &data, int from, int to, QString &key)
         const int digits = wide ? 4 : 2;
         bool ok = false;
         int code = 0;
-        if (digitsAt + digits <= to)
-            code = data.mid(digitsAt, digits).toInt(&ok, 16);
+        if (digitsAt + digits <= to) {
+            // Hexadecimal digits alone (as every program-written escape) are read here;
+            // anything else as Qt's number reading takes it (signs, blanks, "0x").
+            ok = true;
+            for (int k = digitsAt; k < digitsAt + digits && ok; ++k) {
+                const int digit = hexDigit(data.at(k));
+                ok = digit >= 0;
+                code = code * 16 + digit;
+            }
+            if (!ok)
+                code = data.mid(digitsAt, digits).toInt(&ok, 16);
+        }
         if (!ok) {
             key += QLatin1Char('%');
             ++i;
@@ -495,8 +541,6 @@ bool sameText(const QByteArray &a, const char *b)
 
 } // namespace Ini
 
-// Qt decodes values that start with these from its binary form.
-const char *const kBinaryForms[] = {"@Variant(", "@DateTime("};
 
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
@@ -676,21 +720,13 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
     // decodes as '_' and changes nothing else: when every mend was such, the next round
     // would find nothing.
     for (int round = 0; round < 64; ++round) {
-        const Decoded d = decode(mended);
-        bool found = false;
+        const std::vector<int> starts = binaryFormStarts(mended);
         bool escapeMended = false;
-        for (const char *form : kBinaryForms) {
-            const QString needle = QLatin1String(form);
-            int at = 0;
-            while ((at = d.text.indexOf(needle, at, Qt::CaseInsensitive)) >= 0) {
-                const int start = d.from[size_t(at)];
-                escapeMended = escapeMended || mended.at(start) != '@';
-                mended[start] = '_';
-                found = true;
-                at += needle.size();
-            }
+        for (const int start : starts) {
+            escapeMended = escapeMended || mended.at(start) != '@';
+            mended[start] = '_';
         }
-        if (!found || !escapeMended)
+        if (starts.empty() || !escapeMended)
             return mended;
     }
     return QByteArray(); // never settles: nothing of it is read
@@ -699,41 +735,69 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 {
     const QByteArray data = tbnDefuseSettingsText(ini);
-    if (data.trimmed().isEmpty())
+    const char *d = data.constData();
+    const int n = data.size();
+    // A text of blanks only (those QByteArray::trimmed drops) reads as no keys.
+    if (findOutside(d, d + n, Ini::anyBlanks) == d + n)
         return true;
 
-    // The sections, a section met twice read as one; each name ends in '/' but the
-    // general section's, which is empty.
-    QMap<QString, QByteArray> sections;
-    bool ok = true;
+    // One pass over the lines: the sections' headers, and each other line filed under the
+    // section it belongs to. A section met twice reads as one, its stretches in the
+    // order of the file; each name ends in '/' but the general section's, which is empty.
+    struct Line
+    {
+        int start = 0;
+        int length = 0;
+        int equals = -1;
+    };
+    struct Stretch // the lines [first, end) of one stretch of a section
+    {
+        int first;
+        int end;
+    };
+    std::vector<Line> lines;
+    lines.reserve(size_t(n / 16));
+    QMap<QString, std::vector<Stretch>> sections;
     QTextCodec *codec = nullptr;
     int pos = 0;
-    if (data.size() >= 3 && data.startsWith("\xef\xbb\xbf")) {
+    // A text marked as UTF-8 is read from after the mark, but the general section's
+    // first stretch starts before it: its lines are found again from there.
+    const bool marked = n >= 3 && data.startsWith("\xef\xbb\xbf");
+    if (marked) {
         codec = QTextCodec::codecForName("UTF-8");
         pos = 3;
     }
     QString section;
-    int sectionStart = 0;
-    int lineStart = 0, lineLength = 0, equals = -1;
+    int sectionFirst = 0;
+    bool firstStretch = true;
+    Line line;
     auto endSection = [&](int end) {
-        QByteArray &text = sections[section];
-        if (!text.isEmpty())
-            text.append('\n');
-        text += data.mid(sectionStart, end - sectionStart);
-    };
-    while (Ini::nextLine(data, pos, lineStart, lineLength, equals)) {
-        if (data.at(lineStart) != '[')
-            continue;
-        endSection(lineStart);
-        const int close = data.indexOf(']', lineStart);
-        QByteArray name;
-        if (close == -1 || close >= lineStart + lineLength) {
-            ok = false;
-            name = data.mid(lineStart + 1, lineLength - 1);
-        } else {
-            name = data.mid(lineStart + 1, close - lineStart - 1);
+        if (marked && firstStretch) {
+            lines.clear();
+            int at = 0;
+            Line again;
+            while (Ini::nextLine(d, end, at, again.start, again.length, again.equals))
+                lines.push_back(again);
         }
-        name = name.trimmed();
+        firstStretch = false;
+        if (int(lines.size()) > sectionFirst)
+            sections[section].push_back({ sectionFirst, int(lines.size()) });
+    };
+    while (Ini::nextLine(d, n, pos, line.start, line.length, line.equals)) {
+        if (d[line.start] != '[') {
+            // Qt reports a format error for the whole file and keeps none of it: a line
+            // that is no key ends the reading (in a marked text's first stretch, the line
+            // found again from its start decides).
+            if (line.equals == -1 && d[line.start] != ';' && !(marked && firstStretch))
+                return false;
+            lines.push_back(line);
+            continue;
+        }
+        endSection(line.start);
+        const int close = data.indexOf(']', line.start);
+        if (close == -1 || close >= line.start + line.length)
+            return false;
+        QByteArray name = data.mid(line.start + 1, close - line.start - 1).trimmed();
         section.clear();
         if (!Ini::sameText(name, "general")) {
             if (Ini::sameText(name, "%general"))
@@ -742,49 +806,101 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
                 Ini::appendKey(name, 0, name.size(), section);
             section += QLatin1Char('/');
         }
-        sectionStart = pos;
+        sectionFirst = int(lines.size());
     }
-    endSection(data.size());
+    endSection(n);
 
     // The sections in the order of their names, a later key replacing an earlier one.
+    // The keys of a section mostly come in order: each is first tried after the last.
+    //
+    // A text read is mostly like the one read before (the same file changed here and
+    // there): each key and plain value is built in a buffer, and where the last reading
+    // holds the same key, or the same key with the same plain text, that one is shared
+    // instead of being copied out of the buffer.
+    static QMutex lastMutex;
+    static QSettings::SettingsMap lastRead;
+    QSettings::SettingsMap before;
+    {
+        QMutexLocker lock(&lastMutex);
+        before = lastRead;
+    }
+    auto beforeAt = before.cbegin();
+    QString keyText;
+    QString valueText;
     QMap<QString, QVariant> read;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        const QByteArray &text = it.value();
-        int at = 0;
-        while (Ini::nextLine(text, at, lineStart, lineLength, equals)) {
-            if (equals == -1) {
-                if (text.at(lineStart) != ';')
-                    ok = false;
-                continue;
+        const QString &prefix = it.key();
+        for (const Stretch &stretch : it.value()) {
+            for (int l = stretch.first; l < stretch.end; ++l) {
+                const Line &at = lines[size_t(l)];
+                if (at.equals == -1) {
+                    if (d[at.start] != ';')
+                        return false;
+                    continue;
+                }
+                int keyEnd = at.equals;
+                while (keyEnd > at.start && (d[keyEnd - 1] == ' ' || d[keyEnd - 1] == '\t'))
+                    --keyEnd;
+                keyText.truncate(0);
+                keyText.reserve(prefix.size() + keyEnd - at.start);
+                keyText += prefix;
+                Ini::appendKey(data, at.start, keyEnd, keyText);
+                // The keys mostly come in order: the same key, if read before, is at or
+                // after the last one met (beforeAt follows every key less than that one);
+                // it is looked up afresh only when the order goes back.
+                if (beforeAt != before.cbegin() && !(std::prev(beforeAt).key() < keyText)) {
+                    beforeAt = before.lowerBound(keyText);
+                } else {
+                    while (beforeAt != before.cend() && beforeAt.key() < keyText)
+                        ++beforeAt;
+                }
+                const bool known = beforeAt != before.cend() && beforeAt.key() == keyText;
+                const QString key = known ? beforeAt.key() : QString(keyText.constData(), keyText.size());
+                valueText.truncate(0);
+                valueText.reserve(at.start + at.length - at.equals - 1);
+                QStringList list;
+                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, valueText, list);
+                if (isList) {
+                    read.insert(read.cend(), key, Ini::listValue(list));
+                    continue;
+                }
+                if (known && !valueText.startsWith(QLatin1Char('@'))
+                    && beforeAt.value().userType() == QMetaType::QString) {
+                    const QString &old = *static_cast<const QString *>(beforeAt.value().constData());
+                    if (!old.isNull() && old == valueText) {
+                        read.insert(read.cend(), key, beforeAt.value());
+                        continue;
+                    }
+                }
+                read.insert(read.cend(), key, Ini::typedValue(QString(valueText.constData(), valueText.size())));
             }
-            int keyEnd = equals;
-            while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
-                --keyEnd;
-            QString key = it.key();
-            key.reserve(key.size() + keyEnd - lineStart);
-            Ini::appendKey(text, lineStart, keyEnd, key);
-            QString value;
-            value.reserve(lineStart + lineLength - equals - 1);
-            QStringList list;
-            const bool isList = Ini::readValue(text, equals + 1, lineStart + lineLength, codec, value, list);
-            read.insert(key, isList ? Ini::listValue(list) : Ini::typedValue(value));
         }
     }
-    // Qt reports a format error for the whole file and keeps none of it.
-    if (!ok)
-        return false;
     // Each key as Qt lists it, with the value Qt finds for it: the value of the key
     // with its slashes tidied, none for an empty key. Where every key is tidy already
     // (as in every file the program writes), that is the map as read.
-    const bool tidy = std::all_of(read.keyBegin(), read.keyEnd(), Ini::isTidyKey);
-    if (tidy && map.isEmpty()) {
-        map.swap(read);
+    if (!map.isEmpty()) {
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            const QString &key = it.key();
+            map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
+        }
         return true;
     }
-    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+    // Otherwise the untidy keys are given their values in place: a tidied key is tidy or
+    // empty, and of those only the empty key's value changes (to none), so that is kept.
+    const QVariant emptyKeyValue = read.value(QString());
+    for (auto it = read.begin(); it != read.end(); ++it) {
         const QString &key = it.key();
-        map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
+        if (key.isEmpty()) {
+            it.value() = QVariant();
+        } else if (!Ini::isTidyKey(key)) {
+            const QString tidy = Ini::normalizedKey(key);
+            it.value() = tidy.isEmpty() ? emptyKeyValue : read.value(tidy);
+        }
     }
+    map.swap(read);
+    QMutexLocker lock(&lastMutex);
+    lastRead = map;
     return true;
 }
 
@@ -878,27 +994,100 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 namespace {
 
 // Files each key into its group. The keys of a file come in order: those of one group
-// mostly follow each other, and come in the order of their names.
+// mostly follow each other, and come in the order of their names. What was kept before
+// is used again where it is the same (a file read again mostly holds the same keys and
+// values): a group whose keys and values are those kept before, the values being the
+// very texts of the reading before (the settings reader shares them), is that group
+// again, not a copy; and the names of the other keys are shared with those kept before
+// where they are the same. done() ends the last group.
 class GroupsBuilder
 {
 public:
-    explicit GroupsBuilder(KvSettingsReader::Groups &groups) : m_groups(groups) {}
+    GroupsBuilder(KvSettingsReader::Groups &groups, const KvSettingsReader::Groups *before = nullptr)
+        : m_groups(groups), m_before(before)
+    {
+    }
 
     void add(const QString &key, const QVariant &value)
     {
         const int slash = key.lastIndexOf(QLatin1Char('/'));
         const QStringRef group = slash < 0 ? QStringRef() : key.leftRef(slash);
-        if (!m_keys || group != m_group) {
+        if (!m_started || group != m_group) {
+            done();
+            m_started = true;
             m_group = group.toString();
-            m_keys = &m_groups[m_group];
+            m_old = nullptr;
+            if (m_before) {
+                const auto found = m_before->constFind(m_group);
+                if (found != m_before->cend()) {
+                    m_old = &found.value();
+                    m_oldAt = m_old->cbegin();
+                }
+            }
+            // A group met again (its keys not all in one run) is built as it goes.
+            m_same = m_old && !m_groups.contains(m_group);
+            m_keys = m_same ? nullptr : &m_groups[m_group];
         }
-        m_keys->insert(m_keys->cend(), key.mid(slash + 1), value);
+        const QStringRef name = key.midRef(slash + 1);
+        if (m_same) {
+            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name && sameValue(m_oldAt.value(), value)) {
+                ++m_oldAt;
+                return;
+            }
+            buildSoFar();
+        }
+        if (m_old) {
+            // The keys of the group come in order: the same name, if kept, is at or after
+            // the last one met.
+            while (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) < name)
+                ++m_oldAt;
+            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name) {
+                m_keys->insert(m_keys->cend(), m_oldAt.key(), value);
+                return;
+            }
+        }
+        m_keys->insert(m_keys->cend(), name.toString(), value);
+    }
+
+    void done()
+    {
+        if (m_same) {
+            if (m_oldAt == m_old->cend())
+                m_groups.insert(m_group, *m_old);
+            else
+                buildSoFar();
+        }
+        m_same = false;
     }
 
 private:
+    // The same value, not merely an equal one: a text shared with the reading before.
+    static bool sameValue(const QVariant &a, const QVariant &b)
+    {
+        if (a.userType() != QMetaType::QString || b.userType() != QMetaType::QString)
+            return false;
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.isNull() == y.isNull() && x.size() == y.size() && x.constData() == y.constData();
+    }
+
+    // The group's keys met so far, the same as the first ones kept before, built.
+    void buildSoFar()
+    {
+        m_keys = &m_groups[m_group];
+        for (auto it = m_old->cbegin(); it != m_oldAt; ++it)
+            m_keys->insert(m_keys->cend(), it.key(), it.value());
+        m_same = false;
+    }
+
     KvSettingsReader::Groups &m_groups;
+    const KvSettingsReader::Groups *m_before;
+    bool m_started = false;
     QString m_group;
     QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
+    const QSettings::SettingsMap *m_old = nullptr; // m_group's in m_before
+    QSettings::SettingsMap::const_iterator m_oldAt;
+    bool m_same = false; // m_group's keys so far are the first ones of m_old, not yet built
 };
 
 // Qt's view of the program's settings (its fallbacks included), key by key.
@@ -910,6 +1099,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys)
         builder.add(key, settings.value(key));
+    builder.done();
     return groups;
 }
 
@@ -918,7 +1108,8 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
 // Qt looks a key up). Null when a file holds more than that reading (it changed since,
 // Qt wrote it, or values set are not yet written): Qt's view is then asked.
 std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
-                                                             const std::vector<FileStamp> &stamps)
+                                                             const std::vector<FileStamp> &stamps,
+                                                             const KvSettingsReader::Groups *before)
 {
     if (unsyncedObjects.load() != 0)
         return nullptr;
@@ -939,7 +1130,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
         }
     }
     auto groups = std::make_shared<KvSettingsReader::Groups>();
-    GroupsBuilder builder(*groups);
+    GroupsBuilder builder(*groups, before);
     for (size_t i = 0; i < maps.size(); ++i) {
         for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
             const QString &key = it.key();
@@ -966,6 +1157,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
             builder.add(key, value);
         }
     }
+    builder.done();
     return groups;
 }
 
@@ -1001,10 +1193,10 @@ KvSettingsReader KvSettingsReader::current()
         // changed), those readings are its view; otherwise a settings object brings its
         // view up to date (reading the files that changed) and the readings are taken
         // then, or, failing that, its view key by key.
-        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps);
+        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps, kept.groups.get());
         if (!groups) {
             const KvSettings settings;
-            groups = groupsFromReadings(files, stamps);
+            groups = groupsFromReadings(files, stamps, kept.groups.get());
         }
         if (!groups)
             groups = groupsFromQt();

@@ -46,7 +46,7 @@ QString nameOf(const Named<T> (&table)[N], T value, const char *fallback)
 }
 
 template <typename T, size_t N>
-bool valueOf(const Named<T> (&table)[N], const QString &name, T &value)
+bool valueOf(const Named<T> (&table)[N], const QStringRef &name, T &value)
 {
     for (const Named<T> &n : table) {
         if (name.trimmed() == QLatin1String(n.name)) {
@@ -62,7 +62,8 @@ QString number(double v)
     return QString::number(v, 'g', 15);
 }
 
-bool finiteNumber(const QString &text, double &value)
+// The fields of the texts are read where they stand (QStringRef), without a copy of each.
+bool finiteNumber(const QStringRef &text, double &value)
 {
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
@@ -70,9 +71,9 @@ bool finiteNumber(const QString &text, double &value)
 }
 
 // A length with its unit ("1.5pt"), without the unit.
-bool lengthIn(const QString &text, const char *unit, double &value)
+bool lengthIn(const QStringRef &text, const char *unit, double &value)
 {
-    const QString t = text.trimmed();
+    const QStringRef t = text.trimmed();
     return t.endsWith(QLatin1String(unit)) && finiteNumber(t.left(t.size() - int(qstrlen(unit))), value);
 }
 
@@ -83,6 +84,19 @@ bool textOf(const QVariant &v, QString &text)
         return false;
     text = v.toString();
     return text.size() <= kMaxValueLength;
+}
+
+bool colorIn(const QStringRef &text, QColor &color)
+{
+    const QStringRef t = text.trimmed();
+    if (t.isEmpty() || t.size() > 64)
+        return false;
+    QColor read;
+    read.setNamedColor(QStringView(t));
+    if (!read.isValid())
+        return false;
+    color = read;
+    return true;
 }
 
 bool isNumberType(int type)
@@ -114,7 +128,7 @@ bool penFromText(const QString &text, KvPen &pen)
 {
     if (text.size() > kMaxValueLength)
         return false;
-    const QStringList f = text.split(QLatin1Char(';'));
+    const QVector<QStringRef> f = text.splitRef(QLatin1Char(';'));
     if (f.size() < 5 || f.size() > 7)
         return false;
     double points = 0;
@@ -123,17 +137,17 @@ bool penFromText(const QString &text, KvPen &pen)
     Qt::PenJoinStyle join;
     QColor color;
     if (!lengthIn(f.at(0), "pt", points) || !valueOf(kPenStyles, f.at(1), style)
-        || !valueOf(kCaps, f.at(2), cap) || !valueOf(kJoins, f.at(3), join) || !colorFromText(f.at(4), color))
+        || !valueOf(kCaps, f.at(2), cap) || !valueOf(kJoins, f.at(3), join) || !colorIn(f.at(4), color))
         return false;
     QVector<qreal> dashes;
     double offset = 0;
     if (style == Qt::CustomDashLine) {
         if (f.size() < 6)
             return false;
-        const QStringList parts = f.at(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QVector<QStringRef> parts = f.at(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.isEmpty() || parts.size() > kMaxDashes)
             return false;
-        for (const QString &p : parts) {
+        for (const QStringRef &p : parts) {
             double d = 0;
             if (!finiteNumber(p, d))
                 return false;
@@ -169,10 +183,10 @@ QString brushText(const QBrush &brush)
 
 bool brushFromText(const QString &text, QBrush &brush)
 {
-    const QStringList f = text.split(QLatin1Char(';'));
+    const QVector<QStringRef> f = text.splitRef(QLatin1Char(';'));
     Qt::BrushStyle style;
     QColor color;
-    if (f.size() != 2 || !valueOf(kBrushStyles, f.at(0), style) || !colorFromText(f.at(1), color))
+    if (f.size() != 2 || !valueOf(kBrushStyles, f.at(0), style) || !colorIn(f.at(1), color))
         return false;
     brush = QBrush(color, style);
     return true;
@@ -186,14 +200,7 @@ QString colorText(const QColor &color)
 
 bool colorFromText(const QString &text, QColor &color)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 64)
-        return false;
-    const QColor read(t);
-    if (!read.isValid())
-        return false;
-    color = read;
-    return true;
+    return colorIn(QStringRef(&text), color);
 }
 
 QString fontText(const QFont &font)
@@ -217,14 +224,14 @@ bool fontFromText(const QString &text, const QFont &previous, QFont &font)
 {
     if (text.size() > kMaxValueLength)
         return false;
-    const QStringList f = text.split(QLatin1Char(';'));
+    const QVector<QStringRef> f = text.splitRef(QLatin1Char(';'));
     if (f.size() != 4 || f.at(0).trimmed().isEmpty())
         return false;
     QFont read(previous);
-    read.setFamily(f.at(0).trimmed());
+    read.setFamily(f.at(0).trimmed().toString());
     double points = 0;
     bool ok = false;
-    const QString size = f.at(1).trimmed();
+    const QStringRef size = f.at(1).trimmed();
     // A size that cannot be used leaves previous's.
     if (size.endsWith(QLatin1String("px"))) {
         const int pixels = size.left(size.size() - 2).toInt(&ok);
@@ -249,7 +256,7 @@ bool fontFromText(const QString &text, const QFont &previous, QFont &font)
     read.setItalic(false);
     read.setUnderline(false);
     read.setStrikeOut(false);
-    for (const QString &style : f.at(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QStringRef &style : f.at(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (style == QLatin1String("italic"))
             read.setItalic(true);
         else if (style == QLatin1String("underline"))
@@ -297,10 +304,15 @@ double readDouble(const QVariant &v, double missing)
     if (!v.isValid())
         return missing;
     double read = 0;
-    if (isNumberType(v.userType()))
+    if (isNumberType(v.userType())) {
         read = v.toDouble();
-    else if (v.userType() != QMetaType::QString || !finiteNumber(v.toString(), read))
-        return 0;
+    } else {
+        if (v.userType() != QMetaType::QString)
+            return 0;
+        const QString text = v.toString();
+        if (!finiteNumber(QStringRef(&text), read))
+            return 0;
+    }
     return std::isfinite(read) ? read : 0;
 }
 

@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,15 +89,49 @@ void checkOptions(const KvOptionTabulon3 &o)
     check(o.General_StartGraphType >= 0 && o.General_StartGraphType <= 26);
 }
 
+// What changes when a file is written: its identity, size and times (the change time
+// moves with every write, whatever the writer does).
+struct FileState
+{
+    struct stat st;
+    bool operator==(const FileState &o) const
+    {
+        return st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino && st.st_size == o.st.st_size
+                && st.st_mtim.tv_sec == o.st.st_mtim.tv_sec && st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec
+                && st.st_ctim.tv_sec == o.st.st_ctim.tv_sec && st.st_ctim.tv_nsec == o.st.st_ctim.tv_nsec;
+    }
+};
+
+FileState fileState()
+{
+    FileState state;
+    if (::stat(QFile::encodeName(settingsPath).constData(), &state.st) != 0)
+        std::abort();
+    return state;
+}
+
+// Written with the system's calls, which cost less than a QFile for every input.
 void writeFile(const QByteArray &bytes)
 {
     static qint64 second = 0;
-    QFile file(settingsPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    static const QByteArray path = QFile::encodeName(settingsPath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
         std::abort();
-    file.write(bytes);
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            std::abort();
+        done += n;
+    }
     // A time of its own: the settings object reads the file again only when it changed.
-    file.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(1600000000 + ++second);
+    times[1].tv_nsec = 0;
+    if (::futimens(fd, times) != 0 || ::close(fd) != 0)
+        std::abort();
 }
 
 QByteArray readFile()
@@ -171,13 +208,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // make, where it would otherwise read (and map key by key) a file of many keys again
     // for each of them.
     writeFile(bytes);
+    const FileState written = fileState();
     KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
     // The values kept from the readings of the files are Qt's view of them, key by key.
     if (slow && KvSettingsReader::current().keptValues() != KvSettingsReader::currentFromQt().keptValues())
         std::abort();
-    check(readFile() == bytes); // reading leaves the file as it was
+    check(fileState() == written); // reading leaves the file as it was: not written again
 
     collection->loadSettings();
     window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());

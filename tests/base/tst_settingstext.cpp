@@ -79,10 +79,16 @@ private slots:
         QTest::newRow("equals in value") << QByteArray("a=b=c\n\"k=1\"=2\n");
         QTest::newRow("utf-8 marked") << QByteArray("\xef\xbb\xbf[s]\na=caf\xc3\xa9, \xc3\xa9t\xc3\xa9\n");
         QTest::newRow("utf-8 marked, general keys") << QByteArray("\xef\xbb\xbf" "a=caf\xc3\xa9\n[s]\nb=\xc3\n");
+        QTest::newRow("utf-8 marked, blank line first") << QByteArray("\xef\xbb\xbf\n a=1\n[s]\nb=2\n");
+        QTest::newRow("utf-8 marked, comment first") << QByteArray("\xef\xbb\xbf;c\n[s]\nb=2\n");
+        QTest::newRow("utf-8 marked, general met twice")
+                << QByteArray("\xef\xbb\xbf a = 1 \n[s]\nb=2\n[General]\nc=3\n");
         QTest::newRow("8-bit unmarked") << QByteArray("a=caf\xe9\n\xe9=1\n");
         static const char zeros[] = "[general\0x]\na=1\0b\n[s\0t]\nc=2\n";
         QTest::newRow("zero bytes") << QByteArray(zeros, sizeof zeros - 1);
         QTest::newRow("line without equals") << QByteArray("a=1\nnonsense\nb=2\n");
+        QTest::newRow("line without equals in a section met twice")
+                << QByteArray("[s]\na=1\n[t]\nb=2\n[s]\nc=3\nnonsense\n[t]\nd=4\n");
         QTest::newRow("unclosed section") << QByteArray("a=1\n[open\nb=2\n");
         QTest::newRow("binary form") << QByteArray("[Tbn]\npen=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x4QPen)\nok=1\n");
         QTest::newRow("binary form in a list") << QByteArray("a=1, @DateTime(\\0\\0), @Variant(\\0)\n");
@@ -100,6 +106,38 @@ private slots:
         for (const QVariant &v : qAsConst(read))
             QVERIFY2(v.userType() != QMetaType::QDateTime && v.userType() < QMetaType::User,
                      v.typeName());
+    }
+
+    // A text read right after another that shares keys and values with it: what the
+    // second reads is still what Qt reads from it.
+    void afterAnother_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        const QByteArray first("[Tbn]\na=1\nb=two\nc=x\nd=@Rect(1 2 3 4)\ne=\n[Tbn-x]\nf=\"q\"\n");
+        QTest::newRow("the same") << first << first;
+        QTest::newRow("values changed") << first << QByteArray("[Tbn]\na=2\nb=two \nc=x,y\nd=@Rect(1 2 3 5)\ne=e\n[Tbn-x]\nf=q\n");
+        QTest::newRow("keys removed and added") << first << QByteArray("[Tbn]\nb=two\nbb=two\n[Tbn-x]\nf=\"q\"\ng=1\n");
+        QTest::newRow("keys out of order") << first << QByteArray("[Tbn]\nc=x\nb=two\na=1\n[General]\nTbn\\e=\n");
+        QTest::newRow("plain text made typed") << QByteArray("a=@@x\nb=x\n") << QByteArray("a=@x\nb=@@x\n");
+        QTest::newRow("empty value after text") << QByteArray("a=x\nb=\n") << QByteArray("a=\nb=\"\"\n");
+        QTest::newRow("untidy after tidy") << first << QByteArray("[Tbn]\na=1\n[General]\nTbn\\\\a=3\n");
+    }
+    void afterAnother()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QSettings::SettingsMap before;
+        QVERIFY(tbnReadSettingsText(first, before));
+        QSettings::SettingsMap expected;
+        QVERIFY(qtReading(second, expected));
+        QSettings::SettingsMap read;
+        QVERIFY(tbnReadSettingsText(second, read));
+        QCOMPARE(describe(read), describe(expected));
+        // An empty text stays an empty text, not none.
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            if (it.value().userType() == QMetaType::QString)
+                QCOMPARE(it.value().isNull(), expected.value(it.key()).isNull());
     }
 
     // A few readings worked out by hand, so that both readers are held to what the
@@ -157,6 +195,13 @@ private slots:
         QTest::newRow("changed on disk, same size")
                 << QByteArray("[Tbn]\na=1\nb=2\n") << int(Rewritten) << QByteArray("[Tbn]\na=3\nc=4\n")
                 << QByteArray() << QStringList{ "Tbn/a", "Tbn/b", "Tbn/c" } << QVariantList{ "3", QVariant(), "4" };
+        QTest::newRow("changed on disk, one group as it was")
+                << QByteArray("[Tbn]\na=1\nb=2\n[Other]\nc=3\n") << int(Rewritten)
+                << QByteArray("[Tbn]\na=1\nb=2\n[Other]\nc=4\n") << QByteArray()
+                << QStringList{ "Tbn/a", "Tbn/b", "Other/c" } << QVariantList{ "1", "2", "4" };
+        QTest::newRow("changed on disk, a group's last key moved")
+                << QByteArray("[Tbn]\na=1\nb=2\n") << int(Rewritten) << QByteArray("[Tbn]\na=1\n[Zed]\nb=2\n")
+                << QByteArray() << QStringList{ "Tbn/a", "Tbn/b", "Zed/b" } << QVariantList{ "1", QVariant(), "2" };
         QTest::newRow("removed") << QByteArray("[Tbn]\na=1\n") << int(Removed) << QByteArray() << QByteArray()
                                  << ab << QVariantList{ QVariant(), QVariant() };
         QTest::newRow("emptied") << QByteArray("[Tbn]\na=1\n") << int(Rewritten) << QByteArray() << QByteArray()

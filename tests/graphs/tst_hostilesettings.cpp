@@ -349,6 +349,14 @@ private slots:
         QTest::newRow("octal") << QByteArray("b=\\100variant(\\0)\n") << QByteArray("b=_100variant(\\0)\n");
         QTest::newRow("quoted") << QByteArray("b=\"@Vari\"ant(\n") << QByteArray("b=\"_Vari\"ant(\n");
         QTest::newRow("escaped at sign text") << QByteArray("b=@@Variant(\n") << QByteArray("b=@_Variant(\n");
+        QTest::newRow("escaped backslash before x40") << QByteArray("b=\\\\x40Variant(\n") << QByteArray("b=\\\\x40Variant(\n");
+        QTest::newRow("escaped at sign") << QByteArray("b=\\@Variant(\n") << QByteArray("b=\\@Variant(\n");
+        QTest::newRow("escaped backslash before at sign") << QByteArray("b=\\\\@Variant(\n")
+                                                          << QByteArray("b=\\\\_Variant(\n");
+        QTest::newRow("escape inside the name") << QByteArray("b=@Var\\151ant(\n") << QByteArray("b=_Var\\151ant(\n");
+        QTest::newRow("long hex") << QByteArray("b=\\x10040VARIANT(\n") << QByteArray("b=_x10040VARIANT(\n");
+        QTest::newRow("continued name") << QByteArray("b=@Vari\\\nant(\n") << QByteArray("b=_Vari\\\nant(\n");
+        QTest::newRow("name cut short") << QByteArray("b=@Variant") << QByteArray("b=@Variant");
         QTest::newRow("plain and escaped") << QByteArray("b=@Variant(\\0)\nc=\\x40\\x40Variant(\nd=@dateTime(\n")
                                            << QByteArray("b=_Variant(\\0)\nc=\\x40_x40Variant(\nd=_dateTime(\n");
     }
