@@ -81,6 +81,22 @@ QStringList drawnTexts(const TbnRecordingDevice &device)
     return out;
 }
 
+// What a pie of rows equal shares hands the painter, sector by sector: a pie, or for a
+// sector of no sweep a path without an arc.
+QVector<TbnRecordedItem> drawnSectors(TabulonData3 &doc, TabulonGraphPie &pie, int rows)
+{
+    preparePage(doc, TbnGraphType::pieGraph);
+    setValues(doc, 0, QVector<double>(rows, 1.0).toList());
+    TbnRecordingDevice device(QSize(603, 401));
+    TbnRegionMap map;
+    drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
+    QVector<TbnRecordedItem> sectors;
+    for (const TbnRecordedItem &item : device.items())
+        if (item.kind == TbnRecordedItem::Pie || item.kind == TbnRecordedItem::Path)
+            sectors.append(item);
+    return sectors;
+}
+
 // The start and end of a recorded pie as Qt counts them (counter-clockwise degrees,
 // the start where the painter began), so that it compares with what drawPie was given.
 struct Arc
@@ -348,17 +364,8 @@ void TestPieDividedTriangle::pieSectorsMeetEndToEnd()
     QFETCH(int, rows);
     QFETCH(QList<double>, starts);
     TabulonData3 doc;
-    preparePage(doc, TbnGraphType::pieGraph);
-    setValues(doc, 0, QVector<double>(rows, 1.0).toList());
     TabulonGraphPie pie;
-    TbnRecordingDevice device(QSize(603, 401));
-    TbnRegionMap map;
-    drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
-    // A sector of no sweep reaches the engine as a path without an arc.
-    QVector<TbnRecordedItem> sectors;
-    for (const TbnRecordedItem &item : device.items())
-        if (item.kind == TbnRecordedItem::Pie || item.kind == TbnRecordedItem::Path)
-            sectors.append(item);
+    const QVector<TbnRecordedItem> sectors = drawnSectors(doc, pie, rows);
     QCOMPARE(sectors.size(), rows);
     for (int i = 0; i < starts.size(); ++i)
         QVERIFY2(sameDirection(sectors[i].startAngle, starts[i]), qPrintable(QString::number(sectors[i].startAngle)));
@@ -383,21 +390,14 @@ void TestPieDividedTriangle::pieSectorsOfNoSweepDrawTheSame()
 {
     const int rows = 6000; // 0.96 sixteenths each: about one sector in twenty sweeps none
     TabulonData3 doc;
-    preparePage(doc, TbnGraphType::pieGraph);
-    setValues(doc, 0, QVector<double>(rows, 1.0).toList());
     TabulonGraphPie pie;
-    TbnRecordingDevice device(QSize(603, 401));
-    TbnRegionMap map;
-    drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
     // The paths the painter handed on, as QPainter::drawPie builds them.
-    QVector<TbnRecordedItem> sectors;
-    int unswept = 0;
-    for (const TbnRecordedItem &item : device.items()) {
-        if (item.kind == TbnRecordedItem::Pie || item.kind == TbnRecordedItem::Path)
-            sectors.append(item);
-        unswept += item.kind == TbnRecordedItem::Path;
-    }
+    const QVector<TbnRecordedItem> sectors = drawnSectors(doc, pie, rows);
     QCOMPARE(sectors.size(), rows);
+    TbnRegionMap map;
+    int unswept = 0;
+    for (const TbnRecordedItem &sector : sectors)
+        unswept += sector.kind == TbnRecordedItem::Path;
     QVERIFY(unswept > 100);
 
     for (bool antialiased : { true, false }) {
