@@ -554,27 +554,9 @@ std::atomic<quint64> settingsChanges{0};
 // failed stays counted, as Qt may still hold its values.
 std::atomic<int> unsyncedObjects{0};
 
-// What tells whether a file changed: its identity, size and times to the nanosecond (the
-// change time moves with every write, whatever time the writer gives the file).
-struct FileStamp
+TbnFileStamp stampOf(const struct stat &st)
 {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const FileStamp &o) const
-    {
-        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
-                && device == o.device && inode == o.inode;
-    }
-};
-
-FileStamp stampOf(const struct stat &st)
-{
-    FileStamp stamp;
+    TbnFileStamp stamp;
     stamp.exists = true;
     stamp.size = qint64(st.st_size);
     stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -584,18 +566,27 @@ FileStamp stampOf(const struct stat &st)
     return stamp;
 }
 
-FileStamp stampOf(const QByteArray &path)
+TbnFileStamp stampOf(const QByteArray &path)
 {
     struct stat st;
-    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : FileStamp();
+    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : TbnFileStamp();
 }
+
+} // namespace
+
+TbnFileStamp tbnFileStamp(const QString &path)
+{
+    return stampOf(QFile::encodeName(path));
+}
+
+namespace {
 
 // What Qt was last given for each file it read through this format: the file's stamp when
 // it was opened and the keys read. A file Qt read and that has not changed since holds
 // exactly these keys in Qt's view, until Qt writes it.
 struct FileReading
 {
-    FileStamp stamp;
+    TbnFileStamp stamp;
     bool ok = false;
     QSettings::SettingsMap map;
 };
@@ -614,7 +605,7 @@ QHash<QByteArray, FileReading> &readings() // by the file's encoded path
     return *kept;
 }
 
-void keepReading(QIODevice &device, bool ok, const QSettings::SettingsMap &map, const FileStamp &stamp)
+void keepReading(QIODevice &device, bool ok, const QSettings::SettingsMap &map, const TbnFileStamp &stamp)
 {
     const auto *file = qobject_cast<const QFileDevice *>(&device);
     if (!file || !stamp.exists)
@@ -657,7 +648,7 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
     static bool lastOk = false;
     static bool any = false;
     // The file's stamp is taken before it is read: a change while reading changes it.
-    FileStamp stamp;
+    TbnFileStamp stamp;
     if (const auto *file = qobject_cast<const QFileDevice *>(&device)) {
         struct stat st;
         if (file->handle() >= 0 && ::fstat(file->handle(), &st) == 0)
@@ -1108,7 +1099,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
 // Qt looks a key up). Null when a file holds more than that reading (it changed since,
 // Qt wrote it, or values set are not yet written): Qt's view is then asked.
 std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
-                                                             const std::vector<FileStamp> &stamps,
+                                                             const std::vector<TbnFileStamp> &stamps,
                                                              const KvSettingsReader::Groups *before)
 {
     if (unsyncedObjects.load() != 0)
@@ -1172,7 +1163,7 @@ KvSettingsReader KvSettingsReader::current()
 {
     struct Kept
     {
-        std::vector<FileStamp> stamps;
+        std::vector<TbnFileStamp> stamps;
         quint64 changes = 0;
         std::shared_ptr<const Groups> groups;
     };
@@ -1184,7 +1175,7 @@ KvSettingsReader KvSettingsReader::current()
     // The stamps and the count are taken before reading: a change while reading makes
     // the next call read again.
     const quint64 changes = settingsChanges.load();
-    std::vector<FileStamp> stamps;
+    std::vector<TbnFileStamp> stamps;
     stamps.reserve(files.size());
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));

@@ -107,4 +107,25 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini);
 // memory: the settings file is read through this on every construction of a KvSettings.
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map);
 
+// What tells whether a file changed: its identity, size and times to the nanosecond (the
+// change time moves with every write, whatever time the writer gives the file).
+struct TbnFileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const TbnFileStamp &o) const
+    {
+        return exists == o.exists && size == o.size && modified == o.modified && changed == o.changed
+                && device == o.device && inode == o.inode;
+    }
+};
+
+// The stamp of the file at path; one that does not exist for a file that cannot be seen.
+TbnFileStamp tbnFileStamp(const QString &path);
+
 #endif

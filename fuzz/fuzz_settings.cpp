@@ -89,27 +89,6 @@ void checkOptions(const KvOptionTabulon3 &o)
     check(o.General_StartGraphType >= 0 && o.General_StartGraphType <= 26);
 }
 
-// What changes when a file is written: its identity, size and times (the change time
-// moves with every write, whatever the writer does).
-struct FileState
-{
-    struct stat st;
-    bool operator==(const FileState &o) const
-    {
-        return st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino && st.st_size == o.st.st_size
-                && st.st_mtim.tv_sec == o.st.st_mtim.tv_sec && st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec
-                && st.st_ctim.tv_sec == o.st.st_ctim.tv_sec && st.st_ctim.tv_nsec == o.st.st_ctim.tv_nsec;
-    }
-};
-
-FileState fileState()
-{
-    FileState state;
-    if (::stat(QFile::encodeName(settingsPath).constData(), &state.st) != 0)
-        std::abort();
-    return state;
-}
-
 // Written with the system's calls, which cost less than a QFile for every input.
 void writeFile(const QByteArray &bytes)
 {
@@ -208,14 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // make, where it would otherwise read (and map key by key) a file of many keys again
     // for each of them.
     writeFile(bytes);
-    const FileState written = fileState();
+    const TbnFileStamp written = tbnFileStamp(settingsPath);
     KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
     // The values kept from the readings of the files are Qt's view of them, key by key.
     if (slow && KvSettingsReader::current().keptValues() != KvSettingsReader::currentFromQt().keptValues())
         std::abort();
-    check(fileState() == written); // reading leaves the file as it was: not written again
+    check(tbnFileStamp(settingsPath) == written); // reading leaves the file as it was: not written again
 
     collection->loadSettings();
     window->restoreGeometry(s.value(QStringLiteral("mainWindowGeometry")).toByteArray());
