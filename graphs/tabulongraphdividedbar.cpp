@@ -144,7 +144,7 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
                 widest.setCosmetic(widest.isCosmetic() || pen.isCosmetic());
             }
         }
-        if (plain && box.top() == bar.top())
+        if (plain)
             TbnBandedDrawing::drawAlikeRows(painter, segments.size(), box, widest, drawSegments);
         else
             TbnBandedDrawing::draw(painter, segments.size(), drawSegments);
