@@ -810,11 +810,11 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     // instead of being copied out of the buffer.
     static QMutex lastMutex;
     static QSettings::SettingsMap lastRead;
-    QSettings::SettingsMap before;
-    {
+    // Only read: a lookup in a map of its own would copy the whole of it first.
+    const QSettings::SettingsMap before = [] {
         QMutexLocker lock(&lastMutex);
-        before = lastRead;
-    }
+        return lastRead;
+    }();
     auto beforeAt = before.cbegin();
     QString keyText;
     QString valueText;
@@ -1094,6 +1094,9 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
     return groups;
 }
 
+std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps,
+                                                         const KvSettingsReader::Groups *before);
+
 // The same from Qt's last reading of each file, the files in Qt's order: every key of
 // each, with the value of the first file that holds the key with its slashes tidied (as
 // Qt looks a key up). Null when a file holds more than that reading (it changed since,
@@ -1120,6 +1123,14 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
             maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
         }
     }
+    return groupsFromMaps(maps, before);
+}
+
+// Every key of each map, the maps in Qt's order, with the value of the first map that
+// holds the key with its slashes tidied (as Qt looks a key up).
+std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps,
+                                                         const KvSettingsReader::Groups *before)
+{
     auto groups = std::make_shared<KvSettingsReader::Groups>();
     GroupsBuilder builder(*groups, before);
     for (size_t i = 0; i < maps.size(); ++i) {
@@ -1157,6 +1168,19 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<Q
 KvSettingsReader KvSettingsReader::currentFromQt()
 {
     return KvSettingsReader(groupsFromQt());
+}
+
+KvSettingsReader KvSettingsReader::fromText(const QByteArray &ini)
+{
+    // Texts read one after another mostly hold the same keys: their names are shared
+    // with those of the last text's reading.
+    static QMutex mutex;
+    static std::shared_ptr<const Groups> last;
+    std::vector<QSettings::SettingsMap> maps(1);
+    tbnReadSettingsText(ini, maps[0]);
+    QMutexLocker lock(&mutex);
+    last = groupsFromMaps(maps, last.get());
+    return KvSettingsReader(last);
 }
 
 KvSettingsReader KvSettingsReader::current()

@@ -76,6 +76,9 @@ public:
     static KvSettingsReader current();
     // The same, always read key by key from Qt's view (a check of current).
     static KvSettingsReader currentFromQt();
+    // What current gives when the program's own file holds this INI text and no other
+    // file holds a key: read in memory, without a settings object.
+    static KvSettingsReader fromText(const QByteArray &ini);
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
     // Whether both readers hand out the same values kept by current (read at the same

@@ -1,11 +1,14 @@
-// Any bytes as the program's settings file, read through the readers the program runs at
-// start-up (the page options with their plane, axes, grid and data series, the page
-// collection's keys, the main window's keys and the scale of old fonts). Nothing may
-// crash, hang (run with -timeout=10) or leave a pen, colour or font unbounded. On every
-// n-th input (see TbnFuzz::slowChecksNow) the values the readers keep are compared with
-// Qt's view of the settings key by key, a page is drawn with the options read, and on
-// some of those the options are written back and read again. The settings reader itself
-// is fuzzed, much faster, by fuzz_settingstext.
+// Any bytes as the program's settings file. Every input is read in memory into the page
+// options a new page takes (with their plane, axes, grid and data series), as every start
+// of the program and every new page reads them. Nothing may crash, hang (run with
+// -timeout=10) or leave a pen, colour or font unbounded. On every n-th input (see
+// TbnFuzz::slowChecksNow) the bytes are written as the settings file and read through
+// every reader the program runs at start-up (the settings object, the page options, the
+// page collection's keys, the main window's keys and the scale of old fonts); the values
+// the readers keep are compared with those read in memory and with Qt's view of the
+// settings key by key; on every fourth of those a page is drawn with the options read, and
+// on some the options are written back and read again. The settings reader itself is
+// fuzzed, faster, by fuzz_settingstext.
 //
 // With TBN_FUZZ_SEEDS=<folder> the target first writes seed files (the settings the
 // program writes, and the same with values as older versions stored them) into that
@@ -182,6 +185,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
     const bool slow = TbnFuzz::slowChecksNow();
 
+    // The page options, read in memory.
+    const KvSettingsReader inMemory = KvSettingsReader::fromText(bytes);
+    {
+        KvOptionTabulon3 options;
+        options.resetToDefaults(inMemory);
+        checkOptions(options);
+    }
+    if (!slow)
+        return 0;
+
     // The program's readers, over the same text as the settings file. One settings object
     // lives through them all: Qt then reads the file once for every object the readers
     // make, where it would otherwise read (and map key by key) a file of many keys again
@@ -191,9 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
-    // The values kept from the readings of the files are Qt's view of them, key by key.
-    if (slow && KvSettingsReader::current().keptValues() != KvSettingsReader::currentFromQt().keptValues())
-        std::abort();
+    // The values kept from the readings of the files are those read in memory, and Qt's
+    // view of them, key by key.
+    const KvSettingsReader::Groups kept = KvSettingsReader::current().keptValues();
+    check(kept == inMemory.keptValues());
+    check(kept == KvSettingsReader::currentFromQt().keptValues());
     check(tbnFileStamp(settingsPath) == written); // reading leaves the file as it was: not written again
 
     collection->loadSettings();
@@ -212,10 +227,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkFont(font);
     }
 
-    if (slow)
+    // Drawing costs several readings: on every fourth of these inputs (the first included).
+    static int slowInputs = 0;
+    if (slowInputs++ % 4 == 0)
         TbnFuzz::drawWithOptions(options);
     // Writing goes through Qt's writer for each option record: slower still.
-    if (slow && size % 8 == 0) {
+    if (size % 8 == 0) {
         options.writeSettings(QStringLiteral("Tbn"));
         const KvOptionTabulon3 again = readOptions();
         checkOptions(again);

@@ -96,6 +96,8 @@ public:
 
     // Factory values and palette, then the user's defaults from "Tbn".
     void resetToDefaults();
+    // The same from the given reader.
+    void resetToDefaults(const KvSettingsReader &settings);
     // The same for a record as constructed (a new page's options): while the settings
     // are unchanged, a copy of the record the last such reset made.
     void resetNewToDefaults();
@@ -124,7 +126,6 @@ private:
     static const KvOptionTabulon3Fields &constructed();
 
     void setFactoryFields();
-    void resetToDefaults(const KvSettingsReader &settings);
     void readBlockFields(QDataStream &in);
     void clampBoundedFields();
 };

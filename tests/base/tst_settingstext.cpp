@@ -279,6 +279,9 @@ private slots:
         const KvSettingsReader::Groups fromQt = KvSettingsReader::currentFromQt().keptValues();
         QFile::remove(orgPath);
         QCOMPARE(current.keptValues(), fromQt);
+        // The file's text alone, read in memory, gives the same.
+        if (orgFile.isEmpty() && (change == Unchanged || change == Rewritten || change == Removed))
+            QCOMPARE(KvSettingsReader::fromText(change == Unchanged ? before : after).keptValues(), fromQt);
         for (int i = 0; i < keys.size(); ++i) {
             const int slash = keys[i].lastIndexOf(QLatin1Char('/'));
             const QString group = slash < 0 ? QString() : keys[i].left(slash);
