@@ -45,10 +45,19 @@ struct CharSet
     }
 };
 
+// The scans for the end of a run of plain bytes are not instrumented for a fuzzer's
+// coverage: what they compare tells it nothing, and recording each comparison cost more
+// than the scans themselves.
+#if defined(__clang__)
+#define TBN_NOT_FOR_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define TBN_NOT_FOR_COVERAGE
+#endif
+
 // The first byte from p on that is in the set, or end. Eight bytes are looked at at once
 // and the first hit among them is found from the bits, without a test for each byte:
 // under the fuzzer every comparison is recorded, a call for every byte scanned.
-const char *findIn(const char *p, const char *end, const CharSet &set)
+TBN_NOT_FOR_COVERAGE const char *findIn(const char *p, const char *end, const CharSet &set)
 {
     for (;;) {
         const std::ptrdiff_t left = end - p;
@@ -69,7 +78,7 @@ const char *findIn(const char *p, const char *end, const CharSet &set)
 
 // The first byte from p on that is not in the set, or end. The runs these scans skip
 // (blanks) are short.
-const char *findOutside(const char *p, const char *end, const CharSet &set)
+TBN_NOT_FOR_COVERAGE const char *findOutside(const char *p, const char *end, const CharSet &set)
 {
     while (p != end && set(*p))
         ++p;
