@@ -227,6 +227,13 @@ private slots:
                                      << QVariantList{ "1", "4", "7", QVariant(), QVariant() };
         QTest::newRow("format error") << QByteArray("[Tbn]\na=1\nb\n") << int(Unchanged) << QByteArray()
                                       << QByteArray("[Tbn]\nb=6\n") << ab << QVariantList{ QVariant(), "6" };
+        // The same two in the program's file alone.
+        QTest::newRow("untidy keys, one file") << QByteArray("[Tbn]\na=1\n[General]\nTbn\\\\a=2\n\\x=3\nx=4\n")
+                                               << int(Unchanged) << QByteArray() << QByteArray()
+                                               << QStringList{ "Tbn/a", "x", "Tbn//a" }
+                                               << QVariantList{ "1", "4", "1" };
+        QTest::newRow("format error, one file") << QByteArray("[Tbn]\na=1\nb\n") << int(Unchanged) << QByteArray()
+                                                << QByteArray() << ab << QVariantList{ QVariant(), QVariant() };
         QTest::newRow("typed values") << QByteArray("[Tbn]\na=@Rect(1 2 3 4)\nb=x, y\n") << int(Unchanged)
                                       << QByteArray() << QByteArray() << ab
                                       << QVariantList{ QRect(1, 2, 3, 4), QStringList{ "x", "y" } };
