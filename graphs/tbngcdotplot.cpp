@@ -8,7 +8,6 @@
 #include "kvgraphextents.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
-#include "tbnbandeddrawing.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -66,16 +65,7 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
             firstBin.insert(v, i);
     }
 
-    // The dots are placed (and their hit regions registered) in row order first, then
-    // drawn in that order: band by band on several threads when there are many.
-    struct Dot
-    {
-        QPointF at;
-        bool highlighted;
-    };
-    QVector<Dot> dots;
-    QVector<QRectF> bounds;
-    const double reach = ds.markerReach(scale);
+    painter->save();
     for (const TabulonCell &cell : column->cells()) {
         const double v = cell.value;
         if (v == Tbn_MISSING_VALUE || std::isnan(v) || masked(cell))
@@ -89,26 +79,17 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
         const bool highlighted = document->cellKind(cell.row, columnIndex) == TbnCellHighlighted;
         // At most the count limit of markers a cell; the stack still rises by the
         // whole frequency, so a stored frequency far beyond it cannot stall the drawing.
-        const int count = tbnClampCount(std::floor(f));
-        for (int k = 1; k <= count; ++k) {
+        const int dots = tbnClampCount(std::floor(f));
+        for (int k = 1; k <= dots; ++k) {
             KvPoint p;
             if (!screenPoint(plane, v, h + k, p))
                 continue;
             if (regionMap)
                 regionMap->append(
                     TbnRegionRec(QRectF(p.x - size, p.y - size, 2 * size, 2 * size).normalized(), dataSet, cell.row, -1));
-            dots.append(Dot{ p.toPointF(), highlighted });
-            bounds.append(QRectF(p.x - reach, p.y - reach, 2 * reach, 2 * reach));
+            ds.drawMarker(painter, p.toPointF(), highlighted, scale);
         }
         bin.frequency = h + f;
     }
-    painter->save();
-    TbnBandedDrawing::draw(painter, bounds, QPen(Qt::NoPen), [&](QPainter *q) {
-        const TbnBandedDrawing::BandFilter band(q);
-        for (int i = 0; i < dots.size(); ++i) {
-            if (!band.misses(bounds[i], QPen(Qt::NoPen)))
-                ds.drawMarker(q, dots[i].at, dots[i].highlighted, scale);
-        }
-    });
     painter->restore();
 }

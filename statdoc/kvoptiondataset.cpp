@@ -8,9 +8,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
-
 const QColor accentColors[5] = {
     QColor(127, 154, 72), QColor(139, 0, 139), QColor(0, 140, 255), QColor(255, 144, 30), QColor(0, 215, 255)
 };
@@ -367,15 +364,6 @@ void KvOptionDataSet::drawMarker(QPainter *painter, QPointF point, bool highligh
         mark->brush = b;
     }
     mark->draw(painter, KvPoint(point.x(), point.y()), PointType, size);
-}
-
-double KvOptionDataSet::markerReach(double scale) const
-{
-    // The largest shape reaches four fifths of the size; the shapes that sit on whole
-    // pixels may reach a pixel further. The outline is as wide as the marker drawer makes it.
-    const double size = std::max(std::fabs(double(PointSize)), std::fabs(double(HighlightSize))) * std::fabs(scale);
-    const double outline = 0.75 / 72.0 * std::max(pen().resolution(), effectivePen().resolution());
-    return size + outline + 2;
 }
 
 void KvOptionDataSet::drawHollowMarker(QPainter *painter, QPointF point, bool highlighted, double scale)

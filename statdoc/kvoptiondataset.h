@@ -149,9 +149,6 @@ public:
 
     // Safe to call from several threads at once, each with a painter of its own.
     void drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale) const;
-    // How far from its point a marker drawn at that scale can reach, its outline included,
-    // highlighted or not.
-    double markerReach(double scale) const;
     void drawHollowMarker(QPainter *painter, QPointF point, bool highlighted, double scale);
 
     // Settings group of its own (the page options pass "Tbn - DataSet <i>").

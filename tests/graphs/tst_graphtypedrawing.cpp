@@ -345,8 +345,7 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
-                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV),
-                      int(TbnGraphType::dotPlot) })
+                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
