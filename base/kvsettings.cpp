@@ -1103,38 +1103,6 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
     return groups;
 }
 
-std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps,
-                                                         const KvSettingsReader::Groups *before);
-
-// The same from Qt's last reading of each file, the files in Qt's order: every key of
-// each, with the value of the first file that holds the key with its slashes tidied (as
-// Qt looks a key up). Null when a file holds more than that reading (it changed since,
-// Qt wrote it, or values set are not yet written): Qt's view is then asked.
-std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
-                                                             const std::vector<TbnFileStamp> &stamps,
-                                                             const KvSettingsReader::Groups *before)
-{
-    if (unsyncedObjects.load() != 0)
-        return nullptr;
-    std::vector<QSettings::SettingsMap> maps;
-    maps.reserve(files.size());
-    {
-        QMutexLocker lock(&readingsMutex());
-        for (size_t i = 0; i < files.size(); ++i) {
-            // Qt reads an empty or missing file as no keys, without handing it over.
-            if (!stamps[i].exists || stamps[i].size == 0) {
-                maps.emplace_back();
-                continue;
-            }
-            const auto found = readings().constFind(files[i]);
-            if (found == readings().cend() || !(found->stamp == stamps[i]))
-                return nullptr;
-            maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
-        }
-    }
-    return groupsFromMaps(maps, before);
-}
-
 // Every key of each map, the maps in Qt's order, with the value of the first map that
 // holds the key with its slashes tidied (as Qt looks a key up).
 std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps,
@@ -1170,6 +1138,34 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSett
     }
     builder.done();
     return groups;
+}
+
+// Qt's view of the program's settings from its last reading of each file, the files in
+// Qt's order (filed as groupsFromMaps files them). Null when a file holds more than that reading (it changed since,
+// Qt wrote it, or values set are not yet written): Qt's view is then asked.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
+                                                             const std::vector<TbnFileStamp> &stamps,
+                                                             const KvSettingsReader::Groups *before)
+{
+    if (unsyncedObjects.load() != 0)
+        return nullptr;
+    std::vector<QSettings::SettingsMap> maps;
+    maps.reserve(files.size());
+    {
+        QMutexLocker lock(&readingsMutex());
+        for (size_t i = 0; i < files.size(); ++i) {
+            // Qt reads an empty or missing file as no keys, without handing it over.
+            if (!stamps[i].exists || stamps[i].size == 0) {
+                maps.emplace_back();
+                continue;
+            }
+            const auto found = readings().constFind(files[i]);
+            if (found == readings().cend() || !(found->stamp == stamps[i]))
+                return nullptr;
+            maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
+        }
+    }
+    return groupsFromMaps(maps, before);
 }
 
 } // namespace
