@@ -7,6 +7,7 @@
 
 #include "kvtriaxes2.h"
 #include "tabulondata3.h"
+#include "tbnbandedmarkers.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
@@ -48,6 +49,9 @@ void KvTriangleGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
             n = std::max(n, c->rowCount());
         }
         const int size = qBound(0, ds.PointSize, 100000); // a damaged document cannot overflow the square
+        // The markers are placed (and their hit regions registered) in row order first,
+        // then drawn in that order.
+        std::vector<TbnBandedMarkers::Marker> markers;
         for (int row = 0; row < n; ++row) {
             double v[3];
             bool skip = false;
@@ -69,7 +73,8 @@ void KvTriangleGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
                 continue;
             const QRect square(tbnTruncToInt(p.x - size), tbnTruncToInt(p.y - size), 2 * size, 2 * size);
             regionMap->append(TbnRegionRec(QRectF(square.normalized()), d, row, -1));
-            ds.drawMarker(painter, p.toPointF(), highlighted, o.drawScale);
+            markers.push_back({ p.toPointF(), highlighted });
         }
+        TbnBandedMarkers::draw(painter, ds, markers, o.drawScale);
     }
 }

@@ -8,6 +8,7 @@
 #include "kvgraphextents.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "tbnbandedmarkers.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -65,7 +66,9 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
             firstBin.insert(v, i);
     }
 
-    painter->save();
+    // The dots are placed (and their hit regions registered) in row order first, then
+    // drawn in that order.
+    std::vector<TbnBandedMarkers::Marker> dots;
     for (const TabulonCell &cell : column->cells()) {
         const double v = cell.value;
         if (v == Tbn_MISSING_VALUE || std::isnan(v) || masked(cell))
@@ -79,17 +82,17 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
         const bool highlighted = document->cellKind(cell.row, columnIndex) == TbnCellHighlighted;
         // At most the count limit of markers a cell; the stack still rises by the
         // whole frequency, so a stored frequency far beyond it cannot stall the drawing.
-        const int dots = tbnClampCount(std::floor(f));
-        for (int k = 1; k <= dots; ++k) {
+        const int count = tbnClampCount(std::floor(f));
+        for (int k = 1; k <= count; ++k) {
             KvPoint p;
             if (!screenPoint(plane, v, h + k, p))
                 continue;
             if (regionMap)
                 regionMap->append(
                     TbnRegionRec(QRectF(p.x - size, p.y - size, 2 * size, 2 * size).normalized(), dataSet, cell.row, -1));
-            ds.drawMarker(painter, p.toPointF(), highlighted, scale);
+            dots.push_back({ p.toPointF(), highlighted });
         }
         bin.frequency = h + f;
     }
-    painter->restore();
+    TbnBandedMarkers::draw(painter, ds, dots, scale);
 }

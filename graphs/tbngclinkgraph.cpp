@@ -9,6 +9,7 @@
 #include "kvarrowmark1.h"
 #include "kvplane5.h"
 #include "tbnbandedlines.h"
+#include "tbnbandedmarkers.h"
 #include "tabulondata3.h"
 
 namespace {
@@ -76,10 +77,8 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const KvPen highlightPen = ds.effectivePen();
 
     // How far a marker and the arrowhead reach from their anchor, outline included:
-    // every marker lies within four fifths of its size, the arrowhead within its size
-    // of 5 and its half width.
-    const double outline = 0.75 / 72.0 * std::max(plainPen.resolution(), highlightPen.resolution());
-    const double markerReach = std::max(std::abs(ds.PointSize), std::abs(ds.HighlightSize)) * std::abs(scale) + outline;
+    // the arrowhead lies within its size of 5 and its half width.
+    const double markerReach = TbnBandedMarkers::reach(ds, scale);
     const double arrowReach = 6;
     const auto around = [](const QPointF &p, double r) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); };
     // What a mark costs to draw, in pixels of line: a line its length and a little
@@ -122,18 +121,9 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const QPen noPen(Qt::NoPen);
 
     // The lines drawn: the links and the arrowheads' sides in the series' pens, and
-    // the plus, cross and star markers' strokes in their 0.75pt outline. The square
-    // marker's outline on whole pixels is not drawn the same when a band clips it.
-    bool thin = TbnBandedLines::drawsThin(painter, plainPen) && TbnBandedLines::drawsThin(painter, highlightPen)
-                && ds.PointType != 5;
-    if (ds.PointType == 1 || ds.PointType == 4 || ds.PointType == 8) {
-        for (const KvPen &pen : { plainPen, highlightPen }) {
-            QPen outline(pen);
-            outline.setStyle(Qt::SolidLine);
-            outline.setWidthF(0.75 / 72.0 * pen.resolution());
-            thin = thin && TbnBandedLines::drawsThin(painter, outline);
-        }
-    }
+    // the markers' strokes.
+    const bool thin = TbnBandedLines::drawsThin(painter, plainPen) && TbnBandedLines::drawsThin(painter, highlightPen)
+                      && TbnBandedMarkers::drawThin(painter, ds);
 
     painter->save();
     // The lines run up the page in the horizontal graph and across it in the vertical

@@ -345,7 +345,8 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
-                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV),
+                      int(TbnGraphType::dotPlot), int(TbnGraphType::triangleGraph) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
@@ -477,22 +478,25 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
     QTest::addColumn<int>("pointType");
     QTest::addColumn<int>("setup");
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
-    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV), int(TbnGraphType::dotPlot),
+                      int(TbnGraphType::triangleGraph) })
         for (int pointType = 0; pointType <= 10; ++pointType)
             for (Setup s : { Unscaled, Zoomed, Shrunk })
                 QTest::addRow("%d marker %d %s", type, pointType, setupNames[s]) << type << pointType << int(s);
 }
 
 // The series' own thin pen, which the bands draw straight into the page each within
-// its own pixels, with arrowheads and highlighted links, and every kind of marker.
+// its own pixels, with arrowheads and highlighted links, and every kind of marker; the
+// dot plot's and the triangular graph's markers alone, stacked and crowded.
 void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
 {
     QFETCH(int, type);
     QFETCH(int, pointType);
     QFETCH(int, setup);
 
+    const bool links = type == TbnGraphType::linkGraphH || type == TbnGraphType::linkGraphV;
     TabulonData3 doc;
-    fillDocument(doc, Marked, 40);
+    fillDocument(doc, Marked, links ? 40 : Rows);
     setUpPage(doc, type, Marked);
     doc.options.LinkGraph_AddArrow = true;
     for (KvOptionDataSet &ds : doc.options.dataSets) {
@@ -503,7 +507,7 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
     graph->setData(&doc);
 
     const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
-    for (int bands : { 2, 3, 7 }) {
+    for (int bands : { 2, 3, 7, 13 }) {
         const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
         QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
     }
