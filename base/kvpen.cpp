@@ -63,6 +63,29 @@ KvPen::KvPen(Qt::PenStyle style)
     syncWidthFromPen();
 }
 
+QPen unsharedPen(const QPen &pen)
+{
+    QPen copy(pen);
+    // Setting a property makes the copy take data of its own, even to the value it holds.
+    copy.setCosmetic(pen.isCosmetic());
+    return copy;
+}
+
+QBrush unsharedBrush(const QBrush &brush)
+{
+    QBrush copy(brush);
+    copy.setTransform(brush.transform());
+    return copy;
+}
+
+KvPen KvPen::unshared() const
+{
+    KvPen copy(*this);
+    static_cast<QPen &>(copy) = unsharedPen(*this);
+    copy.m_widthText = QString(m_widthText.constData(), m_widthText.size());
+    return copy;
+}
+
 KvPen &KvPen::operator=(const KvPen &other)
 {
     QPen::operator=(other);

@@ -1,6 +1,7 @@
 #ifndef KVPEN_H
 #define KVPEN_H
 
+#include <QBrush>
 #include <QColor>
 #include <QDataStream>
 #include <QPen>
@@ -34,6 +35,9 @@ public:
     // The points (rounded to quarter points) and the text from the pixel width.
     void syncWidthFromPen();
 
+    // A copy that shares no data with this pen (see unsharedPen).
+    KvPen unshared() const;
+
     bool operator==(const KvPen &other) const;
     bool operator!=(const KvPen &other) const { return !(*this == other); }
 
@@ -43,6 +47,13 @@ private:
     double m_widthPoints = 0;
     double m_resolution = 96;
 };
+
+// Copies that share no data with the original. Copies of a pen or brush share its
+// data and count their references on it: threads drawing at once with copies of one
+// pen keep taking that count from each other, which can cost more than the drawing.
+// Each thread draws with an unshared copy of its own instead.
+QPen unsharedPen(const QPen &pen);
+QBrush unsharedBrush(const QBrush &brush);
 
 // Writes the QPen, the width in points and the width text. Reading clamps the width
 // to 0..25 points (a width that is not a number reads as 0.25 points) and leaves the

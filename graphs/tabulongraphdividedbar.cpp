@@ -110,6 +110,7 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         if (share.highlighted)
             pen.setWidthPoints(3.0);
         segment.pen = pen;
+        TbnBandedDrawing::shareWithBands(segment.pen);
         segment.text = TabulonGraphPie::labelText(document, share.row, share.value, total);
         anyText = anyText || !segment.text.isEmpty();
         segments.append(segment);

@@ -113,6 +113,12 @@ PainterState::PainterState(const QPainter &from)
       pen(from.pen()),
       brush(from.brush())
 {
+    shareWithBands(pen);
+}
+
+void shareWithBands(const QPen &pen)
+{
+    (void)pen.dashPattern();
 }
 
 void PainterState::applyTo(QPainter *painter) const
@@ -235,6 +241,8 @@ int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMa
         return 1;
     }
 
+    if (pen)
+        TbnBandedDrawing::shareWithBands(*pen);
     std::vector<int> edges;
     if (markBounds) {
         // The marks' reach in rows of the area.

@@ -99,6 +99,12 @@ bool bandsForced();
 
 // The building blocks of the banded painters (these and TbnBandedLines).
 
+// A pen works out its dash pattern when first asked and writes it into the data its
+// copies share, so band threads drawing with copies of one dashed pen would write it at
+// once. Every pen a draw function sets is first passed here, on the calling thread;
+// the band threads' copies then only read the pattern.
+void shareWithBands(const QPen &pen);
+
 // The threads that draw bands: a pool of the program's own, apart from the
 // application's global pool, so that drawing never waits behind other work.
 QThreadPool *threadPool();

@@ -11,6 +11,7 @@
 #include "kvoptiontabulon3.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "kvpen.h"
 #include "tbnbandeddrawing.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
@@ -238,11 +239,14 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
         TbnBandedDrawing::draw(painter, bounds, QPen(Qt::NoPen), [&](QPainter *p) {
             const TbnBandedDrawing::BandFilter band(p);
             const QPen noPen(Qt::NoPen);
+            // Brushes of the band's own (see unsharedBrush).
+            const QBrush bandFill = unsharedBrush(fill);
+            const QBrush bandHighlightFill = unsharedBrush(highlightFill);
             p->setPen(noPen);
             for (int i = 0; i < highlighted.size(); ++i) {
                 if (band.misses(bounds.at(i), noPen))
                     continue;
-                p->setBrush(highlighted.at(i) ? highlightFill : fill);
+                p->setBrush(highlighted.at(i) ? bandHighlightFill : bandFill);
                 p->drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
             }
         });
@@ -250,9 +254,12 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
         // The side on the base is left to the axis or the piece below.
         TbnBandedDrawing::draw(painter, bounds, pen, [&](QPainter *p) {
             const TbnBandedDrawing::BandFilter band(p);
+            // Pens of the band's own (see unsharedPen).
+            const QPen bandPen = unsharedPen(pen);
+            const QPen bandHighlightPen = unsharedPen(highlightPen);
             p->setBrush(Qt::NoBrush);
             for (int i = 0; i < highlighted.size(); ++i) {
-                const QPen &outline = highlighted.at(i) ? highlightPen : pen;
+                const QPen &outline = highlighted.at(i) ? bandHighlightPen : bandPen;
                 if (band.misses(bounds.at(i), outline))
                     continue;
                 p->setPen(outline);

@@ -8,6 +8,7 @@
 
 #include "kvarrowmark1.h"
 #include "kvplane5.h"
+#include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
 #include "tbnbandedmarkers.h"
 #include "tabulondata3.h"
@@ -126,6 +127,8 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
                       && TbnBandedMarkers::drawThin(painter, ds);
 
     painter->save();
+    TbnBandedDrawing::shareWithBands(plainPen);
+    TbnBandedDrawing::shareWithBands(highlightPen);
     // The lines run up the page in the horizontal graph and across it in the vertical
     // one: the bands run across them.
     TbnBandedLines::draw(painter, work,

@@ -338,6 +338,14 @@ void KvOptionDataSet::setPointBrush(int index, const QBrush &brush)
     pointStyles.append(s);
 }
 
+KvOptionDataSet KvOptionDataSet::unshared() const
+{
+    KvOptionDataSet copy(*this);
+    copy.dsPen = dsPen.unshared();
+    copy.dsBrush = unsharedBrush(dsBrush);
+    return copy;
+}
+
 void KvOptionDataSet::drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale) const
 {
     // One marker drawer per thread, set up anew for every marker: a drawer made for

@@ -147,6 +147,9 @@ public:
     void setBrush(const QBrush &brush) { dsBrush = brush; }
     void setPointBrush(int index, const QBrush &brush);
 
+    // A copy whose pens and brushes share no data with this one's, for a thread that
+    // draws markers beside others (see unsharedPen).
+    KvOptionDataSet unshared() const;
     // Safe to call from several threads at once, each with a painter of its own.
     void drawMarker(QPainter *painter, QPointF point, bool highlighted, double scale) const;
     void drawHollowMarker(QPainter *painter, QPointF point, bool highlighted, double scale);
