@@ -51,7 +51,7 @@ void KvTriangleGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
         const int size = qBound(0, ds.PointSize, 100000); // a damaged document cannot overflow the square
         // The markers are placed (and their hit regions registered) in row order first,
         // then drawn in that order.
-        std::vector<TbnBandedMarkers::Marker> markers;
+        std::vector<TbnBandedMarkers::Mark> markers;
         for (int row = 0; row < n; ++row) {
             double v[3];
             bool skip = false;

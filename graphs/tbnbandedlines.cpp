@@ -212,8 +212,7 @@ bool drawsThin(const QPainter *painter, const QPen &pen)
 {
     if (!painter || pen.style() == Qt::NoPen)
         return true;
-    if (pen.style() != Qt::SolidLine)
-        return false;
+    // Dashes too: the thin-line path lays them along the whole line, whatever the clip.
     const QTransform t = painter->deviceTransform();
     if (t.type() > QTransform::TxScale)
         return false;

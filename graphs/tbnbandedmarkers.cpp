@@ -1,6 +1,8 @@
 #include "tbnbandedmarkers.h"
 
 #include "kvoptiondataset.h"
+#include "kvpen.h"
+#include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
 
 #include <QPainter>
@@ -34,23 +36,45 @@ bool drawThin(const QPainter *painter, const KvOptionDataSet &ds)
     return true;
 }
 
-void draw(QPainter *painter, const KvOptionDataSet &ds, const std::vector<Marker> &markers, double scale)
+void draw(QPainter *painter, const KvOptionDataSet &ds, const std::vector<Mark> &marks, double scale,
+          const QPen &linePen, TbnBandedLines::Split split)
 {
-    if (!painter || markers.empty())
+    if (!painter || marks.empty())
         return;
     const double r = reach(ds, scale);
     const auto around = [r](const QPointF &p) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); };
+    // What a mark costs to draw, in pixels of line: a line its length and a little
+    // more, a marker about as much as a line of four hundred pixels.
+    constexpr double LineCost = 15;
+    constexpr double MarkerCost = 400;
     std::vector<TbnBandedLines::Work> work;
-    work.reserve(markers.size());
-    for (const Marker &m : markers)
-        work.push_back({ around(m.at), 1 });
+    work.reserve(2 * marks.size());
+    bool lines = false;
+    for (const Mark &m : marks) {
+        if (m.hasLine) {
+            work.push_back({ QRectF(m.line.p1(), m.line.p2()).normalized(), LineCost + m.line.length() });
+            lines = true;
+        }
+        if (m.marker)
+            work.push_back({ around(m.at), MarkerCost });
+    }
+    const bool thin = drawThin(painter, ds) && (!lines || TbnBandedLines::drawsThin(painter, linePen));
+    TbnBandedDrawing::shareWithBands(linePen);
     const QPen noPen(Qt::NoPen);
     painter->save();
-    TbnBandedLines::draw(painter, work, TbnBandedLines::Split::Rows, drawThin(painter, ds),
-                         [&](QPainter *p, const TbnBandedLines::Band &band) {
-        for (const Marker &m : markers)
-            if (!band.misses(around(m.at), noPen))
-                ds.drawMarker(p, m.at, m.highlighted, scale);
+    TbnBandedLines::draw(painter, work, split, thin, [&](QPainter *p, const TbnBandedLines::Band &band) {
+        // Pens and brushes of the band's own: the bands' threads would otherwise count
+        // references on the same pen data for every mark.
+        const QPen pen = unsharedPen(linePen);
+        const KvOptionDataSet series = ds.unshared();
+        for (const Mark &m : marks) {
+            if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen)) {
+                p->setPen(pen);
+                p->drawLine(m.line);
+            }
+            if (m.marker && !band.misses(around(m.at), noPen))
+                series.drawMarker(p, m.at, m.highlighted, scale);
+        }
     });
     painter->restore();
 }

@@ -68,7 +68,7 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
 
     // The dots are placed (and their hit regions registered) in row order first, then
     // drawn in that order.
-    std::vector<TbnBandedMarkers::Marker> dots;
+    std::vector<TbnBandedMarkers::Mark> dots;
     for (const TabulonCell &cell : column->cells()) {
         const double v = cell.value;
         if (v == Tbn_MISSING_VALUE || std::isnan(v) || masked(cell))

@@ -8,6 +8,7 @@
 #include "tabulonevaluate.h"
 #include "tbngcpointseries.h"
 #include "tbnnumbertext.h"
+#include "tbnbandedmarkers.h"
 
 using namespace TbnPointSeries;
 
@@ -91,15 +92,26 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
     painter->save();
 
     // The values. A point waits until the line to the next one is drawn, so that each
-    // marker lies over the segments on both its sides.
+    // marker lies over the segments on both its sides. The segments and markers are
+    // placed (and the hit regions registered) first, then drawn in that order; along
+    // the rows, the segments run up the page.
+    std::vector<TbnBandedMarkers::Mark> marks;
+    marks.reserve(size_t(rows));
     bool pending = false;
     KvPoint pendingPoint;
     int pendingRow = 0;
-    const auto finish = [&] {
+    const auto finish = [&](const KvPoint *next) {
         appendHitSquare(regionMap, pendingPoint, pointSize, dataSet, pendingRow);
-        if (ds.ShowPoints)
-            ds.drawMarker(painter, pendingPoint.toPointF(), document->cellKind(pendingRow, index) == TbnCellHighlighted,
-                          scale);
+        TbnBandedMarkers::Mark mark;
+        mark.at = pendingPoint.toPointF();
+        mark.highlighted = document->cellKind(pendingRow, index) == TbnCellHighlighted;
+        mark.marker = ds.ShowPoints;
+        if (next && ds.ShowLine) {
+            mark.hasLine = true;
+            mark.line = QLineF(mark.at, next->toPointF());
+        }
+        if (mark.marker || mark.hasLine)
+            marks.push_back(mark);
         pending = false;
     };
     {
@@ -108,23 +120,19 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
             const TabulonCell &cell = cells.at(r);
             KvPoint q;
             if (usable(cell) && screenPoint(plane, r + offset, cell.value, q)) {
-                if (pending) {
-                    if (ds.ShowLine) {
-                        painter->setPen(pen);
-                        painter->drawLine(pendingPoint.toPointF(), q.toPointF());
-                    }
-                    finish();
-                }
+                if (pending)
+                    finish(&q);
                 pending = true;
                 pendingPoint = q;
                 pendingRow = r;
             } else if (!ds.FillGaps && pending) {
-                finish(); // the line breaks here
+                finish(nullptr); // the line breaks here
             }
         }
         if (pending)
-            finish();
+            finish(nullptr);
     }
+    TbnBandedMarkers::draw(painter, ds, marks, scale, pen, TbnBandedLines::Split::Columns);
 
     // The overlay, dotted over the markers; it has no markers and no hit squares.
     const QString formula = overlayFormula(ds, column->shortName);

@@ -8,6 +8,7 @@
 #include "tabulonevaluate.h"
 #include "tbngcpointseries.h"
 #include "tbnnumbertext.h"
+#include "tbnbandedmarkers.h"
 
 using namespace TbnPointSeries;
 
@@ -94,7 +95,10 @@ void TbnGCResidualsGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 
     const int pointSize = ds.PointSize;
     const bool stems = document->options.ResidualsGraph_JoinDots;
 
-    painter->save();
+    // Each residual's stem, then its marker: placed (and the hit regions registered)
+    // first, then drawn in that order. The stems run up the page.
+    std::vector<TbnBandedMarkers::Mark> marks;
+    marks.reserve(size_t(rows));
     RowCursor xs(x);
     RowCursor rs(&residuals);
     for (int r = 0; r < rows; ++r) {
@@ -103,15 +107,19 @@ void TbnGCResidualsGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 
         KvPoint s;
         if (!isPresent(xv) || !isPresent(residual) || !screenPoint(plane, xv, residual, s))
             continue;
+        TbnBandedMarkers::Mark mark;
+        mark.at = s.toPointF();
         KvPoint zero;
         if (stems && screenPoint(plane, xv, 0, zero)) {
-            painter->setPen(pen);
-            painter->drawLine(zero.toPointF(), s.toPointF());
+            mark.hasLine = true;
+            mark.line = QLineF(zero.toPointF(), mark.at);
         }
         appendHitSquare(regionMap, s, pointSize, dataSet, r);
-        const bool highlighted = document->cellKind(r, residualXColumn) == TbnCellHighlighted
+        mark.highlighted = document->cellKind(r, residualXColumn) == TbnCellHighlighted
             || document->cellKind(r, residualYColumn) == TbnCellHighlighted;
-        ds.drawMarker(painter, s.toPointF(), highlighted, scale);
+        marks.push_back(mark);
     }
+    painter->save();
+    TbnBandedMarkers::draw(painter, ds, marks, scale, pen, TbnBandedLines::Split::Columns);
     painter->restore();
 }

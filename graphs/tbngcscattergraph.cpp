@@ -9,6 +9,7 @@
 #include "kvplane5.h"
 #include "tabulondata3.h"
 #include "tbngcpointseries.h"
+#include "tbnbandedmarkers.h"
 
 using namespace TbnPointSeries;
 
@@ -171,20 +172,26 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
         painter->drawLines(joins);
     }
 
+    // Each point's residual, then its marker: placed (and the hit regions registered)
+    // first, then drawn in that order. The residuals run up the page.
+    std::vector<TbnBandedMarkers::Mark> marks;
+    marks.reserve(size_t(points.size()));
     for (const Point &p : qAsConst(points)) {
+        TbnBandedMarkers::Mark mark;
+        mark.at = p.screen.toPointF();
         if (ds.ShowResiduals) {
             const double f = calculator.predictValue(p.x, model).value;
             KvPoint s;
             if (isPresent(f) && screenPoint(plane, p.x, f, s)) {
-                painter->setPen(dotted);
-                painter->setBrush(Qt::NoBrush);
-                painter->drawLine(p.screen.toPointF(), s.toPointF());
+                mark.hasLine = true;
+                mark.line = QLineF(mark.at, s.toPointF());
             }
         }
         appendHitSquare(regionMap, p.screen, pointSize, dataSet, p.row);
-        const bool highlighted = document->cellKind(p.row, xIndex) == TbnCellHighlighted
+        mark.highlighted = document->cellKind(p.row, xIndex) == TbnCellHighlighted
             || document->cellKind(p.row, yIndex) == TbnCellHighlighted;
-        ds.drawMarker(painter, p.screen.toPointF(), highlighted, scale);
+        marks.push_back(mark);
     }
+    TbnBandedMarkers::draw(painter, ds, marks, scale, dotted, TbnBandedLines::Split::Columns);
     painter->restore();
 }

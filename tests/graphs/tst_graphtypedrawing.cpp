@@ -3,8 +3,9 @@
 // and the same hit regions. The records were taken from the drawing code as it stood
 // before its speed-ups, so any change to what a page draws shows here.
 //
-// A record is "type variant raster-sha1 regions-sha1"; the line "# fonts <sha1>" names
-// the fonts and rasteriser the records were taken with. With TBN_GRAPH_DRAWING_OUT set
+// A record is "type variant raster-sha1 regions-sha1"; each line "# fonts <sha1>" names
+// fonts and a rasteriser the records were taken with and hold under (a machine with
+// more fonts installed can resolve a family to another font). With TBN_GRAPH_DRAWING_OUT set
 // to a folder, the test also writes each raster there as a PNG and prints the record
 // it computed (and the fonts line), for comparing pictures after a failure.
 //
@@ -42,7 +43,8 @@ enum Variant {
     Plain,    // one series, defaults, no labels
     Marked,   // a text-label column, highlighted and masked cells
     Options,  // up to three series, the options that change how marks are drawn
-    Pulled    // highlighted and masked cells, shaded sectors and segments, no labels
+    Pulled,   // highlighted and masked cells, shaded sectors and segments, no labels
+    Dashed    // as Pulled, with the series' pens dashed
 };
 
 // Deterministic values spread like measurements: 20.0 to 79.9 in tenths.
@@ -62,7 +64,7 @@ void fillDocument(TabulonData3 &doc, Variant variant, int rows = Rows)
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < 3; ++c)
             doc.columns[c].setText(row, QString::number(valueAt(row, c), 'f', 1));
-    if (variant == Pulled) {
+    if (variant == Pulled || variant == Dashed) {
         for (int row = 0; row < rows; ++row) {
             if (row % 37 == 5)
                 doc.columns[0].setKind(row, TbnCellMasked);
@@ -112,8 +114,15 @@ void setUpPage(TabulonData3 &doc, int type, Variant variant)
         o.dataSets[0].PointType = 5;
         o.dataSets[1].PointType = 6;
     }
-    if (variant == Pulled)
+    if (variant == Pulled || variant == Dashed)
         o.PieGraph_DisplayType = 1;
+    if (variant == Dashed) {
+        for (KvOptionDataSet &ds : o.dataSets) {
+            KvPen pen = ds.pen();
+            pen.setStyle(Qt::DashLine);
+            ds.setPen(pen);
+        }
+    }
 }
 
 QByteArray sha1(const QByteArray &bytes)
@@ -157,7 +166,8 @@ QByteArray fontFingerprint()
 
 struct Records
 {
-    QByteArray fonts;
+    // The font sets the drawings were taken with (the same drawings held under each).
+    QList<QByteArray> fonts;
     QHash<QString, QPair<QByteArray, QByteArray>> drawings;
 };
 
@@ -170,7 +180,7 @@ Records readRecords()
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
         if (fields.size() == 3 && fields[0] == "#" && fields[1] == "fonts")
-            records.fonts = fields[2];
+            records.fonts.append(fields[2]);
         else if (fields.size() == 4 && !fields[0].startsWith('#'))
             records.drawings.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), qMakePair(fields[2], fields[3]));
     }
@@ -179,7 +189,7 @@ Records readRecords()
 
 const char *variantName(Variant v)
 {
-    return v == Plain ? "plain" : v == Marked ? "marked" : v == Options ? "options" : "pulled";
+    return v == Plain ? "plain" : v == Marked ? "marked" : v == Options ? "options" : v == Pulled ? "pulled" : "dashed";
 }
 
 } // namespace
@@ -198,6 +208,8 @@ private slots:
     void linesCutByBandsKeepTheirPixels();
     void thinLinksAndMarkersKeepTheirPixels_data();
     void thinLinksAndMarkersKeepTheirPixels();
+    void thinDashedLinesAcrossBandsKeepTheirPixels_data();
+    void thinDashedLinesAcrossBandsKeepTheirPixels();
     void wideLinesAcrossBandsAreDrawnWhole_data();
     void wideLinesAcrossBandsAreDrawnWhole();
     void balancedBandEdges_data();
@@ -262,7 +274,7 @@ void TestGraphTypeDrawing::drawsAsRecorded()
     static const QByteArray fonts = fontFingerprint();
     if (!dumpDir.isEmpty())
         qInfo().noquote() << "# fonts" << fonts;
-    if (records.fonts != fonts)
+    if (!records.fonts.contains(fonts))
         QSKIP("the recorded drawings were taken with other fonts or another rasteriser: "
               "take them again with TBN_GRAPH_DRAWING_OUT set");
     QCOMPARE(raster, records.drawings.value(key).first);
@@ -346,7 +358,8 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
                       int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV),
-                      int(TbnGraphType::dotPlot), int(TbnGraphType::triangleGraph) })
+                      int(TbnGraphType::dotPlot), int(TbnGraphType::triangleGraph), int(TbnGraphType::lineGraph),
+                      int(TbnGraphType::scattergraph), int(TbnGraphType::residualsGraph) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
@@ -355,6 +368,13 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     for (int type : { int(TbnGraphType::pieGraph), int(TbnGraphType::dividedBarGraph) })
         for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
             QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s]) << type << int(Pulled) << int(s);
+    // Dashed pens, which the bands' threads draw with at once.
+    for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
+                      int(TbnGraphType::stackedBarGraph), int(TbnGraphType::dividedBarGraph),
+                      int(TbnGraphType::linkGraphH), int(TbnGraphType::lineGraph), int(TbnGraphType::scattergraph),
+                      int(TbnGraphType::residualsGraph) })
+        for (Setup s : { Unscaled, Shrunk })
+            QTest::addRow("%d %s %s", type, variantName(Dashed), setupNames[s]) << type << int(Dashed) << int(s);
 }
 
 // Two and three bands (as on a two-core machine), one per processor and many more give the same
@@ -479,7 +499,8 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
     QTest::addColumn<int>("setup");
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV), int(TbnGraphType::dotPlot),
-                      int(TbnGraphType::triangleGraph) })
+                      int(TbnGraphType::triangleGraph), int(TbnGraphType::lineGraph), int(TbnGraphType::scattergraph),
+                      int(TbnGraphType::residualsGraph) })
         for (int pointType = 0; pointType <= 10; ++pointType)
             for (Setup s : { Unscaled, Zoomed, Shrunk })
                 QTest::addRow("%d marker %d %s", type, pointType, setupNames[s]) << type << pointType << int(s);
@@ -487,7 +508,9 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
 
 // The series' own thin pen, which the bands draw straight into the page each within
 // its own pixels, with arrowheads and highlighted links, and every kind of marker; the
-// dot plot's and the triangular graph's markers alone, stacked and crowded.
+// dot plot's and the triangular graph's markers alone, stacked and crowded, and the
+// line graph's segments, the scatter's dotted residuals and the residual graph's stems
+// before the markers they end at.
 void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
 {
     QFETCH(int, type);
@@ -502,6 +525,47 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
     for (KvOptionDataSet &ds : doc.options.dataSets) {
         ds.PointType = pointType;
         ds.highlightStyle = 3;
+    }
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    graph->setData(&doc);
+
+    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    for (int bands : { 2, 3, 7, 13 }) {
+        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
+        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
+    }
+}
+
+void TestGraphTypeDrawing::thinDashedLinesAcrossBandsKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("setup");
+    const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV) })
+        for (Qt::PenStyle style : { Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine })
+            for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
+                QTest::addRow("%d style %d %s", type, int(style), setupNames[s]) << type << int(style) << int(s);
+}
+
+// Dashed links thinner than a pixel, which the bands draw straight into the page each
+// within its own pixels, slanting across the bands' edges both ways: every dash falls
+// where one painter puts it.
+void TestGraphTypeDrawing::thinDashedLinesAcrossBandsKeepTheirPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, style);
+    QFETCH(int, setup);
+
+    TabulonData3 doc;
+    fillDocument(doc, Marked, 40);
+    setUpPage(doc, type, Marked);
+    for (KvOptionDataSet &ds : doc.options.dataSets) {
+        KvPen pen = ds.pen();
+        pen.setStyle(Qt::PenStyle(style));
+        pen.setWidthPoints(0.5);
+        ds.setPen(pen);
+        ds.PointType = 0;
     }
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     graph->setData(&doc);
