@@ -24,6 +24,7 @@
 #include <QPicture>
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 
 #include "tabulondata3.h"
@@ -347,6 +348,17 @@ Drawing drawPage(TabulonGraphBase *graph, Setup setup, int bands, bool antialias
     return d;
 }
 
+// The first of the band counts whose picture differs from one painter's, or 0.
+int bandsUnlikeOneThread(TabulonGraphBase *graph, Setup setup, std::initializer_list<int> bandCounts,
+                         bool antialiased = true)
+{
+    const QImage oneThread = drawPage(graph, setup, 1, antialiased).image;
+    for (int bands : bandCounts)
+        if (drawPage(graph, setup, bands, antialiased).image != oneThread)
+            return bands;
+    return 0;
+}
+
 } // namespace
 
 void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
@@ -485,11 +497,8 @@ void TestGraphTypeDrawing::linesCutByBandsKeepTheirPixels()
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     graph->setData(&doc);
 
-    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1, antialiased);
-    for (int bands : { 2, 3, 7 }) {
-        const Drawing banded = drawPage(graph.get(), Setup(setup), bands, antialiased);
-        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
-    }
+    const int unlike = bandsUnlikeOneThread(graph.get(), Setup(setup), { 2, 3, 7 }, antialiased);
+    QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 bands").arg(unlike)));
 }
 
 void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels_data()
@@ -529,11 +538,8 @@ void TestGraphTypeDrawing::thinLinksAndMarkersKeepTheirPixels()
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     graph->setData(&doc);
 
-    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
-    for (int bands : { 2, 3, 7, 13 }) {
-        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
-        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
-    }
+    const int unlike = bandsUnlikeOneThread(graph.get(), Setup(setup), { 2, 3, 7, 13 });
+    QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 bands").arg(unlike)));
 }
 
 void TestGraphTypeDrawing::thinDashedLinesAcrossBandsKeepTheirPixels_data()
@@ -570,11 +576,8 @@ void TestGraphTypeDrawing::thinDashedLinesAcrossBandsKeepTheirPixels()
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     graph->setData(&doc);
 
-    const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
-    for (int bands : { 2, 3, 7, 13 }) {
-        const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
-        QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
-    }
+    const int unlike = bandsUnlikeOneThread(graph.get(), Setup(setup), { 2, 3, 7, 13 });
+    QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 bands").arg(unlike)));
 }
 
 void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole_data()
