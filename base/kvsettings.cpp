@@ -1141,8 +1141,9 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSett
 }
 
 // Qt's view of the program's settings from its last reading of each file, the files in
-// Qt's order (filed as groupsFromMaps files them). Null when a file holds more than that reading (it changed since,
-// Qt wrote it, or values set are not yet written): Qt's view is then asked.
+// Qt's order (filed as groupsFromMaps files them). Null when a file holds more than that
+// reading (it changed since, Qt wrote it, or values set are not yet written): Qt's view
+// is then asked.
 std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
                                                              const std::vector<TbnFileStamp> &stamps,
                                                              const KvSettingsReader::Groups *before)

@@ -5,9 +5,10 @@
 //
 // A record is "type variant raster-sha1 regions-sha1"; each line "# fonts <sha1>" names
 // fonts and a rasteriser the records were taken with and hold under (a machine with
-// more fonts installed can resolve a family to another font). With TBN_GRAPH_DRAWING_OUT set
-// to a folder, the test also writes each raster there as a PNG and prints the record
-// it computed (and the fonts line), for comparing pictures after a failure.
+// more fonts installed can resolve a family to another font). With
+// TBN_GRAPH_DRAWING_OUT set to a folder, the test also writes each raster there as a
+// PNG and prints the record it computed (and the fonts line), for comparing pictures
+// after a failure.
 //
 // The types with many marks draw them on several threads, band by band; at a thousand
 // rows and more they must come out exactly as drawn on one thread, whatever the zoom
