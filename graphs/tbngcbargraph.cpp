@@ -9,9 +9,9 @@
 
 #include "kvgraphextents.h"
 #include "kvoptiontabulon3.h"
+#include "kvpen.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
-#include "kvpen.h"
 #include "tbnbandeddrawing.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"

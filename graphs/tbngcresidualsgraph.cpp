@@ -119,7 +119,5 @@ void TbnGCResidualsGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 
             || document->cellKind(r, residualYColumn) == TbnCellHighlighted;
         marks.push_back(mark);
     }
-    painter->save();
     TbnBandedMarkers::draw(painter, ds, marks, scale, pen, TbnBandedLines::Split::Columns);
-    painter->restore();
 }
