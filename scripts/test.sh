@@ -5,9 +5,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # The sanitizer build is run, not debugged: line tables name the place of every report.
+# It compiles file by file, not in batches, so every source file is compiled alone on every
+# run (its own includes, no name borrowed from a neighbour); the Release build below, which
+# is what the run command builds, keeps the batches.
 # The benchmarks are timed only in optimised builds, so they are compiled there alone.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=OFF \
-      -DTBN_LINE_TABLES_ONLY=ON
+      -DTBN_LINE_TABLES_ONLY=ON -DTBN_UNITY_BUILD=OFF
 cmake --build build-test -j "$jobs"
 # Every build type must compile: the tests and benchmarks are compiled optimised as well.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTBN_BUILD_BENCH=ON

@@ -4,8 +4,10 @@
 // before its speed-ups, so any change to what a page draws shows here.
 //
 // A record is "type variant raster-sha1 regions-sha1"; each line "# fonts <sha1>" names
-// fonts and a rasteriser the records were taken with and hold under (a machine with
-// more fonts installed can resolve a family to another font). With
+// fonts and a rasteriser the records were taken with and hold under. The tests draw
+// only with the fonts of the set-up (tests/fonts.conf.in), so other font packages on a
+// machine do not matter; another version of those fonts or of the rasteriser makes the
+// comparison skip with the families it found, instead of failing. With
 // TBN_GRAPH_DRAWING_OUT set to a folder, the test also writes each raster there as a
 // PNG and prints the record it computed (and the fonts line), for comparing pictures
 // after a failure.
@@ -19,6 +21,9 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QFontInfo>
+#include <QMap>
+#include <QSet>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -33,6 +38,7 @@
 #include "tabulonwidget.h"
 #include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
+#include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -144,26 +150,61 @@ QByteArray regionsDigest(const TbnRegionMap &map)
 }
 
 // The pixels of a page depend on the fonts its texts are set in and on the toolkit's
-// rasteriser, so the records hold only where both are those they were taken with.
-// This digest of a few lines of text in the page's font families tells them apart.
-QByteArray fontFingerprint()
+// rasteriser, so the records hold only where both are those they were taken with. The
+// fingerprint covers every text the recorded pages draw, in the font each is drawn with
+// (the stem-and-leaf plot's bold digits, the typeset title, the scale numbers and
+// labels): each is rasterised as a page would draw it, so a family that resolves to
+// another font, or a glyph taken from another fallback font, changes it.
+struct FontFingerprint
 {
-    QImage image(400, 90, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        int y = 25;
-        for (const char *family : { "Times New Roman", "Arial", "Symbol" }) {
-            painter.setFont(QFont(QString::fromLatin1(family), 12));
-            painter.drawText(5, y, QStringLiteral("Ag 0.123456789 xyz"));
-            y += 28;
+    QByteArray digest;
+    QStringList resolved; // "requested -> resolved family and style", for the skip message
+};
+
+FontFingerprint fontFingerprint(const QList<QPair<int, int>> &pages)
+{
+    QSet<QString> seenTexts;
+    QMap<QString, QString> resolved;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QImage image(800, 60, QImage::Format_ARGB32_Premultiplied);
+    for (const auto &page : pages) {
+        TabulonData3 doc;
+        fillDocument(doc, Variant(page.second));
+        setUpPage(doc, page.first, Variant(page.second));
+        std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(page.first));
+        if (!graph)
+            continue;
+        graph->setData(&doc);
+        TbnRecordingDevice device(QSize(800, 600));
+        {
+            QPainter painter(&device);
+            TbnRegionMap map;
+            graph->draw(&painter, QRect(0, 0, 800, 600), &map, false);
+        }
+        for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Text)) {
+            const QString key = item.font.key() + QLatin1Char('\n') + item.text;
+            if (seenTexts.contains(key))
+                continue;
+            seenTexts.insert(key);
+            const QFontInfo info(item.font);
+            resolved.insert(item.font.family() + (item.font.bold() ? QStringLiteral(" bold") : QString()),
+                            info.family() + QLatin1Char(' ') + info.styleName());
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setFont(item.font);
+                painter.drawText(5, 40, item.text);
+            }
+            hash.addData(key.toUtf8());
+            hash.addData(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
         }
     }
-    return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()),
-                                                            int(image.sizeInBytes())),
-                                    QCryptographicHash::Sha1)
-        .toHex();
+    FontFingerprint fingerprint;
+    fingerprint.digest = hash.result().toHex();
+    for (auto it = resolved.cbegin(); it != resolved.cend(); ++it)
+        fingerprint.resolved.append(it.key() + QStringLiteral(" -> ") + it.value());
+    return fingerprint;
 }
 
 struct Records
@@ -192,6 +233,19 @@ Records readRecords()
 const char *variantName(Variant v)
 {
     return v == Plain ? "plain" : v == Marked ? "marked" : v == Options ? "options" : v == Pulled ? "pulled" : "dashed";
+}
+
+// The pages held in the records: every graph type, plain, marked and with options.
+QList<QPair<int, int>> recordedPages()
+{
+    QList<QPair<int, int>> pages;
+    for (int type = TbnGraphType::barGraph; type <= TbnGraphType::linkGraphV; ++type) {
+        if (type == TbnGraphType::unimplementedGraph)
+            continue;
+        for (Variant v : { Plain, Marked, Options })
+            pages.append(qMakePair(type, int(v)));
+    }
+    return pages;
 }
 
 } // namespace
@@ -225,12 +279,8 @@ void TestGraphTypeDrawing::drawsAsRecorded_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("variant");
-    for (int type = TbnGraphType::barGraph; type <= TbnGraphType::linkGraphV; ++type) {
-        if (type == TbnGraphType::unimplementedGraph)
-            continue;
-        for (Variant v : { Plain, Marked, Options })
-            QTest::addRow("%d %s", type, variantName(v)) << type << int(v);
-    }
+    for (const auto &page : recordedPages())
+        QTest::addRow("%d %s", page.first, variantName(Variant(page.second))) << page.first << page.second;
 }
 
 void TestGraphTypeDrawing::drawsAsRecorded()
@@ -273,12 +323,13 @@ void TestGraphTypeDrawing::drawsAsRecorded()
     static const Records records = readRecords();
     QVERIFY2(!records.drawings.isEmpty(), "the recorded drawings are missing from tests/data");
     QVERIFY2(records.drawings.contains(key), qPrintable(QStringLiteral("no record for ") + key));
-    static const QByteArray fonts = fontFingerprint();
+    static const FontFingerprint fonts = fontFingerprint(recordedPages());
     if (!dumpDir.isEmpty())
-        qInfo().noquote() << "# fonts" << fonts;
-    if (!records.fonts.contains(fonts))
-        QSKIP("the recorded drawings were taken with other fonts or another rasteriser: "
-              "take them again with TBN_GRAPH_DRAWING_OUT set");
+        qInfo().noquote() << "# fonts" << fonts.digest;
+    if (!records.fonts.contains(fonts.digest))
+        QSKIP(qPrintable(QStringLiteral("the recorded drawings were taken with other fonts or another rasteriser "
+                                        "(here: %1): take them again with TBN_GRAPH_DRAWING_OUT set")
+                             .arg(fonts.resolved.join(QStringLiteral("; ")))));
     QCOMPARE(raster, records.drawings.value(key).first);
     QCOMPARE(regions, records.drawings.value(key).second);
 }
