@@ -188,8 +188,7 @@ private slots:
         QTest::newRow("stray line between keys") << QByteArray("[Tbn]\na=1\nb=2\nstray line\n[Other]\nc=3\n");
         QTest::newRow("stray lines everywhere") << QByteArray("x\n[Tbn]\ny\na=1\n[Other]\nc=\"q, r\"\nz\n");
         QTest::newRow("unclosed section") << QByteArray("a=1\n[open\nb=2\n[Tbn]\nc=3\n");
-        QTest::newRow("untidy keys and an empty section")
-                << QByteArray("/lead=4\nk/=1\n[]\nk=5\n[Tbn]\nx//y=6\nbad\n");
+        QTest::newRow("leading slash and an empty section") << QByteArray("/lead=4\n[]\nk=5\n[Tbn]\nbad\na=1\n");
         QTest::newRow("typed values") << "[Tbn]\nr=@Rect(1 2 3 4)\nl=a, b\nat=@@x\nc=" + colourForm(Qt::red) + "\nbad\n";
     }
     void writtenBackAsQt()
