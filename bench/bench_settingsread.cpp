@@ -89,13 +89,16 @@ int main(int argc, char **argv)
         }
         QFile::remove(copyPath);
     });
+    // A new time: the settings object reads a file again only when it changed.
     qint64 second = 0;
-    const double options = medianMicroseconds(runs / 4, [&] {
-        // A new time: the settings object reads a file again only when it changed.
+    const auto touch = [&] {
         QFile f(path);
         f.open(QIODevice::ReadWrite);
         f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
         f.close();
+    };
+    const double options = medianMicroseconds(runs / 4, [&] {
+        touch();
         KvOptionTabulon3 o;
         o.resetToDefaults();
     });
@@ -115,10 +118,7 @@ int main(int argc, char **argv)
     // them all.
     KvGraphicCollection collection;
     const double start = medianMicroseconds(runs / 4, [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadWrite);
-        f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
-        f.close();
+        touch();
         {
             KvSettings settings;
             settings.value(QStringLiteral("mainWindowGeometry")).toByteArray();
