@@ -1,7 +1,7 @@
 #include "kvsettings.h"
 
+#include <QColor>
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
@@ -11,12 +11,13 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QVariant>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <atomic>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -100,97 +101,12 @@ int hexDigit(char c)
     return -1;
 }
 
-// Decodes the INI text the way Qt's INI reader unescapes a value (quotes dropped,
-// backslash escapes resolved, an unknown escape dropping its character): the character
-// made by what starts at i (a byte that starts a character, a quote or an escape), or -1
-// for none, and i moved past it. A backslash is taken by an escape only as the character
-// after the backslash that starts it, so such starts follow from the text nearby.
-int decodeAt(const char *bytes, int n, int &i)
+// The bytes [from, to) of the INI text; none when from is -1.
+struct Source
 {
-    const char c = bytes[i++];
-    if (c == '"')
-        return -1;
-    if (c != '\\')
-        return uchar(c);
-    if (i >= n)
-        return -1;
-    const char e = bytes[i++];
-    switch (e) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    case '"': case '?': case '\'': case '\\': return uchar(e);
-    case 'x': {
-        if (i >= n || hexDigit(bytes[i]) < 0)
-            return -1; // nothing is produced
-        quint32 v = 0;
-        while (i < n && hexDigit(bytes[i]) >= 0)
-            v = (v << 4) + quint32(hexDigit(bytes[i++]));
-        return int(v & 0xffff);
-    }
-    default:
-        if (e >= '0' && e <= '7') {
-            quint32 v = quint32(e - '0');
-            while (i < n && bytes[i] >= '0' && bytes[i] <= '7')
-                v = (v << 3) + quint32(bytes[i++] - '0');
-            return int(v & 0xffff);
-        }
-        if ((e == '\n' || e == '\r') && i < n && (bytes[i] == '\n' || bytes[i] == '\r') && bytes[i] != e)
-            ++i;
-        return -1; // any other escaped character is dropped, as Qt drops it
-    }
-}
-
-// Whether the text decoded from i (where a character starts) begins with the rest of a
-// binary form's name after its '@', in any case (as QString::indexOf compares without
-// case: each character case-folded).
-bool binaryFormFollows(const char *bytes, int n, int i)
-{
-    static const char *const rests[] = { "variant(", "datetime(" };
-    bool alive[2] = { true, true };
-    int matched = 0;
-    while (i < n && (alive[0] || alive[1])) {
-        const int c = decodeAt(bytes, n, i);
-        if (c < 0)
-            continue;
-        const char16_t folded = QChar::toCaseFolded(char16_t(c));
-        for (int k = 0; k < 2; ++k) {
-            if (!alive[k])
-                continue;
-            if (folded != char16_t(uchar(rests[k][matched]))) {
-                alive[k] = false;
-            } else if (rests[k][matched + 1] == '\0') {
-                return true;
-            }
-        }
-        ++matched;
-    }
-    return false;
-}
-
-// Qt decodes values that start with "@Variant(" or "@DateTime(" (in any case) from its
-// binary form. The offsets of the bytes where each such start, as decoded, comes from:
-// its '@' or the escape that makes it.
-std::vector<int> binaryFormStarts(const QByteArray &text)
-{
-    static constexpr CharSet atOrEscape("@\\");
-    std::vector<int> starts;
-    const char *bytes = text.constData();
-    const int n = text.size();
-    int i = 0;
-    // From one place where a character starts to the next: the bytes skipped are plain
-    // or quotes.
-    while ((i = int(findIn(bytes + i, bytes + n, atOrEscape) - bytes)) < n) {
-        const int start = i;
-        if (decodeAt(bytes, n, i) == '@' && binaryFormFollows(bytes, n, i))
-            starts.push_back(start);
-    }
-    return starts;
-}
+    int from = -1;
+    int to = -1;
+};
 
 // Reading the INI text in memory, with the results Qt's INI reader gives for the same
 // text read from a file (key for key and value for value, a format error included), so
@@ -325,10 +241,19 @@ void chopBlanks(QString &text, int keep)
 // A value: escapes resolved, double quotes dropped (a quoted value keeps its spaces),
 // spaces and tabs around unquoted parts dropped, and split into a list at every comma
 // outside quotes. Returns whether it is a list (then in list, else in text). A value
-// that ends inside an escape keeps the spaces before it.
+// that ends inside an escape keeps the spaces before it. firsts: for the text, or each
+// item of the list, the bytes its first character comes from (a plain character or the
+// escape that makes it).
 bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QString &text,
-               QStringList &list)
+               QStringList &list, std::vector<Source> &firsts)
 {
+    firsts.clear();
+    Source first;
+    // Notes where the text's first character came from, once it has one.
+    const auto noteFirst = [&](int wasEmpty, int start, int end) {
+        if (wasEmpty && !text.isEmpty())
+            first = { start, end };
+    };
     const char *d = data.constData();
     bool isList = false;
     bool inQuotes = false;
@@ -347,7 +272,9 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
         bool cut = false; // the value ended inside an escape
         while (i < to && !restart) {
             const char c = d[i];
+            const bool wasEmpty = text.isEmpty();
             if (c == '\\') {
+                const int escape = i;
                 if (++i >= to) {
                     cut = true;
                     break;
@@ -367,6 +294,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 }
                 if (plain) {
                     text += QLatin1Char(plain);
+                    noteFirst(wasEmpty, escape, i);
                     restart = true;
                     break;
                 }
@@ -389,6 +317,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                         ++i;
                     }
                     text += QChar(ushort(code & 0xffff));
+                    noteFirst(wasEmpty, escape, i);
                     if (i >= to) {
                         cut = true;
                         break;
@@ -419,6 +348,8 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                     list.clear();
                 }
                 list.append(text);
+                firsts.push_back(first);
+                first = Source();
                 text.clear();
                 quotedPart = false;
                 ++i;
@@ -431,6 +362,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 text += codec->toUnicode(d + i, j - i);
             else
                 text += QLatin1String(d + i, j - i);
+            noteFirst(wasEmpty, i, i + 1);
             i = j;
         }
         if (cut)
@@ -443,6 +375,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
     }
     if (isList)
         list.append(text);
+    firsts.push_back(first);
     return isList;
 }
 
@@ -466,17 +399,62 @@ QStringList splitArguments(const QString &s, int open)
     return items;
 }
 
-// The typed value of a text, as Qt reads its "@Type(...)" forms. The binary forms never
-// get here (they were defused), and would read as the text itself.
+// A colour as Qt's INI writer stores one: "@Variant(", the bytes of a QVariant holding a
+// QColor in stream version 7 (the type, 67, then the colour's spec and five 16-bit
+// fields, all big-endian), ")". Only an RGB colour, as every colour the program stores,
+// and only these bytes, read: anything else is no colour.
+bool colourFromBinaryForm(const QString &s, QColor &colour)
+{
+    static const QLatin1String head("@Variant(");
+    constexpr int size = 4 + 1 + 5 * 2;
+    if (s.size() != head.size() + size + 1 || !s.startsWith(head) || !s.endsWith(QLatin1Char(')')))
+        return false;
+    uchar bytes[size];
+    for (int i = 0; i < size; ++i) {
+        const ushort c = s.at(head.size() + i).unicode();
+        if (c > 0xff)
+            return false;
+        bytes[i] = uchar(c);
+    }
+    quint16 field[5];
+    for (int k = 0; k < 5; ++k)
+        field[k] = qFromBigEndian<quint16>(bytes + 5 + 2 * k);
+    // The fields of an RGB colour: alpha, red, green, blue and a padding of 0.
+    if (qFromBigEndian<quint32>(bytes) != quint32(QMetaType::QColor) || bytes[4] != uchar(QColor::Rgb)
+        || field[4] != 0)
+        return false;
+    colour = QColor::fromRgba64(field[1], field[2], field[3], field[0]);
+    return true;
+}
+
+// Qt decodes a text that starts with "@Variant(" or "@DateTime(" (in that case) and ends
+// with ')' from its binary form, trusting the counts inside. Such a text never reaches its
+// decoders: a colour is read here, and any other is refused (made a plain text by turning
+// its '@' into '_', which no reader of the program takes).
+bool refusedBinaryForm(const QString &s)
+{
+    if (!s.endsWith(QLatin1Char(')')))
+        return false;
+    if (s.startsWith(QLatin1String("@DateTime(")))
+        return true;
+    QColor colour;
+    return s.startsWith(QLatin1String("@Variant(")) && !colourFromBinaryForm(s, colour);
+}
+
+// The typed value of a text, as Qt reads its "@Type(...)" forms; refused binary forms never
+// get here.
 QVariant typedValue(const QString &s)
 {
     if (!s.startsWith(QLatin1Char('@')))
         return QVariant(s);
     if (s.endsWith(QLatin1Char(')'))) {
+        QColor colour;
         if (s.startsWith(QLatin1String("@ByteArray(")))
             return QVariant(s.mid(11, s.size() - 12).toLatin1());
         if (s.startsWith(QLatin1String("@String(")))
             return QVariant(s.mid(8, s.size() - 9));
+        if (colourFromBinaryForm(s, colour))
+            return QVariant(colour);
         if (s.startsWith(QLatin1String("@Rect("))) {
             const QStringList a = splitArguments(s, 5);
             if (a.size() == 4)
@@ -519,28 +497,12 @@ QVariant listValue(const QStringList &list)
     return texts;
 }
 
-// Whether the key has no '/' at its start or end and none doubled (an empty key is not
-// tidy: Qt finds no value for it).
+// Whether the key has no '/' at its start or end and none doubled: Qt tidies every key it
+// is asked for so, and finds no other (an empty key included).
 bool isTidyKey(const QString &key)
 {
     return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
             && !key.contains(QLatin1String("//"));
-}
-
-// The key with no '/' at its start or end and none doubled.
-QString normalizedKey(const QString &key)
-{
-    if (key.isEmpty() || isTidyKey(key))
-        return key;
-    const QVector<QStringRef> parts = key.splitRef(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString result;
-    result.reserve(key.size());
-    for (const QStringRef &part : parts) {
-        if (!result.isEmpty())
-            result += QLatin1Char('/');
-        result += part;
-    }
-    return result;
 }
 
 bool sameText(const QByteArray &a, const char *b)
@@ -550,197 +512,20 @@ bool sameText(const QByteArray &a, const char *b)
 
 } // namespace Ini
 
-
-bool readChecked(QIODevice &device, QSettings::SettingsMap &map);
-bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map);
-
-// Counts the program's changes to its settings (values set, files written), so that what
-// KvSettingsReader::current kept is read again after one.
-std::atomic<quint64> settingsChanges{0};
-
-// The settings objects holding values set but not yet written to their file: while there
-// is one, Qt's view of the settings is not what the files hold. An object whose writing
-// failed stays counted, as Qt may still hold its values.
-std::atomic<int> unsyncedObjects{0};
-
-TbnFileStamp stampOf(const struct stat &st)
+// Reads the INI text as Qt's INI reader reads a file: every key of every line that reads,
+// each with its value as read (a line that is no key dropped, a later key replacing an
+// earlier one). Returns false where Qt reports a format error. Each refused binary form
+// is made a plain text; refused, when given, receives the bytes its '@' came from.
+bool readText(const QByteArray &data, QSettings::SettingsMap &map, std::vector<Source> *refused)
 {
-    TbnFileStamp stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.device = quint64(st.st_dev);
-    stamp.inode = quint64(st.st_ino);
-    return stamp;
-}
-
-TbnFileStamp stampOf(const QByteArray &path)
-{
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : TbnFileStamp();
-}
-
-} // namespace
-
-TbnFileStamp tbnFileStamp(const QString &path)
-{
-    return stampOf(QFile::encodeName(path));
-}
-
-namespace {
-
-// What Qt was last given for each file it read through this format: the file's stamp when
-// it was opened and the keys read. A file Qt read and that has not changed since holds
-// exactly these keys in Qt's view, until Qt writes it.
-struct FileReading
-{
-    TbnFileStamp stamp;
-    bool ok = false;
-    QSettings::SettingsMap map;
-};
-
-// Settings may be read while other files' statics are made or after they are gone (a
-// settings object written at exit): these are made when first used and never destroyed.
-QMutex &readingsMutex()
-{
-    static QMutex *mutex = new QMutex;
-    return *mutex;
-}
-
-QHash<QByteArray, FileReading> &readings() // by the file's encoded path
-{
-    static auto *kept = new QHash<QByteArray, FileReading>;
-    return *kept;
-}
-
-void keepReading(QIODevice &device, bool ok, const QSettings::SettingsMap &map, const TbnFileStamp &stamp)
-{
-    const auto *file = qobject_cast<const QFileDevice *>(&device);
-    if (!file || !stamp.exists)
-        return;
-    QMutexLocker lock(&readingsMutex());
-    if (readings().size() >= 16)
-        readings().clear(); // the program reads few files; others read now and then are dropped
-    FileReading &r = readings()[QFile::encodeName(file->fileName())];
-    r.stamp = stamp;
-    r.ok = ok;
-    r.map = map;
-}
-
-void forgetReadings()
-{
-    QMutexLocker lock(&readingsMutex());
-    readings().clear();
-}
-
-// A private folder for the copies Qt's INI writer writes the settings into.
-QString scratchPath()
-{
-    static std::unique_ptr<QTemporaryDir> folder;
-    static std::atomic<int> counter{0};
-    if (!folder)
-        folder.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tabulon3-settings-XXXXXX")));
-    if (!folder->isValid())
-        return QString();
-    return folder->filePath(QStringLiteral("copy-%1.ini").arg(counter.fetch_add(1)));
-}
-
-bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
-{
-    // Every settings object reads its file when it is made (Qt keeps no file of many keys
-    // read between them), and the option records each make their own: the same text comes
-    // again and again. The last text's reading is kept and handed out again.
-    static QMutex mutex;
-    static QByteArray lastText;
-    static QSettings::SettingsMap lastMap;
-    static bool lastOk = false;
-    static bool any = false;
-    // The file's stamp is taken before it is read: a change while reading changes it.
-    TbnFileStamp stamp;
-    if (const auto *file = qobject_cast<const QFileDevice *>(&device)) {
-        struct stat st;
-        if (file->handle() >= 0 && ::fstat(file->handle(), &st) == 0)
-            stamp = stampOf(st);
-    }
-    const QByteArray text = device.readAll();
-    QMutexLocker lock(&mutex);
-    if (!any || text != lastText) {
-        QSettings::SettingsMap read;
-        lastOk = tbnReadSettingsText(text, read);
-        lastMap = read;
-        lastText = text;
-        any = true;
-    }
-    map = lastMap;
-    keepReading(device, lastOk, lastMap, stamp);
-    return lastOk;
-}
-
-bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    ++settingsChanges;
-    // What Qt holds after writing is what it wrote, not what reading the file would give.
-    forgetReadings();
-    const QString path = scratchPath();
-    if (path.isEmpty())
-        return false;
-    bool ok;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            ini.setValue(it.key(), it.value());
-        ini.sync();
-        ok = ini.status() == QSettings::NoError;
-    }
-    QFile copy(path);
-    if (ok && copy.open(QIODevice::ReadOnly)) {
-        const QByteArray text = copy.readAll();
-        ok = device.write(text) == text.size();
-    } else if (map.isEmpty()) {
-        ok = true; // Qt writes no file for no keys
-    } else {
-        ok = false;
-    }
-    copy.close();
-    QFile::remove(path);
-    return ok;
-}
-
-} // namespace
-
-QByteArray tbnDefuseSettingsText(const QByteArray &ini)
-{
-    // Without an '@', or an escape that could make one, there is nothing to mend.
-    if (!ini.contains('@') && !ini.contains('\\'))
-        return ini;
-    QByteArray mended = ini;
-    // Each round mends every dangerous start it finds; a mend turns an escape into plain
-    // characters, which the next round decodes again. A mended '@' that stood as itself
-    // decodes as '_' and changes nothing else: when every mend was such, the next round
-    // would find nothing.
-    for (int round = 0; round < 64; ++round) {
-        const std::vector<int> starts = binaryFormStarts(mended);
-        bool escapeMended = false;
-        for (const int start : starts) {
-            escapeMended = escapeMended || mended.at(start) != '@';
-            mended[start] = '_';
-        }
-        if (starts.empty() || !escapeMended)
-            return mended;
-    }
-    return QByteArray(); // never settles: nothing of it is read
-}
-
-bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
-{
-    const QByteArray data = tbnDefuseSettingsText(ini);
     const char *d = data.constData();
     const int n = data.size();
+    map.clear();
     // A text of blanks only (those QByteArray::trimmed drops) reads as no keys.
     if (findOutside(d, d + n, Ini::anyBlanks) == d + n)
         return true;
 
+    bool clean = true;
     // One pass over the lines: the sections' headers, and each other line filed under the
     // section it belongs to. A section met twice reads as one, its stretches in the
     // order of the file; each name ends in '/' but the general section's, which is empty.
@@ -785,19 +570,16 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     };
     while (Ini::nextLine(d, n, pos, line.start, line.length, line.equals)) {
         if (d[line.start] != '[') {
-            // Qt reports a format error for the whole file and keeps none of it: a line
-            // that is no key ends the reading (in a marked text's first stretch, the line
-            // found again from its start decides).
-            if (line.equals == -1 && d[line.start] != ';' && !(marked && firstStretch))
-                return false;
             lines.push_back(line);
             continue;
         }
         endSection(line.start);
+        // A header without its ']' is a format error, and names the section all the same.
         const int close = data.indexOf(']', line.start);
-        if (close == -1 || close >= line.start + line.length)
-            return false;
-        QByteArray name = data.mid(line.start + 1, close - line.start - 1).trimmed();
+        const bool closed = close != -1 && close < line.start + line.length;
+        clean = clean && closed;
+        QByteArray name = (closed ? data.mid(line.start + 1, close - line.start - 1)
+                                  : data.mid(line.start + 1, line.length - 1)).trimmed();
         section.clear();
         if (!Ini::sameText(name, "general")) {
             if (Ini::sameText(name, "%general"))
@@ -811,97 +593,175 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     endSection(n);
 
     // The sections in the order of their names, a later key replacing an earlier one.
-    // The keys of a section mostly come in order: each is first tried after the last.
-    //
-    // A text read is mostly like the one read before (the same file changed here and
-    // there): each key and plain value is built in a buffer, and where the last reading
-    // holds the same key, or the same key with the same plain text, that one is shared
-    // instead of being copied out of the buffer.
-    static QMutex lastMutex;
-    static QSettings::SettingsMap lastRead;
-    // Only read: a lookup in a map of its own would copy the whole of it first.
-    const QSettings::SettingsMap before = [] {
-        QMutexLocker lock(&lastMutex);
-        return lastRead;
-    }();
-    auto beforeAt = before.cbegin();
     QString keyText;
     QString valueText;
-    QMap<QString, QVariant> read;
+    QStringList list;
+    std::vector<Source> firsts;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         const QString &prefix = it.key();
         for (const Stretch &stretch : it.value()) {
             for (int l = stretch.first; l < stretch.end; ++l) {
                 const Line &at = lines[size_t(l)];
                 if (at.equals == -1) {
-                    if (d[at.start] != ';')
-                        return false;
+                    // A line that is no key (nor a comment) is dropped: Qt reports the
+                    // format error and reads on.
+                    clean = clean && d[at.start] == ';';
                     continue;
                 }
                 int keyEnd = at.equals;
                 while (keyEnd > at.start && (d[keyEnd - 1] == ' ' || d[keyEnd - 1] == '\t'))
                     --keyEnd;
-                keyText.truncate(0);
-                keyText.reserve(prefix.size() + keyEnd - at.start);
-                keyText += prefix;
+                keyText = prefix;
                 Ini::appendKey(data, at.start, keyEnd, keyText);
-                // The keys mostly come in order: the same key, if read before, is at or
-                // after the last one met (beforeAt follows every key less than that one);
-                // it is looked up afresh only when the order goes back.
-                if (beforeAt != before.cbegin() && !(std::prev(beforeAt).key() < keyText)) {
-                    beforeAt = before.lowerBound(keyText);
-                } else {
-                    while (beforeAt != before.cend() && beforeAt.key() < keyText)
-                        ++beforeAt;
-                }
-                const bool known = beforeAt != before.cend() && beforeAt.key() == keyText;
-                const QString key = known ? beforeAt.key() : QString(keyText.constData(), keyText.size());
-                valueText.truncate(0);
+                // An empty value is an empty text, not none, as Qt reads it.
+                valueText = QString();
                 valueText.reserve(at.start + at.length - at.equals - 1);
-                QStringList list;
-                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, valueText, list);
-                if (isList) {
-                    read.insert(read.cend(), key, Ini::listValue(list));
-                    continue;
-                }
-                if (known && !valueText.startsWith(QLatin1Char('@'))
-                    && beforeAt.value().userType() == QMetaType::QString) {
-                    const QString &old = *static_cast<const QString *>(beforeAt.value().constData());
-                    if (!old.isNull() && old == valueText) {
-                        read.insert(read.cend(), key, beforeAt.value());
-                        continue;
+                list.clear();
+                const bool isList = Ini::readValue(data, at.equals + 1, at.start + at.length, codec, valueText,
+                                                   list, firsts);
+                for (size_t k = 0; k < firsts.size(); ++k) {
+                    QString &text = isList ? list[int(k)] : valueText;
+                    if (Ini::refusedBinaryForm(text)) {
+                        text[0] = QLatin1Char('_');
+                        if (refused)
+                            refused->push_back(firsts[k]);
                     }
                 }
-                read.insert(read.cend(), key, Ini::typedValue(QString(valueText.constData(), valueText.size())));
+                map.insert(keyText, isList ? Ini::listValue(list) : Ini::typedValue(valueText));
             }
         }
     }
-    // Each key as Qt lists it, with the value Qt finds for it: the value of the key
-    // with its slashes tidied, none for an empty key. Where every key is tidy already
-    // (as in every file the program writes), that is the map as read.
-    if (!map.isEmpty()) {
-        for (auto it = read.cbegin(); it != read.cend(); ++it) {
-            const QString &key = it.key();
-            map.insert(key, key.isEmpty() ? QVariant() : read.value(Ini::normalizedKey(key)));
-        }
-        return true;
+    return clean;
+}
+
+// Counts the program's changes to its settings (values set, files written), so that what
+// KvSettingsReader::current kept is read again after one.
+std::atomic<quint64> settingsChanges{0};
+
+// The settings objects holding values set but not yet written to their file: while there
+// is one, Qt's view of the settings is not what the files hold. An object whose writing
+// failed stays counted, as Qt may still hold its values.
+std::atomic<int> unsyncedObjects{0};
+
+TbnFileStamp stampOf(const struct stat &st)
+{
+    TbnFileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
+TbnFileStamp stampOf(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : TbnFileStamp();
+}
+
+} // namespace
+
+TbnFileStamp tbnFileStamp(const QString &path)
+{
+    return stampOf(QFile::encodeName(path));
+}
+
+namespace {
+
+// The keys of a settings text. A start of the program reads the same file through many
+// settings objects (Qt keeps no file of many keys between them) and for the readers of
+// the page options: the last text's reading is kept and handed out again.
+QSettings::SettingsMap keysOf(const QByteArray &text)
+{
+    // Made when first used and never destroyed: settings may be read while other files'
+    // statics are made or after they are gone (a settings object written at exit).
+    static QMutex *mutex = new QMutex;
+    static auto *lastText = new QByteArray;
+    static auto *lastMap = new QSettings::SettingsMap;
+    QMutexLocker lock(mutex);
+    if (lastMap->isEmpty() || text != *lastText) {
+        readText(text, *lastMap, nullptr);
+        *lastText = text;
     }
-    // Otherwise the untidy keys are given their values in place: a tidied key is tidy or
-    // empty, and of those only the empty key's value changes (to none), so that is kept.
-    const QVariant emptyKeyValue = read.value(QString());
-    for (auto it = read.begin(); it != read.end(); ++it) {
-        const QString &key = it.key();
-        if (key.isEmpty()) {
-            it.value() = QVariant();
-        } else if (!Ini::isTidyKey(key)) {
-            const QString tidy = Ini::normalizedKey(key);
-            it.value() = tidy.isEmpty() ? emptyKeyValue : read.value(tidy);
-        }
-    }
-    map.swap(read);
-    QMutexLocker lock(&lastMutex);
-    lastRead = map;
+    return *lastMap;
+}
+
+// Hands Qt every key that reads, also from a file with a line that does not: were the
+// format error reported, Qt would keep no key of the file, and write the file back with
+// the program's keys alone.
+bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
+{
+    map = keysOf(device.readAll());
     return true;
+}
+
+// A private folder for the copies Qt's INI writer writes the settings into.
+QString scratchPath()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    static std::atomic<int> counter{0};
+    if (!folder)
+        folder.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tabulon3-settings-XXXXXX")));
+    if (!folder->isValid())
+        return QString();
+    return folder->filePath(QStringLiteral("copy-%1.ini").arg(counter.fetch_add(1)));
+}
+
+bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    ++settingsChanges;
+    const QString path = scratchPath();
+    if (path.isEmpty())
+        return false;
+    bool ok;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.sync();
+        ok = ini.status() == QSettings::NoError;
+    }
+    QFile copy(path);
+    if (ok && copy.open(QIODevice::ReadOnly)) {
+        const QByteArray text = copy.readAll();
+        ok = device.write(text) == text.size();
+    } else if (map.isEmpty()) {
+        ok = true; // Qt writes no file for no keys
+    } else {
+        ok = false;
+    }
+    copy.close();
+    QFile::remove(path);
+    return ok;
+}
+
+} // namespace
+
+QByteArray tbnDefuseSettingsText(const QByteArray &ini)
+{
+    QSettings::SettingsMap map;
+    std::vector<Source> refused;
+    readText(ini, map, &refused);
+    if (refused.empty())
+        return ini;
+    std::sort(refused.begin(), refused.end(), [](const Source &a, const Source &b) { return a.from < b.from; });
+    QByteArray mended;
+    mended.reserve(ini.size());
+    int from = 0;
+    for (const Source &s : refused) {
+        mended.append(ini.constData() + from, s.from - from);
+        mended.append('_');
+        from = s.to;
+    }
+    mended.append(ini.constData() + from, ini.size() - from);
+    return mended;
+}
+
+bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
+{
+    return readText(ini, map, nullptr);
 }
 
 QSettings::Format KvSettings::checkedFormat()
@@ -982,6 +842,58 @@ const std::vector<QByteArray> &settingsFiles()
     return files;
 }
 
+// Files each key Qt finds into its group: the keys of the maps (the files' in Qt's order),
+// each with the value of the first map holding it. An untidy key is left out: Qt tidies
+// every key it is asked for, so it never finds one (the caller's default is given).
+std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps)
+{
+    auto groups = std::make_shared<KvSettingsReader::Groups>();
+    QString group;
+    QSettings::SettingsMap *keys = nullptr; // group's; QHash keeps its values in place
+    for (size_t i = 0; i < maps.size(); ++i) {
+        for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
+            const QString &key = it.key();
+            if (!Ini::isTidyKey(key))
+                continue;
+            const int slash = key.lastIndexOf(QLatin1Char('/'));
+            const QStringRef name = key.midRef(slash + 1);
+            if (!keys || QStringRef(&key, 0, qMax(slash, 0)) != group || (slash < 0) != group.isNull()) {
+                group = slash < 0 ? QString() : key.left(slash);
+                keys = &(*groups)[group];
+            }
+            const QString nameText = name.toString();
+            if (i == 0 || !keys->contains(nameText))
+                keys->insert(nameText, it.value());
+        }
+    }
+    return groups;
+}
+
+// Qt's view of the program's settings (its fallbacks included), key by key.
+std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
+{
+    const KvSettings settings;
+    QSettings::SettingsMap map;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        if (Ini::isTidyKey(key))
+            map.insert(key, settings.value(key));
+    return groupsFromMaps({ map });
+}
+
+// The files as they are now, read as Qt reads them (a missing or unreadable file as no
+// keys).
+std::shared_ptr<KvSettingsReader::Groups> groupsFromFiles(const std::vector<QByteArray> &files)
+{
+    std::vector<QSettings::SettingsMap> maps;
+    maps.reserve(files.size());
+    for (const QByteArray &path : files) {
+        QFile file(QFile::decodeName(path));
+        maps.push_back(file.open(QIODevice::ReadOnly) ? keysOf(file.readAll()) : QSettings::SettingsMap());
+    }
+    return groupsFromMaps(maps);
+}
+
 } // namespace
 
 KvSettingsReader::KvSettingsReader(const QSettings &settings) : m_settings(&settings) {}
@@ -991,186 +903,6 @@ KvSettingsReader::KvSettingsReader(std::shared_ptr<const Groups> groups)
 {
 }
 
-namespace {
-
-// Files each key into its group. The keys of a file come in order: those of one group
-// mostly follow each other, and come in the order of their names. What was kept before
-// is used again where it is the same (a file read again mostly holds the same keys and
-// values): a group whose keys and values are those kept before, the values being the
-// very texts of the reading before (the settings reader shares them), is that group
-// again, not a copy; and the names of the other keys are shared with those kept before
-// where they are the same. done() ends the last group.
-class GroupsBuilder
-{
-public:
-    GroupsBuilder(KvSettingsReader::Groups &groups, const KvSettingsReader::Groups *before = nullptr)
-        : m_groups(groups), m_before(before)
-    {
-    }
-
-    void add(const QString &key, const QVariant &value)
-    {
-        const int slash = key.lastIndexOf(QLatin1Char('/'));
-        const QStringRef group = slash < 0 ? QStringRef() : key.leftRef(slash);
-        if (!m_started || group != m_group) {
-            done();
-            m_started = true;
-            m_group = group.toString();
-            m_old = nullptr;
-            if (m_before) {
-                const auto found = m_before->constFind(m_group);
-                if (found != m_before->cend()) {
-                    m_old = &found.value();
-                    m_oldAt = m_old->cbegin();
-                }
-            }
-            // A group met again (its keys not all in one run) is built as it goes.
-            m_same = m_old && !m_groups.contains(m_group);
-            m_keys = m_same ? nullptr : &m_groups[m_group];
-        }
-        const QStringRef name = key.midRef(slash + 1);
-        if (m_same) {
-            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name && sameValue(m_oldAt.value(), value)) {
-                ++m_oldAt;
-                return;
-            }
-            buildSoFar();
-        }
-        if (m_old) {
-            // The keys of the group come in order: the same name, if kept, is at or after
-            // the last one met.
-            while (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) < name)
-                ++m_oldAt;
-            if (m_oldAt != m_old->cend() && QStringRef(&m_oldAt.key()) == name) {
-                m_keys->insert(m_keys->cend(), m_oldAt.key(), value);
-                return;
-            }
-        }
-        m_keys->insert(m_keys->cend(), name.toString(), value);
-    }
-
-    void done()
-    {
-        if (m_same) {
-            if (m_oldAt == m_old->cend())
-                m_groups.insert(m_group, *m_old);
-            else
-                buildSoFar();
-        }
-        m_same = false;
-    }
-
-private:
-    // The same value, not merely an equal one: a text shared with the reading before.
-    static bool sameValue(const QVariant &a, const QVariant &b)
-    {
-        if (a.userType() != QMetaType::QString || b.userType() != QMetaType::QString)
-            return false;
-        const QString &x = *static_cast<const QString *>(a.constData());
-        const QString &y = *static_cast<const QString *>(b.constData());
-        return x.isNull() == y.isNull() && x.size() == y.size() && x.constData() == y.constData();
-    }
-
-    // The group's keys met so far, the same as the first ones kept before, built.
-    void buildSoFar()
-    {
-        m_keys = &m_groups[m_group];
-        for (auto it = m_old->cbegin(); it != m_oldAt; ++it)
-            m_keys->insert(m_keys->cend(), it.key(), it.value());
-        m_same = false;
-    }
-
-    KvSettingsReader::Groups &m_groups;
-    const KvSettingsReader::Groups *m_before;
-    bool m_started = false;
-    QString m_group;
-    QSettings::SettingsMap *m_keys = nullptr; // m_group's; no other group is added meanwhile
-    const QSettings::SettingsMap *m_old = nullptr; // m_group's in m_before
-    QSettings::SettingsMap::const_iterator m_oldAt;
-    bool m_same = false; // m_group's keys so far are the first ones of m_old, not yet built
-};
-
-// Qt's view of the program's settings (its fallbacks included), key by key.
-std::shared_ptr<KvSettingsReader::Groups> groupsFromQt()
-{
-    auto groups = std::make_shared<KvSettingsReader::Groups>();
-    GroupsBuilder builder(*groups);
-    const KvSettings settings;
-    const QStringList keys = settings.allKeys();
-    for (const QString &key : keys)
-        builder.add(key, settings.value(key));
-    builder.done();
-    return groups;
-}
-
-// Every key of each map, the maps in Qt's order, with the value of the first map that
-// holds the key with its slashes tidied (as Qt looks a key up).
-std::shared_ptr<KvSettingsReader::Groups> groupsFromMaps(const std::vector<QSettings::SettingsMap> &maps,
-                                                         const KvSettingsReader::Groups *before)
-{
-    auto groups = std::make_shared<KvSettingsReader::Groups>();
-    GroupsBuilder builder(*groups, before);
-    for (size_t i = 0; i < maps.size(); ++i) {
-        for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
-            const QString &key = it.key();
-            bool listed = false;
-            for (size_t j = 0; j < i && !listed; ++j)
-                listed = maps[j].contains(key);
-            if (listed)
-                continue;
-            // A tidy key (as every key of a file the program writes) finds its own value:
-            // no file before this one holds it.
-            if (Ini::isTidyKey(key)) {
-                builder.add(key, it.value());
-                continue;
-            }
-            QVariant value;
-            if (!key.isEmpty()) {
-                const QString tidy = Ini::normalizedKey(key);
-                size_t j = 0;
-                while (j < maps.size() && !maps[j].contains(tidy))
-                    ++j;
-                if (j < maps.size())
-                    value = maps[j].value(tidy);
-            }
-            builder.add(key, value);
-        }
-    }
-    builder.done();
-    return groups;
-}
-
-// Qt's view of the program's settings from its last reading of each file, the files in
-// Qt's order (filed as groupsFromMaps files them). Null when a file holds more than that
-// reading (it changed since, Qt wrote it, or values set are not yet written): Qt's view
-// is then asked.
-std::shared_ptr<KvSettingsReader::Groups> groupsFromReadings(const std::vector<QByteArray> &files,
-                                                             const std::vector<TbnFileStamp> &stamps,
-                                                             const KvSettingsReader::Groups *before)
-{
-    if (unsyncedObjects.load() != 0)
-        return nullptr;
-    std::vector<QSettings::SettingsMap> maps;
-    maps.reserve(files.size());
-    {
-        QMutexLocker lock(&readingsMutex());
-        for (size_t i = 0; i < files.size(); ++i) {
-            // Qt reads an empty or missing file as no keys, without handing it over.
-            if (!stamps[i].exists || stamps[i].size == 0) {
-                maps.emplace_back();
-                continue;
-            }
-            const auto found = readings().constFind(files[i]);
-            if (found == readings().cend() || !(found->stamp == stamps[i]))
-                return nullptr;
-            maps.push_back(found->ok ? found->map : QSettings::SettingsMap());
-        }
-    }
-    return groupsFromMaps(maps, before);
-}
-
-} // namespace
-
 KvSettingsReader KvSettingsReader::currentFromQt()
 {
     return KvSettingsReader(groupsFromQt());
@@ -1178,15 +910,9 @@ KvSettingsReader KvSettingsReader::currentFromQt()
 
 KvSettingsReader KvSettingsReader::fromText(const QByteArray &ini)
 {
-    // Texts read one after another mostly hold the same keys: their names are shared
-    // with those of the last text's reading.
-    static QMutex mutex;
-    static std::shared_ptr<const Groups> last;
     std::vector<QSettings::SettingsMap> maps(1);
     tbnReadSettingsText(ini, maps[0]);
-    QMutexLocker lock(&mutex);
-    last = groupsFromMaps(maps, last.get());
-    return KvSettingsReader(last);
+    return KvSettingsReader(groupsFromMaps(maps));
 }
 
 KvSettingsReader KvSettingsReader::current()
@@ -1210,33 +936,28 @@ KvSettingsReader KvSettingsReader::current()
     for (const QByteArray &file : files)
         stamps.push_back(stampOf(file));
     if (!kept.groups || kept.changes != changes || kept.stamps != stamps) {
-        // Where Qt read every file as it is now (a settings object made since it
-        // changed), those readings are its view; otherwise a settings object brings its
-        // view up to date (reading the files that changed) and the readings are taken
-        // then, or, failing that, its view key by key.
-        std::shared_ptr<Groups> groups = groupsFromReadings(files, stamps, kept.groups.get());
-        if (!groups) {
-            const KvSettings settings;
-            groups = groupsFromReadings(files, stamps, kept.groups.get());
-        }
-        if (!groups)
-            groups = groupsFromQt();
+        // While values set are not yet written, only Qt knows them.
+        kept.groups = unsyncedObjects.load() == 0 ? groupsFromFiles(files) : groupsFromQt();
         kept.stamps = std::move(stamps);
         kept.changes = changes;
-        kept.groups = std::move(groups);
     }
     return KvSettingsReader(kept.groups);
 }
 
 QVariant KvSettingsReader::value(const QString &group, const QString &key, const QVariant &defaultValue) const
 {
-    if (m_settings || key.contains(QLatin1Char('/'))) {
-        const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
-        if (m_settings)
-            return m_settings->value(path, defaultValue);
-        const int slash = path.lastIndexOf(QLatin1Char('/'));
-        return KvSettingsReader(m_groups).value(path.left(slash), path.mid(slash + 1), defaultValue);
+    if (!m_settings && !key.contains(QLatin1Char('/')) && (group.isEmpty() || Ini::isTidyKey(group))) {
+        const auto found = m_groups->constFind(group);
+        return found == m_groups->cend() ? defaultValue : found->value(key, defaultValue);
     }
-    const auto found = m_groups->constFind(group);
-    return found == m_groups->cend() ? defaultValue : found->value(key, defaultValue);
+    const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+    if (m_settings)
+        return m_settings->value(path, defaultValue);
+    // As Qt looks the key up: tidied.
+    const QString tidy = path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    const int slash = tidy.lastIndexOf(QLatin1Char('/'));
+    const QString tidyKey = tidy.mid(slash + 1);
+    return tidyKey.isEmpty() ? defaultValue
+                             : KvSettingsReader(m_groups).value(slash < 0 ? QString() : tidy.left(slash), tidyKey,
+                                                                defaultValue);
 }

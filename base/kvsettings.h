@@ -9,16 +9,19 @@
 
 // The program's settings file: INI format, organisation "Wendrake", application
 // "Tabulon 3", whatever the application object was told. Construct one on the stack
-// wherever settings are read or written.
+// wherever settings are read or written, and write through it (setValue, remove, clear),
+// never through a QSettings reference to it: its own writes tell the readers of the kept
+// settings (KvSettingsReader::current) to read again.
 //
-// The file is the INI file Qt writes, read and written through a format of our own:
-// Qt's INI reader decodes every value of a section held in Qt's binary form
-// ("@Variant(...)", as older versions stored pens, brushes, colours and fonts) as soon as
-// any key of that section is read, and its decoders trust the counts inside. Such values
-// never reach those decoders: they read as plain texts, which no reader accepts, so each
-// takes the value it takes for an absent key. The file itself stays as it is until the
-// program writes its settings again. The reading is done in memory (tbnReadSettingsText),
-// with the keys and values Qt's INI reader would give; writing goes through Qt's writer.
+// The file is the INI file Qt writes, read in memory by a reader of our own
+// (tbnReadSettingsText) with the keys and values Qt's INI reader gives, and written
+// through Qt's writer. Two things differ. A line that does not read is dropped and every
+// other key kept, also when the file is written again (Qt's INI reader does the same, but
+// a format of one's own that reports the error would lose every key). And a value in Qt's
+// binary form ("@Variant(...)", "@DateTime(...)") never reaches Qt's decoders, which
+// trust the counts inside: a colour, as Qt stores the colour dialog's custom colours, is
+// read by a strict decoder of our own; any other such value reads as a plain text (its '@'
+// made '_'), which no reader accepts, so it takes the value it takes for an absent key.
 class KvSettings : public QSettings
 {
 public:
@@ -69,10 +72,10 @@ public:
     // The program's settings (KvSettings()) as they are now. Each new page reads its
     // default options, hundreds of keys: they are read once and kept, and read again
     // only when one of the files the settings are read from (the program's file and
-    // those Qt falls back to) changed on disk or the program set a value since. When
-    // Qt's view is what its last reading of each file gave (no value set in memory and
-    // not yet written, no file written since), the keys are taken from those readings;
-    // otherwise key by key from Qt.
+    // those Qt falls back to) changed on disk or the program set a value since. They are
+    // read from the files, or key by key from Qt while a value set is not yet written.
+    // A key Qt never finds (one with a '/' at its start or end or doubled, as under an
+    // empty section "[]") is left out: it gives the caller's default.
     static KvSettingsReader current();
     // The same, always read key by key from Qt's view (a check of current).
     static KvSettingsReader currentFromQt();
@@ -101,13 +104,17 @@ private:
     std::shared_ptr<const Groups> m_groups;
 };
 
-// The INI text with every value that Qt would decode from its binary form made a plain
-// text (the "@" that starts it becomes "_"); all else is unchanged.
+// The INI text with every value that the settings reader refuses to decode from Qt's
+// binary form made a plain text: the '@' that starts it (the byte, or the escape that
+// makes it) becomes "_". All else is unchanged, colours in that form included. Qt's own
+// INI reader reads this text as the settings reader reads the original.
 QByteArray tbnDefuseSettingsText(const QByteArray &ini);
 
-// The keys and values of the INI text, defused, as Qt's INI reader reads them from a file;
-// false, with nothing read, for a text that reader reports a format error for. Reads in
-// memory: the settings file is read through this on every construction of a KvSettings.
+// The keys and values of the INI text as Qt's INI reader reads them from a file (every key
+// listed as Qt lists it, with the value as read), but for the binary forms: a colour is
+// decoded, any other is read defused. Returns false where that reader reports a format
+// error (a line that is no key, a section header without its ']'), having read every key
+// all the same.
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map);
 
 // What tells whether a file changed: its identity, size and times to the nanosecond (the

@@ -391,22 +391,22 @@ QFont readFont(const QSettings &s, const QString &key, const QFont &missing)
     return readFont(s.value(key), missing);
 }
 
-void writePen(QSettings &s, const QString &key, const KvPen &pen)
+void writePen(KvSettings &s, const QString &key, const KvPen &pen)
 {
     s.setValue(key, penText(pen));
 }
 
-void writeBrush(QSettings &s, const QString &key, const QBrush &brush)
+void writeBrush(KvSettings &s, const QString &key, const QBrush &brush)
 {
     s.setValue(key, brushText(brush));
 }
 
-void writeColor(QSettings &s, const QString &key, const QColor &color)
+void writeColor(KvSettings &s, const QString &key, const QColor &color)
 {
     s.setValue(key, colorText(color));
 }
 
-void writeFont(QSettings &s, const QString &key, const QFont &font)
+void writeFont(KvSettings &s, const QString &key, const QFont &font)
 {
     s.setValue(key, fontText(font));
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "kvpen.h"
+#include "kvsettings.h"
 
 // Values of the settings file. Pens, brushes, colours and fonts are stored as plain texts
 // of our own, never in Qt's binary form:
@@ -54,10 +55,12 @@ QBrush readBrush(const QSettings &s, const QString &key, const QBrush &missing);
 QColor readColor(const QSettings &s, const QString &key, const QColor &missing);
 QFont readFont(const QSettings &s, const QString &key, const QFont &missing);
 
-void writePen(QSettings &s, const QString &key, const KvPen &pen);
-void writeBrush(QSettings &s, const QString &key, const QBrush &brush);
-void writeColor(QSettings &s, const QString &key, const QColor &color);
-void writeFont(QSettings &s, const QString &key, const QFont &font);
+// Written through the program's settings object, so that the readers of the kept
+// settings read again.
+void writePen(KvSettings &s, const QString &key, const KvPen &pen);
+void writeBrush(KvSettings &s, const QString &key, const QBrush &brush);
+void writeColor(KvSettings &s, const QString &key, const QColor &color);
+void writeFont(KvSettings &s, const QString &key, const QFont &font);
 
 } // namespace KvSettingsValue
 

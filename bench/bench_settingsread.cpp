@@ -4,7 +4,10 @@
 // same text read by Qt's own INI reader from a copy of the file written for it (the
 // former way of defusing). Also the page options read whole from a file that changed
 // before every read, from a file that stays as it is (a new page), and through a settings
-// object of their own. Medians of the timed runs, after a warm-up. Prints its figures.
+// object of their own, and the settings a start of the program reads (the main window's
+// keys, the page collection's, the update check's and a first page's options) from a file
+// that changed since the last reading. Medians of the timed runs, after a warm-up. Prints
+// its figures.
 
 #include "kvgraphiccollection.h"
 #include "kvoptiontabulon3.h"
@@ -86,13 +89,16 @@ int main(int argc, char **argv)
         }
         QFile::remove(copyPath);
     });
+    // A new time: the settings object reads a file again only when it changed.
     qint64 second = 0;
-    const double options = medianMicroseconds(runs / 4, [&] {
-        // A new time: the settings object reads a file again only when it changed.
+    const auto touch = [&] {
         QFile f(path);
         f.open(QIODevice::ReadWrite);
         f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + ++second), QFileDevice::FileModificationTime);
         f.close();
+    };
+    const double options = medianMicroseconds(runs / 4, [&] {
+        touch();
         KvOptionTabulon3 o;
         o.resetToDefaults();
     });
@@ -108,9 +114,30 @@ int main(int argc, char **argv)
         o.readSettings(QStringLiteral("Tbn"));
     });
 
+    // A start: every reader the program runs before its first page shows, the file new to
+    // them all.
+    KvGraphicCollection collection;
+    const double start = medianMicroseconds(runs / 4, [&] {
+        touch();
+        {
+            KvSettings settings;
+            settings.value(QStringLiteral("mainWindowGeometry")).toByteArray();
+            settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
+        }
+        KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+        {
+            KvSettings settings;
+            settings.beginGroup(QStringLiteral("Updates"));
+            settings.value(QStringLiteral("CheckForUpdates"), false).toBool();
+        }
+        collection.loadSettings();
+        KvOptionTabulon3 o;
+        o.resetToDefaults();
+    });
+
     std::printf("Settings file of %d bytes: read in memory %.0f us (median of %d); "
                 "through a copy read by Qt's reader %.0f us; page options read from a changed file %.0f us, "
-                "from an unchanged file (a new page) %.0f us, through a settings object of their own %.0f us\n",
-                int(text.size()), inMemory, runs, throughCopy, options, unchanged, throughObject);
+                "from an unchanged file (a new page) %.0f us, through a settings object of their own %.0f us; a start's readings %.0f us\n",
+                int(text.size()), inMemory, runs, throughCopy, options, unchanged, throughObject, start);
     return 0;
 }

@@ -1,8 +1,8 @@
 // Any bytes as the settings file's text, read by the settings reader in memory: nothing
-// may crash or hang, a refused text gives no keys, and no value comes out decoded from
-// Qt's binary form. On every n-th input (see TbnFuzz::slowChecksNow) the keys, values and
-// refusal are compared with those of Qt's own INI reader reading the defused text from a
-// file (in /dev/shm): the reader in memory must read every text as Qt does.
+// may crash or hang, and no value comes out decoded from Qt's binary form but a colour. On
+// every n-th input (see TbnFuzz::slowChecksNow) the keys, values and format errors are
+// compared with those of Qt's own INI reader reading the defused text from a file (in
+// /dev/shm): the reader in memory must read every text as Qt does.
 //
 // The readers of the program that take their values from the settings are fuzzed by
 // fuzz_settings; its seed files (TBN_FUZZ_SEEDS) serve this target too.
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
@@ -27,7 +28,7 @@ void check(bool ok)
 }
 
 // Only texts and the small types Qt reads from texts ("@Rect(...)" and the like) come out
-// of the reader; never a value decoded from Qt's binary form.
+// of the reader, and colours; never another value decoded from Qt's binary form.
 void checkPlain(const QVariant &v)
 {
     switch (v.userType()) {
@@ -39,6 +40,9 @@ void checkPlain(const QVariant &v)
     case QMetaType::QSize:
     case QMetaType::QPoint:
         return;
+    case QMetaType::QColor:
+        check(v.value<QColor>().spec() == QColor::Rgb);
+        return;
     case QMetaType::QVariantList:
         for (const QVariant &each : v.toList())
             checkPlain(each);
@@ -49,8 +53,8 @@ void checkPlain(const QVariant &v)
 }
 
 // Qt's own INI reader over the defused text, from a file of its own: the reader in memory
-// must find the same keys, values and format errors (a text of blanks only reads as no
-// keys, as an empty file does).
+// must find the same keys, values (of the keys Qt finds: it tidies every key it is asked
+// for) and format errors (a text of blanks only reads as no keys, as an empty file does).
 void compareWithQt(const QByteArray &bytes, bool ok, const QSettings::SettingsMap &map)
 {
     static int copy = 0;
@@ -67,14 +71,12 @@ void compareWithQt(const QByteArray &bytes, bool ok, const QSettings::SettingsMa
     {
         QSettings qt(path, QSettings::IniFormat);
         const QStringList keys = qt.allKeys();
-        const bool qtOk = qt.status() == QSettings::NoError;
-        check(ok == qtOk);
-        if (qtOk) {
-            check(map.size() == keys.size());
-            // Qt gives no value for an empty key (and warns): not asked, to keep the
-            // output quiet.
-            for (const QString &key : keys)
-                check(map.contains(key) && map.value(key) == (key.isEmpty() ? QVariant() : qt.value(key)));
+        check(ok == (qt.status() == QSettings::NoError));
+        check(map.size() == keys.size());
+        for (const QString &key : keys) {
+            const bool tidy = !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+                    && !key.contains(QLatin1String("//"));
+            check(map.contains(key) && (!tidy || map.value(key) == qt.value(key)));
         }
     }
     QFile::remove(path);
@@ -93,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
     QSettings::SettingsMap map;
     const bool ok = tbnReadSettingsText(bytes, map);
-    check(ok || map.isEmpty());
     for (const QVariant &v : qAsConst(map))
         checkPlain(v);
     if (TbnFuzz::slowChecksNow())

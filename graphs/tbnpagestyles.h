@@ -25,7 +25,7 @@ class TabulonCollection;
 // legend and ancillary font colours, the stem-and-leaf colour, the end-notation,
 // middle-notation and scale colours of the x axis, the same three of the y axis (ten
 // QColor) and the stem-and-leaf font (QFont). A later version changes the version
-// number; its payload can be skipped by its byte count.
+// number; a reader that does not know it reads nothing of the block.
 //
 // The block is read only when it is whole and every count, size, index and string in
 // it lies within bounds; otherwise it is ignored and the pages keep the colours they

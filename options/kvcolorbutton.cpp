@@ -31,12 +31,15 @@ void KvColorButton::changeColor()
     QColorDialog dialog(color, this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
 
+    // Each entry holds a colour as Qt stores one; an entry that holds none (absent, or a
+    // value the settings reader refused) offers white.
     KvSettings settings;
     settings.beginReadArray(QLatin1String(CustomColorsArray));
     for (int i = 0; i < CustomColorCount; ++i) {
         settings.setArrayIndex(i);
-        QColorDialog::setCustomColor(
-            i, settings.value(QLatin1String(CustomColorKey), QColor(Qt::white)).value<QColor>());
+        const QVariant stored = settings.value(QLatin1String(CustomColorKey));
+        const QColor colour = stored.userType() == QMetaType::QColor ? stored.value<QColor>() : QColor();
+        QColorDialog::setCustomColor(i, colour.isValid() ? colour : QColor(Qt::white));
     }
     settings.endArray();
     setStandardColors(&dialog);

@@ -189,10 +189,11 @@ void boundField(R &r, const std::vector<Field<R>> &fields, double R::*member)
             r.*member = boundReal(r.*member, f.low, f.high);
 }
 
-// Writes every keyed field into the settings' current group. Pens, brushes, colours and
-// fonts go in as the texts of KvSettingsValue.
+// Writes every keyed field into the settings' current group, through the program's
+// settings object (whose writes tell the kept settings to read again). Pens, brushes,
+// colours and fonts go in as the texts of KvSettingsValue.
 template <typename R>
-void writeSettings(QSettings &s, const R &r, const std::vector<Field<R>> &fields)
+void writeSettings(KvSettings &s, const R &r, const std::vector<Field<R>> &fields)
 {
     for (const Field<R> &f : fields) {
         if (!f.key)

@@ -1,24 +1,34 @@
 // The settings file read in memory: for every text, the keys, their values and the
-// refusal of a malformed file are those Qt's own INI reader gives when it reads the same
-// (defused) text from a file.
-#include <QRect>
+// format errors are those Qt's own INI reader gives when it reads the same text from a
+// file (the binary forms it would decode but a colour made plain text first), and what
+// the program writes back keeps every key Qt's INI format keeps.
+#include <QColor>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRect>
 
 #include <memory>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "kvlegacystream.h"
 #include "kvsettings.h"
 #include "tbntestsupport.h"
 
 namespace {
 
-// What Qt's INI reader makes of the text as a file: every key it lists with the value
-// it gives for it, or false for a format error (Qt then keeps nothing of the file). A
-// file of nothing but blanks is taken as an empty one (Qt itself writes no file for no
-// keys, and calls a stray vertical tab a format error).
+// Whether Qt finds a key as it is listed: it tidies every key it is asked for.
+bool tidy(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+            && !key.contains(QLatin1String("//"));
+}
+
+// What Qt's INI reader makes of the text as a file: every key it lists with the value it
+// gives for it, and whether it reported no format error. A file of nothing but blanks is
+// taken as an empty one (Qt itself writes no file for no keys, and calls a stray vertical
+// tab a format error).
 bool qtReading(const QByteArray &text, QSettings::SettingsMap &map)
 {
     if (text.trimmed().isEmpty())
@@ -33,15 +43,32 @@ bool qtReading(const QByteArray &text, QSettings::SettingsMap &map)
     return ini.status() == QSettings::NoError;
 }
 
+// The keys and their values; a key Qt lists but never finds (an untidy one) without its
+// value, which no lookup gives.
 QString describe(const QSettings::SettingsMap &map)
 {
     QStringList lines;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         QString value;
-        QDebug(&value) << it.value();
+        if (tidy(it.key()))
+            QDebug(&value) << it.value();
         lines << it.key() + QLatin1String(" = ") + value;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// The serialised colour as Qt's INI writer stores it.
+QByteArray colourForm(const QColor &colour)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("c.ini"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("c"), colour);
+    }
+    const QByteArray text = TbnTest::fileBytes(path);
+    const int at = text.indexOf("c=") + 2;
+    return text.mid(at, text.indexOf('\n', at) - at);
 }
 
 } // namespace
@@ -92,6 +119,20 @@ private slots:
         QTest::newRow("unclosed section") << QByteArray("a=1\n[open\nb=2\n");
         QTest::newRow("binary form") << QByteArray("[Tbn]\npen=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x4QPen)\nok=1\n");
         QTest::newRow("binary form in a list") << QByteArray("a=1, @DateTime(\\0\\0), @Variant(\\0)\n");
+        QTest::newRow("binary form made by escapes")
+                << QByteArray("a=\\x40Variant(\\0)\nb=\\100DateTime(\\0)\nc=\"@\"Variant(\\0)\nd= , \\x40Variant(\\0)\n");
+        // A colour, as Qt writes one, is read; a colour form a byte longer or shorter is not.
+        const QByteArray colour = colourForm(QColor(12, 34, 56, 78));
+        QTest::newRow("colour") << "[CustomColors]\n1\\color=" + colour + "\nsize=1\n";
+        QTest::newRow("colour in a list") << "a=x, " + colour + "\n";
+        QTest::newRow("colour form too long") << "a=" + colour.left(colour.size() - 1) + "\\0)\n";
+        QTest::newRow("colour form too short") << "a=" + colour.left(colour.size() - 5) + ")\n";
+        // Damaged lines: Qt reports the format error, drops the line and reads the rest.
+        QTest::newRow("stray line between keys") << QByteArray("[Tbn]\na=1\nb=2\nstray line\n[Other]\nc=3\n");
+        QTest::newRow("stray line first") << QByteArray("stray\na=1\n[s]\nb=2\n");
+        QTest::newRow("unclosed section, keys after") << QByteArray("a=1\n[open\nb=2\n[s]\nc=3\n");
+        QTest::newRow("utf-8 marked, stray line") << QByteArray("\xef\xbb\xbfstray\na=1\n[s]\nb\nc=2\n");
+        QTest::newRow("untidy keys and an empty section") << QByteArray("/lead=4\n[]\nk=5\n[s]\n/t=6\nu=7\n");
     }
     void sameAsQt()
     {
@@ -101,11 +142,79 @@ private slots:
         QSettings::SettingsMap read;
         const bool ok = tbnReadSettingsText(text, read);
         QCOMPARE(ok, expectedOk);
-        // Qt keeps nothing of a refused file.
-        QCOMPARE(describe(read), ok ? describe(expected) : QString());
+        QCOMPARE(describe(read), describe(expected));
         for (const QVariant &v : qAsConst(read))
             QVERIFY2(v.userType() != QMetaType::QDateTime && v.userType() < QMetaType::User,
                      v.typeName());
+    }
+
+    // Texts that Qt leaves as they are: read and defused, they come back as written, as Qt
+    // reads them from the very same text.
+    void plainTextsAsQt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // worked out by hand
+        QTest::newRow("after other text") << QByteArray("a=mail@Variant(x)\n") << "a" << "mail@Variant(x)";
+        QTest::newRow("date after other text") << QByteArray("a=x@DateTime(y)\n") << "a" << "x@DateTime(y)";
+        QTest::newRow("escaped at sign") << QByteArray("a=@@Variant(x)\n") << "a" << "@Variant(x)";
+        QTest::newRow("lower case") << QByteArray("a=@variant(x)\n") << "a" << "@variant(x)";
+        QTest::newRow("lower case date") << QByteArray("a=@datetime(x)\n") << "a" << "@datetime(x)";
+        QTest::newRow("no closing parenthesis") << QByteArray("a=@Variant(x\n") << "a" << "@Variant(x";
+        QTest::newRow("in a key") << QByteArray("[s]\nk@Variant(x)=1\n") << "s/k@Variant(x)" << "1";
+        QTest::newRow("escape in a key") << QByteArray("[s]\nk%40Variant(x)=1\n") << "s/k@Variant(x)" << "1";
+        QTest::newRow("in a section") << QByteArray("[@Variant(x)]\nk=1\n") << "@Variant(x)/k" << "1";
+    }
+    void plainTextsAsQt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QCOMPARE(tbnDefuseSettingsText(text), text);
+        QSettings::SettingsMap read;
+        QVERIFY(tbnReadSettingsText(text, read));
+        QCOMPARE(read.value(key), QVariant(value));
+        QSettings::SettingsMap expected;
+        QVERIFY(qtReading(text, expected));
+        QCOMPARE(describe(read), describe(expected));
+    }
+
+    // A text with lines that do not read, as the settings file: the program sets a key and
+    // writes the file; Qt's INI format does the same with a copy. Both files then hold the
+    // same keys and values.
+    void writtenBackAsQt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("stray line between keys") << QByteArray("[Tbn]\na=1\nb=2\nstray line\n[Other]\nc=3\n");
+        QTest::newRow("stray lines everywhere") << QByteArray("x\n[Tbn]\ny\na=1\n[Other]\nc=\"q, r\"\nz\n");
+        QTest::newRow("unclosed section") << QByteArray("a=1\n[open\nb=2\n[Tbn]\nc=3\n");
+        QTest::newRow("leading slash and an empty section") << QByteArray("/lead=4\n[]\nk=5\n[Tbn]\nbad\na=1\n");
+        QTest::newRow("typed values") << "[Tbn]\nr=@Rect(1 2 3 4)\nl=a, b\nat=@@x\nc=" + colourForm(Qt::red) + "\nbad\n";
+    }
+    void writtenBackAsQt()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir folder;
+        const QString ours = folder.filePath(QStringLiteral("ours.ini"));
+        const QString qts = folder.filePath(QStringLiteral("qt.ini"));
+        TbnTest::writeBytes(ours, text);
+        TbnTest::writeBytes(qts, text);
+        {
+            KvSettings settings(ours);
+            settings.setValue(QStringLiteral("Tbn/new"), 5);
+            settings.sync();
+            QCOMPARE(settings.status(), QSettings::NoError);
+        }
+        {
+            QSettings settings(qts, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Tbn/new"), 5);
+        }
+        QSettings::SettingsMap written;
+        QVERIFY(qtReading(TbnTest::fileBytes(ours), written));
+        QSettings::SettingsMap expected;
+        QVERIFY(qtReading(TbnTest::fileBytes(qts), expected));
+        QCOMPARE(describe(written), describe(expected));
+        QCOMPARE(written.value(QStringLiteral("Tbn/new")), QVariant(QStringLiteral("5")));
     }
 
     // A text read right after another that shares keys and values with it: what the
@@ -154,8 +263,53 @@ private slots:
         QCOMPARE(map.value(QStringLiteral("k e")).toString(), QStringLiteral("x;y"));
         QCOMPARE(map.size(), 4);
 
-        QSettings::SettingsMap refused;
-        QVERIFY(!tbnReadSettingsText("a=1\nb\n", refused));
+        // A line that does not read is a format error, and the rest is read.
+        QSettings::SettingsMap damaged;
+        QVERIFY(!tbnReadSettingsText("a=1\nb\n[s\nc=2\n", damaged));
+        QCOMPARE(damaged, (QSettings::SettingsMap{ { "a", "1" }, { "s/c", "2" } }));
+
+        // A colour in Qt's binary form, its bytes by hand: the type 67, the spec RGB, then
+        // alpha, red, green and blue as 16-bit values, and a padding of 0.
+        QSettings::SettingsMap colours;
+        QVERIFY(tbnReadSettingsText("a=@Variant(\\0\\0\\0\\x43\\x1\\x80\\x80\\xff\\xff\\0\\0\\x1\\x1\\0\\0)\n"
+                                    "b=@Variant(\\0\\0\\0\\x43\\x2\\xff\\xff\\xff\\xff\\0\\0\\x1\\x1\\0\\0)\n", colours));
+        QCOMPARE(colours.value(QStringLiteral("a")), QVariant(QColor::fromRgba64(0xffff, 0, 0x101, 0x8080)));
+        // Another spec is refused: a plain text.
+        QCOMPARE(colours.value(QStringLiteral("b")).userType(), int(QMetaType::QString));
+        QVERIFY(colours.value(QStringLiteral("b")).toString().startsWith(QLatin1String("_Variant(")));
+    }
+
+    // The file of the example: a hand-edited line between two keys. A value set and
+    // written keeps every other key.
+    void damagedFileKeepsItsKeys()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("settings.ini"));
+        TbnTest::writeBytes(path, "[Tbn]\na=1\nb=2\nstray line\n[Other]\nc=3\n");
+        {
+            KvSettings settings(path);
+            QCOMPARE(settings.value(QStringLiteral("Tbn/a")), QVariant(QStringLiteral("1")));
+            settings.setValue(QStringLiteral("Tbn/new"), 5);
+            settings.sync();
+        }
+        QCOMPARE(TbnTest::fileBytes(path), QByteArray("[Other]\nc=3\n\n[Tbn]\na=1\nb=2\nnew=5\n"));
+    }
+
+    // A key Qt never finds (a leading '/', an empty section) gives the caller's default,
+    // as Qt gives it, both through the kept settings and a settings object.
+    void untidyKeyGivesTheDefault()
+    {
+        TbnTest::clearSettings();
+        TbnTest::writeBytes(KvSettings().fileName(), "/Lnm4TextConvert=4\n[]\nfactor=0\n[Tbn]\n/size=3\n");
+        const KvSettingsReader current = KvSettingsReader::current();
+        QCOMPARE(current.value(QString(), QStringLiteral("Lnm4TextConvert"), 1.0), QVariant(1.0));
+        QCOMPARE(current.value(QString(), QStringLiteral("factor"), 1.0), QVariant(1.0));
+        QCOMPARE(current.value(QStringLiteral("Tbn"), QStringLiteral("size"), 2), QVariant(2));
+        QCOMPARE(legacyTextScale(), 1.0);
+        const KvSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("Lnm4TextConvert"), 1.0), QVariant(1.0));
+        QCOMPARE(settings.value(QStringLiteral("factor"), 1.0), QVariant(1.0));
+        TbnTest::clearSettings();
     }
 
     // Reading the program's settings writes nothing: no copy of the file anywhere under
@@ -226,14 +380,14 @@ private slots:
                                      << QStringList{ "Tbn/a", "x", "Tbn//b", "Tbn//c", "Tbn/c" }
                                      << QVariantList{ "1", "4", "7", QVariant(), QVariant() };
         QTest::newRow("format error") << QByteArray("[Tbn]\na=1\nb\n") << int(Unchanged) << QByteArray()
-                                      << QByteArray("[Tbn]\nb=6\n") << ab << QVariantList{ QVariant(), "6" };
+                                      << QByteArray("[Tbn]\nb=6\n") << ab << QVariantList{ "1", "6" };
         // The same two in the program's file alone.
         QTest::newRow("untidy keys, one file") << QByteArray("[Tbn]\na=1\n[General]\nTbn\\\\a=2\n\\x=3\nx=4\n")
                                                << int(Unchanged) << QByteArray() << QByteArray()
                                                << QStringList{ "Tbn/a", "x", "Tbn//a" }
                                                << QVariantList{ "1", "4", "1" };
         QTest::newRow("format error, one file") << QByteArray("[Tbn]\na=1\nb\n") << int(Unchanged) << QByteArray()
-                                                << QByteArray() << ab << QVariantList{ QVariant(), QVariant() };
+                                                << QByteArray() << ab << QVariantList{ "1", QVariant() };
         QTest::newRow("typed values") << QByteArray("[Tbn]\na=@Rect(1 2 3 4)\nb=x, y\n") << int(Unchanged)
                                       << QByteArray() << QByteArray() << ab
                                       << QVariantList{ QRect(1, 2, 3, 4), QStringList{ "x", "y" } };

@@ -336,8 +336,10 @@ private slots:
         QVERIFY(readOptions().General_ShowLegend);
     }
 
-    // The defusing itself: what Qt would decode from its binary form becomes plain text,
-    // all else stays byte for byte.
+    // The defusing itself: what Qt would decode from its binary form (a text that starts
+    // with "@Variant(" or "@DateTime(", in that case, and ends with ')') becomes plain
+    // text, the '@' or the escape that makes it turned into '_'; all else stays byte for
+    // byte, a colour in that form included.
     void defuse_data()
     {
         QTest::addColumn<QByteArray>("ini");
@@ -345,20 +347,28 @@ private slots:
         QTest::newRow("plain") << QByteArray("[a]\nb=1pt;solid\nc=@ByteArray(x)\n") << QByteArray("[a]\nb=1pt;solid\nc=@ByteArray(x)\n");
         QTest::newRow("variant") << QByteArray("b=@Variant(\\0)\n") << QByteArray("b=_Variant(\\0)\n");
         QTest::newRow("date") << QByteArray("b=@DateTime(\\0)\n") << QByteArray("b=_DateTime(\\0)\n");
-        QTest::newRow("hex") << QByteArray("b=\\x40Variant(\\0)\n") << QByteArray("b=_x40Variant(\\0)\n");
-        QTest::newRow("octal") << QByteArray("b=\\100variant(\\0)\n") << QByteArray("b=_100variant(\\0)\n");
-        QTest::newRow("quoted") << QByteArray("b=\"@Vari\"ant(\n") << QByteArray("b=\"_Vari\"ant(\n");
-        QTest::newRow("escaped at sign text") << QByteArray("b=@@Variant(\n") << QByteArray("b=@_Variant(\n");
-        QTest::newRow("escaped backslash before x40") << QByteArray("b=\\\\x40Variant(\n") << QByteArray("b=\\\\x40Variant(\n");
-        QTest::newRow("escaped at sign") << QByteArray("b=\\@Variant(\n") << QByteArray("b=\\@Variant(\n");
-        QTest::newRow("escaped backslash before at sign") << QByteArray("b=\\\\@Variant(\n")
-                                                          << QByteArray("b=\\\\_Variant(\n");
-        QTest::newRow("escape inside the name") << QByteArray("b=@Var\\151ant(\n") << QByteArray("b=_Var\\151ant(\n");
-        QTest::newRow("long hex") << QByteArray("b=\\x10040VARIANT(\n") << QByteArray("b=_x10040VARIANT(\n");
-        QTest::newRow("continued name") << QByteArray("b=@Vari\\\nant(\n") << QByteArray("b=_Vari\\\nant(\n");
-        QTest::newRow("name cut short") << QByteArray("b=@Variant") << QByteArray("b=@Variant");
-        QTest::newRow("plain and escaped") << QByteArray("b=@Variant(\\0)\nc=\\x40\\x40Variant(\nd=@dateTime(\n")
-                                           << QByteArray("b=_Variant(\\0)\nc=\\x40_x40Variant(\nd=_dateTime(\n");
+        QTest::newRow("hex") << QByteArray("b=\\x40Variant(\\0)\n") << QByteArray("b=_Variant(\\0)\n");
+        QTest::newRow("octal") << QByteArray("b=\\100Variant(\\0)\n") << QByteArray("b=_Variant(\\0)\n");
+        QTest::newRow("lower case") << QByteArray("b=\\100variant(\\0)\nc=@dateTime(x)\n")
+                                    << QByteArray("b=\\100variant(\\0)\nc=@dateTime(x)\n");
+        QTest::newRow("quoted") << QByteArray("b=\"@Vari\"ant(x)\n") << QByteArray("b=\"_Vari\"ant(x)\n");
+        QTest::newRow("after blanks and quotes") << QByteArray("b=  \"\"@Variant(x)\n") << QByteArray("b=  \"\"_Variant(x)\n");
+        QTest::newRow("escaped at sign text") << QByteArray("b=@@Variant(x)\n") << QByteArray("b=@@Variant(x)\n");
+        QTest::newRow("after other text") << QByteArray("b=mail@Variant(x)\n") << QByteArray("b=mail@Variant(x)\n");
+        QTest::newRow("escaped backslash before x40") << QByteArray("b=\\\\x40Variant(x)\n") << QByteArray("b=\\\\x40Variant(x)\n");
+        QTest::newRow("escaped at sign") << QByteArray("b=\\@Variant(x)\n") << QByteArray("b=\\@Variant(x)\n");
+        QTest::newRow("escaped backslash before at sign") << QByteArray("b=\\\\@Variant(x)\n")
+                                                          << QByteArray("b=\\\\@Variant(x)\n");
+        QTest::newRow("escape inside the name") << QByteArray("b=@Var\\151ant(x)\n") << QByteArray("b=_Var\\151ant(x)\n");
+        QTest::newRow("long hex") << QByteArray("b=\\x10040Variant(x)\n") << QByteArray("b=_Variant(x)\n");
+        QTest::newRow("continued name") << QByteArray("b=@Vari\\\nant(x)\n") << QByteArray("b=_Vari\\\nant(x)\n");
+        QTest::newRow("not closed") << QByteArray("b=@Variant(x\nc=@Variant") << QByteArray("b=@Variant(x\nc=@Variant");
+        QTest::newRow("in a list") << QByteArray("b=1, @Variant(\\0), @@Variant(x)\n")
+                                   << QByteArray("b=1, _Variant(\\0), @@Variant(x)\n");
+        QTest::newRow("in a key") << QByteArray("[@Variant(x)]\nk@DateTime(x)=1\n")
+                                  << QByteArray("[@Variant(x)]\nk@DateTime(x)=1\n");
+        QTest::newRow("a colour") << QByteArray("b=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0)\n")
+                                  << QByteArray("b=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0)\n");
     }
     void defuse()
     {

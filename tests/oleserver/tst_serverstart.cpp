@@ -166,9 +166,10 @@ private slots:
     }
 
     // A damaged class registry or settings file of the server's own (a pen serialised by
-    // an older version, its dash count corrupt): registration and an embedding start both
-    // work, the damaged values are never decoded, the settings file stays as it was and the
-    // registry keeps the entries of others (but from a file that is no INI file at all).
+    // an older version, its dash count corrupt, a line that does not read): registration
+    // and an embedding start both work, the damaged values are never decoded, the settings
+    // file stays as it was and the registry keeps the entries of others (but from a file
+    // that is no INI file at all).
     void damagedFilesAtStart_data()
     {
         QTest::addColumn<QByteArray>("registryText");
@@ -182,6 +183,10 @@ private slots:
         QTest::newRow("registry, general section, behind an escape")
                 << "Broken=\\x40" + pen.mid(1) + "\n" << QByteArray() << true;
         QTest::newRow("registry, in a list") << "[Other.Type]\nList=1, " + pen + "\n" << QByteArray() << true;
+        QTest::newRow("registry, a line that does not read")
+                << QByteArray("[Other.Type]\nName=other\nstray line\n") << QByteArray() << true;
+        QTest::newRow("registry, a section header not closed")
+                << QByteArray("[Other.Type\nName=other\n") << QByteArray() << true;
         QTest::newRow("settings, the key it reads") << QByteArray() << "[General]\nApplicationLook=" + pen + "\n" << true;
         QTest::newRow("settings, another key") << QByteArray() << "Look=" + pen + "\nApplicationLook=211\n" << true;
         QTest::newRow("settings, serialised date")
