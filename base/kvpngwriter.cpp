@@ -117,8 +117,7 @@ bool fitsEightBits(const QImage &image)
 {
     const QPixelFormat f = image.pixelFormat();
     // Grey formats keep their one channel in the first field, as colour formats keep red.
-    return f.redSize() <= 8 && f.greenSize() <= 8 && f.blueSize() <= 8 && f.blackSize() <= 8
-        && f.alphaSize() <= 8;
+    return f.redSize() <= 8 && f.greenSize() <= 8 && f.blueSize() <= 8 && f.alphaSize() <= 8;
 }
 
 } // namespace

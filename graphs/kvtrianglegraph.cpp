@@ -7,8 +7,8 @@
 
 #include "kvtriaxes2.h"
 #include "tabulondata3.h"
-#include "tbngcpointseries.h"
 #include "tbnbandedmarkers.h"
+#include "tbngcpointseries.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
