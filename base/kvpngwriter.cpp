@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
+#include <QImageWriter>
+#include <QPixelFormat>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -109,6 +111,15 @@ QString pngText(const char *text)
     return QCoreApplication::translate("KvPngWriter", text);
 }
 
+// True when no channel of the image's format has more than 8 bits, so that 8-bit rows
+// hold every value of the picture.
+bool fitsEightBits(const QImage &image)
+{
+    const QPixelFormat f = image.pixelFormat();
+    // Grey formats keep their one channel in the first field, as colour formats keep red.
+    return f.redSize() <= 8 && f.greenSize() <= 8 && f.blueSize() <= 8 && f.alphaSize() <= 8;
+}
+
 } // namespace
 
 bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
@@ -122,6 +133,15 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
         return fail(pngText("There is no picture to write."));
     if (!device || !device->isWritable())
         return fail(pngText("The file is not open for writing."));
+
+    if (!fitsEightBits(image)) {
+        // 16-bit colour or grey would lose its low byte in the rows below: Qt's writer
+        // keeps what the PNG format holds of such a picture.
+        QImageWriter writer(device, "png");
+        if (!writer.write(image))
+            return fail(writer.errorString());
+        return true;
+    }
 
     const bool alpha = image.hasAlphaChannel();
     const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);

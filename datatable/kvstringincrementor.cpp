@@ -1,5 +1,6 @@
 #include "kvstringincrementor.h"
 
+#include "tabulonvalue.h"
 #include "tbnnumeric.h"
 #include "tbnnumbertext.h"
 
@@ -145,7 +146,7 @@ QString KvStringIncrementor::incrementDigits(const QString &text, int step)
 void KvIntervalIncrementor::setSeed(const QString &text)
 {
     const QString t = text.trimmed();
-    const int h = t.indexOf(QLatin1Char('-'), 1);
+    const int h = tbnIntervalDash(t);
     if (h < 0) {
         low = t;
         high.clear();

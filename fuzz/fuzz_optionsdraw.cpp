@@ -17,55 +17,20 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 
-#include "tabulondata3.h"
-#include "tabulonwidget.h"
-#include "tbndatatable.h"
-#include "tbnstattable.h"
+#include "tbnoptionsdrawpage.h"
 
 namespace {
 
-TabulonWidget *page = nullptr;
-KvOptionTabulon3 *pristine = nullptr;
-TbnDataTable *dataTable = nullptr;
-TbnStatTable *statTable = nullptr;
-
-// The head every options block starts with; the input is what follows it.
-QByteArray blockHead()
-{
-    QByteArray head;
-    QDataStream out(&head, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    out << QStringLiteral("Tbn3") << QStringLiteral("KvOptionTabulon3");
-    return head;
-}
-
-void fillData(TabulonData3 &doc)
-{
-    const double a[] = { 3, 5, 5, 6, 7, 8, 8, 8, 9, 12, 13, 15 };
-    const double b[] = { 1.5, 2, 2.5, 4, 3.5, 5, 6, 6.5, 7, 9, 8.5, 11 };
-    const int f[] = { 1, 2, 1, 3, 2, 1, 4, 2, 1, 1, 2, 3 };
-    const char *labels[] = { "red", "blue", "red", "green", "blue", "red",
-                             "red", "green", "blue", "red", "green", "red" };
-    for (int r = 0; r < 12; ++r) {
-        doc.columns[0].setValue(r + 1, a[r]);
-        doc.columns[1].setValue(r + 1, b[r]);
-        doc.columns[2].setValue(r + 1, f[r]);
-        doc.columns[3].setText(r + 1, QString::fromLatin1(labels[r]));
-        doc.columns[4].setValue(r + 1, -a[r] * 1e3);
-    }
-    doc.fixColumnTypes();
-}
+TbnFuzz::OptionsDrawPage *target = nullptr;
 
 void writeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
-    const QByteArray head = blockHead();
+    const QByteArray head = TbnFuzz::optionsBlockHead();
     for (int type = 1; type <= 25; ++type) {
         for (int variant = 0; variant < 3; ++variant) {
-            KvOptionTabulon3 options(*pristine);
+            KvOptionTabulon3 options(target->pristine);
             KvOptionDataSet &ds = options.dataSets[0];
             ds.graphType = type;
             ds.columns[0] = variant == 2 ? 3 : 0;
@@ -99,14 +64,6 @@ void writeSeeds(const QString &folder)
     }
 }
 
-void paintAt(double zoom)
-{
-    page->setZoom(zoom);
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    static_cast<QWidget *>(page)->render(&image);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -115,14 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Pages and tables are widgets. The application is never destroyed: the tables
     // outlive every input, and tearing Qt down at exit is no part of what is tested.
     new QApplication(*argc, *argv);
-    page = new TabulonWidget(true, true, 1.0);
-    page->resize(400, 300);
-    fillData(*page->document());
-    pristine = new KvOptionTabulon3(page->document()->options);
-    dataTable = new TbnDataTable;
-    statTable = new TbnStatTable;
-    dataTable->setGraphic(page);
-    statTable->setGraphic(page);
+    target = new TbnFuzz::OptionsDrawPage;
     const QByteArray seeds = qgetenv("TBN_FUZZ_SEEDS");
     if (!seeds.isEmpty())
         writeSeeds(QString::fromLocal8Bit(seeds));
@@ -131,31 +81,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray bytes = blockHead();
-    bytes.append(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-
-    TabulonData3 &doc = *page->document();
-    doc.options = *pristine;
-    doc.options.readStream(in);
-    if (in.status() != QDataStream::Ok)
-        return 0;
-    doc.fixColumnTypes();
-
-    // The panes after the page was bound: both tables update, the page repaints.
-    statTable->setGraphic(nullptr);
-    statTable->setGraphic(page);
-    statTable->update();
-    dataTable->requestRecalculation();
-    dataTable->update();
-    page->updateAll();
-    paintAt(1.0);
-    paintAt(2.5);
-    QImage strip(120, 90, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&strip);
-        page->paintThumbnail(&painter, Qt::white, 0, 0, 120, 90);
-    }
+    target->show(QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size)));
     return 0;
 }

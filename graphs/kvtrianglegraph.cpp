@@ -8,6 +8,7 @@
 #include "kvtriaxes2.h"
 #include "tabulondata3.h"
 #include "tbnbandedmarkers.h"
+#include "tbngcpointseries.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
@@ -48,7 +49,6 @@ void KvTriangleGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
             c->computeStatistics(m_scratch);
             n = std::max(n, c->rowCount());
         }
-        const int size = qBound(0, ds.PointSize, 100000); // a damaged document cannot overflow the square
         // The markers are placed (and their hit regions registered) in row order first,
         // then drawn in that order.
         std::vector<TbnBandedMarkers::Mark> markers;
@@ -71,8 +71,7 @@ void KvTriangleGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
             const KvPoint p = axes.toScreen(v[0], v[1], v[2]);
             if (p.x == Tbn_MISSING_VALUE || !p.isWithin(1e7))
                 continue;
-            const QRect square(tbnTruncToInt(p.x - size), tbnTruncToInt(p.y - size), 2 * size, 2 * size);
-            regionMap->append(TbnRegionRec(QRectF(square.normalized()), d, row, -1));
+            TbnPointSeries::appendHitSquare(regionMap, p, ds.PointSize, d, row);
             markers.push_back({ p.toPointF(), highlighted });
         }
         TbnBandedMarkers::draw(painter, ds, markers, o.drawScale);

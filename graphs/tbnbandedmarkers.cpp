@@ -16,7 +16,9 @@ namespace TbnBandedMarkers {
 double reach(const KvOptionDataSet &ds, double scale)
 {
     const double outline = 0.75 / 72.0 * std::max(ds.pen().resolution(), ds.effectivePen().resolution());
-    return std::max(std::abs(ds.PointSize), std::abs(ds.HighlightSize)) * std::abs(scale) + outline;
+    // In double: a damaged record's size may be INT_MIN, whose magnitude no int holds.
+    const double size = std::max(std::abs(double(ds.PointSize)), std::abs(double(ds.HighlightSize)));
+    return size * std::abs(scale) + outline;
 }
 
 bool drawThin(const QPainter *painter, const KvOptionDataSet &ds)

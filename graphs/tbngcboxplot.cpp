@@ -8,6 +8,7 @@
 
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "tbngcpointseries.h"
 #include "tbnregionmap.h"
 
 namespace {
@@ -194,7 +195,6 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
 
     // Every row with a value can be grabbed, masked rows too; highlighted rows are
     // drawn over everything else.
-    const double size = ds.PointSize;
     for (const TabulonCell &cell : column->cells()) {
         if (!hasValue(cell))
             continue;
@@ -202,10 +202,7 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
         KvPoint p;
         if (!screenAt(plane, v, q, p))
             continue;
-        if (regionMap) {
-            const QRectF square(tbnTruncToInt(p.x - size), tbnTruncToInt(p.y - size), 2 * size, 2 * size);
-            regionMap->append(TbnRegionRec(square.normalized(), dataSet, cell.row, -1));
-        }
+        TbnPointSeries::appendHitSquare(regionMap, p, ds.PointSize, dataSet, cell.row);
         if (document->cellKind(cell.row, columnIndex) == TbnCellHighlighted) {
             if (extreme(v))
                 ds.drawHollowMarker(painter, p.toPointF(), true, scale);

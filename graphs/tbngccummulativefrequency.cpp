@@ -10,6 +10,7 @@
 #include "kvgraphextents.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "tbngcpointseries.h"
 #include "tbnregionmap.h"
 #include "tbnnumeric.h"
 
@@ -162,7 +163,6 @@ void TbnGCCummulativeFrequency::drawOverAxes(QPainter *painter, int dataSet, KvP
     // Every row stands at the height of its own value's entry in the table: its running
     // total, and for a class the total before it at the class's lower bound.
     const KvPen highlightPen = ds.effectivePen();
-    const int size = ds.PointSize;
     for (const TabulonCell &cell : column->cells()) {
         if (cell.value == Tbn_MISSING_VALUE || cell.row < 0)
             continue;
@@ -189,10 +189,7 @@ void TbnGCCummulativeFrequency::drawOverAxes(QPainter *painter, int dataSet, KvP
             KvPoint p;
             if (!screenPoint(plane, cell.value, total, p))
                 continue;
-            if (regionMap) {
-                const QRect r(tbnTruncToInt(p.x - size), tbnTruncToInt(p.y - size), 2 * size, 2 * size);
-                regionMap->append(TbnRegionRec(QRectF(r.normalized()), dataSet, cell.row, -1));
-            }
+            TbnPointSeries::appendHitSquare(regionMap, p, ds.PointSize, dataSet, cell.row);
             if (options.CFPlot_ShowDots || highlighted)
                 ds.drawMarker(painter, p.toPointF(), highlighted, 1.0);
         }

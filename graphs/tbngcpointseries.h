@@ -14,7 +14,8 @@ class TbnRegionMap;
 
 // What the components that draw one marker per row share (scatter, line and residual
 // graphs): which numbers have a place, the hit square of a point and the texts of the
-// formulas they evaluate.
+// formulas they evaluate. The other graphs that mark rows (cumulative frequency, box
+// plot outliers, triangle) take their hit squares from here too.
 namespace TbnPointSeries {
 
 // A number a point can stand at: neither the missing value nor infinite or NaN.
@@ -34,7 +35,8 @@ int regressionModel(int stored);
 
 // The hit square of a point drawn at centre: its corner pointSize up and left,
 // truncated toward zero to a whole pixel (saturated, so a far point never overflows),
-// and sides of 2 * pointSize, normalised.
+// and sides of 2 * pointSize, normalised. Worked out in double: a size read from a
+// damaged record may be any int, and twice it need not fit in one.
 QRectF hitSquare(const KvPoint &centre, int pointSize);
 void appendHitSquare(TbnRegionMap *regionMap, const KvPoint &centre, int pointSize, int dataSet, int row);
 

@@ -6,13 +6,27 @@
 
 namespace {
 
-// Index of the dash that joins two numbers; a dash at the start is a minus sign.
-int intervalDash(const QString &t)
+bool isDigitOrPoint(QChar c)
 {
-    return t.indexOf(QLatin1Char('-'), 1);
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+        || c == QLatin1Char(',');
 }
 
 } // namespace
+
+int tbnIntervalDash(const QString &t)
+{
+    // A dash at the start is the lower bound's minus sign. A dash right after the
+    // capital "E" of a number ("1E-5", "2.5E-3", "1E-5-2E-5") is its exponent's sign:
+    // spreadsheets write small numbers so, and taking it for the joining dash would
+    // leave such a cell without its number.
+    for (int i = t.indexOf(QLatin1Char('-'), 1); i > 0; i = t.indexOf(QLatin1Char('-'), i + 1)) {
+        const bool exponentSign = i >= 2 && t.at(i - 1) == QLatin1Char('E') && isDigitOrPoint(t.at(i - 2));
+        if (!exponentSign)
+            return i;
+    }
+    return -1;
+}
 
 bool TabulonValue::isInterval() const
 {
@@ -54,7 +68,7 @@ void TabulonValue::parseText(const QString &input)
         const double x = parseNumber(text, true);
         return std::isfinite(x) ? x : Tbn_MISSING_VALUE;
     };
-    const int dash = intervalDash(t);
+    const int dash = tbnIntervalDash(t);
     if (dash < 0) {
         value = upper = number(t);
     } else {
@@ -75,7 +89,7 @@ void TabulonValue::parseFrequency(const QString &t)
 int TabulonValue::textKind() const
 {
     const QString t = text.trimmed();
-    const int dash = intervalDash(t);
+    const int dash = tbnIntervalDash(t);
     if (dash < 0) {
         if (t.isEmpty())
             return -1;

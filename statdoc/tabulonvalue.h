@@ -55,6 +55,11 @@ struct TabulonValue
     int textKind() const;
 };
 
+// Index of the dash that joins the two bounds of a class interval in t ("10-20",
+// "-5-5", "1E-5-2E-5"), or -1 when t has none: neither a leading minus sign nor an
+// exponent's sign joins two numbers.
+int tbnIntervalDash(const QString &t);
+
 // A datum the user masked out of the statistics.
 inline bool tbnIsMasked(const TabulonValue &v)
 {

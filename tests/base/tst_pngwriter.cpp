@@ -47,6 +47,29 @@ QImage noise(const QSize &size, quint32 seed)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// A picture of random 16-bit values, most of which no 8-bit value gives back, pixel
+// (0, 0) opaque with red 39593 (its high byte alone reads back as 39578), stored in the
+// given format.
+QImage deepPicture(QImage::Format format)
+{
+    QImage image(QSize(37, 11), format);
+    std::mt19937 gen(11);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const quint16 r = quint16(gen()), g = quint16(gen()), b = quint16(gen());
+            const quint16 a = (x + y) % 3 == 0 ? 65535 : quint16(gen());
+            QRgba64 c = QRgba64::fromRgba64(r, g, b, a);
+            if (x == 0 && y == 0)
+                c = QRgba64::fromRgba64(39593, 1234, 65000, 65535);
+            if (format == QImage::Format_Grayscale16)
+                reinterpret_cast<quint16 *>(image.scanLine(y))[x] = c.red();
+            else
+                image.setPixelColor(x, y, QColor(c));
+        }
+    }
+    return image;
+}
+
 QImage readBack(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -150,6 +173,52 @@ private slots:
         const QImage qtBack = readBack(byQt).convertToFormat(QImage::Format_ARGB32);
         difference = firstDifference(got, qtBack);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Pictures of more than 8 bits a channel read back as the file Qt's own writer makes
+    // of them does: 16-bit values stay 16-bit.
+    void deepPicturesKeepTheirBits_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("red"); // of pixel (0, 0) read back; -1: not checked by hand
+        QTest::newRow("RGBA64") << int(QImage::Format_RGBA64) << 39593;
+        QTest::newRow("RGBA64 premultiplied") << int(QImage::Format_RGBA64_Premultiplied) << 39593;
+        QTest::newRow("RGBX64") << int(QImage::Format_RGBX64) << 39593;
+        QTest::newRow("Grayscale16") << int(QImage::Format_Grayscale16) << 39593;
+        QTest::newRow("RGB30") << int(QImage::Format_RGB30) << -1;
+        QTest::newRow("A2BGR30 premultiplied") << int(QImage::Format_A2BGR30_Premultiplied) << -1;
+    }
+    void deepPicturesKeepTheirBits()
+    {
+        QFETCH(int, format);
+        QFETCH(int, red);
+        QImage image = deepPicture(QImage::Format(format));
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        const QImage back = readBack(written(image));
+        QCOMPARE(back.size(), image.size());
+        QCOMPARE(back.dotsPerMeterX(), 11811);
+        if (red >= 0)
+            QCOMPARE(int(back.pixelColor(0, 0).rgba64().red()), red);
+
+        QByteArray byQt;
+        QBuffer buffer(&byQt);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buffer, "png").write(image));
+        const QImage qtBack = readBack(byQt);
+        QCOMPARE(back.format(), qtBack.format());
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x)
+                QCOMPARE(quint64(back.pixelColor(x, y).rgba64()), quint64(qtBack.pixelColor(x, y).rgba64()));
+    }
+
+    // A failed write of a deep picture is reported, as of any other.
+    void deepPictureRefused()
+    {
+        FullDevice full(20);
+        QString error;
+        QVERIFY(!kvWritePng(deepPicture(QImage::Format_RGBA64), &full, &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void refusals()

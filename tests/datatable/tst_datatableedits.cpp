@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDataStream>
+
+#include <cstdlib>
 
 #include "kvundo.h"
 #include "tabulondata3.h"
@@ -205,6 +208,52 @@ private slots:
         table.paste();
         QCOMPARE(page.col(B).cellForRow(0).value, 20.0);
         QCOMPARE(table.cellText(0, B), QStringLiteral("20"));
+    }
+
+    // Small numbers as spreadsheets write them, with a negative exponent, keep their
+    // value typed, pasted and read back from the saved page, and the statistics count
+    // them all.
+    void exponentNumbersCounted()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        type(table, 0, A, QStringLiteral("1E-5"));
+        select(table, 1, A, 1, A);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.5E-3\r\n-1E-5\r\n1,5E-2\r\n"));
+        table.paste();
+        const double expected[] = { std::strtod("1e-5", nullptr), std::strtod("2.5e-3", nullptr),
+                                    std::strtod("-1e-5", nullptr), std::strtod("1.5e-2", nullptr) };
+        const double sum = expected[0] + expected[1] + expected[2] + expected[3];
+
+        auto check = [&](TabulonColumn3 &column) {
+            for (int r = 0; r < 4; ++r) {
+                QCOMPARE(column.cellForRow(r).value, expected[r]);
+                QVERIFY(!column.cellForRow(r).isInterval());
+            }
+            QCOMPARE(column.type(), TbnColumnData);
+            column.computeStatistics();
+            QCOMPARE(column.n, 4);
+            QCOMPARE(column.sum, sum);
+            QCOMPARE(column.minimum, expected[2]);
+            QCOMPARE(column.maximum, expected[3]);
+        };
+        check(page.col(A));
+        if (QTest::currentTestFailed())
+            return;
+
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            out << page.data;
+        }
+        TabulonData3 reopened;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        in >> reopened;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        check(reopened.columns[A]);
     }
 
     // The current cell's edit record is taken again after a paste: typing the text the

@@ -136,6 +136,7 @@ private slots:
         QTest::newRow("halves") << "0.5-1" << QStringList{ "1-1.5", "1.5-2" };
         QTest::newRow("negative start") << "-10-0" << QStringList{ "0-10", "10-20" };
         QTest::newRow("blanks trimmed") << " 5-10 " << QStringList{ "10-15" };
+        QTest::newRow("exponents") << "1E-5-2E-5" << QStringList{ "2E-5-0.00003", "0.00003-0.00004" };
     }
 
     void intervalIncrementor()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cstdlib>
+
 #include "tabulonvalue.h"
 #include "tbnnumeric.h"
 
@@ -63,6 +65,88 @@ private slots:
         QCOMPARE(c.frequency, 1.0); // always 1, whatever the text
         QCOMPARE(c.text, QStringLiteral("kept"));
         QCOMPARE(c.isInterval(), interval);
+    }
+
+    // Numbers with an exponent, as spreadsheets write small numbers, beside class
+    // intervals with and without exponents. Expected bounds are the C library's reading
+    // of the same numbers written with "." (empty: no number).
+    void exponents_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("lower");
+        QTest::addColumn<QByteArray>("upper");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("negative exponent") << "1E-5" << QByteArray("1e-5") << QByteArray("1e-5") << 1;
+        QTest::newRow("decimals and negative exponent")
+            << "2.5E-3" << QByteArray("2.5e-3") << QByteArray("2.5e-3") << 1;
+        QTest::newRow("negative number, negative exponent")
+            << "-1E-5" << QByteArray("-1e-5") << QByteArray("-1e-5") << 1;
+        QTest::newRow("comma decimals, negative exponent")
+            << "1,5E-2" << QByteArray("1.5e-2") << QByteArray("1.5e-2") << 1;
+        QTest::newRow("point before the exponent") << "3.E-2" << QByteArray("3e-2") << QByteArray("3e-2") << 1;
+        QTest::newRow("blanks around") << " 4E-1 " << QByteArray("0.4") << QByteArray("0.4") << 1;
+        QTest::newRow("positive exponent") << "1E5" << QByteArray("1e5") << QByteArray("1e5") << 1;
+        QTest::newRow("signed positive exponent") << "1E+5" << QByteArray("1e5") << QByteArray("1e5") << 1;
+        QTest::newRow("interval of negative exponents")
+            << "1E-5-2E-5" << QByteArray("1e-5") << QByteArray("2e-5") << 3;
+        QTest::newRow("interval from a negative number")
+            << "-1E-5-2E-5" << QByteArray("-1e-5") << QByteArray("2e-5") << 3;
+        QTest::newRow("interval to a negative number")
+            << "-2E-5--1E-5" << QByteArray("-2e-5") << QByteArray("-1e-5") << 3;
+        QTest::newRow("interval of positive exponents")
+            << "2E3-4E3" << QByteArray("2000") << QByteArray("4000") << 3;
+        QTest::newRow("exponent on the upper bound only")
+            << "0-1E-3" << QByteArray("0") << QByteArray("1e-3") << 3;
+        QTest::newRow("exponent on the lower bound only")
+            << "5E-1-1" << QByteArray("0.5") << QByteArray("1") << 3;
+        QTest::newRow("interval") << "10-20" << QByteArray("10") << QByteArray("20") << 3;
+        QTest::newRow("negative lower bound") << "-5-5" << QByteArray("-5") << QByteArray("5") << 3;
+        QTest::newRow("decimal bounds") << "0.5-1.5" << QByteArray("0.5") << QByteArray("1.5") << 3;
+        // A word ending in "E" is no number: its dash still joins two texts.
+        QTest::newRow("word before the dash") << "TYPE-2" << QByteArray() << QByteArray("2") << 2;
+        QTest::newRow("exponent without digits") << "E-5" << QByteArray() << QByteArray("5") << 2;
+    }
+    void exponents()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, lower);
+        QFETCH(QByteArray, upper);
+        QFETCH(int, kind);
+        auto c = [](const QByteArray &number) {
+            return number.isEmpty() ? Tbn_MISSING_VALUE : std::strtod(number.constData(), nullptr);
+        };
+        TabulonCell cell;
+        cell.parseText(text);
+        QCOMPARE(cell.value, c(lower));
+        QCOMPARE(cell.upper, c(upper));
+        if (kind != 2) // a word's dash leaves an upper bound without a lower, as before
+            QCOMPARE(cell.isInterval(), kind == 3);
+        cell.text = text;
+        QCOMPARE(cell.textKind(), kind);
+    }
+
+    // The small "e" is the constant e, a factor, never an exponent: a dash after it joins
+    // two bounds as before.
+    void smallEIsTheConstant_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("upper");
+        const double e = 2.718281828459045;
+        QTest::newRow("e") << "e" << e << e;
+        QTest::newRow("two e") << "2e" << 2 * e << 2 * e;
+        QTest::newRow("dash after e") << "2e-5" << 2 * e << 5.0;
+        QTest::newRow("e to three") << "e-3" << e << 3.0;
+    }
+    void smallEIsTheConstant()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(double, upper);
+        TabulonCell cell;
+        cell.parseText(text);
+        QCOMPARE(cell.value, value);
+        QCOMPARE(cell.upper, upper);
     }
 
     void rebuildText_data()
