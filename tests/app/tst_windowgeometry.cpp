@@ -48,16 +48,6 @@ QByteArray geometryBlock(const QRect &normal, const QRect &restored, bool maximi
     return bytes;
 }
 
-// The bytes a byte array takes in a document.
-QByteArray streamed(const QByteArray &value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(12);
-    out << value;
-    return bytes;
-}
-
 // The resident memory of this process, in bytes.
 qint64 residentBytes()
 {
@@ -216,10 +206,10 @@ private slots:
             QVERIFY(source.w.saveFile(file));
             if (!block.isEmpty()) {
                 QByteArray bytes = TbnTest::fileBytes(file);
-                const QByteArray written = streamed(source.w.saveGeometry());
+                const QByteArray written = TbnTest::streamed(source.w.saveGeometry());
                 const int at = bytes.indexOf(written);
                 QVERIFY(at > 0);
-                bytes.replace(at, written.size(), streamed(block));
+                bytes.replace(at, written.size(), TbnTest::streamed(block));
                 TbnTest::writeBytes(file, bytes);
             }
         }
