@@ -16,10 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QList>
+#include <QMargins>
 #include <QScopedPointer>
 #include <QScreen>
 #include <QSettings>
@@ -199,6 +202,100 @@ void KvMainWindow::placeOnScreen(bool always)
     }
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         setGeometry(defaultGeometry(primary->availableGeometry(), QSize(600, 400)));
+}
+
+QRect KvMainWindow::fittedToArea(const QRect &stored, const QRect &area)
+{
+    // Worked out in 64 bits: a stored rectangle may hold any four ints, and the
+    // differences of those overflow an int.
+    const qint64 areaLeft = area.left(), areaTop = area.top();
+    const qint64 areaWidth = qMax<qint64>(0, qint64(area.right()) - areaLeft + 1);
+    const qint64 areaHeight = qMax<qint64>(0, qint64(area.bottom()) - areaTop + 1);
+    const qint64 storedWidth = qint64(stored.right()) - stored.left() + 1;
+    const qint64 storedHeight = qint64(stored.bottom()) - stored.top() + 1;
+    const qint64 width = qBound<qint64>(0, storedWidth, areaWidth);
+    const qint64 height = qBound<qint64>(0, storedHeight, areaHeight);
+    qint64 left = stored.left(), top = stored.top();
+    const bool meets = width > 0 && height > 0 && left < areaLeft + areaWidth
+                       && left + width > areaLeft && top < areaTop + areaHeight
+                       && top + height > areaTop;
+    // A window that fits may stand partly off the area, as it was left; one that had to
+    // be made smaller, or that lies wholly off the area, is placed on it.
+    if (!meets || width < storedWidth || height < storedHeight) {
+        left = qBound(areaLeft, left, areaLeft + areaWidth - width);
+        top = qBound(areaTop, top, areaTop + areaHeight - height);
+    }
+    // The title bar stays where it can be taken hold of.
+    top = qMax(top, areaTop);
+    return QRect(int(left), int(top), int(width), int(height));
+}
+
+namespace {
+// QWidget::saveGeometry's block: its mark and the newest layout the toolkit reads.
+constexpr quint32 geometryMagic = 0x1D9D0CB;
+constexpr quint16 newestGeometryLayout = 3;
+// restoreGeometry moves a window's top at least this far below the top of the screen's
+// available area, for its title bar.
+constexpr int restoredTitleBarHeight = 20;
+} // namespace
+
+QByteArray KvMainWindow::fittedGeometry(const QByteArray &geometry, const QMargins &frame)
+{
+    // The toolkit moves a lost window back onto the screen, but takes the size from the
+    // block as it stands: a document could make the window, and the backing store drawn
+    // for it, as large as four ints allow.
+    QDataStream in(geometry);
+    in.setVersion(QDataStream::Qt_4_0); // as saveGeometry writes it
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    in >> magic >> major >> minor;
+    if (in.status() != QDataStream::Ok)
+        return QByteArray();
+    if (magic != geometryMagic || major > newestGeometryLayout)
+        return geometry;
+    QRect frameRect, normal, restored;
+    qint32 screenNumber = 0, screenWidth = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    in >> frameRect >> normal >> screenNumber >> maximized >> fullScreen;
+    if (major > 1)
+        in >> screenWidth;
+    if (major > 2)
+        in >> restored;
+    if (in.status() != QDataStream::Ok)
+        return QByteArray();
+    // The screen restoreGeometry places the window on: the first for a number beyond the
+    // screens there are.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool known = screenNumber >= 0 && screenNumber < screens.size();
+    const QScreen *screen = screens.value(known ? screenNumber : 0);
+    if (!screen)
+        return QByteArray();
+    const QRect area = screen->availableGeometry().marginsRemoved(frame);
+    QByteArray fitted;
+    QDataStream out(&fitted, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    // The frame rectangle only tells the toolkit whether the window would be lost.
+    out << magic << major << minor << frameRect << fittedToArea(normal, area) << screenNumber
+        << maximized << fullScreen;
+    if (major > 1)
+        out << screenWidth;
+    if (major > 2)
+        out << fittedToArea(restored, area);
+    fitted.append(geometry.mid(int(in.device()->pos())));
+    return fitted;
+}
+
+bool KvMainWindow::restoreFittedGeometry(const QByteArray &geometry)
+{
+    // A window that is shown has a frame, which must fit on the screen as well; before
+    // it has one, room is left for the title bar the toolkit keeps below the screen's top.
+    const QRect outer = frameGeometry(), inner = this->geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame.setTop(restoredTitleBarHeight);
+    const QByteArray fitted = fittedGeometry(geometry, frame);
+    return !fitted.isEmpty() && restoreGeometry(fitted);
 }
 
 void KvMainWindow::openInitialDocument()

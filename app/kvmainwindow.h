@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -38,6 +39,21 @@ public:
     // empty where there is none (then there is nothing to integrate with).
     static QString wordStartupFolder();
     static QRect defaultGeometry(const QRect &available, const QSize &minimum);
+    // A stored window rectangle fitted to a screen's available area, bounded where the
+    // toolkit's own restoring only keeps a window from being lost: no wider or taller than
+    // the area; moved into it when no part of it lies there or when it had to be made
+    // smaller; its top never above the area's.
+    static QRect fittedToArea(const QRect &stored, const QRect &area);
+    // A geometry block as saveGeometry writes it, with the window rectangles that
+    // restoreGeometry applies fitted to the available area of the screen the block names
+    // (the primary screen when no such screen is here), less a window frame's margins. A
+    // block of a newer layout comes back as it is, for restoreGeometry to refuse; one that
+    // does not read whole comes back empty.
+    static QByteArray fittedGeometry(const QByteArray &geometry,
+                                     const QMargins &frame = QMargins());
+    // Restores a geometry block from a document after fitting it to the screen; false
+    // when it was not applied.
+    bool restoreFittedGeometry(const QByteArray &geometry);
     enum OleMode { OleNone = 0, OleNew = 1, OleEdit = 2, OleConverting = 3, OleUpdate = 4 };
 
     // What the command line asks for (the arguments after the program path).

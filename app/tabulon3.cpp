@@ -163,7 +163,11 @@ void Tabulon3::newCopyGraphic()
 
 void Tabulon3::_newGraphicHelper(TabulonWidget *page)
 {
+    // The page that was current keeps the size it was shown with, as on a switch of
+    // pages, so that going back to it brings that size back.
     const QRect r = geometry();
+    if (KvGraphicBase *old = collection->currentGraphic())
+        old->setWindowRect(r);
     collection->addGraphic(page);
     page->setIndex(collection->currentIndex());
     page->setWindowRect(r);
@@ -339,7 +343,7 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
         showFilmStrip();
     selectCurrentInFilmStrip();
     if (geometry && !geometry->isEmpty())
-        restoreGeometry(*geometry);
+        restoreFittedGeometry(*geometry);
     setWindowState(Qt::WindowActive);
     collection->update();
 }

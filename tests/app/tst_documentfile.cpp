@@ -24,6 +24,7 @@ Q_DECLARE_METATYPE(Damage)
 namespace {
 
 using TbnTest::fileBytes;
+using TbnTest::streamed;
 using TbnTest::writeBytes;
 
 // A started window with its one new page; message boxes are answered by a hook that
@@ -62,16 +63,6 @@ void fillPage(TabulonData3 *d, int seed, int rows)
     d->options.plane.StandardGap = 3 + seed;
 }
 
-// The bytes a value writes to a document stream.
-template <typename T>
-QByteArray streamed(const T &value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(12);
-    out << value;
-    return bytes;
-}
 QByteArray blockOf(const TabulonData3 &d) { return streamed(d); }
 QByteArray utf16Block(const QString &s) { return streamed(s); }
 

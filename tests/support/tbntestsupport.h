@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QByteArray>
+#include <QDataStream>
 #include <QStringList>
 
 class KvOptionPlane5;
@@ -63,6 +64,17 @@ struct HomeFolder
 private:
     EnvironmentVariable m_home, m_profile;
 };
+
+// The bytes a value writes to a document stream (version 12, as documents are written).
+template <typename T>
+QByteArray streamed(const T &value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << value;
+    return bytes;
+}
 
 // The whole content of a file, empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
