@@ -134,8 +134,8 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         QPen widest(Qt::black, 0);
         widest.setMiterLimit(0);
         for (const Segment &segment : qAsConst(segments)) {
-            const QPen &pen = segment.pen.pen();
-            const Qt::BrushStyle fill = segment.brush.brush().style();
+            const QPen &pen = segment.pen.value();
+            const Qt::BrushStyle fill = segment.brush.value().style();
             plain = plain && (fill == Qt::SolidPattern || fill == Qt::NoBrush)
                 && (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern));
             box |= segment.rect.normalized();
@@ -149,14 +149,14 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
             TbnBandedDrawing::drawAlikeRows(painter, segments.size(), box, widest, drawSegments);
         else
             TbnBandedDrawing::draw(painter, segments.size(), drawSegments);
-        painter->setBrush(segments.last().brush.brush());
-        painter->setPen(segments.last().pen.pen());
+        painter->setBrush(segments.last().brush.value());
+        painter->setPen(segments.last().pen.value());
         return;
     }
     // Each label is written over its own segment and under the later ones.
     for (const Segment &segment : segments) {
-        painter->setBrush(segment.brush.brush());
-        painter->setPen(segment.pen.pen());
+        painter->setBrush(segment.brush.value());
+        painter->setPen(segment.pen.value());
         painter->drawRect(segment.rect);
         // A segment without a label text has nothing to write.
         if (segment.text.isEmpty())

@@ -267,7 +267,7 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
             }
         });
         // The painter left as drawing in place leaves it.
-        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush.brush());
+        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush.value());
         painter->setPen(sectorPen);
         return;
     }

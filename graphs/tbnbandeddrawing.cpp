@@ -144,24 +144,27 @@ BandSeries shareWithBands(const KvOptionDataSet &series)
     return BandSeries(series);
 }
 
+template <>
 BandPen BandPen::unshared() const
 {
-    return BandPen(unsharedPen(p));
+    return BandPen(unsharedPen(v));
 }
 
+template <>
 BandBrush BandBrush::unshared() const
 {
-    return BandBrush(unsharedBrush(b));
+    return BandBrush(unsharedBrush(v));
 }
 
+template <>
 BandSeries BandSeries::unshared() const
 {
-    return BandSeries(ds.unshared());
+    return BandSeries(v.unshared());
 }
 
 BandArrow::BandArrow(const BandPen &pen)
 {
-    arrow.setPenAndFill(KvPen(pen.pen()));
+    arrow.setPenAndFill(KvPen(pen.value()));
 }
 
 void PainterState::applyTo(QPainter *painter) const
@@ -174,8 +177,8 @@ void PainterState::applyTo(QPainter *painter) const
     painter->setBackgroundMode(backgroundMode);
     painter->setBackground(background);
     painter->setBrushOrigin(brushOrigin);
-    painter->setPen(pen.pen());
-    painter->setBrush(brush.brush());
+    painter->setPen(pen.value());
+    painter->setBrush(brush.value());
 }
 
 void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
@@ -365,7 +368,7 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
 
 int draw(QPainter *painter, const QVector<QRectF> &markBounds, const BandPen &pen, const DrawMarks &drawMarks)
 {
-    return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen.pen());
+    return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen.value());
 }
 
 int drawAlikeRows(QPainter *painter, int markCount, const QRectF &box, const QPen &pen, const DrawMarks &drawMarks)

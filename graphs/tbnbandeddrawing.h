@@ -36,53 +36,47 @@ class QThreadPool;
 // draws every band no other thread has taken on).
 namespace TbnBandedDrawing {
 
-// A pen or brush the bands' threads may draw with at once. Copies of a pen or brush
-// share their data, and the toolkit works some of it out only when first asked and
-// writes it there (a pen's dash pattern, a texture brush's image, the pictures of the
-// pattern brushes): threads drawing with copies of one pen would write it at once. Only
-// shareWithBands makes these, having worked all that out on the calling thread, and the
-// band painter takes pens and brushes in no other form, so none reaches a band
-// unprepared. Copies stay prepared; unshared() gives a copy with data of its own, for
-// a band that sets it for mark after mark (see unsharedPen). A default one is the
-// default solid pen or no brush, with nothing to work out.
-class BandPen
+template <typename T>
+class BandShared;
+using BandPen = BandShared<QPen>;
+using BandBrush = BandShared<QBrush>;
+using BandSeries = BandShared<KvOptionDataSet>; // a series whose markers the bands draw
+
+BandPen shareWithBands(const QPen &pen);
+BandBrush shareWithBands(const QBrush &brush);
+BandSeries shareWithBands(const KvOptionDataSet &series);
+
+// A pen, brush or series the bands' threads may draw with at once. Copies of a pen or
+// brush share their data, and the toolkit works some of it out only when first asked
+// and writes it there (a pen's dash pattern, a texture brush's image, the pictures of
+// the pattern brushes): threads drawing with copies of one pen would write it at once.
+// Only shareWithBands makes these, having worked all that out on the calling thread,
+// and the band painter takes pens, brushes and series in no other form, so none reaches
+// a band unprepared. Copies stay prepared; unshared() gives a copy with data of its
+// own, for a band that sets it for mark after mark (see unsharedPen). A default one is
+// the default solid pen, no brush or a default series, with nothing to work out.
+template <typename T>
+class BandShared
 {
 public:
-    BandPen() = default;
-    const QPen &pen() const { return p; }
-    BandPen unshared() const;
+    BandShared() = default;
+    const T &value() const { return v; }
+    BandShared unshared() const;
 
 private:
     friend BandPen shareWithBands(const QPen &pen);
-    explicit BandPen(const QPen &pen) : p(pen) {}
-    QPen p;
-};
-
-class BandBrush
-{
-public:
-    BandBrush() = default;
-    const QBrush &brush() const { return b; }
-    BandBrush unshared() const;
-
-private:
     friend BandBrush shareWithBands(const QBrush &brush);
-    explicit BandBrush(const QBrush &brush) : b(brush) {}
-    QBrush b;
-};
-
-// A series whose markers the bands draw: its pens and brushes prepared as above.
-class BandSeries
-{
-public:
-    const KvOptionDataSet &series() const { return ds; }
-    BandSeries unshared() const;
-
-private:
     friend BandSeries shareWithBands(const KvOptionDataSet &series);
-    explicit BandSeries(const KvOptionDataSet &series) : ds(series) {}
-    KvOptionDataSet ds;
+    explicit BandShared(const T &value) : v(value) {}
+    T v;
 };
+
+template <>
+BandPen BandPen::unshared() const;
+template <>
+BandBrush BandBrush::unshared() const;
+template <>
+BandSeries BandSeries::unshared() const;
 
 // An arrowhead drawer set up with a prepared pen (its own pen and a solid fill in its
 // colour). A drawer changes as it draws: every band takes a copy of its own.
@@ -96,11 +90,6 @@ private:
     KvArrowMark1 arrow;
 };
 
-// Works out on the calling thread what the toolkit would otherwise work out lazily on
-// first use, and gives the pen, brush or series in the form the bands draw with.
-BandPen shareWithBands(const QPen &pen);
-BandBrush shareWithBands(const QBrush &brush);
-BandSeries shareWithBands(const KvOptionDataSet &series);
 
 // The painter a band is drawn with (or the caller's own, when the marks are drawn in
 // place): it takes pens and brushes only as prepared above.
@@ -109,9 +98,9 @@ class BandPainter
 public:
     explicit BandPainter(QPainter *painter) : q(painter) {}
 
-    void setPen(const BandPen &pen) { q->setPen(pen.pen()); }
+    void setPen(const BandPen &pen) { q->setPen(pen.value()); }
     void setNoPen() { q->setPen(Qt::NoPen); }
-    void setBrush(const BandBrush &brush) { q->setBrush(brush.brush()); }
+    void setBrush(const BandBrush &brush) { q->setBrush(brush.value()); }
     void setNoBrush() { q->setBrush(Qt::NoBrush); }
 
     void drawLine(const QLineF &line) { q->drawLine(line); }
@@ -124,7 +113,7 @@ public:
     // The series' marker; its outline is solid, made from the series' prepared pen.
     void drawMarker(const BandSeries &series, const QPointF &at, bool highlighted, double scale)
     {
-        series.series().drawMarker(q, at, highlighted, scale);
+        series.value().drawMarker(q, at, highlighted, scale);
     }
     // As KvArrowMark1::draw.
     void drawArrow(BandArrow &arrow, const KvPoint &tip, const KvPoint &reference, int style, int size, bool offset)

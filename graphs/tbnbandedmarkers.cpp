@@ -69,7 +69,7 @@ void draw(QPainter *painter, const KvOptionDataSet &ds, const std::vector<Mark> 
         const TbnBandedDrawing::BandPen pen = sharedPen.unshared();
         const TbnBandedDrawing::BandSeries series = sharedSeries.unshared();
         for (const Mark &m : marks) {
-            if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen.pen())) {
+            if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen.value())) {
                 p.setPen(pen);
                 p.drawLine(m.line);
             }

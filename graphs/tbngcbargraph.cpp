@@ -261,7 +261,7 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
             p.setNoBrush();
             for (int i = 0; i < highlighted.size(); ++i) {
                 const TbnBandedDrawing::BandPen &outline = highlighted.at(i) ? bandHighlightPen : bandPen;
-                if (band.misses(bounds.at(i), outline.pen()))
+                if (band.misses(bounds.at(i), outline.value()))
                     continue;
                 p.setPen(outline);
                 p.drawPolyline(corners.constData() + 4 * i, 4);

@@ -143,7 +143,7 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
             const QPointF pa = link.a.toPointF();
             const QPointF pb = link.b.toPointF();
             const TbnBandedDrawing::BandPen &pen = link.highlighted ? sharedHighlightPen : sharedPlainPen;
-            if (!band.misses(link.reach, pen.pen())) {
+            if (!band.misses(link.reach, pen.value())) {
                 p.setPen(pen);
                 p.drawLine(QLineF(pa, pb));
                 if (arrows) {

@@ -975,7 +975,7 @@ void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread()
     QImage alike(200, 300, QImage::Format_ARGB32_Premultiplied);
     alike.fill(Qt::white);
     painter.begin(&alike);
-    QVERIFY(TbnBandedDrawing::drawAlikeRows(&painter, TbnBandedDrawing::MinimumMarks, box, outline.pen(), bar) > 0);
+    QVERIFY(TbnBandedDrawing::drawAlikeRows(&painter, TbnBandedDrawing::MinimumMarks, box, outline.value(), bar) > 0);
     expected += 2;
     painter.end();
 
