@@ -90,7 +90,6 @@ private:
     KvArrowMark1 arrow;
 };
 
-
 // The painter a band is drawn with (or the caller's own, when the marks are drawn in
 // place): it takes pens and brushes only as prepared above.
 class BandPainter

@@ -74,9 +74,9 @@ private:
 using DrawMarks = std::function<void(TbnBandedDrawing::BandPainter &, const Band &)>;
 
 // The band images of a drawing of wide lines are at most this many, each the size of
-// the raster: such a drawing holds at most MaxBandImages times the raster's own memory
-// besides it (and a few rows' worth of the painters' own). Other drawings hold no
-// image besides the raster.
+// the raster: besides the raster, such a drawing holds at most MaxBandImages times the
+// raster's own memory (and the band painters' small working buffers). Other drawings
+// hold no image besides the raster.
 constexpr int MaxBandImages = 4;
 
 // For tests: the band images of one drawing may hold at most bytes together, more
