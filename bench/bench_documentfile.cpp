@@ -16,6 +16,7 @@
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbnprocessors.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,17 +26,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
 #include <random>
 #include <ctime>
 #include <memory>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -138,17 +134,6 @@ bool csvMatchesDocument(const QString &csv, Tabulon3 &window)
     return file.atEnd();
 }
 
-int usableProcessors()
-{
-#if defined(Q_OS_LINUX)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return CPU_COUNT(&set);
-#endif
-    return QThread::idealThreadCount();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -244,7 +229,7 @@ int main(int argc, char **argv)
         return v[v.size() / 2];
     };
     out << "document of 3 pages x 26 columns x 10000 rows, " << QFileInfo(file).size() / 1024
-        << " KiB, on " << usableProcessors() << " processors\n";
+        << " KiB, on " << tbnUsableProcessors() << " processors\n";
     out << "save: " << minimum(saves) << " / " << median(saves) << " ms (min / median of "
         << saves.size() << ", target < 80 ms)\n";
     out << "load: " << minimum(loads) << " / " << median(loads) << " ms (min / median of " << runs

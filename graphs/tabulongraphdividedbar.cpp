@@ -57,11 +57,12 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
 
     // The segments and their labels are laid out (and registered) first, in row order;
     // then drawn.
+    // The pens and brushes are made ready here for the bands that may draw them.
     struct Segment
     {
         QRectF rect;
-        QBrush brush;
-        QPen pen;
+        TbnBandedDrawing::BandBrush brush;
+        TbnBandedDrawing::BandPen pen;
         QString text;
     };
     QVector<Segment> segments;
@@ -83,8 +84,7 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         }
         if (share.highlighted && !previousHighlighted)
             edge += Gap;
-        Segment segment;
-        segment.rect = QRectF(tbnTruncToInt(edge), bar.top(), w, bar.height());
+        const QRectF rect(tbnTruncToInt(edge), bar.top(), w, bar.height());
         edge += w;
         if (share.highlighted) {
             edge += Gap;
@@ -94,24 +94,24 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         }
         --k;
 
-        regionMap->append(TbnRegionRec(segment.rect.normalized(), dataSet, share.row, -1));
+        regionMap->append(TbnRegionRec(rect.normalized(), dataSet, share.row, -1));
 
         KvPen pen = segmentPen;
+        QBrush brush;
         if (o.PieGraph_DisplayType == 0) {
-            segment.brush = ds.pointBrush(share.row);
-            QColor c = segment.brush.color();
+            brush = ds.pointBrush(share.row);
+            QColor c = brush.color();
             c.setAlpha(255);
             pen = KvPen(c);
             pen.setWidthPoints(1.0);
         } else if (o.PieGraph_DisplayType == 1) {
-            segment.brush = ds.shadedFillBrush(0.8 * k / n);
+            brush = ds.shadedFillBrush(0.8 * k / n);
             pen.setWidthPoints(1.0);
         }
         if (share.highlighted)
             pen.setWidthPoints(3.0);
-        segment.pen = pen;
-        TbnBandedDrawing::shareWithBands(segment.pen);
-        segment.text = TabulonGraphPie::labelText(document, share.row, share.value, total);
+        Segment segment { rect, TbnBandedDrawing::shareWithBands(brush), TbnBandedDrawing::shareWithBands(pen),
+                          TabulonGraphPie::labelText(document, share.row, share.value, total) };
         anyText = anyText || !segment.text.isEmpty();
         segments.append(segment);
     }
@@ -122,11 +122,11 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         // Segments alone: drawn band by band on several threads when there are many.
         // Every segment runs from the bar's top to its bottom, so with plain pens and
         // fills every row between comes out the same: that row is drawn once and copied.
-        const auto drawSegments = [&](QPainter *q) {
+        const auto drawSegments = [&](TbnBandedDrawing::BandPainter &q) {
             for (const Segment &segment : qAsConst(segments)) {
-                q->setBrush(segment.brush);
-                q->setPen(segment.pen);
-                q->drawRect(segment.rect);
+                q.setBrush(segment.brush);
+                q.setPen(segment.pen);
+                q.drawRect(segment.rect);
             }
         };
         bool plain = true;
@@ -134,8 +134,8 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         QPen widest(Qt::black, 0);
         widest.setMiterLimit(0);
         for (const Segment &segment : qAsConst(segments)) {
-            const QPen &pen = segment.pen;
-            const Qt::BrushStyle fill = segment.brush.style();
+            const QPen &pen = segment.pen.value();
+            const Qt::BrushStyle fill = segment.brush.value().style();
             plain = plain && (fill == Qt::SolidPattern || fill == Qt::NoBrush)
                 && (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern));
             box |= segment.rect.normalized();
@@ -149,14 +149,14 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
             TbnBandedDrawing::drawAlikeRows(painter, segments.size(), box, widest, drawSegments);
         else
             TbnBandedDrawing::draw(painter, segments.size(), drawSegments);
-        painter->setBrush(segments.last().brush);
-        painter->setPen(segments.last().pen);
+        painter->setBrush(segments.last().brush.value());
+        painter->setPen(segments.last().pen.value());
         return;
     }
     // Each label is written over its own segment and under the later ones.
     for (const Segment &segment : segments) {
-        painter->setBrush(segment.brush);
-        painter->setPen(segment.pen);
+        painter->setBrush(segment.brush.value());
+        painter->setPen(segment.pen.value());
         painter->drawRect(segment.rect);
         // A segment without a label text has nothing to write.
         if (segment.text.isEmpty())

@@ -61,11 +61,15 @@ QRectF sectorBounds(const QRectF &square, int start, int span)
 // nothing: its fill would cover no pixel and is left out (at thousands of rows most
 // sectors are that narrow, and filling them was most of the drawing). Its outline is
 // drawn as any other.
-void drawSector(QPainter *painter, const QRectF &square, int start, int span, const QBrush &brush, const QPen &pen)
+void drawSector(TbnBandedDrawing::BandPainter &painter, const QRectF &square, int start, int span,
+                const TbnBandedDrawing::BandBrush &brush, const TbnBandedDrawing::BandPen &pen)
 {
-    painter->setBrush(span == 0 ? QBrush() : brush);
-    painter->setPen(pen);
-    painter->drawPie(square, start, span);
+    if (span == 0)
+        painter.setNoBrush();
+    else
+        painter.setBrush(brush);
+    painter.setPen(pen);
+    painter.drawPie(square, start, span);
 }
 
 } // namespace
@@ -171,7 +175,7 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         QRectF bounds;
         int start;
         int span;
-        QBrush brush;
+        TbnBandedDrawing::BandBrush brush; // ready for the bands that may draw it
         QString text;
         QPoint labelAt;
         int flags;
@@ -202,9 +206,9 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         regionMap->append(TbnRegionRec(QRectF(mx, my, 90.0 + a, 90.0 + a - s), dataSet, share.row, radius));
 
         if (o.PieGraph_DisplayType == 0)
-            sector.brush = ds.pointBrush(share.row);
+            sector.brush = TbnBandedDrawing::shareWithBands(ds.pointBrush(share.row));
         else if (o.PieGraph_DisplayType == 1)
-            sector.brush = ds.shadedFillBrush(0.8 * shade / n);
+            sector.brush = TbnBandedDrawing::shareWithBands(ds.shadedFillBrush(0.8 * shade / n));
         // Each sector ends where the next one starts: the end is truncated as the starts
         // are, from the exact running angle. Truncating every sweep on its own would lose
         // up to a sixteenth of a degree per sector, and at several thousand rows, where a
@@ -246,6 +250,7 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
 
     if (sectors.isEmpty())
         return;
+    const TbnBandedDrawing::BandPen outline = TbnBandedDrawing::shareWithBands(sectorPen);
     if (!anyText) {
         // Sectors alone: drawn band by band on several threads when there are many. Every
         // sector reaches the centre, so the bands there are lower.
@@ -253,22 +258,23 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         bounds.reserve(sectors.size());
         for (const Sector &sector : qAsConst(sectors))
             bounds.append(sector.bounds);
-        TbnBandedDrawing::draw(painter, bounds, sectorPen, [&](QPainter *q) {
+        TbnBandedDrawing::draw(painter, bounds, outline, [&](TbnBandedDrawing::BandPainter &q) {
             const TbnBandedDrawing::BandFilter band(q);
             for (const Sector &sector : qAsConst(sectors)) {
                 if (band.misses(sector.bounds, sectorPen))
                     continue;
-                drawSector(q, sector.square, sector.start, sector.span, sector.brush, sectorPen);
+                drawSector(q, sector.square, sector.start, sector.span, sector.brush, outline);
             }
         });
         // The painter left as drawing in place leaves it.
-        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush);
+        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush.value());
         painter->setPen(sectorPen);
         return;
     }
     // Each label is written over its own sector and under the later ones.
+    TbnBandedDrawing::BandPainter inPlace(painter);
     for (const Sector &sector : sectors) {
-        drawSector(painter, sector.square, sector.start, sector.span, sector.brush, sectorPen);
+        drawSector(inPlace, sector.square, sector.start, sector.span, sector.brush, outline);
         if (sector.text.isEmpty())
             continue;
         setLabelStyle(painter, o);

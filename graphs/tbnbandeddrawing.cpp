@@ -1,23 +1,22 @@
 #include "tbnbandeddrawing.h"
 
+#include "kvpen.h"
+#include "tbnprocessors.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
-#include <QRunnable>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -28,22 +27,25 @@ constexpr int MinimumBandRows = 16;
 constexpr int MinimumCopiedRows = 16;
 
 std::atomic<int> forcedBands { 0 };
+std::atomic<bool> threadsRefused { false };
 
-int processorCount()
+// Works out what the toolkit keeps in a brush's shared data and works out when first
+// asked: a texture brush's image (from its pixmap), and the pictures of the pattern
+// brushes, which the raster engine makes once for the whole program when it first
+// fills with one.
+void prepareBrush(const QBrush &brush)
 {
-    int n = QThread::idealThreadCount();
-#ifdef Q_OS_LINUX
-    // A process pinned to some of the processors (taskset, a container's CPU set) gains
-    // nothing from more threads than it may run at once.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        const int allowed = CPU_COUNT(&set);
-        if (allowed > 0)
-            n = n > 0 ? std::min(n, allowed) : allowed;
+    const Qt::BrushStyle style = brush.style();
+    if (style == Qt::TexturePattern) {
+        (void)brush.textureImage();
+    } else if (style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern) {
+        static std::once_flag patterns;
+        std::call_once(patterns, [] {
+            QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&pixel);
+            painter.fillRect(QRect(0, 0, 1, 1), QBrush(Qt::black, Qt::Dense4Pattern));
+        });
     }
-#endif
-    return std::max(1, n);
 }
 
 // Draws the marks into one band of the image: a painter of its own on an image object
@@ -52,7 +54,10 @@ void drawBand(const QImage &raster, const QRegion &band, const TbnBandedDrawing:
               const TbnBandedDrawing::DrawMarks &drawMarks)
 {
     QImage image = TbnBandedDrawing::sameRaster(raster);
-    TbnBandedDrawing::paintClipped(image, band, state, drawMarks);
+    TbnBandedDrawing::paintClipped(image, band, state, [&drawMarks](QPainter *painter) {
+        TbnBandedDrawing::BandPainter bandPainter(painter);
+        drawMarks(bandPainter);
+    });
 }
 
 // The bands' first rows within bounds, then the row below the last band.
@@ -110,15 +115,56 @@ PainterState::PainterState(const QPainter &from)
       backgroundMode(from.backgroundMode()),
       background(from.background()),
       brushOrigin(from.brushOrigin()),
-      pen(from.pen()),
-      brush(from.brush())
+      pen(shareWithBands(from.pen())),
+      brush(shareWithBands(from.brush()))
 {
-    shareWithBands(pen);
 }
 
-void shareWithBands(const QPen &pen)
+BandPen shareWithBands(const QPen &pen)
 {
+    // The dash pattern is worked out from the style when first asked for.
     (void)pen.dashPattern();
+    prepareBrush(pen.brush());
+    return BandPen(pen);
+}
+
+BandBrush shareWithBands(const QBrush &brush)
+{
+    prepareBrush(brush);
+    return BandBrush(brush);
+}
+
+BandSeries shareWithBands(const KvOptionDataSet &series)
+{
+    // The pens and brushes a marker is drawn with (each made from the series' own).
+    for (const QPen &pen : { QPen(series.pen()), QPen(series.effectivePen()) })
+        shareWithBands(pen);
+    for (const QBrush &brush : { series.fillBrush(), series.effectiveBrush() })
+        prepareBrush(brush);
+    return BandSeries(series);
+}
+
+template <>
+BandPen BandPen::unshared() const
+{
+    return BandPen(unsharedPen(v));
+}
+
+template <>
+BandBrush BandBrush::unshared() const
+{
+    return BandBrush(unsharedBrush(v));
+}
+
+template <>
+BandSeries BandSeries::unshared() const
+{
+    return BandSeries(v.unshared());
+}
+
+BandArrow::BandArrow(const BandPen &pen)
+{
+    arrow.setPenAndFill(KvPen(pen.value()));
 }
 
 void PainterState::applyTo(QPainter *painter) const
@@ -131,8 +177,8 @@ void PainterState::applyTo(QPainter *painter) const
     painter->setBackgroundMode(backgroundMode);
     painter->setBackground(background);
     painter->setBrushOrigin(brushOrigin);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    painter->setPen(pen.value());
+    painter->setBrush(brush.value());
 }
 
 void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
@@ -154,17 +200,44 @@ QImage sameRaster(const QImage &image)
                   image.format());
 }
 
-void runBands(int count, const std::function<void(int)> &drawBand)
+void runBands(int count, int threads, const std::function<void(int, int)> &drawBand)
 {
-    QSemaphore done;
-    for (int i = 1; i < count; ++i)
-        threadPool()->start(QRunnable::create([&drawBand, &done, i] {
-            drawBand(i);
-            done.release();
-        }));
-    if (count > 0)
-        drawBand(0);
-    done.acquire(std::max(0, count - 1));
+    if (count < 1)
+        return;
+    // What the threads share. A pool thread may start after the drawing has returned:
+    // it keeps this alive, finds every band taken and ends without touching drawBand,
+    // which it calls only for a band it took, and the caller waits for every such band.
+    struct Run
+    {
+        std::atomic<int> next { 0 };
+        QSemaphore drawn; // a release for every band a pool thread has drawn
+        int count = 0;
+        const std::function<void(int, int)> *drawBand = nullptr;
+    };
+    const auto run = std::make_shared<Run>();
+    run->count = count;
+    run->drawBand = &drawBand;
+    threads = std::max(1, std::min(threads, count));
+    for (int thread = 1; thread < threads; ++thread) {
+        std::function<void()> helper = [run, thread] {
+            for (int band = run->next++; band < run->count; band = run->next++) {
+                (*run->drawBand)(band, thread);
+                run->drawn.release();
+            }
+        };
+        if (threadsRefused.load())
+            continue; // handed over to a thread that never starts
+        // tryStart rather than start: a pool that is busy (another drawing on another
+        // thread) leaves the bands to the threads there are instead of queueing.
+        if (!threadPool()->tryStart(std::move(helper)))
+            break;
+    }
+    int own = 0;
+    for (int band = run->next++; band < count; band = run->next++) {
+        drawBand(band, 0);
+        ++own;
+    }
+    run->drawn.acquire(count - own);
 }
 
 bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device)
@@ -180,9 +253,10 @@ bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transfor
         && std::isfinite(device->right());
 }
 
-BandFilter::BandFilter(QPainter *painter)
+BandFilter::BandFilter(const BandPainter &bandPainter)
 {
-    QPaintEngine *engine = painter && painter->isActive() ? painter->paintEngine() : nullptr;
+    const QPainter &painter = bandPainter.painter();
+    QPaintEngine *engine = painter.isActive() ? painter.paintEngine() : nullptr;
     if (!engine || engine->type() != QPaintEngine::Raster)
         return;
     const QRegion clip = engine->systemClip();
@@ -190,7 +264,7 @@ BandFilter::BandFilter(QPainter *painter)
         return;
     everywhere = false;
     band = clip.boundingRect();
-    transform = painter->deviceTransform();
+    transform = painter.deviceTransform();
 }
 
 bool BandFilter::misses(const QRectF &bounds, const QPen &pen) const
@@ -206,7 +280,7 @@ bool BandFilter::misses(const QRectF &bounds, const QPen &pen) const
 int bandCount(int rows)
 {
     const int forced = forcedBands.load();
-    const int wanted = forced > 0 ? forced : processorCount();
+    const int wanted = forced > 0 ? forced : tbnUsableProcessors();
     const int fit = forced > 0 ? rows : rows / MinimumBandRows;
     return std::max(1, std::min(wanted, fit));
 }
@@ -219,6 +293,16 @@ void setForcedBands(int bands)
 bool bandsForced()
 {
     return forcedBands.load() > 0;
+}
+
+int bandThreads(int bands)
+{
+    return std::max(1, std::min(bands, tbnUsableProcessors()));
+}
+
+void setThreadsRefused(bool refused)
+{
+    threadsRefused.store(refused);
 }
 
 } // namespace TbnBandedDrawing
@@ -237,12 +321,11 @@ int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMa
     const QRect bounds = area.boundingRect();
     const int bands = image && many && !bounds.isEmpty() ? TbnBandedDrawing::bandCount(bounds.height()) : 1;
     if (bands < 2) {
-        drawMarks(painter);
+        TbnBandedDrawing::BandPainter inPlace(painter);
+        drawMarks(inPlace);
         return 1;
     }
 
-    if (pen)
-        TbnBandedDrawing::shareWithBands(*pen);
     std::vector<int> edges;
     if (markBounds) {
         // The marks' reach in rows of the area.
@@ -266,11 +349,12 @@ int drawInBands(QPainter *painter, int markCount, const TbnBandedDrawing::DrawMa
     regions.reserve(edges.size());
     for (size_t i = 0; i + 1 < edges.size(); ++i)
         regions.push_back(area & QRect(bounds.left(), edges[i], bounds.width(), edges[i + 1] - edges[i]));
-    TbnBandedDrawing::runBands(int(regions.size()), [&](int i) {
+    const int count = int(regions.size());
+    TbnBandedDrawing::runBands(count, TbnBandedDrawing::bandThreads(count), [&](int i, int) {
         if (!regions[size_t(i)].isEmpty())
             drawBand(*image, regions[size_t(i)], state, drawMarks);
     });
-    return int(regions.size());
+    return count;
 }
 
 } // namespace
@@ -282,9 +366,9 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks)
     return drawInBands(painter, markCount, drawMarks, nullptr, nullptr);
 }
 
-int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks)
+int draw(QPainter *painter, const QVector<QRectF> &markBounds, const BandPen &pen, const DrawMarks &drawMarks)
 {
-    return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen);
+    return drawInBands(painter, markBounds.size(), drawMarks, &markBounds, &pen.value());
 }
 
 int drawAlikeRows(QPainter *painter, int markCount, const QRectF &box, const QPen &pen, const DrawMarks &drawMarks)
@@ -334,7 +418,8 @@ int drawAlikeRows(QPainter *painter, int markCount, const QRectF &box, const QPe
     const QRegion parts[2] = { area & QRect(bounds.left(), bounds.top(), bounds.width(), first + 1 - bounds.top()),
                                area & QRect(bounds.left(), end, bounds.width(), bounds.bottom() + 1 - end) };
     const PainterState state(*painter);
-    runBands(2, [&](int i) {
+    // On a process held to one processor both parts are drawn here, one after the other.
+    runBands(2, bandThreads(2), [&](int i, int) {
         if (!parts[i].isEmpty())
             drawBand(*image, parts[i], state, drawMarks);
     });

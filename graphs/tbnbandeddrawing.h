@@ -11,7 +11,12 @@
 
 #include <functional>
 
+#include "kvarrowmark1.h"
+#include "kvoptiondataset.h"
+
 class QImage;
+class QLineF;
+class QPointF;
 class QRectF;
 class QThreadPool;
 
@@ -27,10 +32,102 @@ class QThreadPool;
 // only read what the caller computed beforehand (geometry, pens, brushes), set the
 // painter it is handed and draw shapes with it, never texts. Its state changes stay on
 // the band painters: the caller's painter keeps its pen and brush. The call returns
-// when every band is drawn.
+// when every band is drawn; it never waits for a thread to be had (the calling thread
+// draws every band no other thread has taken on).
 namespace TbnBandedDrawing {
 
-using DrawMarks = std::function<void(QPainter *)>;
+template <typename T>
+class BandShared;
+using BandPen = BandShared<QPen>;
+using BandBrush = BandShared<QBrush>;
+using BandSeries = BandShared<KvOptionDataSet>; // a series whose markers the bands draw
+
+BandPen shareWithBands(const QPen &pen);
+BandBrush shareWithBands(const QBrush &brush);
+BandSeries shareWithBands(const KvOptionDataSet &series);
+
+// A pen, brush or series the bands' threads may draw with at once. Copies of a pen or
+// brush share their data, and the toolkit works some of it out only when first asked
+// and writes it there (a pen's dash pattern, a texture brush's image, the pictures of
+// the pattern brushes): threads drawing with copies of one pen would write it at once.
+// Only shareWithBands makes these, having worked all that out on the calling thread,
+// and the band painter takes pens, brushes and series in no other form, so none reaches
+// a band unprepared. Copies stay prepared; unshared() gives a copy with data of its
+// own, for a band that sets it for mark after mark (see unsharedPen). A default one is
+// the default solid pen, no brush or a default series, with nothing to work out.
+template <typename T>
+class BandShared
+{
+public:
+    BandShared() = default;
+    const T &value() const { return v; }
+    BandShared unshared() const;
+
+private:
+    friend BandPen shareWithBands(const QPen &pen);
+    friend BandBrush shareWithBands(const QBrush &brush);
+    friend BandSeries shareWithBands(const KvOptionDataSet &series);
+    explicit BandShared(const T &value) : v(value) {}
+    T v;
+};
+
+template <>
+BandPen BandPen::unshared() const;
+template <>
+BandBrush BandBrush::unshared() const;
+template <>
+BandSeries BandSeries::unshared() const;
+
+// An arrowhead drawer set up with a prepared pen (its own pen and a solid fill in its
+// colour). A drawer changes as it draws: every band takes a copy of its own.
+class BandArrow
+{
+public:
+    explicit BandArrow(const BandPen &pen);
+
+private:
+    friend class BandPainter;
+    KvArrowMark1 arrow;
+};
+
+// The painter a band is drawn with (or the caller's own, when the marks are drawn in
+// place): it takes pens and brushes only as prepared above.
+class BandPainter
+{
+public:
+    explicit BandPainter(QPainter *painter) : q(painter) {}
+
+    void setPen(const BandPen &pen) { q->setPen(pen.value()); }
+    void setNoPen() { q->setPen(Qt::NoPen); }
+    void setBrush(const BandBrush &brush) { q->setBrush(brush.value()); }
+    void setNoBrush() { q->setBrush(Qt::NoBrush); }
+
+    void drawLine(const QLineF &line) { q->drawLine(line); }
+    void drawRect(const QRectF &rect) { q->drawRect(rect); }
+    void drawPolygon(const QPointF *points, int count, Qt::FillRule rule) { q->drawPolygon(points, count, rule); }
+    void drawPolyline(const QPointF *points, int count) { q->drawPolyline(points, count); }
+    void drawPie(const QRectF &rect, int start, int span) { q->drawPie(rect, start, span); }
+    // A solid colour: nothing in it is worked out lazily.
+    void fillRect(const QRectF &rect, const QColor &colour) { q->fillRect(rect, colour); }
+    // The series' marker; its outline is solid, made from the series' prepared pen.
+    void drawMarker(const BandSeries &series, const QPointF &at, bool highlighted, double scale)
+    {
+        series.value().drawMarker(q, at, highlighted, scale);
+    }
+    // As KvArrowMark1::draw.
+    void drawArrow(BandArrow &arrow, const KvPoint &tip, const KvPoint &reference, int style, int size, bool offset)
+    {
+        arrow.arrow.draw(q, tip, reference, style, size, offset);
+    }
+
+    // What the painter draws into, for telling which marks miss the band.
+    const QPainter &painter() const { return *q; }
+
+private:
+    QPainter *q;
+};
+
+using DrawMarks = std::function<void(BandPainter &)>;
 
 // Fewer marks than this are drawn in place: threads would cost more than they save.
 constexpr int MinimumMarks = 1000;
@@ -43,7 +140,7 @@ int draw(QPainter *painter, int markCount, const DrawMarks &drawMarks);
 // each: where many marks overlap, as at the centre of a pie, the bands are lower.
 // markBounds holds each mark's shape in the painter's coordinates; every mark is
 // outlined with pen (Qt::NoPen for fills alone).
-int draw(QPainter *painter, const QVector<QRectF> &markBounds, const QPen &pen, const DrawMarks &drawMarks);
+int draw(QPainter *painter, const QVector<QRectF> &markBounds, const BandPen &pen, const DrawMarks &drawMarks);
 
 // Draws marks of which every device row inside box, away from its top and bottom, comes
 // out the same: axis-aligned rectangles that all run from box's top to its bottom, as
@@ -71,6 +168,10 @@ QVector<int> balancedBandEdges(int rows, int bands, const QVector<QRectF> &markR
 // of equal height.
 int bandCount(int rows);
 
+// The threads that draw that many bands at most, the calling thread included: one per
+// processor this process may run on (tbnUsableProcessors), and no more than bands.
+int bandThreads(int bands);
+
 // Tells a draw function which marks cannot touch the rows its painter draws into, so
 // that a band skips the marks that lie wholly in other bands. A mark is skipped only
 // when its shape, widened by its pen and a margin for antialiasing, lies outside the
@@ -78,7 +179,7 @@ int bandCount(int rows);
 class BandFilter
 {
 public:
-    explicit BandFilter(QPainter *painter);
+    explicit BandFilter(const BandPainter &painter);
     // bounds: the mark's shape in the painter's own coordinates; pen: the pen it is
     // outlined with (Qt::NoPen for a fill alone).
     bool misses(const QRectF &bounds, const QPen &pen) const;
@@ -97,13 +198,12 @@ void setForcedBands(int bands);
 // Whether setForcedBands holds a number of bands.
 bool bandsForced();
 
-// The building blocks of the banded painters (these and TbnBandedLines).
+// For tests: with refused set, every thread the bands ask for is handed to the pool
+// and never runs, as when the system refuses the pool a new thread (which the pool
+// cannot report).
+void setThreadsRefused(bool refused);
 
-// A pen works out its dash pattern when first asked and writes it into the data its
-// copies share, so band threads drawing with copies of one dashed pen would write it at
-// once. Every pen a draw function sets is first passed here, on the calling thread;
-// the band threads' copies then only read the pattern.
-void shareWithBands(const QPen &pen);
+// The building blocks of the banded painters (these and TbnBandedLines).
 
 // The threads that draw bands: a pool of the program's own, apart from the
 // application's global pool, so that drawing never waits behind other work.
@@ -133,8 +233,8 @@ private:
     Qt::BGMode backgroundMode;
     QBrush background;
     QPointF brushOrigin;
-    QPen pen;
-    QBrush brush;
+    BandPen pen;
+    BandBrush brush;
 };
 
 // Paints into image through a painter limited by the engine's system clip (the clip a
@@ -147,10 +247,14 @@ void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
 // The image over the pixels the painter's engine draws into, without detaching them.
 QImage sameRaster(const QImage &image);
 
-// Runs drawBand for the bands 0 .. count - 1: the first on the calling thread, the
-// others on the pool, and returns when every band is drawn (the marks' data must stay
-// as it is until then).
-void runBands(int count, const std::function<void(int)> &drawBand);
+// Runs drawBand(band, thread) for the bands 0 .. count - 1 on at most threads threads:
+// the calling thread (thread 0) and threads of the pool (1 .. threads - 1), each
+// taking on the next band no thread has taken yet. The pool's threads are asked for,
+// not waited for: the calling thread draws every band none of them has taken, then
+// waits only for the bands they started, so a thread that never comes (the system
+// refused it) or comes late costs nothing. Returns when every band is drawn (the
+// marks' data must stay as it is until then); a thread never draws two bands at once.
+void runBands(int count, int threads, const std::function<void(int band, int thread)> &drawBand);
 
 // The device pixels a mark's drawing can reach: its shape (in the painter's own
 // coordinates) widened by the whole pen width (more than the half of it that square

@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,6 +36,29 @@ namespace {
 
 using TbnBandedLines::Split;
 
+std::atomic<qint64> bandImageLimit { -1 };
+std::atomic<qint64> mostBandImageBytes { 0 };
+
+// Up to count images the size and format of raster, for the threads that draw wide
+// lines; as many as can be had, within the test limit. held: the bytes they hold.
+std::vector<QImage> makeBandImages(const QImage &raster, int count, qint64 *held)
+{
+    std::vector<QImage> images;
+    const qint64 limit = bandImageLimit.load();
+    *held = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint64 bytes = qint64(raster.bytesPerLine()) * raster.height();
+        if (limit >= 0 && *held + bytes > limit)
+            break;
+        QImage own(raster.size(), raster.format());
+        if (own.isNull())
+            break;
+        *held += own.sizeInBytes();
+        images.push_back(std::move(own));
+    }
+    return images;
+}
+
 // The image a raster painter paints into, or null (as for the other banded drawings),
 // and only with whole bytes per pixel, so that a band's pixels copy row by row.
 QImage *linesRasterImage(QPainter *painter)
@@ -62,17 +86,13 @@ struct LinesBandJob
     TbnBandedLines::Band band;
 };
 
-// Paints one band into an image of its own, the size of the raster, and copies the
-// band's pixels back. The clip's bounding rectangle is the whole drawing area, so that
-// the engine's device rectangle, and with it every clip of a line or shape, is the one
-// of the single painter.
-void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &job, const TbnBandedDrawing::PainterState &state,
-                   const TbnBandedLines::DrawMarks &drawMarks)
+// Paints one band into own, an image the size of the raster that only this thread
+// draws into, and copies the band's pixels back. The clip's bounding rectangle is the
+// whole drawing area, so that the engine's device rectangle, and with it every clip of
+// a line or shape, is the one of the single painter.
+void drawLinesBand(const QImage &raster, QImage &own, const QRect &area, const LinesBandJob &job,
+                   const TbnBandedDrawing::PainterState &state, const TbnBandedLines::DrawMarks &drawMarks)
 {
-    QImage own(raster.size(), raster.format());
-    if (own.isNull())
-        return;
-    // constBits: reading must not detach the image the caller's engine draws into.
     uchar *const ownBits = own.bits();
     for (const QRect &r : job.pixels)
         copyPixels(raster, ownBits, own.bytesPerLine(), r);
@@ -85,8 +105,12 @@ void drawLinesBand(const QImage &raster, const QRect &area, const LinesBandJob &
     QRegion clip = job.pixels;
     clip += QRect(area.left(), area.top(), 1, area.height());
     clip += QRect(area.right(), area.top(), 1, area.height());
-    TbnBandedDrawing::paintClipped(own, clip, state, [&](QPainter *painter) { drawMarks(painter, job.band); });
+    TbnBandedDrawing::paintClipped(own, clip, state, [&](QPainter *painter) {
+        TbnBandedDrawing::BandPainter bandPainter(painter);
+        drawMarks(bandPainter, job.band);
+    });
 
+    // constBits: writing must not detach the image the caller's engine draws into.
     uchar *const rasterBits = const_cast<uchar *>(raster.constBits());
     for (const QRect &r : job.pixels)
         copyPixels(own, rasterBits, raster.bytesPerLine(), r);
@@ -99,7 +123,10 @@ void drawThinBand(const QImage &raster, const LinesBandJob &job, const TbnBanded
                   const TbnBandedLines::DrawMarks &drawMarks)
 {
     QImage image = TbnBandedDrawing::sameRaster(raster);
-    TbnBandedDrawing::paintClipped(image, job.pixels, state, [&](QPainter *painter) { drawMarks(painter, job.band); });
+    TbnBandedDrawing::paintClipped(image, job.pixels, state, [&](QPainter *painter) {
+        TbnBandedDrawing::BandPainter bandPainter(painter);
+        drawMarks(bandPainter, job.band);
+    });
 }
 
 // Where the bands are cut: at most `bands` bands over the positions 0 .. extent - 1
@@ -195,6 +222,16 @@ std::vector<int> evenCuts(const std::vector<TbnBandedLines::Work> &work, Split s
 
 namespace TbnBandedLines {
 
+void setBandImageLimit(qint64 bytes)
+{
+    bandImageLimit.store(bytes);
+}
+
+qint64 takeMostBandImageBytes()
+{
+    return mostBandImageBytes.exchange(0);
+}
+
 bool Band::misses(const QRectF &bounds, const QPen &pen) const
 {
     if (everywhere)
@@ -251,10 +288,20 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
         cuts.insert(cuts.begin() + std::ptrdiff_t(widest) + 1, cuts[widest] + (cuts[widest + 1] - cuts[widest]) / 2);
     }
     const int bands = cuts.empty() ? 1 : int(cuts.size()) - 1;
-    if (bands < 2) {
-        drawMarks(painter, Band());
+    // Wide lines: an image for each thread, made here before any band starts (see
+    // MaxBandImages); with fewer than two the bands would gain nothing from them.
+    std::vector<QImage> images;
+    qint64 held = 0;
+    if (bands >= 2 && !thinLines)
+        images = makeBandImages(*image, std::min(TbnBandedDrawing::bandThreads(bands), MaxBandImages), &held);
+    if (bands < 2 || (!thinLines && images.size() < 2)) {
+        TbnBandedDrawing::BandPainter inPlace(painter);
+        drawMarks(inPlace, Band());
         return 1;
     }
+    for (qint64 most = mostBandImageBytes.load(); held > most;)
+        if (mostBandImageBytes.compare_exchange_weak(most, held))
+            break;
 
     const TbnBandedDrawing::PainterState state(*painter);
     std::vector<LinesBandJob> jobs;
@@ -270,14 +317,15 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
         jobs.push_back(job);
     }
 
-    TbnBandedDrawing::runBands(bands, [&](int i) {
+    const int threads = thinLines ? TbnBandedDrawing::bandThreads(bands) : int(images.size());
+    TbnBandedDrawing::runBands(bands, threads, [&](int i, int thread) {
         const LinesBandJob &job = jobs[size_t(i)];
         if (job.pixels.isEmpty())
             return;
         if (thinLines)
             drawThinBand(*image, job, state, drawMarks);
         else
-            drawLinesBand(*image, bounds, job, state, drawMarks);
+            drawLinesBand(*image, images[size_t(thread)], bounds, job, state, drawMarks);
     });
     return bands;
 }

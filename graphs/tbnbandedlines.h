@@ -2,12 +2,14 @@
 #define TBNBANDEDLINES_H
 
 #include <QRect>
-#include <QTransform>
-
 #include <QRectF>
+#include <QTransform>
+#include <QtGlobal>
 
 #include <functional>
 #include <vector>
+
+#include "tbnbandeddrawing.h"
 
 class QPainter;
 class QPen;
@@ -69,7 +71,21 @@ private:
     QTransform transform;
 };
 
-using DrawMarks = std::function<void(QPainter *, const Band &)>;
+using DrawMarks = std::function<void(TbnBandedDrawing::BandPainter &, const Band &)>;
+
+// The band images of a drawing of wide lines are at most this many, each the size of
+// the raster: besides the raster, such a drawing holds at most MaxBandImages times the
+// raster's own memory (and the band painters' small working buffers). Other drawings
+// hold no image besides the raster.
+constexpr int MaxBandImages = 4;
+
+// For tests: the band images of one drawing may hold at most bytes together, more
+// cannot be had (as when memory runs out); a negative number lifts the limit.
+void setBandImageLimit(qint64 bytes);
+
+// For tests: the most bytes the band images of one drawing held together, over the
+// drawings since the last call (0: none drew into band images); counting starts again.
+qint64 takeMostBandImageBytes();
 
 // The work of one mark, for sharing the marks out evenly: its reach (as for
 // Band::misses, in the painter's own coordinates, pen and margin included) and its

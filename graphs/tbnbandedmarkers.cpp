@@ -61,21 +61,22 @@ void draw(QPainter *painter, const KvOptionDataSet &ds, const std::vector<Mark> 
             work.push_back({ around(m.at), MarkerCost });
     }
     const bool thin = drawThin(painter, ds) && (!lines || TbnBandedLines::drawsThin(painter, linePen));
-    TbnBandedDrawing::shareWithBands(linePen);
+    const TbnBandedDrawing::BandPen sharedPen = TbnBandedDrawing::shareWithBands(linePen);
+    const TbnBandedDrawing::BandSeries sharedSeries = TbnBandedDrawing::shareWithBands(ds);
     const QPen noPen(Qt::NoPen);
     painter->save();
-    TbnBandedLines::draw(painter, work, split, thin, [&](QPainter *p, const TbnBandedLines::Band &band) {
+    TbnBandedLines::draw(painter, work, split, thin, [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &band) {
         // Pens and brushes of the band's own: the bands' threads would otherwise count
         // references on the same pen data for every mark.
-        const QPen pen = unsharedPen(linePen);
-        const KvOptionDataSet series = ds.unshared();
+        const TbnBandedDrawing::BandPen pen = sharedPen.unshared();
+        const TbnBandedDrawing::BandSeries series = sharedSeries.unshared();
         for (const Mark &m : marks) {
-            if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen)) {
-                p->setPen(pen);
-                p->drawLine(m.line);
+            if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen.value())) {
+                p.setPen(pen);
+                p.drawLine(m.line);
             }
             if (m.marker && !band.misses(around(m.at), noPen))
-                series.drawMarker(p, m.at, m.highlighted, scale);
+                p.drawMarker(series, m.at, m.highlighted, scale);
         }
     });
     painter->restore();

@@ -163,10 +163,10 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
         return;
     const double d = halfWidth(document->options);
     const double width = stacked ? 2 * d : 2 * d / extents->barSeries;
-    const QBrush fill = ds.fillBrush();
-    const QBrush highlightFill = ds.effectiveBrush();
-    const QPen pen = ds.pen();
-    const QPen highlightPen = ds.effectivePen();
+    const TbnBandedDrawing::BandBrush fill = TbnBandedDrawing::shareWithBands(ds.fillBrush());
+    const TbnBandedDrawing::BandBrush highlightFill = TbnBandedDrawing::shareWithBands(ds.effectiveBrush());
+    const TbnBandedDrawing::BandPen pen = TbnBandedDrawing::shareWithBands(ds.pen());
+    const TbnBandedDrawing::BandPen highlightPen = TbnBandedDrawing::shareWithBands(ds.effectivePen());
 
     // The bars are placed (and stacked, and registered) here in row order; then they are
     // drawn, band by band on several threads when there are many, from this list alone.
@@ -236,34 +236,35 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
     if (fillPass) {
         // Bands of about equal work: columns all reach down to the axis, so bands of
         // equal height would leave the lowest with most of it.
-        TbnBandedDrawing::draw(painter, bounds, QPen(Qt::NoPen), [&](QPainter *p) {
+        TbnBandedDrawing::draw(painter, bounds, TbnBandedDrawing::shareWithBands(QPen(Qt::NoPen)),
+                               [&](TbnBandedDrawing::BandPainter &p) {
             const TbnBandedDrawing::BandFilter band(p);
             const QPen noPen(Qt::NoPen);
             // Brushes of the band's own (see unsharedBrush).
-            const QBrush bandFill = unsharedBrush(fill);
-            const QBrush bandHighlightFill = unsharedBrush(highlightFill);
-            p->setPen(noPen);
+            const TbnBandedDrawing::BandBrush bandFill = fill.unshared();
+            const TbnBandedDrawing::BandBrush bandHighlightFill = highlightFill.unshared();
+            p.setNoPen();
             for (int i = 0; i < highlighted.size(); ++i) {
                 if (band.misses(bounds.at(i), noPen))
                     continue;
-                p->setBrush(highlighted.at(i) ? bandHighlightFill : bandFill);
-                p->drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
+                p.setBrush(highlighted.at(i) ? bandHighlightFill : bandFill);
+                p.drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
             }
         });
     } else {
         // The side on the base is left to the axis or the piece below.
-        TbnBandedDrawing::draw(painter, bounds, pen, [&](QPainter *p) {
+        TbnBandedDrawing::draw(painter, bounds, pen, [&](TbnBandedDrawing::BandPainter &p) {
             const TbnBandedDrawing::BandFilter band(p);
             // Pens of the band's own (see unsharedPen).
-            const QPen bandPen = unsharedPen(pen);
-            const QPen bandHighlightPen = unsharedPen(highlightPen);
-            p->setBrush(Qt::NoBrush);
+            const TbnBandedDrawing::BandPen bandPen = pen.unshared();
+            const TbnBandedDrawing::BandPen bandHighlightPen = highlightPen.unshared();
+            p.setNoBrush();
             for (int i = 0; i < highlighted.size(); ++i) {
-                const QPen &outline = highlighted.at(i) ? bandHighlightPen : bandPen;
-                if (band.misses(bounds.at(i), outline))
+                const TbnBandedDrawing::BandPen &outline = highlighted.at(i) ? bandHighlightPen : bandPen;
+                if (band.misses(bounds.at(i), outline.value()))
                     continue;
-                p->setPen(outline);
-                p->drawPolyline(corners.constData() + 4 * i, 4);
+                p.setPen(outline);
+                p.drawPolyline(corners.constData() + 4 * i, 4);
             }
         });
     }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "kvarrowmark1.h"
 #include "kvplane5.h"
 #include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
@@ -126,37 +125,36 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     const bool thin = TbnBandedLines::drawsThin(painter, plainPen) && TbnBandedLines::drawsThin(painter, highlightPen)
                       && TbnBandedMarkers::drawThin(painter, ds);
 
+    const TbnBandedDrawing::BandPen sharedPlainPen = TbnBandedDrawing::shareWithBands(plainPen);
+    const TbnBandedDrawing::BandPen sharedHighlightPen = TbnBandedDrawing::shareWithBands(highlightPen);
+    const TbnBandedDrawing::BandSeries series = TbnBandedDrawing::shareWithBands(ds);
     painter->save();
-    TbnBandedDrawing::shareWithBands(plainPen);
-    TbnBandedDrawing::shareWithBands(highlightPen);
     // The lines run up the page in the horizontal graph and across it in the vertical
     // one: the bands run across them.
     TbnBandedLines::draw(painter, work,
                          vertical ? TbnBandedLines::Split::Rows : TbnBandedLines::Split::Columns, thin,
-                         [&](QPainter *p, const TbnBandedLines::Band &band) {
+                         [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &band) {
         // One arrowhead drawer per pen for the series: a drawer made afresh for every
         // row parsed its default width text each time. A band has its own: a drawer
         // keeps its brush while it draws.
-        KvArrowMark1 plainArrow;
-        plainArrow.setPenAndFill(plainPen);
-        KvArrowMark1 highlightArrow;
-        highlightArrow.setPenAndFill(highlightPen);
+        TbnBandedDrawing::BandArrow plainArrow(sharedPlainPen);
+        TbnBandedDrawing::BandArrow highlightArrow(sharedHighlightPen);
         for (const Link &link : links) {
             const QPointF pa = link.a.toPointF();
             const QPointF pb = link.b.toPointF();
-            const KvPen &pen = link.highlighted ? highlightPen : plainPen;
-            if (!band.misses(link.reach, pen)) {
-                p->setPen(pen);
-                p->drawLine(QLineF(pa, pb));
+            const TbnBandedDrawing::BandPen &pen = link.highlighted ? sharedHighlightPen : sharedPlainPen;
+            if (!band.misses(link.reach, pen.value())) {
+                p.setPen(pen);
+                p.drawLine(QLineF(pa, pb));
                 if (arrows) {
                     const KvPoint middle = link.a + (link.b - link.a) * 0.5;
-                    (link.highlighted ? highlightArrow : plainArrow).draw(p, middle, link.a, 3, 5, false);
+                    p.drawArrow(link.highlighted ? highlightArrow : plainArrow, middle, link.a, 3, 5, false);
                 }
             }
             if (!band.misses(around(pa, markerReach), noPen))
-                ds.drawMarker(p, pa, link.highlighted, scale);
+                p.drawMarker(series, pa, link.highlighted, scale);
             if (!band.misses(around(pb, markerReach), noPen))
-                ds.drawMarker(p, pb, link.highlighted, scale);
+                p.drawMarker(series, pb, link.highlighted, scale);
         }
     });
     painter->restore();

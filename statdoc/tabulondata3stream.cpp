@@ -10,9 +10,9 @@
 #include "kvlegacystream.h"
 #include "kvstreamcheck.h"
 #include "tbnnumbertext.h"
+#include "tbnprocessors.h"
 
 #include <QBuffer>
-#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,10 +21,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -314,19 +310,6 @@ struct CellListBytes
     quint32 count;
 };
 
-// The processors this process may run on: a process held to a few cores starts as
-// many threads, not one for each core of the machine.
-int usableProcessors()
-{
-#if defined(Q_OS_LINUX)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-#endif
-    return QThread::idealThreadCount();
-}
-
 void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &lists)
 {
     const char *data = bytes.constData();
@@ -348,7 +331,7 @@ void fillColumns(const QByteArray &bytes, const std::vector<CellListBytes> &list
     size_t cells = 0;
     for (const CellListBytes &list : lists)
         cells += list.count;
-    const int threads = int(std::min({size_t(qBound(1, usableProcessors(), 8)), lists.size(),
+    const int threads = int(std::min({size_t(qBound(1, tbnUsableProcessors(), 8)), lists.size(),
                                       1 + cells / 20000}));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {

@@ -3,6 +3,11 @@
 #include <QTemporaryDir>
 
 #include "kvutilities.h"
+#include "tbnprocessors.h"
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 // Receives the URLs that the desktop would open.
 class UrlCatcher : public QObject
@@ -296,6 +301,33 @@ private slots:
         QCOMPARE(catcher.urls.size(), 2);
         QCOMPARE(catcher.urls.at(0), QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
         QCOMPARE(catcher.urls.at(1), QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
+    }
+
+    // A process held to one processor (taskset, a container's CPU set) may use that one
+    // alone, whatever the machine has; a count forced for tests stands until taken back.
+    void usableProcessorsFollowTheAffinity()
+    {
+#ifdef Q_OS_LINUX
+        cpu_set_t before;
+        CPU_ZERO(&before);
+        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+        const int allowed = CPU_COUNT(&before);
+        int first = 0;
+        while (!CPU_ISSET(first, &before))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        QCOMPARE(sched_setaffinity(0, sizeof(one), &one), 0);
+        const int held = tbnUsableProcessors();
+        QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
+        QCOMPARE(held, 1);
+        QVERIFY(tbnUsableProcessors() >= 1 && tbnUsableProcessors() <= allowed);
+#endif
+        tbnSetUsableProcessors(6);
+        QCOMPARE(tbnUsableProcessors(), 6);
+        tbnSetUsableProcessors(0);
+        QVERIFY(tbnUsableProcessors() >= 1);
     }
 };
 

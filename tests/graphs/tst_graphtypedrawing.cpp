@@ -29,15 +29,20 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <QThread>
+
 #include <atomic>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
 #include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
+#include "tbnprocessors.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 
@@ -273,6 +278,10 @@ private slots:
     void unevenBandsDrawEveryRowOnce();
     void alikeRowsCopiedKeepThePicture_data();
     void alikeRowsCopiedKeepThePicture();
+    void bandsWithoutThreadsDrawOnTheCallingThread_data();
+    void bandsWithoutThreadsDrawOnTheCallingThread();
+    void bandImagesStayWithinTheirBound_data();
+    void bandImagesStayWithinTheirBound();
 };
 
 void TestGraphTypeDrawing::drawsAsRecorded_data()
@@ -368,6 +377,31 @@ namespace {
 // paint event of part of the widget clips (a system clip), or with a clip of its own.
 enum Setup { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped };
 
+// What a drawing cannot have: a thread (the system refuses new ones), or memory for the
+// images bands of wide lines draw into. One processor: bands are asked to draw with no
+// more threads than the process may run at once.
+enum Fault { NoFault, ThreadsRefused, ImagesRefused, OneProcessor };
+
+// Sets the fault up for six processors (one for OneProcessor), and takes it away again.
+class FaultScope
+{
+public:
+    explicit FaultScope(Fault fault)
+    {
+        tbnSetUsableProcessors(fault == NoFault ? 0 : fault == OneProcessor ? 1 : 6);
+        TbnBandedDrawing::setThreadsRefused(fault == ThreadsRefused);
+        TbnBandedLines::setBandImageLimit(fault == ImagesRefused ? 0 : -1);
+    }
+    ~FaultScope()
+    {
+        tbnSetUsableProcessors(0);
+        TbnBandedDrawing::setThreadsRefused(false);
+        TbnBandedLines::setBandImageLimit(-1);
+    }
+    FaultScope(const FaultScope &) = delete;
+    FaultScope &operator=(const FaultScope &) = delete;
+};
+
 struct Drawing
 {
     QImage image;
@@ -418,6 +452,7 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("variant");
     QTest::addColumn<int>("setup");
+    QTest::addColumn<int>("fault");
     const char *setupNames[] = { "unscaled", "zoomed", "shrunk", "system clip", "painter clip" };
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::stackedColumnGraph),
@@ -426,28 +461,53 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
                       int(TbnGraphType::scattergraph), int(TbnGraphType::residualsGraph) })
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
-                QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s);
+                QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s) << int(NoFault);
     // Labels keep the pie and the divided bar in place; without them, sectors pulled out
     // of the pie and segments set apart are drawn in bands too.
     for (int type : { int(TbnGraphType::pieGraph), int(TbnGraphType::dividedBarGraph) })
         for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
-            QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s]) << type << int(Pulled) << int(s);
+            QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s])
+                << type << int(Pulled) << int(s) << int(NoFault);
     // Dashed pens, which the bands' threads draw with at once.
     for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::columnGraph),
                       int(TbnGraphType::stackedBarGraph), int(TbnGraphType::dividedBarGraph),
                       int(TbnGraphType::linkGraphH), int(TbnGraphType::lineGraph), int(TbnGraphType::scattergraph),
                       int(TbnGraphType::residualsGraph) })
         for (Setup s : { Unscaled, Shrunk })
-            QTest::addRow("%d %s %s", type, variantName(Dashed), setupNames[s]) << type << int(Dashed) << int(s);
+            QTest::addRow("%d %s %s", type, variantName(Dashed), setupNames[s])
+                << type << int(Dashed) << int(s) << int(NoFault);
+    // No thread to be had: the calling thread draws every band.
+    for (int type : { int(TbnGraphType::barGraph), int(TbnGraphType::pieGraph), int(TbnGraphType::stackedColumnGraph),
+                      int(TbnGraphType::dividedBarGraph), int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV),
+                      int(TbnGraphType::dotPlot), int(TbnGraphType::triangleGraph), int(TbnGraphType::lineGraph),
+                      int(TbnGraphType::scattergraph), int(TbnGraphType::residualsGraph) })
+        for (Setup s : { Unscaled, Zoomed })
+            QTest::addRow("%d %s %s, threads refused", type, variantName(Options), setupNames[s])
+                << type << int(Options) << int(s) << int(ThreadsRefused);
+    for (Setup s : { Unscaled, SystemClipped })
+        QTest::addRow("%d %s %s, threads refused", int(TbnGraphType::dividedBarGraph), variantName(Pulled),
+                      setupNames[s])
+            << int(TbnGraphType::dividedBarGraph) << int(Pulled) << int(s) << int(ThreadsRefused);
+    // No band image to be had (the square markers and the wider pens of these pages are
+    // drawn into band images of their own): the marks are drawn in place.
+    for (int type : { int(TbnGraphType::linkGraphH), int(TbnGraphType::linkGraphV), int(TbnGraphType::dotPlot),
+                      int(TbnGraphType::triangleGraph), int(TbnGraphType::lineGraph), int(TbnGraphType::scattergraph),
+                      int(TbnGraphType::residualsGraph) })
+        for (Setup s : { Unscaled, Zoomed })
+            QTest::addRow("%d %s %s, band images refused", type, variantName(Options), setupNames[s])
+                << type << int(Options) << int(s) << int(ImagesRefused);
 }
 
 // Two and three bands (as on a two-core machine), one per processor and many more give the same
-// pixels and hit regions as every mark drawn on the calling thread.
+// pixels and hit regions as every mark drawn on the calling thread; with no thread or no
+// band image to be had as well (on six processors, so that threads and images are asked
+// for whatever the machine).
 void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
 {
     QFETCH(int, type);
     QFETCH(int, variant);
     QFETCH(int, setup);
+    QFETCH(int, fault);
 
     TabulonData3 doc;
     fillDocument(doc, Variant(variant), ManyRows);
@@ -456,10 +516,21 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
     graph->setData(&doc);
 
     const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    if (fault == ImagesRefused) {
+        // The page draws into band images when it can have them.
+        const FaultScope none(NoFault);
+        tbnSetUsableProcessors(6);
+        TbnBandedLines::takeMostBandImageBytes();
+        drawPage(graph.get(), Setup(setup), 3);
+        QVERIFY(TbnBandedLines::takeMostBandImageBytes() > 0);
+    }
+    const FaultScope scope { Fault(fault) };
     for (int bands : { 2, 3, 0, 13 }) {
         const Drawing banded = drawPage(graph.get(), Setup(setup), bands);
         QVERIFY2(banded.image == oneThread.image, qPrintable(QStringLiteral("%1 bands").arg(bands)));
         QCOMPARE(banded.regions, oneThread.regions);
+        if (fault == ImagesRefused)
+            QCOMPARE(TbnBandedLines::takeMostBandImageBytes(), qint64(0));
     }
 }
 
@@ -470,9 +541,9 @@ void TestGraphTypeDrawing::bandsOnlyOnRasterImagesWithManyMarks()
     QImage image(64, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     std::atomic<int> calls { 0 };
-    const auto stripe = [&calls](QPainter *p) {
+    const auto stripe = [&calls](TbnBandedDrawing::BandPainter &p) {
         ++calls;
-        p->fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
+        p.fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
     };
     {
         QPainter painter(&image);
@@ -632,6 +703,48 @@ void TestGraphTypeDrawing::thinDashedLinesAcrossBandsKeepTheirPixels()
     QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 bands").arg(unlike)));
 }
 
+namespace {
+
+// Long lines at many slopes, ends off the pixel grid, in a pen with a square cap, drawn
+// in that many bands on an 800 x 600 raster: the picture and the number of bands drawn.
+QPair<QImage, int> paintWideLines(bool columns, qreal scale, qreal width, bool antialiased, int bands)
+{
+    std::vector<QLineF> lines;
+    std::vector<TbnBandedLines::Work> work;
+    for (int i = 0; i < 24; ++i) {
+        const qreal a = 40.3 + 31.7 * i;
+        const qreal b = 700.9 - 27.1 * i;
+        const QLineF line = columns ? QLineF(a * 0.75, 17.2, b * 0.75, 581.6) : QLineF(13.4, a * 0.7, 787.1, b * 0.7);
+        lines.push_back(line);
+        work.push_back({ QRectF(line.p1(), line.p2()).normalized(), line.length() });
+    }
+    QPen pen(QColor(128, 0, 0), width);
+    pen.setCapStyle(Qt::SquareCap);
+    const TbnBandedDrawing::BandPen bandPen = TbnBandedDrawing::shareWithBands(pen);
+    const auto drawLines = [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &band) {
+        p.setPen(bandPen);
+        for (const QLineF &line : lines)
+            if (!band.misses(QRectF(line.p1(), line.p2()).normalized(), pen))
+                p.drawLine(line);
+    };
+    TbnBandedDrawing::setForcedBands(bands);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    int drawn = 0;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.setWorldTransform(QTransform::fromScale(scale, scale));
+        drawn = TbnBandedLines::draw(&painter, work,
+                                     columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
+                                     TbnBandedLines::drawsThin(&painter, pen), drawLines);
+    }
+    TbnBandedDrawing::setForcedBands(0);
+    return qMakePair(image, drawn);
+}
+
+} // namespace
+
 void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole_data()
 {
     QTest::addColumn<bool>("columns");
@@ -660,44 +773,13 @@ void TestGraphTypeDrawing::wideLinesAcrossBandsAreDrawnWhole()
     QFETCH(qreal, width);
     QFETCH(bool, antialiased);
 
-    std::vector<QLineF> lines;
-    std::vector<TbnBandedLines::Work> work;
-    for (int i = 0; i < 24; ++i) {
-        // Long lines at many slopes, ends off the pixel grid.
-        const qreal a = 40.3 + 31.7 * i;
-        const qreal b = 700.9 - 27.1 * i;
-        const QLineF line = columns ? QLineF(a * 0.75, 17.2, b * 0.75, 581.6) : QLineF(13.4, a * 0.7, 787.1, b * 0.7);
-        lines.push_back(line);
-        work.push_back({ QRectF(line.p1(), line.p2()).normalized(), line.length() });
-    }
-    QPen pen(QColor(128, 0, 0), width);
-    pen.setCapStyle(Qt::SquareCap);
-    const auto drawLines = [&](QPainter *p, const TbnBandedLines::Band &band) {
-        p->setPen(pen);
-        for (const QLineF &line : lines)
-            if (!band.misses(QRectF(line.p1(), line.p2()).normalized(), pen))
-                p->drawLine(line);
-    };
-    const auto paint = [&](int bands) {
-        TbnBandedDrawing::setForcedBands(bands);
-        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        int drawn = 0;
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing, antialiased);
-            painter.setWorldTransform(QTransform::fromScale(scale, scale));
-            drawn = TbnBandedLines::draw(&painter, work,
-                                         columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
-                                         TbnBandedLines::drawsThin(&painter, pen), drawLines);
-        }
-        TbnBandedDrawing::setForcedBands(0);
-        return qMakePair(image, drawn);
-    };
-    const auto oneThread = paint(1);
+    // Threads (and their band images) to be had on any machine.
+    const FaultScope processors(NoFault);
+    tbnSetUsableProcessors(4);
+    const auto oneThread = paintWideLines(columns, scale, width, antialiased, 1);
     QCOMPARE(oneThread.second, 1);
     for (int bands : { 2, 3, 7 }) {
-        const auto banded = paint(bands);
+        const auto banded = paintWideLines(columns, scale, width, antialiased, bands);
         QVERIFY2(banded.second > 1, qPrintable(QStringLiteral("%1 bands").arg(bands)));
         QVERIFY2(banded.first == oneThread.first, qPrintable(QStringLiteral("%1 bands").arg(bands)));
     }
@@ -748,9 +830,9 @@ void TestGraphTypeDrawing::unevenBandsDrawEveryRowOnce()
     QImage image(64, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     std::atomic<int> calls { 0 };
-    const auto stripe = [&calls](QPainter *p) {
+    const auto stripe = [&calls](TbnBandedDrawing::BandPainter &p) {
         ++calls;
-        p->fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
+        p.fillRect(QRectF(0, 0, 64, 300), QColor(0, 0, 255, 100));
     };
     // Many marks in rows 20..40, a few reaching down to row 290: the bands are low
     // around rows 20..40.
@@ -760,7 +842,7 @@ void TestGraphTypeDrawing::unevenBandsDrawEveryRowOnce()
     {
         QPainter painter(&image);
         TbnBandedDrawing::setForcedBands(5);
-        bands = TbnBandedDrawing::draw(&painter, marks, QPen(Qt::NoPen), stripe);
+        bands = TbnBandedDrawing::draw(&painter, marks, TbnBandedDrawing::shareWithBands(QPen(Qt::NoPen)), stripe);
         TbnBandedDrawing::setForcedBands(0);
     }
     QCOMPARE(bands, 5);
@@ -815,8 +897,8 @@ void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture()
     struct Segment
     {
         QRectF rect;
-        QBrush brush;
-        QPen pen;
+        TbnBandedDrawing::BandBrush brush;
+        TbnBandedDrawing::BandPen pen;
     };
     QVector<Segment> segments;
     const int count = setup == AlikeFewMarks ? 40 : 1500;
@@ -831,20 +913,21 @@ void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture()
         const double w = i % 50 == 17 ? 6.5 : 0.05 + 1.8 * ((i * 37) % 11) / 11.0 * 500.0 / count;
         Segment segment;
         segment.rect = QRectF(std::trunc(edge), 40.5, w, 300.25);
-        segment.brush = i % 7 == 3 ? QBrush() : QBrush(colours[i % 5]);
+        segment.brush = TbnBandedDrawing::shareWithBands(i % 7 == 3 ? QBrush() : QBrush(colours[i % 5]));
         QColor c = colours[(i + 2) % 5];
         c.setAlpha(i % 3 == 0 ? 20 : i % 3 == 1 ? 70 : 255);
-        segment.pen = QPen(c, i % 97 == 5 ? 4.0 : 4.0 / 3.0);
-        segment.pen.setJoinStyle(i % 2 ? Qt::MiterJoin : Qt::BevelJoin);
+        QPen pen(c, i % 97 == 5 ? 4.0 : 4.0 / 3.0);
+        pen.setJoinStyle(i % 2 ? Qt::MiterJoin : Qt::BevelJoin);
+        segment.pen = TbnBandedDrawing::shareWithBands(pen);
         box |= segment.rect;
         edge += w;
         segments.append(segment);
     }
-    const auto drawSegments = [&](QPainter *q) {
+    const auto drawSegments = [&](TbnBandedDrawing::BandPainter &q) {
         for (const Segment &segment : qAsConst(segments)) {
-            q->setBrush(segment.brush);
-            q->setPen(segment.pen);
-            q->drawRect(segment.rect);
+            q.setBrush(segment.brush);
+            q.setPen(segment.pen);
+            q.drawRect(segment.rect);
         }
     };
     const QPen widest(Qt::black, 4.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -875,7 +958,8 @@ void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture()
         if (setup == AlikeTranslucent)
             painter.setOpacity(0.5);
         if (!alike) {
-            drawSegments(&painter);
+            TbnBandedDrawing::BandPainter inPlace(&painter);
+            drawSegments(inPlace);
             return 0;
         }
         return TbnBandedDrawing::drawAlikeRows(&painter, segments.size(), box, widest, drawSegments);
@@ -889,6 +973,103 @@ void TestGraphTypeDrawing::alikeRowsCopiedKeepThePicture()
     if (copied) // the rows of box more than the pen's width and 3 pixels from its edges
         QVERIFY2(rows > 0.9 * (300.25 - 14) * (setup == AlikeZoomed ? 1.37 : setup == AlikeShrunk ? 0.73 : 1.0) - 12,
                  qPrintable(QString::number(rows)));
+}
+
+void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("one processor") << int(OneProcessor);
+    QTest::newRow("threads refused") << int(ThreadsRefused);
+}
+
+// On one processor, or with every thread refused, each banded drawer draws all its
+// bands on the calling thread and returns: bands of rows, bands of lines straight into
+// the raster and through band images, and the two parts around alike rows.
+void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread()
+{
+    QFETCH(int, fault);
+
+    const FaultScope scope { Fault(fault) };
+    std::mutex guard;
+    std::set<QThread *> threads;
+    int calls = 0;
+    const TbnBandedDrawing::BandPen outline = TbnBandedDrawing::shareWithBands(QPen(Qt::black, 1.0));
+    const TbnBandedDrawing::BandBrush fill = TbnBandedDrawing::shareWithBands(QBrush(QColor(0, 0, 255, 100)));
+    const QRectF box(20.5, 10.5, 150, 280);
+    const auto bar = [&](TbnBandedDrawing::BandPainter &p) {
+        {
+            std::lock_guard<std::mutex> lock(guard);
+            threads.insert(QThread::currentThread());
+            ++calls;
+        }
+        p.setPen(outline);
+        p.setBrush(fill);
+        p.drawRect(box);
+    };
+    const auto lines = [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &) { bar(p); };
+    const std::vector<TbnBandedLines::Work> work { { box, 1 } };
+
+    QImage image(200, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    int expected = 0;
+    TbnBandedDrawing::setForcedBands(5);
+    QCOMPARE(TbnBandedDrawing::draw(&painter, 10, bar), 5);
+    QCOMPARE(TbnBandedLines::draw(&painter, work, TbnBandedLines::Split::Rows, true, lines), 5);
+    // One thread gains nothing from band images: it draws the wide lines in place.
+    const int wideBands = fault == OneProcessor ? 1 : 5;
+    QCOMPARE(TbnBandedLines::draw(&painter, work, TbnBandedLines::Split::Rows, false, lines), wideBands);
+    expected += 10 + wideBands;
+    TbnBandedDrawing::setForcedBands(0);
+    painter.end();
+
+    QImage alike(200, 300, QImage::Format_ARGB32_Premultiplied);
+    alike.fill(Qt::white);
+    painter.begin(&alike);
+    QVERIFY(TbnBandedDrawing::drawAlikeRows(&painter, TbnBandedDrawing::MinimumMarks, box, outline.value(), bar) > 0);
+    expected += 2;
+    painter.end();
+
+    QCOMPARE(calls, expected);
+    QCOMPARE(threads, std::set<QThread *> { QThread::currentThread() });
+}
+
+void TestGraphTypeDrawing::bandImagesStayWithinTheirBound_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::addColumn<int>("images");   // the band images that can be had; -1: no limit
+    QTest::addColumn<int>("expected"); // the band images drawn with; 0: drawn in place
+    const int most = TbnBandedLines::MaxBandImages;
+    QTest::newRow("2 processors") << 2 << -1 << 2;
+    QTest::newRow("6 processors") << 6 << -1 << std::min(6, most);
+    QTest::newRow("64 processors") << 64 << -1 << most;
+    QTest::newRow("64 processors, 3 images to be had") << 64 << 3 << std::min(3, most);
+    QTest::newRow("6 processors, 1 image to be had") << 6 << 1 << 0;
+    QTest::newRow("6 processors, no image to be had") << 6 << 0 << 0;
+}
+
+// Wide lines in 13 bands: one image the size of the raster for each thread drawing
+// them, made before the bands start and never more than the stated bound; with fewer
+// than two to be had, the lines are drawn in place. Either way every line is drawn as
+// one painter draws it.
+void TestGraphTypeDrawing::bandImagesStayWithinTheirBound()
+{
+    QFETCH(int, processors);
+    QFETCH(int, images);
+    QFETCH(int, expected);
+
+    const FaultScope scope(NoFault);
+    const qint64 rasterBytes = QImage(800, 600, QImage::Format_ARGB32_Premultiplied).sizeInBytes();
+    const auto oneThread = paintWideLines(false, 1.37, 2.5, true, 1);
+    tbnSetUsableProcessors(processors);
+    TbnBandedLines::setBandImageLimit(images < 0 ? -1 : images * rasterBytes);
+    TbnBandedLines::takeMostBandImageBytes();
+    const auto banded = paintWideLines(false, 1.37, 2.5, true, 13);
+    QVERIFY(banded.first == oneThread.first);
+    QCOMPARE(banded.second, expected > 0 ? 13 : 1);
+    const qint64 held = TbnBandedLines::takeMostBandImageBytes();
+    QCOMPARE(held, expected * rasterBytes);
+    QVERIFY(held <= TbnBandedLines::MaxBandImages * rasterBytes);
 }
 
 #include "tst_graphtypedrawing.moc"

@@ -5,6 +5,7 @@
 
 #include "tabulondata3.h"
 #include "tbnlegacybytes.h"
+#include "tbnprocessors.h"
 #include "tbntestsupport.h"
 
 namespace {
@@ -201,6 +202,8 @@ private slots:
     void cellListReadAlikeFromMemory();
     void pageReadAlikeFromMemory_data();
     void pageReadAlikeFromMemory();
+    void largePageReadAlikeOnAnyProcessors_data();
+    void largePageReadAlikeOnAnyProcessors();
 };
 
 void TstPageStream::roundTrip()
@@ -702,6 +705,64 @@ void TstPageStream::pageReadAlikeFromMemory()
             QVERIFY2(x.userType() == y.userType() && x.letterIndex() == y.letterIndex(), qPrintable(column));
             QVERIFY2(describe(x) == describe(y), qPrintable(column));
         }
+    }
+}
+
+void TstPageStream::largePageReadAlikeOnAnyProcessors_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::newRow("1 processor") << 1;
+    QTest::newRow("2 processors") << 2;
+    QTest::newRow("6 processors") << 6;
+}
+
+// A page of 26 columns of some 4000 cells each, over 100000 in all: enough that its
+// columns are filled on as many threads as the processors allow (one per 20000 cells),
+// up to six. Every cell comes out as the page read field by field from a device, on one
+// thread.
+void TstPageStream::largePageReadAlikeOnAnyProcessors()
+{
+    QFETCH(int, processors);
+    TabulonData3 source;
+    std::mt19937 rng(2718);
+    const QStringList words = {"Red", "", " 4 ", "2-3", "-1.25", "x", "1e400", "0/0", "10-20"};
+    for (int c = 0; c < 26; ++c) {
+        TabulonColumn3 &column = source.columns[c];
+        column.setLetterIndex(c);
+        column.title = QStringLiteral("Column %1").arg(c);
+        for (int row = 0; row < 4400; ++row) {
+            // Rows spread over the whole range, ascending.
+            const int at = row * 2 + int(rng() % 2);
+            const quint32 pick = rng() % 12;
+            column.setText(at, pick < 9 ? words.at(int(pick)) : QString::number(int(rng() % 100000) / 16.0));
+            if (rng() % 11 == 0)
+                column.setKind(at, rng() % 2 ? TbnCellMasked : TbnCellHighlighted);
+        }
+    }
+    int cells = 0;
+    for (int c = 0; c < 26; ++c)
+        cells += source.columns[c].cells().size();
+    QVERIFY(cells >= 100000);
+    const QByteArray whole = block(source);
+
+    TrickleDevice device(whole);
+    TabulonData3 byField;
+    QDataStream fields(&device);
+    prepare(fields) >> byField;
+    QCOMPARE(fields.status(), QDataStream::Ok);
+
+    tbnSetUsableProcessors(processors);
+    TabulonData3 fromMemory;
+    const QDataStream::Status status = readBlock(whole, fromMemory);
+    tbnSetUsableProcessors(0);
+    QCOMPARE(status, QDataStream::Ok);
+    for (int c = 0; c < 26; ++c) {
+        const TabulonColumn3 &x = fromMemory.columns[c];
+        const TabulonColumn3 &y = byField.columns[c];
+        QCOMPARE(x.cells().size(), source.columns[c].cells().size());
+        QCOMPARE(x.title, y.title);
+        QCOMPARE(x.letterIndex(), y.letterIndex());
+        QVERIFY2(describe(x) == describe(y), qPrintable(QStringLiteral("column %1").arg(c)));
     }
 }
 
