@@ -427,12 +427,18 @@ void KvMainWindow::update()
         QMainWindow::update();
 }
 
+QRect KvMainWindow::keepWindowRectOnCurrentPage()
+{
+    const QRect r = geometry();
+    if (KvGraphicBase *page = collection ? collection->currentGraphic() : nullptr)
+        page->setWindowRect(r);
+    return r;
+}
+
 void KvMainWindow::changeSelection(KvGraphicBase *page)
 {
     if (page && collection) {
-        const QRect r = geometry();
-        if (KvGraphicBase *old = collection->currentGraphic())
-            old->setWindowRect(r);
+        const QRect r = keepWindowRectOnCurrentPage();
         collection->changeSelection(page);
         page->setIndex(collection->currentIndex());
         const QRect wanted = page->windowRect();

@@ -295,6 +295,9 @@ public:
 protected:
     // The default place when always is set, or when no screen shows the window.
     void placeOnScreen(bool always);
+    // Stores the window's rectangle on the current page, which brings that size back when
+    // it is shown again, before another page becomes current; returns the rectangle.
+    QRect keepWindowRectOnCurrentPage();
     virtual void createActions() = 0;
     virtual void createToolBars() = 0;
     virtual void createMenus() = 0;

@@ -159,9 +159,7 @@ void KvMainWindow::grabConnectedPicture()
 {
     if (connectKind != 0 && collection) {
         QImage image = QApplication::clipboard()->image();
-        const QRect r = geometry();
-        if (KvGraphicBase *page = collection->currentGraphic())
-            page->setWindowRect(r);
+        const QRect r = keepWindowRectOnCurrentPage();
         if (!image.isNull())
             collection->selectMatchingGraphic(&image);
         afterClipboardPicture();

@@ -163,11 +163,8 @@ void Tabulon3::newCopyGraphic()
 
 void Tabulon3::_newGraphicHelper(TabulonWidget *page)
 {
-    // The page that was current keeps the size it was shown with, as on a switch of
-    // pages, so that going back to it brings that size back.
-    const QRect r = geometry();
-    if (KvGraphicBase *old = collection->currentGraphic())
-        old->setWindowRect(r);
+    // The page that was current keeps the size it was shown with, as on a switch of pages.
+    const QRect r = keepWindowRectOnCurrentPage();
     collection->addGraphic(page);
     page->setIndex(collection->currentIndex());
     page->setWindowRect(r);

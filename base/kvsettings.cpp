@@ -400,7 +400,7 @@ QStringList splitArguments(const QString &s, int open)
 }
 
 // A colour as Qt's INI writer stores one: "@Variant(", the bytes of a QVariant holding a
-// QColor in stream version 7 (the type, 67, then the colour's spec and five 16-bit
+// QColor in stream version 7 (the type, 67, then the colour model and five 16-bit
 // fields, all big-endian), ")". Only an RGB colour, as every colour the program stores,
 // and only these bytes, read: anything else is no colour.
 bool colourFromBinaryForm(const QString &s, QColor &colour)

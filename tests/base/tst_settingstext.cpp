@@ -268,8 +268,8 @@ private slots:
         QVERIFY(!tbnReadSettingsText("a=1\nb\n[s\nc=2\n", damaged));
         QCOMPARE(damaged, (QSettings::SettingsMap{ { "a", "1" }, { "s/c", "2" } }));
 
-        // A colour in Qt's binary form, its bytes by hand: the type 67, the spec RGB, then
-        // alpha, red, green and blue as 16-bit values, and a padding of 0.
+        // A colour in Qt's binary form, its bytes by hand: the type 67, the RGB colour model
+        // (1), then alpha, red, green and blue as 16-bit values, and a padding of 0.
         QSettings::SettingsMap colours;
         QVERIFY(tbnReadSettingsText("a=@Variant(\\0\\0\\0\\x43\\x1\\x80\\x80\\xff\\xff\\0\\0\\x1\\x1\\0\\0)\n"
                                     "b=@Variant(\\0\\0\\0\\x43\\x2\\xff\\xff\\xff\\xff\\0\\0\\x1\\x1\\0\\0)\n", colours));
