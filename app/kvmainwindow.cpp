@@ -305,7 +305,10 @@ void KvMainWindow::openInitialDocument()
     placeOnScreen(true);
     if (oleMode == OleNone && commandLine.path.isEmpty()) {
         const QByteArray geometry = settings.value(QStringLiteral("mainWindowGeometry")).toByteArray();
-        if (!geometry.isEmpty() && restoreGeometry(geometry))
+        // Fitted to the screen as a document's is: a damaged or hand-edited value could
+        // ask for a window far larger than the screen, which the program would then write
+        // back at every close.
+        if (!geometry.isEmpty() && restoreFittedGeometry(geometry))
             placeOnScreen(false);
         const int state = settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
         setWindowState(Qt::WindowStates(state) & (Qt::WindowMinimized | Qt::WindowMaximized

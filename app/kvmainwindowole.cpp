@@ -215,7 +215,7 @@ void KvMainWindow::openOLEFile()
     fileSave();
     const QByteArray geometry = KvSettings().value(QStringLiteral("mainWindowGeometry")).toByteArray();
     if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+        restoreFittedGeometry(geometry);
     autoSaveOnChange = true;
 }
 

@@ -315,6 +315,11 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
 {
     if (!collection)
         return;
+    // The document's window size comes first, so that every page is given the rectangle
+    // the window is really shown with: a page given the size from before would bring that
+    // back at the first change of page.
+    if (geometry && !geometry->isEmpty())
+        restoreFittedGeometry(*geometry);
     const QRect r = this->geometry();
     if (filmStrip)
         filmStrip->clear();
@@ -339,8 +344,6 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
     if (connectKind != 0 || collection->count() > 1)
         showFilmStrip();
     selectCurrentInFilmStrip();
-    if (geometry && !geometry->isEmpty())
-        restoreFittedGeometry(*geometry);
     setWindowState(Qt::WindowActive);
     collection->update();
 }

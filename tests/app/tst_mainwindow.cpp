@@ -355,8 +355,10 @@ private slots:
     {
         MessageAnswers answers;
         answers.install();
-        // Tall enough for the graph control toolbar's column beside the page.
-        QSize size(720, 600);
+        // Tall enough for the graph control toolbar's column beside the page, and below the
+        // room a title bar takes on the test screen (800 x 600), so that the window fits on
+        // it whole.
+        QSize size(720, 580);
         {
             Tabulon3 first;
             first.setArguments({});

@@ -1,6 +1,8 @@
 // The window rectangles a document brings with it, and the size each page is shown with.
 
 #include "kvdialogseam.h"
+#include "kvprogramexit.h"
+#include "kvsettings.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
@@ -71,6 +73,33 @@ class TstWindowGeometry : public QObject
 
     QTemporaryDir folder;
 
+    // Stored window rectangles and where the window opens for each (an empty block: the one
+    // the program writes for a window standing inside the area).
+    static void placementRows()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QRect>("expected");
+        const QRect area = availableArea();
+        const QRect inside = savingWindow();
+        QTest::newRow("as the program wrote it") << QByteArray() << inside;
+        QTest::newRow("inside") << geometryBlock(inside, inside) << inside;
+        // A window not shown yet has no frame: room is left above it for the title bar the
+        // toolkit allows when it restores a window (20 pixels).
+        const QRect client = area.adjusted(0, 20, 0, 0);
+        const QRect huge(area.right() + 40000, area.top() - 90000, 50 * area.width(),
+                         40 * area.height());
+        QTest::newRow("far off and larger") << geometryBlock(huge, huge) << client;
+        const QRect far(QPoint(area.right() + 40000, area.bottom() + 90000), inside.size());
+        QTest::newRow("far off, right and below")
+            << geometryBlock(far, far)
+            << QRect(area.right() - 599, area.bottom() - 539, 600, 540);
+        // The older layout has no geometry of its own: the normal one is applied.
+        QTest::newRow("far off and larger, in the older layout")
+            << geometryBlock(huge, huge).left(4 + 2 + 2 + 16 + 16 + 4 + 1 + 1 + 4)
+                   .replace(4, 2, QByteArray("\0\2", 2))
+            << client;
+    }
+
 private slots:
     void init()
     {
@@ -80,8 +109,14 @@ private slots:
                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) {
             return QMessageBox::No;
         });
+        // An embedding start that went wrong would end the test program.
+        KvProgramExit::setHook([](int code) { QFAIL(qPrintable(QStringLiteral("exit %1").arg(code))); });
     }
-    void cleanup() { KvDialogSeam::reset(); }
+    void cleanup()
+    {
+        KvDialogSeam::reset();
+        KvProgramExit::reset();
+    }
 
     // A stored rectangle on the area of a 1000 x 700 screen whose area starts at (0, 30).
     void fittedToArea_data()
@@ -171,30 +206,7 @@ private slots:
     // A document whose stored window rectangle lies far off the screen and is far larger
     // than it opens in a window on the screen; one the program wrote opens where it was
     // (the window that saves it stands inside the area; an empty block keeps its bytes).
-    void storedRectangleFitted_data()
-    {
-        QTest::addColumn<QByteArray>("block");
-        QTest::addColumn<QRect>("expected");
-        const QRect area = availableArea();
-        const QRect inside = savingWindow();
-        QTest::newRow("as the program wrote it") << QByteArray() << inside;
-        QTest::newRow("inside") << geometryBlock(inside, inside) << inside;
-        // A window not shown yet has no frame: room is left above it for the title bar the
-        // toolkit allows when it restores a window (20 pixels).
-        const QRect client = area.adjusted(0, 20, 0, 0);
-        const QRect huge(area.right() + 40000, area.top() - 90000, 50 * area.width(),
-                         40 * area.height());
-        QTest::newRow("far off and larger") << geometryBlock(huge, huge) << client;
-        const QRect far(QPoint(area.right() + 40000, area.bottom() + 90000), inside.size());
-        QTest::newRow("far off, right and below")
-            << geometryBlock(far, far)
-            << QRect(area.right() - 599, area.bottom() - 539, 600, 540);
-        // The older layout has no geometry of its own: the normal one is applied.
-        QTest::newRow("far off and larger, in the older layout")
-            << geometryBlock(huge, huge).left(4 + 2 + 2 + 16 + 16 + 4 + 1 + 1 + 4)
-                   .replace(4, 2, QByteArray("\0\2", 2))
-            << client;
-    }
+    void storedRectangleFitted_data() { placementRows(); }
     void storedRectangleFitted()
     {
         QFETCH(QByteArray, block);
@@ -220,6 +232,79 @@ private slots:
         w.openFile(file);
         QCOMPARE(w.currentFile, file);
         QCOMPARE(w.geometry(), expected);
+    }
+
+    // The geometry the program's settings hold is fitted when the window starts, as a
+    // document's is: a damaged or hand-edited value cannot make the window larger than the
+    // screen or put it off the screen (and so be written back at every close), and one the
+    // program wrote opens where it was.
+    void settingsRectangleFitted_data() { placementRows(); }
+    void settingsRectangleFitted()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QRect, expected);
+        if (block.isEmpty()) {
+            Tabulon3 source;
+            source.setGeometry(savingWindow());
+            block = source.saveGeometry();
+        }
+        KvSettings().setValue(QStringLiteral("mainWindowGeometry"), block);
+        // Started without arguments, and as the editor of a new embedded object.
+        for (const QStringList &arguments : { QStringList(), QStringList{ "OLENEW", "TbnTemp" } }) {
+            Tabulon3 w;
+            w.setArguments(arguments);
+            w.initialize();
+            QCOMPARE(w.geometry(), expected);
+        }
+    }
+
+    // A document saved at a size other than the window's opens at the document's size and
+    // keeps it through changes of page, on every way a document reaches the window; a page
+    // then brings back the size it was last shown with.
+    void openedDocumentSizeKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("File Open") << QStringLiteral("open");
+        QTest::newRow("command line") << QStringLiteral("command line");
+        QTest::newRow("merged") << QStringLiteral("merge");
+    }
+    void openedDocumentSizeKept()
+    {
+        QFETCH(QString, how);
+        const QString file = folder.filePath(QStringLiteral("sized.tnd"));
+        const QSize saved = savingWindow().size();
+        {
+            TbnTest::StartedWindow source;
+            source.w.newGraphicAct->trigger();
+            source.w.setGeometry(savingWindow());
+            QVERIFY(source.w.saveFile(file));
+        }
+        Tabulon3 w;
+        const bool commandLine = how == QLatin1String("command line");
+        w.setArguments(commandLine ? QStringList{ file } : QStringList());
+        w.initialize();
+        if (!commandLine) {
+            w.resize(700, 440);
+            QVERIFY(w.size() != saved);
+            if (how == QLatin1String("open"))
+                w.openFile(file);
+            else
+                w.mergeFile(file, false);
+        }
+        TabulonCollection *doc = w.document();
+        QCOMPARE(doc->count(), how == QLatin1String("merge") ? 3 : 2);
+        QCOMPARE(w.size(), saved);
+        for (int i : { 1, 0, 1 }) {
+            w.changeSelection(doc->pageAt(i));
+            QCOMPARE(doc->currentIndex(), i);
+            QCOMPARE(w.size(), saved);
+        }
+        const QSize resized(650, 450);
+        w.resize(resized);
+        w.changeSelection(doc->pageAt(0));
+        QCOMPARE(w.size(), saved);
+        w.changeSelection(doc->pageAt(1));
+        QCOMPARE(w.size(), resized);
     }
 
     // After Add Graphic to File (and its copy), each page brings back the size the window
