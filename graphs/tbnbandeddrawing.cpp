@@ -134,16 +134,6 @@ BandBrush shareWithBands(const QBrush &brush)
     return BandBrush(brush);
 }
 
-BandSeries shareWithBands(const KvOptionDataSet &series)
-{
-    // The pens and brushes a marker is drawn with (each made from the series' own).
-    for (const QPen &pen : { QPen(series.pen()), QPen(series.effectivePen()) })
-        shareWithBands(pen);
-    for (const QBrush &brush : { series.fillBrush(), series.effectiveBrush() })
-        prepareBrush(brush);
-    return BandSeries(series);
-}
-
 template <>
 BandPen BandPen::unshared() const
 {
@@ -154,17 +144,6 @@ template <>
 BandBrush BandBrush::unshared() const
 {
     return BandBrush(unsharedBrush(v));
-}
-
-template <>
-BandSeries BandSeries::unshared() const
-{
-    return BandSeries(v.unshared());
-}
-
-BandArrow::BandArrow(const BandPen &pen)
-{
-    arrow.setPenAndFill(KvPen(pen.value()));
 }
 
 void PainterState::applyTo(QPainter *painter) const

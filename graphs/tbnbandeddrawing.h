@@ -11,9 +11,6 @@
 
 #include <functional>
 
-#include "kvarrowmark1.h"
-#include "kvoptiondataset.h"
-
 class QImage;
 class QLineF;
 class QPointF;
@@ -40,21 +37,20 @@ template <typename T>
 class BandShared;
 using BandPen = BandShared<QPen>;
 using BandBrush = BandShared<QBrush>;
-using BandSeries = BandShared<KvOptionDataSet>; // a series whose markers the bands draw
 
 BandPen shareWithBands(const QPen &pen);
 BandBrush shareWithBands(const QBrush &brush);
-BandSeries shareWithBands(const KvOptionDataSet &series);
 
-// A pen, brush or series the bands' threads may draw with at once. Copies of a pen or
-// brush share their data, and the toolkit works some of it out only when first asked
-// and writes it there (a pen's dash pattern, a texture brush's image, the pictures of
-// the pattern brushes): threads drawing with copies of one pen would write it at once.
-// Only shareWithBands makes these, having worked all that out on the calling thread,
-// and the band painter takes pens, brushes and series in no other form, so none reaches
-// a band unprepared. Copies stay prepared; unshared() gives a copy with data of its
-// own, for a band that sets it for mark after mark (see unsharedPen). A default one is
-// the default solid pen, no brush or a default series, with nothing to work out.
+// A pen or brush (or, beside the band marker drawing, a series: TbnBandedMarkers) the
+// bands' threads may draw with at once. Copies of a pen or brush share their data, and
+// the toolkit works some of it out only when first asked and writes it there (a pen's
+// dash pattern, a texture brush's image, the pictures of the pattern brushes): threads
+// drawing with copies of one pen would write it at once. Only shareWithBands makes
+// these, having worked all that out on the calling thread, and the band painter takes
+// pens and brushes in no other form, so none reaches a band unprepared. Copies stay
+// prepared; unshared() gives a copy with data of its own, for a band that sets it for
+// mark after mark (see unsharedPen). A default one is the default solid pen or no
+// brush, with nothing to work out.
 template <typename T>
 class BandShared
 {
@@ -66,7 +62,8 @@ public:
 private:
     friend BandPen shareWithBands(const QPen &pen);
     friend BandBrush shareWithBands(const QBrush &brush);
-    friend BandSeries shareWithBands(const KvOptionDataSet &series);
+    // The series' markers and arrowheads (tbnbandedmarkers.cpp) make theirs through it.
+    friend struct BandMarkerAccess;
     explicit BandShared(const T &value) : v(value) {}
     T v;
 };
@@ -75,20 +72,6 @@ template <>
 BandPen BandPen::unshared() const;
 template <>
 BandBrush BandBrush::unshared() const;
-template <>
-BandSeries BandSeries::unshared() const;
-
-// An arrowhead drawer set up with a prepared pen (its own pen and a solid fill in its
-// colour). A drawer changes as it draws: every band takes a copy of its own.
-class BandArrow
-{
-public:
-    explicit BandArrow(const BandPen &pen);
-
-private:
-    friend class BandPainter;
-    KvArrowMark1 arrow;
-};
 
 // The painter a band is drawn with (or the caller's own, when the marks are drawn in
 // place): it takes pens and brushes only as prepared above.
@@ -109,21 +92,14 @@ public:
     void drawPie(const QRectF &rect, int start, int span) { q->drawPie(rect, start, span); }
     // A solid colour: nothing in it is worked out lazily.
     void fillRect(const QRectF &rect, const QColor &colour) { q->fillRect(rect, colour); }
-    // The series' marker; its outline is solid, made from the series' prepared pen.
-    void drawMarker(const BandSeries &series, const QPointF &at, bool highlighted, double scale)
-    {
-        series.value().drawMarker(q, at, highlighted, scale);
-    }
-    // As KvArrowMark1::draw.
-    void drawArrow(BandArrow &arrow, const KvPoint &tip, const KvPoint &reference, int style, int size, bool offset)
-    {
-        arrow.arrow.draw(q, tip, reference, style, size, offset);
-    }
 
     // What the painter draws into, for telling which marks miss the band.
     const QPainter &painter() const { return *q; }
 
 private:
+    // Draws the series' markers and arrowheads (TbnBandedMarkers), which set the
+    // painter from values prepared for the bands alone.
+    friend struct BandMarkerAccess;
     QPainter *q;
 };
 
