@@ -15,7 +15,6 @@ class QImage;
 class QLineF;
 class QPointF;
 class QRectF;
-class QThreadPool;
 
 // Draws the many marks of a graph on several threads when the painter paints onto a
 // raster image (an image, or a widget's backing store in a paint event). Each thread
@@ -174,16 +173,12 @@ void setForcedBands(int bands);
 // Whether setForcedBands holds a number of bands.
 bool bandsForced();
 
-// For tests: with refused set, every thread the bands ask for is handed to the pool
-// and never runs, as when the system refuses the pool a new thread (which the pool
-// cannot report).
+// For tests: with refused set, the helper threads kept idle from earlier drawings are
+// ended, and every helper thread a drawing then starts fails to start as when the
+// system refuses a new thread; false lets helpers start again.
 void setThreadsRefused(bool refused);
 
 // The building blocks of the banded painters (these and TbnBandedLines).
-
-// The threads that draw bands: a pool of the program's own, apart from the
-// application's global pool, so that drawing never waits behind other work.
-QThreadPool *threadPool();
 
 // The image a raster painter paints into, or null: a widget's painter is redirected
 // to its backing store, whose paint device is an image.
@@ -224,12 +219,16 @@ void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
 QImage sameRaster(const QImage &image);
 
 // Runs drawBand(band, thread) for the bands 0 .. count - 1 on at most threads threads:
-// the calling thread (thread 0) and threads of the pool (1 .. threads - 1), each
-// taking on the next band no thread has taken yet. The pool's threads are asked for,
-// not waited for: the calling thread draws every band none of them has taken, then
-// waits only for the bands they started, so a thread that never comes (the system
-// refused it) or comes late costs nothing. Returns when every band is drawn (the
-// marks' data must stay as it is until then); a thread never draws two bands at once.
+// the calling thread (thread 0) and helper threads (1 .. threads - 1), each taking on
+// the next band no thread has taken yet. The helpers are threads of the banded
+// drawings' own, kept between drawings: idle ones are handed the bands, and new ones
+// started while fewer than threads - 1 exist. They are asked for, not waited for: the
+// calling thread draws every band none of them has taken, then waits only for the
+// bands they started, so a thread the system refuses to start (std::system_error),
+// helpers busy with drawings on other threads, or a helper that comes late cost the
+// drawing only their help. Returns when every band is drawn (the marks' data must stay
+// as it is until then); a thread never draws two bands at once. At exit the helpers
+// are ended and joined once idle; a thread that never started is not waited for.
 void runBands(int count, int threads, const std::function<void(int band, int thread)> &drawBand);
 
 // The device pixels a mark's drawing can reach: its shape (in the painter's own
