@@ -7,15 +7,16 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,22 +70,118 @@ std::vector<int> equalBandEdges(const QRect &bounds, int bands)
     return edges;
 }
 
+// The helper threads of the banded drawings: threads of their own, rather than a pool
+// of the toolkit's, so that a thread the system refuses to start is reported
+// (std::system_error) and simply not had, instead of being counted busy for ever (a
+// pool cannot tell a thread that never ran, and waits for it at exit). A helper is
+// started when a drawing asks for one and none is idle, and kept, idle, for the
+// drawings after; at exit the helpers are ended and joined, idle by then or finishing
+// their bands. Every hand-over goes through the one mutex.
+class BandHelpers
+{
+public:
+    static BandHelpers &instance()
+    {
+        static BandHelpers helpers;
+        return helpers;
+    }
+
+    ~BandHelpers() { end(true); }
+
+    // Hands work to one helper that is idle, or to a new one while fewer than most
+    // helpers exist; false when none is idle and no more may be started, or the system
+    // refuses the thread. Never waits for the helper to run.
+    bool hand(std::function<void()> &&work, int most)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!idle.empty()) {
+            Helper *helper = idle.back();
+            idle.pop_back();
+            helper->work = std::move(work);
+            helper->wake.notify_one();
+            return true;
+        }
+        if (int(helpers.size()) >= most)
+            return false;
+        // Room for every helper in the idle list, so that going idle cannot fail.
+        idle.reserve(helpers.size() + 1);
+        helpers.push_back(std::make_unique<Helper>());
+        Helper *helper = helpers.back().get();
+        helper->work = std::move(work);
+        try {
+            if (threadsRefused.load())
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                        "helper thread refused");
+            helper->thread = std::thread([this, helper] { serve(helper); });
+        } catch (const std::system_error &) {
+            // No thread ran: the work is dropped, and the drawing draws its share itself.
+            helpers.pop_back();
+            return false;
+        }
+        return true;
+    }
+
+    // Ends and joins every helper (all: busy ones once they have finished their work)
+    // or the idle ones alone.
+    void end(bool all)
+    {
+        std::vector<std::unique_ptr<Helper>> ended;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto it = helpers.begin(); it != helpers.end();) {
+                if (all || std::find(idle.begin(), idle.end(), it->get()) != idle.end()) {
+                    (*it)->end = true;
+                    (*it)->wake.notify_one();
+                    ended.push_back(std::move(*it));
+                    it = helpers.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            idle.clear();
+        }
+        for (const auto &helper : ended)
+            helper->thread.join();
+    }
+
+private:
+    struct Helper
+    {
+        std::thread thread;
+        std::condition_variable wake;
+        std::function<void()> work; // handed, not yet taken
+        bool end = false;
+    };
+
+    BandHelpers() = default;
+
+    void serve(Helper *helper)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            helper->wake.wait(lock, [helper] { return helper->work || helper->end; });
+            if (!helper->work)
+                return;
+            std::function<void()> work = std::move(helper->work);
+            helper->work = nullptr;
+            lock.unlock();
+            work();
+            work = nullptr; // lets go of what the work holds before going idle
+            lock.lock();
+            if (helper->end)
+                return;
+            idle.push_back(helper);
+        }
+    }
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Helper>> helpers; // those idle, and those handed work
+    std::vector<Helper *> idle;
+};
+
 } // namespace
 
 namespace TbnBandedDrawing {
-
-namespace {
-
-// The threads that draw bands: a pool of our own, so that drawing never waits behind
-// other work queued on the application's global pool.
-Q_GLOBAL_STATIC(QThreadPool, bandPool)
-
-} // namespace
-
-QThreadPool *threadPool()
-{
-    return bandPool();
-}
 
 QRegion paintArea(QPainter *painter, const QImage &image)
 {
@@ -134,16 +231,6 @@ BandBrush shareWithBands(const QBrush &brush)
     return BandBrush(brush);
 }
 
-BandSeries shareWithBands(const KvOptionDataSet &series)
-{
-    // The pens and brushes a marker is drawn with (each made from the series' own).
-    for (const QPen &pen : { QPen(series.pen()), QPen(series.effectivePen()) })
-        shareWithBands(pen);
-    for (const QBrush &brush : { series.fillBrush(), series.effectiveBrush() })
-        prepareBrush(brush);
-    return BandSeries(series);
-}
-
 template <>
 BandPen BandPen::unshared() const
 {
@@ -154,17 +241,6 @@ template <>
 BandBrush BandBrush::unshared() const
 {
     return BandBrush(unsharedBrush(v));
-}
-
-template <>
-BandSeries BandSeries::unshared() const
-{
-    return BandSeries(v.unshared());
-}
-
-BandArrow::BandArrow(const BandPen &pen)
-{
-    arrow.setPenAndFill(KvPen(pen.value()));
 }
 
 void PainterState::applyTo(QPainter *painter) const
@@ -204,32 +280,37 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
 {
     if (count < 1)
         return;
-    // What the threads share. A pool thread may start after the drawing has returned:
-    // it keeps this alive, finds every band taken and ends without touching drawBand,
-    // which it calls only for a band it took, and the caller waits for every such band.
+    // What the threads share. A helper may start on it after the drawing has returned:
+    // it keeps this alive, finds every band taken and lets go of it without touching
+    // drawBand, which it calls only for a band it took, and the caller waits for every
+    // such band.
     struct Run
     {
         std::atomic<int> next { 0 };
-        QSemaphore drawn; // a release for every band a pool thread has drawn
         int count = 0;
         const std::function<void(int, int)> *drawBand = nullptr;
+        std::mutex mutex;
+        std::condition_variable drawn;
+        int drawnByHelpers = 0; // under mutex
     };
     const auto run = std::make_shared<Run>();
     run->count = count;
     run->drawBand = &drawBand;
     threads = std::max(1, std::min(threads, count));
     for (int thread = 1; thread < threads; ++thread) {
-        std::function<void()> helper = [run, thread] {
+        const auto help = [run, thread] {
             for (int band = run->next++; band < run->count; band = run->next++) {
                 (*run->drawBand)(band, thread);
-                run->drawn.release();
+                {
+                    std::lock_guard<std::mutex> lock(run->mutex);
+                    ++run->drawnByHelpers;
+                }
+                run->drawn.notify_one();
             }
         };
-        if (threadsRefused.load())
-            continue; // handed over to a thread that never starts
-        // tryStart rather than start: a pool that is busy (another drawing on another
-        // thread) leaves the bands to the threads there are instead of queueing.
-        if (!threadPool()->tryStart(std::move(helper)))
+        // No helper to be had (all busy with other drawings, or the system refuses a
+        // thread): the bands are left to the threads there are rather than queued.
+        if (!BandHelpers::instance().hand(help, threads - 1))
             break;
     }
     int own = 0;
@@ -237,7 +318,8 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
         drawBand(band, 0);
         ++own;
     }
-    run->drawn.acquire(count - own);
+    std::unique_lock<std::mutex> lock(run->mutex);
+    run->drawn.wait(lock, [&] { return run->drawnByHelpers == count - own; });
 }
 
 bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device)
@@ -303,6 +385,8 @@ int bandThreads(int bands)
 void setThreadsRefused(bool refused)
 {
     threadsRefused.store(refused);
+    if (refused)
+        BandHelpers::instance().end(false);
 }
 
 } // namespace TbnBandedDrawing

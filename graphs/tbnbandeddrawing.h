@@ -11,14 +11,10 @@
 
 #include <functional>
 
-#include "kvarrowmark1.h"
-#include "kvoptiondataset.h"
-
 class QImage;
 class QLineF;
 class QPointF;
 class QRectF;
-class QThreadPool;
 
 // Draws the many marks of a graph on several threads when the painter paints onto a
 // raster image (an image, or a widget's backing store in a paint event). Each thread
@@ -40,21 +36,20 @@ template <typename T>
 class BandShared;
 using BandPen = BandShared<QPen>;
 using BandBrush = BandShared<QBrush>;
-using BandSeries = BandShared<KvOptionDataSet>; // a series whose markers the bands draw
 
 BandPen shareWithBands(const QPen &pen);
 BandBrush shareWithBands(const QBrush &brush);
-BandSeries shareWithBands(const KvOptionDataSet &series);
 
-// A pen, brush or series the bands' threads may draw with at once. Copies of a pen or
-// brush share their data, and the toolkit works some of it out only when first asked
-// and writes it there (a pen's dash pattern, a texture brush's image, the pictures of
-// the pattern brushes): threads drawing with copies of one pen would write it at once.
-// Only shareWithBands makes these, having worked all that out on the calling thread,
-// and the band painter takes pens, brushes and series in no other form, so none reaches
-// a band unprepared. Copies stay prepared; unshared() gives a copy with data of its
-// own, for a band that sets it for mark after mark (see unsharedPen). A default one is
-// the default solid pen, no brush or a default series, with nothing to work out.
+// A pen or brush (or, beside the band marker drawing, a series: TbnBandedMarkers) the
+// bands' threads may draw with at once. Copies of a pen or brush share their data, and
+// the toolkit works some of it out only when first asked and writes it there (a pen's
+// dash pattern, a texture brush's image, the pictures of the pattern brushes): threads
+// drawing with copies of one pen would write it at once. Only shareWithBands makes
+// these, having worked all that out on the calling thread, and the band painter takes
+// pens and brushes in no other form, so none reaches a band unprepared. Copies stay
+// prepared; unshared() gives a copy with data of its own, for a band that sets it for
+// mark after mark (see unsharedPen). A default one is the default solid pen or no
+// brush, with nothing to work out.
 template <typename T>
 class BandShared
 {
@@ -66,7 +61,8 @@ public:
 private:
     friend BandPen shareWithBands(const QPen &pen);
     friend BandBrush shareWithBands(const QBrush &brush);
-    friend BandSeries shareWithBands(const KvOptionDataSet &series);
+    // The series' markers and arrowheads (tbnbandedmarkers.cpp) make theirs through it.
+    friend struct BandMarkerAccess;
     explicit BandShared(const T &value) : v(value) {}
     T v;
 };
@@ -75,20 +71,6 @@ template <>
 BandPen BandPen::unshared() const;
 template <>
 BandBrush BandBrush::unshared() const;
-template <>
-BandSeries BandSeries::unshared() const;
-
-// An arrowhead drawer set up with a prepared pen (its own pen and a solid fill in its
-// colour). A drawer changes as it draws: every band takes a copy of its own.
-class BandArrow
-{
-public:
-    explicit BandArrow(const BandPen &pen);
-
-private:
-    friend class BandPainter;
-    KvArrowMark1 arrow;
-};
 
 // The painter a band is drawn with (or the caller's own, when the marks are drawn in
 // place): it takes pens and brushes only as prepared above.
@@ -109,21 +91,14 @@ public:
     void drawPie(const QRectF &rect, int start, int span) { q->drawPie(rect, start, span); }
     // A solid colour: nothing in it is worked out lazily.
     void fillRect(const QRectF &rect, const QColor &colour) { q->fillRect(rect, colour); }
-    // The series' marker; its outline is solid, made from the series' prepared pen.
-    void drawMarker(const BandSeries &series, const QPointF &at, bool highlighted, double scale)
-    {
-        series.value().drawMarker(q, at, highlighted, scale);
-    }
-    // As KvArrowMark1::draw.
-    void drawArrow(BandArrow &arrow, const KvPoint &tip, const KvPoint &reference, int style, int size, bool offset)
-    {
-        arrow.arrow.draw(q, tip, reference, style, size, offset);
-    }
 
     // What the painter draws into, for telling which marks miss the band.
     const QPainter &painter() const { return *q; }
 
 private:
+    // Draws the series' markers and arrowheads (TbnBandedMarkers), which set the
+    // painter from values prepared for the bands alone.
+    friend struct BandMarkerAccess;
     QPainter *q;
 };
 
@@ -198,16 +173,12 @@ void setForcedBands(int bands);
 // Whether setForcedBands holds a number of bands.
 bool bandsForced();
 
-// For tests: with refused set, every thread the bands ask for is handed to the pool
-// and never runs, as when the system refuses the pool a new thread (which the pool
-// cannot report).
+// For tests: with refused set, the helper threads kept idle from earlier drawings are
+// ended, and every helper thread a drawing then starts fails to start as when the
+// system refuses a new thread; false lets helpers start again.
 void setThreadsRefused(bool refused);
 
 // The building blocks of the banded painters (these and TbnBandedLines).
-
-// The threads that draw bands: a pool of the program's own, apart from the
-// application's global pool, so that drawing never waits behind other work.
-QThreadPool *threadPool();
 
 // The image a raster painter paints into, or null: a widget's painter is redirected
 // to its backing store, whose paint device is an image.
@@ -248,12 +219,16 @@ void paintClipped(QImage &image, const QRegion &clip, const PainterState &state,
 QImage sameRaster(const QImage &image);
 
 // Runs drawBand(band, thread) for the bands 0 .. count - 1 on at most threads threads:
-// the calling thread (thread 0) and threads of the pool (1 .. threads - 1), each
-// taking on the next band no thread has taken yet. The pool's threads are asked for,
-// not waited for: the calling thread draws every band none of them has taken, then
-// waits only for the bands they started, so a thread that never comes (the system
-// refused it) or comes late costs nothing. Returns when every band is drawn (the
-// marks' data must stay as it is until then); a thread never draws two bands at once.
+// the calling thread (thread 0) and helper threads (1 .. threads - 1), each taking on
+// the next band no thread has taken yet. The helpers are threads of the banded
+// drawings' own, kept between drawings: idle ones are handed the bands, and new ones
+// started while fewer than threads - 1 exist. They are asked for, not waited for: the
+// calling thread draws every band none of them has taken, then waits only for the
+// bands they started, so a thread the system refuses to start (std::system_error),
+// helpers busy with drawings on other threads, or a helper that comes late cost the
+// drawing only their help. Returns when every band is drawn (the marks' data must stay
+// as it is until then); a thread never draws two bands at once. At exit the helpers
+// are ended and joined once idle; a thread that never started is not waited for.
 void runBands(int count, int threads, const std::function<void(int band, int thread)> &drawBand);
 
 // The device pixels a mark's drawing can reach: its shape (in the painter's own

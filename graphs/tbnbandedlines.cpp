@@ -37,6 +37,8 @@ namespace {
 using TbnBandedLines::Split;
 
 std::atomic<qint64> bandImageLimit { -1 };
+// Kept only while a test records it, so that drawings pay nothing for it otherwise.
+std::atomic<bool> recordingBandImageBytes { false };
 std::atomic<qint64> mostBandImageBytes { 0 };
 
 // Up to count images the size and format of raster, for the threads that draw wide
@@ -227,6 +229,12 @@ void setBandImageLimit(qint64 bytes)
     bandImageLimit.store(bytes);
 }
 
+void recordBandImageBytes(bool on)
+{
+    mostBandImageBytes.store(0);
+    recordingBandImageBytes.store(on);
+}
+
 qint64 takeMostBandImageBytes()
 {
     return mostBandImageBytes.exchange(0);
@@ -295,13 +303,17 @@ int draw(QPainter *painter, const std::vector<Work> &work, Split split, bool thi
     if (bands >= 2 && !thinLines)
         images = makeBandImages(*image, std::min(TbnBandedDrawing::bandThreads(bands), MaxBandImages), &held);
     if (bands < 2 || (!thinLines && images.size() < 2)) {
+        // A single band image is of no use: it is not held while the marks are drawn.
+        images.clear();
         TbnBandedDrawing::BandPainter inPlace(painter);
         drawMarks(inPlace, Band());
         return 1;
     }
-    for (qint64 most = mostBandImageBytes.load(); held > most;)
-        if (mostBandImageBytes.compare_exchange_weak(most, held))
-            break;
+    if (recordingBandImageBytes.load(std::memory_order_relaxed)) {
+        for (qint64 most = mostBandImageBytes.load(); held > most;)
+            if (mostBandImageBytes.compare_exchange_weak(most, held))
+                break;
+    }
 
     const TbnBandedDrawing::PainterState state(*painter);
     std::vector<LinesBandJob> jobs;

@@ -83,8 +83,12 @@ constexpr int MaxBandImages = 4;
 // cannot be had (as when memory runs out); a negative number lifts the limit.
 void setBandImageLimit(qint64 bytes);
 
-// For tests: the most bytes the band images of one drawing held together, over the
-// drawings since the last call (0: none drew into band images); counting starts again.
+// For tests: on, the drawings record the most bytes the band images of one drawing
+// held together, from 0; off (as at the start), they record nothing.
+void recordBandImageBytes(bool on);
+
+// For tests: the most bytes recorded (see recordBandImageBytes) over the drawings
+// since the last call (0: none drew into band images); counting starts again.
 qint64 takeMostBandImageBytes();
 
 // The work of one mark, for sharing the marks out evenly: its reach (as for

@@ -11,7 +11,57 @@
 #include <algorithm>
 #include <cmath>
 
+namespace TbnBandedDrawing {
+
+// What the series' markers and arrowheads need of the band painter and of the values
+// prepared for the bands.
+struct BandMarkerAccess
+{
+    static TbnBandedMarkers::BandSeries series(const KvOptionDataSet &prepared)
+    {
+        return TbnBandedMarkers::BandSeries(prepared);
+    }
+    static QPainter *painter(BandPainter &painter) { return painter.q; }
+};
+
+template <>
+BandShared<KvOptionDataSet> BandShared<KvOptionDataSet>::unshared() const
+{
+    return BandShared(v.unshared());
+}
+
+} // namespace TbnBandedDrawing
+
 namespace TbnBandedMarkers {
+
+using TbnBandedDrawing::BandMarkerAccess;
+
+BandSeries shareWithBands(const KvOptionDataSet &series)
+{
+    // The pens and brushes a marker is drawn with (each made from the series' own).
+    for (const QPen &pen : { QPen(series.pen()), QPen(series.effectivePen()) })
+        TbnBandedDrawing::shareWithBands(pen);
+    for (const QBrush &brush : { series.fillBrush(), series.effectiveBrush() })
+        TbnBandedDrawing::shareWithBands(brush);
+    return BandMarkerAccess::series(series);
+}
+
+BandArrow::BandArrow(const TbnBandedDrawing::BandPen &pen)
+{
+    arrow.setPenAndFill(KvPen(pen.value()));
+}
+
+void drawMarker(TbnBandedDrawing::BandPainter &painter, const BandSeries &series, const QPointF &at,
+                bool highlighted, double scale)
+{
+    series.value().drawMarker(BandMarkerAccess::painter(painter), at, highlighted, scale);
+}
+
+void drawArrow(TbnBandedDrawing::BandPainter &painter, BandArrow &arrow, const KvPoint &tip, const KvPoint &reference,
+               int style, int size, bool offset)
+{
+    arrow.arrow.draw(BandMarkerAccess::painter(painter), tip, reference, style, size, offset);
+}
 
 double reach(const KvOptionDataSet &ds, double scale)
 {
@@ -62,21 +112,21 @@ void draw(QPainter *painter, const KvOptionDataSet &ds, const std::vector<Mark> 
     }
     const bool thin = drawThin(painter, ds) && (!lines || TbnBandedLines::drawsThin(painter, linePen));
     const TbnBandedDrawing::BandPen sharedPen = TbnBandedDrawing::shareWithBands(linePen);
-    const TbnBandedDrawing::BandSeries sharedSeries = TbnBandedDrawing::shareWithBands(ds);
+    const BandSeries sharedSeries = shareWithBands(ds);
     const QPen noPen(Qt::NoPen);
     painter->save();
     TbnBandedLines::draw(painter, work, split, thin, [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &band) {
         // Pens and brushes of the band's own: the bands' threads would otherwise count
         // references on the same pen data for every mark.
         const TbnBandedDrawing::BandPen pen = sharedPen.unshared();
-        const TbnBandedDrawing::BandSeries series = sharedSeries.unshared();
+        const BandSeries series = sharedSeries.unshared();
         for (const Mark &m : marks) {
             if (m.hasLine && !band.misses(QRectF(m.line.p1(), m.line.p2()).normalized(), pen.value())) {
                 p.setPen(pen);
                 p.drawLine(m.line);
             }
             if (m.marker && !band.misses(around(m.at), noPen))
-                p.drawMarker(series, m.at, m.highlighted, scale);
+                drawMarker(p, series, m.at, m.highlighted, scale);
         }
     });
     painter->restore();

@@ -7,16 +7,52 @@
 
 #include <vector>
 
+#include "kvarrowmark1.h"
+#include "kvoptiondataset.h"
+#include "tbnbandeddrawing.h"
 #include "tbnbandedlines.h"
 
-class KvOptionDataSet;
 class QPainter;
+
+namespace TbnBandedDrawing {
+
+// A series whose markers the bands draw, prepared as pens and brushes are (see
+// BandShared).
+template <>
+BandShared<KvOptionDataSet> BandShared<KvOptionDataSet>::unshared() const;
+
+} // namespace TbnBandedDrawing
 
 // A series' point markers, each after a line of its own if it has one (a residual, a
 // stem, a segment of the line), drawn many at a time: band by band on several threads
 // when there are many (TbnBandedLines), with the pixels of one painter drawing them in
 // order.
 namespace TbnBandedMarkers {
+
+using BandSeries = TbnBandedDrawing::BandShared<KvOptionDataSet>;
+
+BandSeries shareWithBands(const KvOptionDataSet &series);
+
+// An arrowhead drawer set up with a prepared pen (its own pen and a solid fill in its
+// colour). A drawer changes as it draws: every band takes a copy of its own.
+class BandArrow
+{
+public:
+    explicit BandArrow(const TbnBandedDrawing::BandPen &pen);
+
+private:
+    friend void drawArrow(TbnBandedDrawing::BandPainter &painter, BandArrow &arrow, const KvPoint &tip,
+                          const KvPoint &reference, int style, int size, bool offset);
+    KvArrowMark1 arrow;
+};
+
+// The series' marker; its outline is solid, made from the series' prepared pen.
+void drawMarker(TbnBandedDrawing::BandPainter &painter, const BandSeries &series, const QPointF &at,
+                bool highlighted, double scale);
+
+// As KvArrowMark1::draw.
+void drawArrow(TbnBandedDrawing::BandPainter &painter, BandArrow &arrow, const KvPoint &tip, const KvPoint &reference,
+               int style, int size, bool offset);
 
 struct Mark
 {

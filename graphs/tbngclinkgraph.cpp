@@ -127,7 +127,7 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
 
     const TbnBandedDrawing::BandPen sharedPlainPen = TbnBandedDrawing::shareWithBands(plainPen);
     const TbnBandedDrawing::BandPen sharedHighlightPen = TbnBandedDrawing::shareWithBands(highlightPen);
-    const TbnBandedDrawing::BandSeries series = TbnBandedDrawing::shareWithBands(ds);
+    const TbnBandedMarkers::BandSeries series = TbnBandedMarkers::shareWithBands(ds);
     painter->save();
     // The lines run up the page in the horizontal graph and across it in the vertical
     // one: the bands run across them.
@@ -137,8 +137,8 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
         // One arrowhead drawer per pen for the series: a drawer made afresh for every
         // row parsed its default width text each time. A band has its own: a drawer
         // keeps its brush while it draws.
-        TbnBandedDrawing::BandArrow plainArrow(sharedPlainPen);
-        TbnBandedDrawing::BandArrow highlightArrow(sharedHighlightPen);
+        TbnBandedMarkers::BandArrow plainArrow(sharedPlainPen);
+        TbnBandedMarkers::BandArrow highlightArrow(sharedHighlightPen);
         for (const Link &link : links) {
             const QPointF pa = link.a.toPointF();
             const QPointF pb = link.b.toPointF();
@@ -148,13 +148,14 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
                 p.drawLine(QLineF(pa, pb));
                 if (arrows) {
                     const KvPoint middle = link.a + (link.b - link.a) * 0.5;
-                    p.drawArrow(link.highlighted ? highlightArrow : plainArrow, middle, link.a, 3, 5, false);
+                    TbnBandedMarkers::drawArrow(p, link.highlighted ? highlightArrow : plainArrow, middle, link.a, 3,
+                                                5, false);
                 }
             }
             if (!band.misses(around(pa, markerReach), noPen))
-                p.drawMarker(series, pa, link.highlighted, scale);
+                TbnBandedMarkers::drawMarker(p, series, pa, link.highlighted, scale);
             if (!band.misses(around(pb, markerReach), noPen))
-                p.drawMarker(series, pb, link.highlighted, scale);
+                TbnBandedMarkers::drawMarker(p, series, pb, link.highlighted, scale);
         }
     });
     painter->restore();

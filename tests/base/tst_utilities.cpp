@@ -5,6 +5,8 @@
 #include "kvutilities.h"
 #include "tbnprocessors.h"
 
+#include <thread>
+
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
@@ -303,31 +305,53 @@ private slots:
         QCOMPARE(catcher.urls.at(1), QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
     }
 
-    // A process held to one processor (taskset, a container's CPU set) may use that one
-    // alone, whatever the machine has; a count forced for tests stands until taken back.
+    void usableProcessorsFollowTheAffinity_data()
+    {
+        QTest::addColumn<int>("pinned");
+        QTest::newRow("one processor") << 1;
+        QTest::newRow("two processors") << 2;
+    }
+
+    // A thread held to some of the processors (as by taskset or a container's CPU set)
+    // may use those alone, whatever the machine has; a count forced for tests stands
+    // over them until taken back. The thread held is one of the test's own, so the
+    // test's thread keeps its processors whatever fails.
     void usableProcessorsFollowTheAffinity()
     {
 #ifdef Q_OS_LINUX
-        cpu_set_t before;
-        CPU_ZERO(&before);
-        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
-        const int allowed = CPU_COUNT(&before);
-        int first = 0;
-        while (!CPU_ISSET(first, &before))
-            ++first;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        QCOMPARE(sched_setaffinity(0, sizeof(one), &one), 0);
-        const int held = tbnUsableProcessors();
-        QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
-        QCOMPARE(held, 1);
-        QVERIFY(tbnUsableProcessors() >= 1 && tbnUsableProcessors() <= allowed);
+        QFETCH(int, pinned);
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        QCOMPARE(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+        if (CPU_COUNT(&allowed) < pinned)
+            QSKIP("this process may run on fewer processors");
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; taken < pinned; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &some);
+                ++taken;
+            }
+        }
+        int held = -1;
+        int seen = 0;
+        int forced = 0;
+        int released = 0;
+        std::thread([&] {
+            held = sched_setaffinity(0, sizeof(some), &some);
+            seen = tbnUsableProcessors();
+            tbnSetUsableProcessors(6);
+            forced = tbnUsableProcessors();
+            tbnSetUsableProcessors(0);
+            released = tbnUsableProcessors();
+        }).join();
+        QCOMPARE(held, 0);
+        QCOMPARE(seen, pinned);
+        QCOMPARE(forced, 6);
+        QCOMPARE(released, pinned);
+#else
+        QSKIP("processor affinity is read on Linux alone");
 #endif
-        tbnSetUsableProcessors(6);
-        QCOMPARE(tbnUsableProcessors(), 6);
-        tbnSetUsableProcessors(0);
-        QVERIFY(tbnUsableProcessors() >= 1);
     }
 };
 

@@ -31,11 +31,26 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <set>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TBN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TBN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef TBN_SANITIZER_ALLOCATOR
+// The sanitizers' runtime counts what their allocator holds (their allocator_interface.h).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
@@ -47,6 +62,20 @@
 #include "tbnregionmap.h"
 
 namespace {
+
+// The bytes the program holds on the heap, as the allocator counts them (the
+// sanitizer's, or the C library's), or -1 where that cannot be told.
+qint64 heapBytesInUse()
+{
+#ifdef TBN_SANITIZER_ALLOCATOR
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return -1;
+#endif
+}
 
 constexpr int Rows = 300;
 // Enough rows that a page draws its marks in bands without being told to.
@@ -402,6 +431,23 @@ public:
     FaultScope &operator=(const FaultScope &) = delete;
 };
 
+// Has the drawings record the bytes their band images hold while it lives.
+class BandImageRecord
+{
+public:
+    explicit BandImageRecord(bool on) : on(on) { TbnBandedLines::recordBandImageBytes(on); }
+    ~BandImageRecord()
+    {
+        if (on)
+            TbnBandedLines::recordBandImageBytes(false);
+    }
+    BandImageRecord(const BandImageRecord &) = delete;
+    BandImageRecord &operator=(const BandImageRecord &) = delete;
+
+private:
+    bool on;
+};
+
 struct Drawing
 {
     QImage image;
@@ -516,11 +562,11 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread()
     graph->setData(&doc);
 
     const Drawing oneThread = drawPage(graph.get(), Setup(setup), 1);
+    const BandImageRecord record(fault == ImagesRefused);
     if (fault == ImagesRefused) {
         // The page draws into band images when it can have them.
         const FaultScope none(NoFault);
         tbnSetUsableProcessors(6);
-        TbnBandedLines::takeMostBandImageBytes();
         drawPage(graph.get(), Setup(setup), 3);
         QVERIFY(TbnBandedLines::takeMostBandImageBytes() > 0);
     }
@@ -707,7 +753,10 @@ namespace {
 
 // Long lines at many slopes, ends off the pixel grid, in a pen with a square cap, drawn
 // in that many bands on an 800 x 600 raster: the picture and the number of bands drawn.
-QPair<QImage, int> paintWideLines(bool columns, qreal scale, qreal width, bool antialiased, int bands)
+// With heldInBands, also the most heap bytes held beyond those held when the drawing
+// began, as counted while each band (or the one drawing in place) draws.
+QPair<QImage, int> paintWideLines(bool columns, qreal scale, qreal width, bool antialiased, int bands,
+                                  qint64 *heldInBands = nullptr)
 {
     std::vector<QLineF> lines;
     std::vector<TbnBandedLines::Work> work;
@@ -721,7 +770,14 @@ QPair<QImage, int> paintWideLines(bool columns, qreal scale, qreal width, bool a
     QPen pen(QColor(128, 0, 0), width);
     pen.setCapStyle(Qt::SquareCap);
     const TbnBandedDrawing::BandPen bandPen = TbnBandedDrawing::shareWithBands(pen);
+    qint64 before = 0;
+    std::atomic<qint64> most { 0 };
     const auto drawLines = [&](TbnBandedDrawing::BandPainter &p, const TbnBandedLines::Band &band) {
+        if (heldInBands) {
+            const qint64 held = heapBytesInUse() - before;
+            for (qint64 m = most.load(); held > m && !most.compare_exchange_weak(m, held);) {
+            }
+        }
         p.setPen(bandPen);
         for (const QLineF &line : lines)
             if (!band.misses(QRectF(line.p1(), line.p2()).normalized(), pen))
@@ -735,11 +791,14 @@ QPair<QImage, int> paintWideLines(bool columns, qreal scale, qreal width, bool a
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         painter.setWorldTransform(QTransform::fromScale(scale, scale));
+        before = heapBytesInUse();
         drawn = TbnBandedLines::draw(&painter, work,
                                      columns ? TbnBandedLines::Split::Columns : TbnBandedLines::Split::Rows,
                                      TbnBandedLines::drawsThin(&painter, pen), drawLines);
     }
     TbnBandedDrawing::setForcedBands(0);
+    if (heldInBands)
+        *heldInBands = most.load();
     return qMakePair(image, drawn);
 }
 
@@ -1050,26 +1109,34 @@ void TestGraphTypeDrawing::bandImagesStayWithinTheirBound_data()
 
 // Wide lines in 13 bands: one image the size of the raster for each thread drawing
 // them, made before the bands start and never more than the stated bound; with fewer
-// than two to be had, the lines are drawn in place. Either way every line is drawn as
-// one painter draws it.
+// than two to be had, the lines are drawn in place, holding none. Either way every line
+// is drawn as one painter draws it. The bytes are those the allocator holds while the
+// bands draw, beyond those held before: the band images, and no more than the band
+// painters' small working buffers besides.
 void TestGraphTypeDrawing::bandImagesStayWithinTheirBound()
 {
     QFETCH(int, processors);
     QFETCH(int, images);
     QFETCH(int, expected);
 
+    if (heapBytesInUse() < 0)
+        QSKIP("the allocator here does not tell the bytes it holds");
     const FaultScope scope(NoFault);
     const qint64 rasterBytes = QImage(800, 600, QImage::Format_ARGB32_Premultiplied).sizeInBytes();
     const auto oneThread = paintWideLines(false, 1.37, 2.5, true, 1);
     tbnSetUsableProcessors(processors);
     TbnBandedLines::setBandImageLimit(images < 0 ? -1 : images * rasterBytes);
-    TbnBandedLines::takeMostBandImageBytes();
-    const auto banded = paintWideLines(false, 1.37, 2.5, true, 13);
+    qint64 held = 0;
+    const auto banded = paintWideLines(false, 1.37, 2.5, true, 13, &held);
     QVERIFY(banded.first == oneThread.first);
     QCOMPARE(banded.second, expected > 0 ? 13 : 1);
-    const qint64 held = TbnBandedLines::takeMostBandImageBytes();
-    QCOMPARE(held, expected * rasterBytes);
-    QVERIFY(held <= TbnBandedLines::MaxBandImages * rasterBytes);
+    // The painters' buffers come to tens of kilobytes a band: an image more would show.
+    const qint64 buffers = rasterBytes / 2;
+    QVERIFY2(held >= expected * rasterBytes && held < expected * rasterBytes + buffers,
+             qPrintable(QStringLiteral("%1 bytes held, %2 band images of %3 bytes expected")
+                            .arg(held)
+                            .arg(expected)
+                            .arg(rasterBytes)));
 }
 
 #include "tst_graphtypedrawing.moc"
