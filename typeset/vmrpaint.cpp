@@ -38,31 +38,45 @@ void VmrLayout::fitFontToAscent(QPainter *painter, int a)
     if (!VmrLayout::isActive(painter))
         return;
     const double minimumSize = 0.5;
+    const double step = 0.25;
     QFont f = painter->font();
-    auto ascentOf = [painter](const QFont &font) {
-        return metricsOn(painter, withoutMath(font)).ascent();
-    };
-    int ascent = ascentOf(f);
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : 1.0;
-    if (a < ascent) {
-        while (ascent > 0 && ascent > a && size - 0.25 >= minimumSize) {
-            size -= 0.25;
-            f.setPointSizeF(size);
-            f.setWeight(99);
-            painter->setFont(f);
-            ascent = ascentOf(f);
-        }
-        size += 0.25;
+    auto ascentAt = [painter, &f](double size) {
         f.setPointSizeF(size);
+        f.setWeight(99);
+        return metricsOn(painter, withoutMath(f)).ascent();
+    };
+    const int ascent = metricsOn(painter, withoutMath(f)).ascent();
+    const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 1.0;
+    if (a < ascent) {
+        // The smallest of the sizes a quarter point apart below this one (down to the
+        // minimum) whose ascent is above a (and above 0), as going down one step at a time
+        // finds it; the one above it when none reaches down to a. Ascents grow with the
+        // size, so the first size at or below a is found by halving: a stored size of
+        // thousands of points takes some twenty font lookups instead of one for each
+        // quarter point.
+        const double reach = std::max(a, 0);
+        const double below = ascent > 0 && size - step >= minimumSize ? std::floor((size - minimumSize) / step) : 0;
+        const qint64 steps = static_cast<qint64>(std::min(below, 0x1p52)); // past 2^52 no step changes the size
+        qint64 low = 1;
+        qint64 high = steps + 1; // the first step reaching a lies in low..high (high: none)
+        while (low < high) {
+            const qint64 middle = low + (high - low) / 2;
+            if (ascentAt(size - step * static_cast<double>(middle)) <= reach)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        const qint64 reached = std::min(low, steps);
+        f.setPointSizeF(size - step * static_cast<double>(reached - 1));
         f.setWeight(99);
         painter->setFont(f);
     } else {
-        for (int k = 0; k < 10 && ascent < a; ++k) {
-            size += 0.25;
-            f.setPointSizeF(size);
-            f.setWeight(99);
+        int now = ascent;
+        double grown = size;
+        for (int k = 0; k < 10 && now < a; ++k) {
+            grown += step;
+            now = ascentAt(grown);
             painter->setFont(f);
-            ascent = ascentOf(f);
         }
     }
 }
