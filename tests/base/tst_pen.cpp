@@ -10,6 +10,24 @@
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
 
+// Writes the pen as a document holds it and reads it back whole into read; the bytes
+// written go to bytes when given.
+static bool writtenAndRead(const KvPen &pen, KvPen &read, QByteArray *bytes = nullptr)
+{
+    QByteArray written;
+    {
+        QDataStream out(&written, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << pen;
+    }
+    QDataStream in(written);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> read;
+    if (bytes)
+        *bytes = written;
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
 class TestPen : public QObject
 {
     Q_OBJECT
@@ -144,22 +162,12 @@ private slots:
         KvPen pen(QColor(10, 20, 30));
         pen.setStyle(Qt::DashDotLine);
         pen.setWidthText(QStringLiteral("2.5mm"));
-        QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_6);
-            out << pen;
-        }
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_6);
         KvPen read;
-        in >> read;
-        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(writtenAndRead(pen, read));
         QCOMPARE(read.widthText(), QStringLiteral("2.5mm"));
         QCOMPARE(read.widthPoints(), pen.widthPoints());
         QCOMPARE(read.color(), QColor(10, 20, 30));
         QCOMPARE(read.style(), Qt::DashDotLine);
-        QVERIFY(in.atEnd());
     }
 
     // Every pen the option pages make (each line style they list at each width they list,
@@ -202,16 +210,8 @@ private slots:
         QCOMPARE(bounded, static_cast<const QPen &>(pen));
 
         QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_6);
-            out << pen;
-        }
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_6);
         KvPen read;
-        in >> read;
-        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(writtenAndRead(pen, read, &bytes));
         QDataStream qtIn(bytes);
         qtIn.setVersion(QDataStream::Qt_4_6);
         QPen qtRead;
