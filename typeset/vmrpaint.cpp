@@ -48,15 +48,16 @@ void VmrLayout::fitFontToAscent(QPainter *painter, int a)
     const int ascent = metricsOn(painter, withoutMath(f)).ascent();
     const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 1.0;
     if (a < ascent) {
-        // The smallest of the sizes a quarter point apart below this one (down to the
-        // minimum) whose ascent is above a (and above 0), as going down one step at a time
-        // finds it; the one above it when none reaches down to a. Ascents grow with the
-        // size, so the first size at or below a is found by halving: a stored size of
+        // Going down a quarter point at a time (not below the minimum) until the ascent is
+        // a or less (or 0), then one step back up: one step above the first size that
+        // reaches a, or above the last one tried when none does. Ascents grow with the
+        // size, so that first size is found by halving the steps: a stored size of
         // thousands of points takes some twenty font lookups instead of one for each
         // quarter point.
         const double reach = std::max(a, 0);
         const double below = ascent > 0 && size - step >= minimumSize ? std::floor((size - minimumSize) / step) : 0;
-        const qint64 steps = static_cast<qint64>(std::min(below, 0x1p52)); // past 2^52 no step changes the size
+        // (Beyond 2^50 points a quarter point no longer changes a size.)
+        const qint64 steps = static_cast<qint64>(std::min(below, 0x1p52));
         qint64 low = 1;
         qint64 high = steps + 1; // the first step reaching a lies in low..high (high: none)
         while (low < high) {
