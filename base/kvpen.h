@@ -62,7 +62,7 @@ QDataStream &operator<<(QDataStream &out, const KvPen &pen);
 QDataStream &operator>>(QDataStream &in, KvPen &pen);
 // The reading of operator>>, where a colour in the pen that Qt cannot hold reads as
 // missingColor (operator>> takes black). The pixel width is derived again from the
-// bounded points and the dashes are kept only when Qt can lay them out (boundPen).
+// bounded points, and the dashes are bounded at that width (boundPen).
 // Returns whether the pen was read.
 bool readKvPen(QDataStream &in, KvPen &pen, const QColor &missingColor);
 

@@ -12,9 +12,18 @@
 
 namespace {
 
-// Qt lays a dash pattern out in pixels (each length times the pen width); no pattern a
-// user can set comes near this, and far below it Qt's dasher still ends.
+// Qt lays a dash pattern out in pixels (each length times the pen width, at least one
+// pixel); no pattern a user can set comes near this, and far below it Qt's dasher still ends.
 constexpr double kMaxDashPixels = 1e6;
+// The shortest a pattern may be, in pen widths for each dash with its gap. Qt draws a
+// pattern's dashes one by one (up to some ten thousand repetitions of the pattern along a
+// line, beyond which it draws the line solid), and with round caps and antialiasing the
+// cost grows with the square of their number: a line of 32000 pixels (about the longest a
+// page exported at the highest resolution holds) takes under a second at one pen width per
+// dash, 2.7 s at half a width and some 27 s at a tenth, at widths of 4 to 33 pixels. The
+// program's own styles have three to six widths per dash. Below one width the caps of
+// neighbouring dashes meet, so such a line looks solid anyway.
+constexpr double kMinWidthsPerDash = 1.0;
 constexpr double kMaxMiterLimit = 1e3;
 
 // The kinds QColor knows (Invalid, Rgb, Hsv, Cmyk, Hsl, ExtendedRgb).
@@ -400,16 +409,74 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
     return true;
 }
 
-bool dashesDrawable(const QPen &pen)
+// Whether Qt draws the pen's dash pattern (that of its style unless one was stored) in
+// bounded work: every length finite, not negative and not beyond kMaxDashPixels at the
+// pen's width, and the pattern, in units of the pen width, at least kMinWidthsPerDash
+// long for each dash. length is then the pattern's length.
+bool dashesDrawable(const QPen &pen, double &length)
 {
     const double scale = std::max(pen.widthF(), 1.0);
-    if (!(std::fabs(pen.dashOffset()) * scale <= kMaxDashPixels))
-        return false;
-    if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
-        return true;
     const QVector<qreal> pattern = pen.dashPattern();
-    return std::all_of(pattern.cbegin(), pattern.cend(),
-                       [scale](qreal d) { return std::fabs(d) * scale <= kMaxDashPixels; });
+    length = 0;
+    for (qreal d : pattern) {
+        if (!(d >= 0 && d * scale <= kMaxDashPixels))
+            return false;
+        length += d;
+    }
+    const int dashes = (pattern.size() + 1) / 2; // Qt draws an odd pattern as stored
+    return dashes > 0 && length >= kMinWidthsPerDash * dashes;
+}
+
+// Gives the pen the dash offset, its style kept: QPen's setter makes every pen a custom
+// dashed one, while Qt's reader takes the offset of any style as stored. Returns whether
+// the pen took it.
+bool setDashOffsetKeepingStyle(QPen &pen, double offset)
+{
+    if (pen.style() == Qt::CustomDashLine) {
+        pen.setDashOffset(offset);
+        return true;
+    }
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << pen << offset;
+    }
+    // The offset is the record's last double, before the byte that ends it.
+    const int end = bytes.size() - 8;
+    bytes.replace(end - 9, 8, bytes.mid(end, 8));
+    bytes.chop(8);
+    QDataStream in(bytes);
+    QPen read;
+    in >> read;
+    if (in.status() != QDataStream::Ok || read.dashOffset() != offset || read.style() != pen.style())
+        return false;
+    pen = read;
+    return true;
+}
+
+// Keeps the pen's dashes when Qt draws them in bounded work, with the offset brought
+// within one pattern length in the same phase. Otherwise the pen loses its pattern and
+// offset: a custom pattern becomes a solid line, a predefined style keeps its own pattern.
+// A solid line or no line keeps no offset (it draws none, and a pattern given later would
+// take it).
+void boundDashes(QPen &pen)
+{
+    const double offset = pen.dashOffset();
+    const bool solid = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen;
+    double length = 0;
+    if (solid ? offset == 0 : std::isfinite(offset) && dashesDrawable(pen, length)) {
+        // Qt's dasher may walk a longer offset down one dash at a time (a line with an
+        // offset of some 2^31 patterns does not end). fmod is exact and leaves an offset
+        // within the pattern as it is.
+        if (solid || std::fabs(offset) < length || setDashOffsetKeepingStyle(pen, std::fmod(offset, length)))
+            return;
+    }
+    // The stored pattern is read whatever the style, and a predefined style draws with it
+    // when it is not empty. Setting a style drops the pattern and the offset (setting the
+    // style a pen has does nothing), and leaves the rest of the pen as it is.
+    const Qt::PenStyle style = pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style();
+    pen.setStyle(style == Qt::SolidLine ? Qt::DashLine : Qt::SolidLine);
+    pen.setStyle(style);
 }
 
 } // namespace
@@ -426,16 +493,7 @@ void boundPen(QPen &pen, double points, double resolution)
     pen.setWidthF(boundPenPoints(points) / 72.0 * resolution);
     if (!(pen.miterLimit() >= 0 && pen.miterLimit() <= kMaxMiterLimit))
         pen.setMiterLimit(2);
-    if (!dashesDrawable(pen)) {
-        // The stored pattern is read whatever the style, and a predefined style draws
-        // with it when it is not empty: a pen built anew keeps only the style's own.
-        QPen fixed(pen.brush(), pen.widthF(),
-                   pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style(), pen.capStyle(),
-                   pen.joinStyle());
-        fixed.setCosmetic(pen.isCosmetic());
-        fixed.setMiterLimit(pen.miterLimit());
-        pen = fixed;
-    }
+    boundDashes(pen);
 }
 
 bool readPenChecked(QDataStream &in, QPen &pen, const QColor &missingColor)

@@ -18,11 +18,16 @@ constexpr double TbnMaxPenPoints = 25;
 double boundPenPoints(double points);
 
 // Gives the pen the pixel width of the bounded points at the resolution, and keeps its
-// dash pattern only when Qt can lay it out: every dash length and the dash offset, times
-// the pen width (at least one pixel), finite and within a bound no real pattern reaches. Otherwise the pen is drawn without its pattern (a custom pattern
-// becomes a solid line, a predefined style keeps its own pattern, the offset becomes 0);
-// colour, width, caps and joins stay. A miter limit that is not a sensible number
-// becomes Qt's default.
+// dash pattern (the stored one, else its style's) only when Qt draws it in bounded work:
+// every dash length finite, not negative and, times the pen width (at least one pixel),
+// within a bound no real pattern reaches, and the pattern, in pen widths, at least one
+// width long for each dash (the program's own styles have three to six), with a finite
+// offset. The offset is then brought within one pattern length, in the same phase (an
+// offset already within it stays as it is). Otherwise the pen is drawn without its pattern
+// (a custom pattern becomes a solid line, a predefined style keeps its own pattern, the
+// offset becomes 0); colour, width, caps and joins stay. A solid line or no line keeps no
+// offset. A miter limit that is not a sensible number becomes Qt's default. A pen bounded
+// once is left as it is by a second bounding at the same or a smaller width.
 void boundPen(QPen &pen, double points, double resolution = 96);
 
 // Readers of QPen and QBrush for records from outside. Qt's own readers reserve the

@@ -38,31 +38,46 @@ void VmrLayout::fitFontToAscent(QPainter *painter, int a)
     if (!VmrLayout::isActive(painter))
         return;
     const double minimumSize = 0.5;
+    const double step = 0.25;
     QFont f = painter->font();
-    auto ascentOf = [painter](const QFont &font) {
-        return metricsOn(painter, withoutMath(font)).ascent();
-    };
-    int ascent = ascentOf(f);
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : 1.0;
-    if (a < ascent) {
-        while (ascent > 0 && ascent > a && size - 0.25 >= minimumSize) {
-            size -= 0.25;
-            f.setPointSizeF(size);
-            f.setWeight(99);
-            painter->setFont(f);
-            ascent = ascentOf(f);
-        }
-        size += 0.25;
+    auto ascentAt = [painter, &f](double size) {
         f.setPointSizeF(size);
+        f.setWeight(99);
+        return metricsOn(painter, withoutMath(f)).ascent();
+    };
+    const int ascent = metricsOn(painter, withoutMath(f)).ascent();
+    const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 1.0;
+    if (a < ascent) {
+        // Going down a quarter point at a time (not below the minimum) until the ascent is
+        // a or less (or 0), then one step back up: one step above the first size that
+        // reaches a, or above the last one tried when none does. Ascents grow with the
+        // size, so that first size is found by halving the steps: a stored size of
+        // thousands of points takes some twenty font lookups instead of one for each
+        // quarter point.
+        const double reach = std::max(a, 0);
+        const double below = ascent > 0 && size - step >= minimumSize ? std::floor((size - minimumSize) / step) : 0;
+        // (Beyond 2^50 points a quarter point no longer changes a size.)
+        const qint64 steps = static_cast<qint64>(std::min(below, 0x1p52));
+        qint64 low = 1;
+        qint64 high = steps + 1; // the first step reaching a lies in low..high (high: none)
+        while (low < high) {
+            const qint64 middle = low + (high - low) / 2;
+            if (ascentAt(size - step * static_cast<double>(middle)) <= reach)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        const qint64 reached = std::min(low, steps);
+        f.setPointSizeF(size - step * static_cast<double>(reached - 1));
         f.setWeight(99);
         painter->setFont(f);
     } else {
-        for (int k = 0; k < 10 && ascent < a; ++k) {
-            size += 0.25;
-            f.setPointSizeF(size);
-            f.setWeight(99);
+        int now = ascent;
+        double grown = size;
+        for (int k = 0; k < 10 && now < a; ++k) {
+            grown += step;
+            now = ascentAt(grown);
             painter->setFont(f);
-            ascent = ascentOf(f);
         }
     }
 }

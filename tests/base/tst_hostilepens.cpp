@@ -1,16 +1,23 @@
-// Pens, brushes and colours as a hostile document can hold them: read through the
-// checked readers, they draw in bounded time and hold only values Qt knows.
+// Pens, brushes and colours as a hostile document or settings file can hold them: read
+// through the checked readers, they draw in bounded time and hold only values Qt knows.
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "kvlegacystream.h"
 #include "kvoptiontabulon3.h"
 #include "kvpen.h"
+#include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
 
 namespace {
@@ -44,27 +51,86 @@ QByteArray kvPenRecord(Qt::PenStyle style, double pixels, const QVector<qreal> &
     return bytes;
 }
 
+// Runs the drawing on a thread of its own and ends the test program when it has not
+// returned within a generous time: a pen that hangs Qt's drawing fails the run instead of
+// stopping it.
+void withWatchdog(const std::function<void()> &draw)
+{
+    std::packaged_task<void()> task(draw);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+        qFatal("%s: drawing did not end within 20 seconds", QTest::currentDataTag());
+    thread.join();
+}
+
 // Draws lines, a polyline and circles, plain and scaled, as the plane draws its axis,
 // grid and origin: a pen Qt cannot lay out hangs here.
 void drawWith(const QPen &pen)
 {
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (bool antialias : {false, true}) {
-        for (double scale : {1.0, 4.0}) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, antialias);
-            painter.scale(scale, scale);
-            painter.setPen(pen);
-            painter.drawLine(QPointF(5, 5), QPointF(390, 290));
-            painter.drawLine(QPointF(0, 150), QPointF(400, 150));
-            painter.drawPolyline(QPolygonF({QPointF(10, 10), QPointF(200, 250), QPointF(380, 20)}));
-            painter.drawEllipse(QPointF(200, 150), 120, 120);
-            painter.drawEllipse(QPointF(200, 150), 5, 5);
-            painter.restore();
+    withWatchdog([pen] {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (bool antialias : {false, true}) {
+            for (double scale : {1.0, 4.0}) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
+                painter.scale(scale, scale);
+                painter.setPen(pen);
+                painter.drawLine(QPointF(5, 5), QPointF(390, 290));
+                painter.drawLine(QPointF(0, 150), QPointF(400, 150));
+                painter.drawPolyline(QPolygonF({QPointF(10, 10), QPointF(200, 250), QPointF(380, 20)}));
+                painter.drawEllipse(QPointF(200, 150), 120, 120);
+                painter.drawEllipse(QPointF(200, 150), 5, 5);
+                painter.restore();
+            }
         }
-    }
+    });
+}
+
+// The short line of a small picture, with antialiasing and an ellipse when asked.
+QImage shortLine(const QPen &pen, bool more = false)
+{
+    QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+    withWatchdog([&image, pen, more] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, more);
+        painter.setPen(pen);
+        painter.drawLine(0, 0, 63, 47);
+        if (more)
+            painter.drawEllipse(QPointF(32, 24), 25, 18);
+    });
+    return image;
+}
+
+// A QPen record at the stream's default version with the pattern and offset as given
+// (none: the style's own), then the style word made to name the style.
+QByteArray penRecord(Qt::PenStyle style, const QVector<qreal> &dashes, double offset, double points)
+{
+    QPen q(QBrush(Qt::black), points / 72 * 96, Qt::CustomDashLine, Qt::FlatCap, Qt::BevelJoin);
+    q.setDashPattern(dashes);
+    q.setDashOffset(offset);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << q;
+    bytes[1] = char((uchar(bytes.at(1)) & 0xf0) | uchar(style));
+    return bytes;
+}
+
+// The pen as the settings file holds it, when the text can say it.
+QString penTextOf(Qt::PenStyle style, const QVector<qreal> &dashes, double offset, double points)
+{
+    static const QMap<Qt::PenStyle, QString> names = {{Qt::SolidLine, "solid"}, {Qt::DashLine, "dash"},
+        {Qt::DotLine, "dot"}, {Qt::DashDotLine, "dashdot"}, {Qt::DashDotDotLine, "dashdotdot"}};
+    const QString head = QString::number(points) + QStringLiteral("pt;%1;flat;bevel;#000000");
+    if (style != Qt::CustomDashLine)
+        return dashes.isEmpty() && offset == 0 ? head.arg(names.value(style)) : QString();
+    QStringList lengths;
+    for (qreal d : dashes)
+        lengths << QString::number(d, 'g', 17);
+    return head.arg("custom") + ';' + lengths.join(' ') + ';' + QString::number(offset, 'g', 17);
 }
 
 QByteArray colorRecord(qint8 spec, quint16 a, quint16 r, quint16 g, quint16 b)
@@ -102,8 +168,8 @@ private slots:
         QTest::newRow("ordinary pattern kept") << custom << 2.0 << V{4, 2} << 1.0 << 1.5 << 1.5 << custom << true;
         QTest::newRow("huge dash at a wide pen") << custom << 26.0 << V{1e307, 1} << 0.0 << 20.0 << 20.0 << solid << false;
         QTest::newRow("huge dash at a thin pen") << custom << 1.0 << V{1e300, 1e300} << 0.0 << 0.5 << 0.5 << solid << false;
-        QTest::newRow("huge offset") << custom << 2.7 << V{4, 2} << 1e10 << 2.0 << 2.0 << solid << false;
-        QTest::newRow("huge negative offset") << custom << 2.7 << V{4, 2} << -1e12 << 2.0 << 2.0 << solid << false;
+        QTest::newRow("huge offset") << custom << 2.7 << V{4, 2} << 1e10 << 2.0 << 2.0 << custom << true;
+        QTest::newRow("huge negative offset") << custom << 2.7 << V{4, 2} << -1e12 << 2.0 << 2.0 << custom << true;
         QTest::newRow("offset not a number") << custom << 2.7 << V{4, 2} << NaN << 2.0 << 2.0 << solid << false;
         QTest::newRow("dash not a number") << custom << 2.7 << V{NaN, 2} << 0.0 << 2.0 << 2.0 << solid << false;
         QTest::newRow("infinite dash") << custom << 2.7 << V{Inf, 2} << 0.0 << 2.0 << 2.0 << solid << false;
@@ -150,6 +216,143 @@ private slots:
         }
         QCOMPARE(pen.color(), QColor(Qt::black));
         drawWith(pen);
+    }
+
+    // Dash patterns and offsets, read from a document's pen record and from the settings
+    // file's text: a pattern is kept when every length is finite and not negative and it is
+    // at least one pen width long for each dash, its offset brought within one pattern in
+    // the same phase; otherwise a custom pattern draws as a solid line and a predefined
+    // style as its own pattern, without offset. Every pen read draws at once.
+    void dashPatterns_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QVector<qreal>>("dashes"); // none: the style's own
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("expectedStyle");
+        QTest::addColumn<QVector<qreal>>("expectedDashes");
+        QTest::addColumn<double>("expectedOffset");
+        QTest::addColumn<bool>("drawsAsStored"); // Qt draws the stored pen at once: same pixels
+
+        const int custom = Qt::CustomDashLine;
+        const int solid = Qt::SolidLine;
+        const double denormal = std::numeric_limits<double>::denorm_min();
+        using V = QVector<qreal>;
+        const V none;
+        const V dashLine{4, 2};
+        QTest::newRow("dot line") << int(Qt::DotLine) << none << 0.0 << 0.75 << int(Qt::DotLine) << V{1, 2} << 0.0 << true;
+        QTest::newRow("dash dot dot line at 25pt")
+                << int(Qt::DashDotDotLine) << none << 0.0 << 25.0 << int(Qt::DashDotDotLine) << V{4, 2, 1, 2, 1, 2} << 0.0 << true;
+        QTest::newRow("custom pattern with offset") << custom << V{4, 2, 1, 2} << 1.0 << 1.5 << custom << V{4, 2, 1, 2} << 1.0 << true;
+        QTest::newRow("offset one pattern and a half") << custom << dashLine << 9.0 << 1.5 << custom << dashLine << 3.0 << true;
+        QTest::newRow("negative offset beyond the pattern") << custom << dashLine << -7.0 << 1.5 << custom << dashLine << -1.0 << true;
+        // 1e10 = 6 * 1666666666 + 4
+        QTest::newRow("offset 1e10") << custom << dashLine << 1e10 << 2.0 << custom << dashLine << 4.0 << true;
+        QTest::newRow("offset of 2^40 patterns")
+                << custom << V{1, 2} << 3 * std::ldexp(1.0, 40) + 0.5 << 1.0 << custom << V{1, 2} << 0.5 << false;
+        QTest::newRow("zero dashes: dots") << custom << V{0, 2} << 1.0 << 3.0 << custom << V{0, 2} << 1.0 << true;
+        QTest::newRow("one width per dash") << custom << V{0.5, 0.5} << 0.75 << 1.5 << custom << V{0.5, 0.5} << 0.75 << true;
+        QTest::newRow("just under one width per dash") << custom << V{0.5, 0.49} << 0.0 << 1.5 << solid << none << 0.0 << false;
+        QTest::newRow("long pattern, many short dashes")
+                << custom << (V{4} + V(59, 0.1)) << 0.0 << 1.5 << solid << none << 0.0 << false;
+        QTest::newRow("zeros") << custom << V{0, 0} << 0.0 << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("denormals") << custom << V{0, 0, 0, denormal} << 3.3e-311 << 25.0 << solid << none << 0.0 << false;
+        QTest::newRow("tiny lengths, large offset") << custom << V{0, 0, 0, 1e-9} << 1000.0 << 25.0 << solid << none << 0.0 << false;
+        QTest::newRow("tiny lengths, large offset, no width")
+                << custom << V{1e-9, 1e-9} << 1000.0 << 0.0 << solid << none << 0.0 << false;
+        QTest::newRow("negative dash") << custom << V{-1, 5} << 0.0 << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("negative dash, long pattern") << custom << V{-1, 50, 50, 2} << 0.0 << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("infinite dash") << custom << V{Inf, 1} << 0.0 << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("dash not a number") << custom << V{NaN, 1} << 0.0 << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("infinite offset") << custom << dashLine << -Inf << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("offset not a number") << custom << dashLine << NaN << 1.0 << solid << none << 0.0 << false;
+        QTest::newRow("dash line, stored tiny pattern, large offset")
+                << int(Qt::DashLine) << V{1e-9, 1e-9} << 1000.0 << 2.0 << int(Qt::DashLine) << dashLine << 0.0 << false;
+        // 1e12 = 6 * 166666666666 + 4
+        QTest::newRow("dash line, offset beyond its pattern")
+                << int(Qt::DashLine) << none << 1e12 + 1.5 << 1.5 << int(Qt::DashLine) << dashLine << 5.5 << false;
+        QTest::newRow("solid line with an offset") << solid << none << 5.0 << 1.0 << solid << none << 0.0 << true;
+    }
+    void dashPatterns()
+    {
+        QFETCH(int, style);
+        QFETCH(QVector<qreal>, dashes);
+        QFETCH(double, offset);
+        QFETCH(double, points);
+        QFETCH(int, expectedStyle);
+        QFETCH(QVector<qreal>, expectedDashes);
+        QFETCH(double, expectedOffset);
+        QFETCH(bool, drawsAsStored);
+
+        const auto check = [&](const QPen &pen) {
+            shortLine(pen);
+            drawWith(pen);
+            QCOMPARE(int(pen.style()), expectedStyle);
+            QCOMPARE(pen.dashPattern(), expectedDashes);
+            QCOMPARE(pen.dashOffset(), expectedOffset);
+            QCOMPARE(pen.capStyle(), Qt::FlatCap);
+            QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
+            QCOMPARE(pen.widthF(), points / 72 * 96);
+        };
+
+        const QByteArray record = penRecord(Qt::PenStyle(style), dashes, offset, points);
+        QDataStream in(record);
+        QPen pen;
+        QVERIFY(readPenChecked(in, pen));
+        QVERIFY(in.atEnd());
+        check(pen);
+        // Written again, it reads back as it is.
+        QByteArray again;
+        {
+            QDataStream out(&again, QIODevice::WriteOnly);
+            out << pen;
+        }
+        QDataStream inAgain(again);
+        QPen readAgain;
+        QVERIFY(readPenChecked(inAgain, readAgain));
+        QCOMPARE(readAgain, pen);
+        if (drawsAsStored) {
+            QDataStream qtIn(record);
+            QPen stored;
+            qtIn >> stored;
+            QCOMPARE(shortLine(pen, true), shortLine(stored, true));
+        }
+
+        const QString text = penTextOf(Qt::PenStyle(style), dashes, offset, points);
+        if (text.isNull())
+            return; // the settings file has no words for this pen
+        KvPen fromText;
+        const bool finite = std::isfinite(offset)
+                && std::all_of(dashes.cbegin(), dashes.cend(), [](qreal d) { return std::isfinite(d); });
+        QCOMPARE(KvSettingsValue::penFromText(text, fromText), finite);
+        if (!finite)
+            return;
+        check(fromText);
+        KvPen textAgain;
+        QVERIFY(KvSettingsValue::penFromText(KvSettingsValue::penText(fromText), textAgain));
+        QVERIFY(textAgain == fromText);
+    }
+
+    // The pens found hanging the drawing, as a document's pen record and as a settings text.
+    void foundPensDrawAtOnce()
+    {
+        QFile file(QStringLiteral(TBN_TEST_DATA_DIR "/pens/dashed-denormal-offset.bin"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        QPen pen;
+        QVERIFY(readPenChecked(in, pen));
+        shortLine(pen);
+        QCOMPARE(pen.style(), Qt::DashLine); // with a pattern 0, 0, 4.9e-324 and an offset of 3.3e-311
+        QCOMPARE(pen.dashPattern(), QVector<qreal>({4, 2}));
+        QCOMPARE(pen.dashOffset(), 0.0);
+        QVERIFY(std::fabs(pen.widthF() - 100.0 / 3) < 1e-9);
+
+        KvPen fromText;
+        QVERIFY(KvSettingsValue::penFromText(QStringLiteral("25pt;custom;square;bevel;#000000;0 0 0 1e-9;1000"), fromText));
+        shortLine(fromText);
+        QCOMPARE(fromText.style(), Qt::SolidLine);
+        QCOMPARE(fromText.dashOffset(), 0.0);
+        QCOMPARE(fromText.widthPoints(), 25.0);
     }
 
     // The same pens stored as a plain QPen (older blocks): the points come from the

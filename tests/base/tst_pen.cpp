@@ -5,8 +5,28 @@
 #include "kvdrawing.h"
 #include "kvlength.h"
 #include "kvpen.h"
+#include "kvsettingsvalues.h"
+#include "kvstreamcheck.h"
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
+
+// Writes the pen as a document holds it and reads it back whole into read; the bytes
+// written go to bytes when given.
+static bool writtenAndRead(const KvPen &pen, KvPen &read, QByteArray *bytes = nullptr)
+{
+    QByteArray written;
+    {
+        QDataStream out(&written, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << pen;
+    }
+    QDataStream in(written);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> read;
+    if (bytes)
+        *bytes = written;
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
 
 class TestPen : public QObject
 {
@@ -142,22 +162,70 @@ private slots:
         KvPen pen(QColor(10, 20, 30));
         pen.setStyle(Qt::DashDotLine);
         pen.setWidthText(QStringLiteral("2.5mm"));
-        QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_6);
-            out << pen;
-        }
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_6);
         KvPen read;
-        in >> read;
-        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(writtenAndRead(pen, read));
         QCOMPARE(read.widthText(), QStringLiteral("2.5mm"));
         QCOMPARE(read.widthPoints(), pen.widthPoints());
         QCOMPARE(read.color(), QColor(10, 20, 30));
         QCOMPARE(read.style(), Qt::DashDotLine);
-        QVERIFY(in.atEnd());
+    }
+
+    // Every pen the option pages make (each line style they list at each width they list,
+    // and the narrowest and widest a width typed may be) is left as it is by the bounds on
+    // pens read, and reads back as it was written, to the pixel, from a document (as Qt's
+    // own reader gives it) and from the settings file.
+    void pageStylesReadBack_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("width");
+        const QPair<const char *, Qt::PenStyle> styles[] = {{"solid", Qt::SolidLine}, {"dot", Qt::DotLine},
+            {"dash", Qt::DashLine}, {"dash dot", Qt::DashDotLine}, {"dash dot dot", Qt::DashDotDotLine}, {"none", Qt::NoPen}};
+        const char *const widths[] = {"0pt", "0.25pt", "0.5pt", "0.75pt", "1pt", "1.25pt", "1.5pt", "1.75pt", "2pt",
+                                      "2.25pt", "2.5pt", "2.75pt", "3pt", "3.25pt", "3.5pt", "3.75pt", "4pt", "5pt",
+                                      "6pt", "25pt"};
+        for (const auto &style : styles)
+            for (const char *width : widths)
+                QTest::addRow("%s, %s", style.first, width) << int(style.second) << QString::fromLatin1(width);
+    }
+    void pageStylesReadBack()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, width);
+        KvPen pen(QColor(10, 20, 30));
+        pen.setWidthText(width);
+        pen.setStyle(Qt::PenStyle(style));
+        const auto drawn = [](const QPen &with) {
+            QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(with);
+            painter.drawLine(QPointF(3, 4), QPointF(117, 80));
+            painter.drawEllipse(QPointF(60, 45), 40, 30);
+            return image;
+        };
+
+        QPen bounded = pen;
+        boundPen(bounded, pen.widthPoints());
+        QCOMPARE(bounded, static_cast<const QPen &>(pen));
+
+        QByteArray bytes;
+        KvPen read;
+        QVERIFY(writtenAndRead(pen, read, &bytes));
+        QDataStream qtIn(bytes);
+        qtIn.setVersion(QDataStream::Qt_4_6);
+        QPen qtRead;
+        qtIn >> qtRead;
+        QCOMPARE(static_cast<const QPen &>(read), qtRead);
+        QCOMPARE(read.widthText(), pen.widthText());
+        QCOMPARE(read.widthPoints(), pen.widthPoints());
+        QCOMPARE(drawn(read), drawn(pen));
+
+        KvPen fromText;
+        const QString text = KvSettingsValue::penText(pen);
+        QVERIFY(KvSettingsValue::penFromText(text, fromText));
+        QCOMPARE(KvSettingsValue::penText(fromText), text);
+        QCOMPARE(drawn(fromText), drawn(pen));
     }
 
     void streamClamps_data()

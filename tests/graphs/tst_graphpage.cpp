@@ -507,7 +507,8 @@ void TestGraphPage::dashesFromTheFile_data()
     QTest::addColumn<qreal>("offset");
     QTest::addColumn<bool>("kept");
     QTest::newRow("dashes") << QVector<qreal>{ 3, 1.5 } << qreal(0.5) << true;
-    QTest::newRow("zero and negative lengths") << QVector<qreal>{ 0, -1 } << qreal(0) << true;
+    QTest::newRow("zero length dashes: dots") << QVector<qreal>{ 0, 2 } << qreal(1) << true;
+    QTest::newRow("zero and negative lengths") << QVector<qreal>{ 0, -1 } << qreal(0) << false;
     QTest::newRow("NaN length") << QVector<qreal>{ qQNaN(), 1 } << qreal(0) << false;
     QTest::newRow("infinite length") << QVector<qreal>{ 1, qInf() } << qreal(0) << false;
     QTest::newRow("NaN offset") << QVector<qreal>{ 2, 2 } << qreal(qQNaN()) << false;
@@ -539,7 +540,7 @@ void TestGraphPage::dashesFromTheFile()
         QCOMPARE(read.dashPattern(), pattern);
         QCOMPARE(read.dashOffset(), offset);
     } else {
-        // Dashes that Qt cannot lay out are dropped: the line is drawn solid.
+        // Dashes that Qt does not draw in bounded work are dropped: the line is drawn solid.
         QCOMPARE(read.style(), Qt::SolidLine);
         QCOMPARE(read.dashOffset(), qreal(0));
     }

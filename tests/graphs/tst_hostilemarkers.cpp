@@ -1,7 +1,7 @@
 // A damaged document or options record can give a data series any int as its marker
 // size. Every graph that marks rows draws with such sizes, and registers hit regions for
 // them, without an int overflow (the test build stops at the first one), and the option
-// records the fuzzers found draw whole.
+// records the fuzzers found draw whole, each as the target that found it draws it.
 #include <QtTest>
 
 #include <QDir>
@@ -18,6 +18,7 @@
 #include "tabulonwidget.h"
 #include "tbnregionmap.h"
 #include "../../fuzz/tbnoptionsdrawpage.h"
+#include "../../fuzz/tbnpageoptionsinput.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ private slots:
     void extremeMarkerSizes_data();
     void extremeMarkerSizes();
     void fuzzRecordsDraw();
+    void pageOptionFindsDraw();
 };
 
 void TestHostileMarkers::extremeMarkerSizes_data()
@@ -113,6 +115,20 @@ void TestHostileMarkers::fuzzRecordsDraw()
         QVERIFY(file.open(QIODevice::ReadOnly));
         // A record read whole, so that it is drawn.
         QVERIFY2(target.show(file.readAll()), qPrintable(name));
+    }
+}
+
+// Inputs that the page-options fuzz target found faulty (a drawing that took seconds
+// among them), read and every record read drawn as that target does.
+void TestHostileMarkers::pageOptionFindsDraw()
+{
+    const QDir folder(QStringLiteral(TBN_TEST_DATA_DIR "/fuzz/pageoptions"));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        TbnFuzz::readPageOptions(file.readAll(), -1);
     }
 }
 

@@ -207,9 +207,13 @@ private slots:
         QTest::newRow("text pen, huge dash at a wide pen")
                 << "Tbn-x" << "AxisPen" << QByteArray("\"20pt;custom;flat;miter;#ff0000;1e307 1\"")
                 << "20pt;solid;flat;miter;#ff0000";
+        // 1e10 = 6 * 1666666666 + 4
         QTest::newRow("text pen, huge offset")
                 << "Tbn-y" << "MajorTickPen" << QByteArray("\"2pt;custom;round;round;#00ff00;4 2;1e10\"")
-                << "2pt;solid;round;round;#00ff00";
+                << "2pt;custom;round;round;#00ff00;4 2;4";
+        QTest::newRow("text pen, tiny dashes, large offset")
+                << "Tbn-y" << "MajorTickPen" << QByteArray("\"25pt;custom;square;bevel;#000000;0 0 0 1e-9;1000\"")
+                << "25pt;solid;square;bevel;#000000";
         QTest::newRow("text pen, huge negative dash")
                 << "Tbn-y" << "MajorTickPen" << QByteArray("\"2pt;custom;flat;bevel;#00ff00;-4e300 2\"")
                 << "2pt;solid;flat;bevel;#00ff00";

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
 #include "vmrequation.h"
 #include "vmrlayout.h"
@@ -371,6 +372,54 @@ private slots:
             QVERIFY(qAbs(p.fontMetrics().ascent() - target) <= 2);
         if (target > 1000)
             QCOMPARE(p.font().pointSizeF(), size + 2.5); // at most ten steps up
+    }
+
+    // A tall bracket's font comes down to an ascent as stepping down a quarter point at a
+    // time from the size it has finds it: the smallest of those sizes whose ascent is still
+    // above the one asked for (when none reaches it before half a point, the size a step
+    // above the last), bold. Sizes the option pages give (1 to 1000 points) and the
+    // default fonts'.
+    void fontFitAsSteppingDown_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("share"); // of the ascent the font has
+        for (const char *family : {"DejaVu Sans", "Times New Roman"}) {
+            for (double size : {1.0, 8.0, 12.0, 15.0, 36.5, 72.0})
+                for (double share : {0.99, 0.7, 0.5, 0.1, 0.0, -1.0})
+                    QTest::addRow("%s, %gpt, %g", family, size, share) << QString::fromLatin1(family) << size << share;
+            for (double share : {0.99, 0.7})
+                QTest::addRow("%s, 1000pt, %g", family, share) << QString::fromLatin1(family) << 1000.0 << share;
+        }
+    }
+    void fontFitAsSteppingDown()
+    {
+        QFETCH(QString, family);
+        QFETCH(double, size);
+        QFETCH(double, share);
+        QImage image(50, 50, QImage::Format_ARGB32);
+        QPainter p(&image);
+        QFont f(family);
+        f.setPointSizeF(size);
+        f.setBold(true);
+        const int target = tbnTruncToInt(share * VmrLayout::metricsOn(&p, f).ascent());
+
+        QFont step(f);
+        step.setWeight(99);
+        double expected = size;
+        int ascent = VmrLayout::metricsOn(&p, f).ascent();
+        QVERIFY(target < ascent);
+        while (ascent > 0 && ascent > target && expected - 0.25 >= 0.5) {
+            expected -= 0.25;
+            step.setPointSizeF(expected);
+            ascent = VmrLayout::metricsOn(&p, step).ascent();
+        }
+        expected += 0.25; // back to the size before the last step
+
+        p.setFont(f);
+        VmrLayout::fitFontToAscent(&p, target);
+        QCOMPARE(p.font().pointSizeF(), expected);
+        QCOMPARE(p.font().weight(), 99);
     }
 
     void otherNodesMeasureAndPaint_data()
