@@ -409,49 +409,37 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
     return true;
 }
 
-// Whether Qt draws the pen's dash pattern (that of its style unless one was stored) in
-// bounded work: every length finite, not negative and not beyond kMaxDashPixels at the
-// pen's width, and the pattern, in units of the pen width, at least kMinWidthsPerDash
-// long for each dash. length is then the pattern's length.
-bool dashesDrawable(const QPen &pen, double &length)
+// The most entries of a pattern Qt's dasher draws shapes with: it takes a longer pattern's
+// first ones alone (a thin straight line is drawn with the whole pattern).
+constexpr int kDasherEntries = 32;
+
+// Draws the pen without the pattern and offset it was read with: a custom pattern as a
+// solid line, a predefined style as its own pattern. The stored pattern is read whatever
+// the style, and a predefined style draws with it when it is not empty. Setting a style
+// drops the pattern and the offset (setting the style a pen has does nothing), and leaves
+// the rest of the pen as it is.
+void dropDashes(QPen &pen)
 {
-    const double scale = std::max(pen.widthF(), 1.0);
-    const QVector<qreal> pattern = pen.dashPattern();
+    const Qt::PenStyle style = pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style();
+    pen.setStyle(style == Qt::SolidLine ? Qt::DashLine : Qt::SolidLine);
+    pen.setStyle(style);
+}
+
+// Whether Qt draws with these dash lengths, in pen widths, in bounded work: every length
+// finite, not negative and not beyond kMaxDashPixels at the pen's width (at least one
+// pixel), and the pattern at least kMinWidthsPerDash long for each dash. length is then
+// the pattern's length.
+bool dashesDrawable(const QVector<qreal> &pattern, double width, double &length)
+{
+    const double scale = std::max(width, 1.0);
     length = 0;
     for (qreal d : pattern) {
         if (!(d >= 0 && d * scale <= kMaxDashPixels))
             return false;
         length += d;
     }
-    const int dashes = (pattern.size() + 1) / 2; // Qt draws an odd pattern as stored
+    const int dashes = int(pattern.size() / 2);
     return dashes > 0 && length >= kMinWidthsPerDash * dashes;
-}
-
-// Gives the pen the dash offset, its style kept: QPen's setter makes every pen a custom
-// dashed one, while Qt's reader takes the offset of any style as stored. Returns whether
-// the pen took it.
-bool setDashOffsetKeepingStyle(QPen &pen, double offset)
-{
-    if (pen.style() == Qt::CustomDashLine) {
-        pen.setDashOffset(offset);
-        return true;
-    }
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << pen << offset;
-    }
-    // The offset is the record's last double, before the byte that ends it.
-    const int end = bytes.size() - 8;
-    bytes.replace(end - 9, 8, bytes.mid(end, 8));
-    bytes.chop(8);
-    QDataStream in(bytes);
-    QPen read;
-    in >> read;
-    if (in.status() != QDataStream::Ok || read.dashOffset() != offset || read.style() != pen.style())
-        return false;
-    pen = read;
-    return true;
 }
 
 // Keeps the pen's dashes when Qt draws them in bounded work, with the offset brought
@@ -462,21 +450,44 @@ bool setDashOffsetKeepingStyle(QPen &pen, double offset)
 void boundDashes(QPen &pen)
 {
     const double offset = pen.dashOffset();
-    const bool solid = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen;
-    double length = 0;
-    if (solid ? offset == 0 : std::isfinite(offset) && dashesDrawable(pen, length)) {
-        // Qt's dasher may walk a longer offset down one dash at a time (a line with an
-        // offset of some 2^31 patterns does not end). fmod is exact and leaves an offset
-        // within the pattern as it is.
-        if (solid || std::fabs(offset) < length || setDashOffsetKeepingStyle(pen, std::fmod(offset, length)))
-            return;
+    const Qt::PenStyle style = pen.style();
+    if (style == Qt::SolidLine || style == Qt::NoPen) {
+        if (offset != 0)
+            dropDashes(pen);
+        return;
     }
-    // The stored pattern is read whatever the style, and a predefined style draws with it
-    // when it is not empty. Setting a style drops the pattern and the offset (setting the
-    // style a pen has does nothing), and leaves the rest of the pen as it is.
-    const Qt::PenStyle style = pen.style() == Qt::CustomDashLine ? Qt::SolidLine : pen.style();
-    pen.setStyle(style == Qt::SolidLine ? Qt::DashLine : Qt::SolidLine);
-    pen.setStyle(style);
+    // The pattern drawn: that of the style unless one was stored. Qt's reader keeps an odd
+    // number of lengths, which its dasher draws without the last one for every shape but a
+    // thin straight line, while counting it into the pattern's length: two tiny lengths
+    // before a long one make a line that does not end. A custom pattern is completed as
+    // QPen's setter and the settings file complete one, with a gap of one width; the
+    // predefined styles' patterns are even, so an odd one was stored by hand and gives way
+    // to the style's own.
+    QVector<qreal> pattern = pen.dashPattern();
+    if (pattern.size() % 2 == 1) {
+        if (style != Qt::CustomDashLine) {
+            dropDashes(pen);
+            return;
+        }
+        pattern << 1;
+        pen.setDashPattern(pattern);
+    }
+    double length = 0;
+    double drawnFirst = 0;
+    const bool drawable = std::isfinite(offset) && dashesDrawable(pattern, pen.widthF(), length)
+            && (pattern.size() <= kDasherEntries
+                || dashesDrawable(pattern.mid(0, kDasherEntries), pen.widthF(), drawnFirst));
+    // Qt's dasher may walk a longer offset down one dash at a time (a line with an offset
+    // of some 2^31 patterns does not end). fmod is exact and leaves an offset within the
+    // pattern as it is. QPen's setter would make a predefined style a custom one, and the
+    // program writes no offset with those: such a pen draws its style plainly.
+    if (drawable && std::fabs(offset) < length)
+        return;
+    if (drawable && style == Qt::CustomDashLine) {
+        pen.setDashOffset(std::fmod(offset, length));
+        return;
+    }
+    dropDashes(pen);
 }
 
 } // namespace

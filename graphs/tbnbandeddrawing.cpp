@@ -13,8 +13,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,7 +30,11 @@ constexpr int MinimumBandRows = 16;
 constexpr int MinimumCopiedRows = 16;
 
 std::atomic<int> forcedBands { 0 };
-std::atomic<bool> threadsRefused { false };
+
+// For tests: how the helper threads' starts fail (none, refused, out of memory), and how
+// many more may start before they do.
+std::atomic<TbnBandedDrawing::HelperStartFailure> helperStartFailure { TbnBandedDrawing::HelperStartFailure::None };
+std::atomic<int> helperStartsAllowed { 0 };
 
 // Works out what the toolkit keeps in a brush's shared data and works out when first
 // asked: a texture brush's image (from its pixmap), and the pictures of the pattern
@@ -70,13 +76,28 @@ std::vector<int> equalBandEdges(const QRect &bounds, int bands)
     return edges;
 }
 
+// Starts a helper's thread as std::thread does, which can fail in two ways: the memory
+// for the thread's state cannot be had (std::bad_alloc, before any thread is asked for) or
+// the system refuses the thread (std::system_error). Tests have either failure come here.
+std::thread startHelperThread(std::function<void()> &&run)
+{
+    using TbnBandedDrawing::HelperStartFailure;
+    const HelperStartFailure failure = helperStartFailure.load();
+    if (failure != HelperStartFailure::None && helperStartsAllowed.fetch_sub(1) <= 0) {
+        if (failure == HelperStartFailure::OutOfMemory)
+            throw std::bad_alloc();
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "helper thread refused");
+    }
+    return std::thread(std::move(run));
+}
+
 // The helper threads of the banded drawings: threads of their own, rather than a pool
-// of the toolkit's, so that a thread the system refuses to start is reported
-// (std::system_error) and simply not had, instead of being counted busy for ever (a
-// pool cannot tell a thread that never ran, and waits for it at exit). A helper is
-// started when a drawing asks for one and none is idle, and kept, idle, for the
-// drawings after; at exit the helpers are ended and joined, idle by then or finishing
-// their bands. Every hand-over goes through the one mutex.
+// of the toolkit's, so that a thread that cannot be started is known and simply not had,
+// instead of being counted busy for ever (a pool cannot tell a thread that never ran, and
+// waits for it at exit). A helper is started when a drawing asks for one and none is idle,
+// and kept, idle, for the drawings after; at exit the helpers are ended and joined, idle
+// by then or finishing their bands. Every hand-over goes through the one mutex.
 class BandHelpers
 {
 public:
@@ -86,11 +107,12 @@ public:
         return helpers;
     }
 
-    ~BandHelpers() { end(true); }
+    ~BandHelpers() { endAll(); }
 
     // Hands work to one helper that is idle, or to a new one while fewer than most
-    // helpers exist; false when none is idle and no more may be started, or the system
-    // refuses the thread. Never waits for the helper to run.
+    // helpers exist; false when none is idle and no more may be started, or a new one
+    // cannot be started (for any reason: the work is then dropped, and nothing of the
+    // helper is kept). Never waits for the helper to run. The work must not throw.
     bool hand(std::function<void()> &&work, int most)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -103,34 +125,55 @@ public:
         }
         if (int(helpers.size()) >= most)
             return false;
-        // Room for every helper in the idle list, so that going idle cannot fail.
-        idle.reserve(helpers.size() + 1);
-        helpers.push_back(std::make_unique<Helper>());
-        Helper *helper = helpers.back().get();
-        helper->work = std::move(work);
         try {
-            if (threadsRefused.load())
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
-                                        "helper thread refused");
-            helper->thread = std::thread([this, helper] { serve(helper); });
-        } catch (const std::system_error &) {
-            // No thread ran: the work is dropped, and the drawing draws its share itself.
-            helpers.pop_back();
+            // Room for the helper in both lists before its thread runs, so that neither
+            // taking it in nor its going idle can fail.
+            helpers.reserve(helpers.size() + 1);
+            idle.reserve(helpers.size() + 1);
+            auto helper = std::make_unique<Helper>();
+            helper->work = std::move(work);
+            Helper *serving = helper.get();
+            helper->thread = startHelperThread([this, serving] { serve(serving); });
+            helpers.push_back(std::move(helper));
+        } catch (...) {
             return false;
         }
         return true;
     }
 
-    // Ends and joins every helper (all: busy ones once they have finished their work)
-    // or the idle ones alone.
-    void end(bool all)
+    // Ends and joins every helper, the busy ones once they have finished their work:
+    // at exit.
+    void endAll() { end(true); }
+
+    // Ends and joins the idle helpers; busy ones go on serving.
+    void endIdle() { end(false); }
+
+    // How many helpers are idle.
+    int idleCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(idle.size());
+    }
+
+private:
+    struct Helper
+    {
+        std::thread thread;
+        std::condition_variable wake;
+        std::function<void()> work; // handed, not yet taken
+        bool quit = false;          // leave once the work handed is done
+    };
+
+    BandHelpers() = default;
+
+    void end(bool busyToo)
     {
         std::vector<std::unique_ptr<Helper>> ended;
         {
             std::lock_guard<std::mutex> lock(mutex);
             for (auto it = helpers.begin(); it != helpers.end();) {
-                if (all || std::find(idle.begin(), idle.end(), it->get()) != idle.end()) {
-                    (*it)->end = true;
+                if (busyToo || std::find(idle.begin(), idle.end(), it->get()) != idle.end()) {
+                    (*it)->quit = true;
                     (*it)->wake.notify_one();
                     ended.push_back(std::move(*it));
                     it = helpers.erase(it);
@@ -144,22 +187,11 @@ public:
             helper->thread.join();
     }
 
-private:
-    struct Helper
-    {
-        std::thread thread;
-        std::condition_variable wake;
-        std::function<void()> work; // handed, not yet taken
-        bool end = false;
-    };
-
-    BandHelpers() = default;
-
     void serve(Helper *helper)
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            helper->wake.wait(lock, [helper] { return helper->work || helper->end; });
+            helper->wake.wait(lock, [helper] { return helper->work || helper->quit; });
             if (!helper->work)
                 return;
             std::function<void()> work = std::move(helper->work);
@@ -168,7 +200,7 @@ private:
             work();
             work = nullptr; // lets go of what the work holds before going idle
             lock.lock();
-            if (helper->end)
+            if (helper->quit)
                 return;
             idle.push_back(helper);
         }
@@ -281,45 +313,82 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
     if (count < 1)
         return;
     // What the threads share. A helper may start on it after the drawing has returned:
-    // it keeps this alive, finds every band taken and lets go of it without touching
+    // it keeps this alive, finds no band left and lets go of it without touching
     // drawBand, which it calls only for a band it took, and the caller waits for every
-    // such band.
+    // such band, also when a band or the handing out throws.
     struct Run
     {
-        std::atomic<int> next { 0 };
-        int count = 0;
-        const std::function<void(int, int)> *drawBand = nullptr;
         std::mutex mutex;
         std::condition_variable drawn;
-        int drawnByHelpers = 0; // under mutex
+        int next = 0; // the first band no thread has taken
+        int count = 0;
+        int helping = 0; // bands helpers took and have not finished
+        std::exception_ptr failure; // the first exception a helper's band threw
+        const std::function<void(int, int)> *drawBand = nullptr;
+
+        // The next band, or -1 when none is left.
+        int take()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return next < count ? next++ : -1;
+        }
     };
     const auto run = std::make_shared<Run>();
     run->count = count;
     run->drawBand = &drawBand;
     threads = std::max(1, std::min(threads, count));
-    for (int thread = 1; thread < threads; ++thread) {
-        const auto help = [run, thread] {
-            for (int band = run->next++; band < run->count; band = run->next++) {
-                (*run->drawBand)(band, thread);
-                {
-                    std::lock_guard<std::mutex> lock(run->mutex);
-                    ++run->drawnByHelpers;
+    std::exception_ptr failure;
+    try {
+        for (int thread = 1; thread < threads; ++thread) {
+            const auto help = [run, thread] {
+                for (;;) {
+                    int band = -1;
+                    {
+                        std::lock_guard<std::mutex> lock(run->mutex);
+                        if (run->next >= run->count)
+                            return;
+                        band = run->next++;
+                        ++run->helping;
+                    }
+                    std::exception_ptr thrown;
+                    try {
+                        (*run->drawBand)(band, thread);
+                    } catch (...) {
+                        thrown = std::current_exception();
+                    }
+                    {
+                        std::lock_guard<std::mutex> lock(run->mutex);
+                        --run->helping;
+                        if (thrown) {
+                            // The drawing fails: no band is begun after it.
+                            run->next = run->count;
+                            if (!run->failure)
+                                run->failure = thrown;
+                        }
+                    }
+                    run->drawn.notify_one();
                 }
-                run->drawn.notify_one();
-            }
-        };
-        // No helper to be had (all busy with other drawings, or the system refuses a
-        // thread): the bands are left to the threads there are rather than queued.
-        if (!BandHelpers::instance().hand(help, threads - 1))
-            break;
+            };
+            // No helper to be had (all busy with other drawings, or none can be started):
+            // the bands are left to the threads there are rather than queued.
+            if (!BandHelpers::instance().hand(help, threads - 1))
+                break;
+        }
+        for (int band = run->take(); band >= 0; band = run->take())
+            drawBand(band, 0);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    int own = 0;
-    for (int band = run->next++; band < count; band = run->next++) {
-        drawBand(band, 0);
-        ++own;
-    }
+    // Whatever happened above, no band is left to begin, and the bands helpers began are
+    // finished before this frame (and drawBand with it) goes.
     std::unique_lock<std::mutex> lock(run->mutex);
-    run->drawn.wait(lock, [&] { return run->drawnByHelpers == count - own; });
+    run->next = run->count;
+    run->drawn.wait(lock, [&] { return run->helping == 0; });
+    if (!failure)
+        failure = run->failure;
+    lock.unlock();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool markReach(const QRectF &bounds, const QPen &pen, const QTransform &transform, QRectF *device)
@@ -382,11 +451,17 @@ int bandThreads(int bands)
     return std::max(1, std::min(bands, tbnUsableProcessors()));
 }
 
-void setThreadsRefused(bool refused)
+void failHelperStarts(HelperStartFailure failure, int allowed)
 {
-    threadsRefused.store(refused);
-    if (refused)
-        BandHelpers::instance().end(false);
+    helperStartsAllowed.store(std::max(0, allowed));
+    helperStartFailure.store(failure);
+    if (failure != HelperStartFailure::None)
+        BandHelpers::instance().endIdle();
+}
+
+int idleHelpers()
+{
+    return BandHelpers::instance().idleCount();
 }
 
 } // namespace TbnBandedDrawing

@@ -173,10 +173,16 @@ void setForcedBands(int bands);
 // Whether setForcedBands holds a number of bands.
 bool bandsForced();
 
-// For tests: with refused set, the helper threads kept idle from earlier drawings are
-// ended, and every helper thread a drawing then starts fails to start as when the
-// system refuses a new thread; false lets helpers start again.
-void setThreadsRefused(bool refused);
+// For tests: how a helper thread's start fails. With a failure set, the helper threads
+// kept idle from earlier drawings are ended, allowed more may start, and every start after
+// them fails as when the system refuses a new thread (Refused: std::system_error) or the
+// memory for the thread's state cannot be had (OutOfMemory: std::bad_alloc). None lets
+// helpers start again.
+enum class HelperStartFailure { None, Refused, OutOfMemory };
+void failHelperStarts(HelperStartFailure failure, int allowed = 0);
+
+// For tests: the helper threads kept idle for the next drawing.
+int idleHelpers();
 
 // The building blocks of the banded painters (these and TbnBandedLines).
 
@@ -224,11 +230,14 @@ QImage sameRaster(const QImage &image);
 // drawings' own, kept between drawings: idle ones are handed the bands, and new ones
 // started while fewer than threads - 1 exist. They are asked for, not waited for: the
 // calling thread draws every band none of them has taken, then waits only for the
-// bands they started, so a thread the system refuses to start (std::system_error),
-// helpers busy with drawings on other threads, or a helper that comes late cost the
-// drawing only their help. Returns when every band is drawn (the marks' data must stay
-// as it is until then); a thread never draws two bands at once. At exit the helpers
-// are ended and joined once idle; a thread that never started is not waited for.
+// bands they started, so a thread that cannot be started (std::system_error,
+// std::bad_alloc), helpers busy with drawings on other threads, or a helper that comes
+// late cost the drawing only their help. Returns when every band is drawn (the marks'
+// data must stay as it is until then); a thread never draws two bands at once. When a
+// band throws, on any thread, or handing the bands out does, no band is begun after it,
+// the bands begun are finished, and then the first exception is thrown on the calling
+// thread. At exit the helpers are ended and joined once idle; a thread that never
+// started is not waited for.
 void runBands(int count, int threads, const std::function<void(int band, int thread)> &drawBand);
 
 // The device pixels a mark's drawing can reach: its shape (in the painter's own

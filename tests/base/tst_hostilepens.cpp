@@ -7,18 +7,17 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <limits>
-#include <thread>
+#include <utility>
 
 #include "kvlegacystream.h"
 #include "kvoptiontabulon3.h"
 #include "kvpen.h"
 #include "kvsettingsvalues.h"
 #include "kvstreamcheck.h"
+#include "tbntestsupport.h"
 
 namespace {
 
@@ -51,21 +50,11 @@ QByteArray kvPenRecord(Qt::PenStyle style, double pixels, const QVector<qreal> &
     return bytes;
 }
 
-// Runs the drawing on a thread of its own and ends the test program when it has not
-// returned within a generous time: a pen that hangs Qt's drawing fails the run instead of
-// stopping it.
-void withWatchdog(const std::function<void()> &draw)
-{
-    std::packaged_task<void()> task(draw);
-    std::future<void> done = task.get_future();
-    std::thread thread(std::move(task));
-    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
-        qFatal("%s: drawing did not end within 20 seconds", QTest::currentDataTag());
-    thread.join();
-}
+// A pen that hangs Qt's drawing fails the run instead of stopping it.
+using TbnTest::withWatchdog;
 
-// Draws lines, a polyline and circles, plain and scaled, as the plane draws its axis,
-// grid and origin: a pen Qt cannot lay out hangs here.
+// Draws lines, a polyline, a rectangle and circles, plain and scaled, as the plane draws
+// its axis, grid and origin and the graphs their bars: a pen Qt cannot lay out hangs here.
 void drawWith(const QPen &pen)
 {
     withWatchdog([pen] {
@@ -81,6 +70,7 @@ void drawWith(const QPen &pen)
                 painter.drawLine(QPointF(5, 5), QPointF(390, 290));
                 painter.drawLine(QPointF(0, 150), QPointF(400, 150));
                 painter.drawPolyline(QPolygonF({QPointF(10, 10), QPointF(200, 250), QPointF(380, 20)}));
+                painter.drawRect(QRectF(20.5, 15.5, 350, 260));
                 painter.drawEllipse(QPointF(200, 150), 120, 120);
                 painter.drawEllipse(QPointF(200, 150), 5, 5);
                 painter.restore();
@@ -106,25 +96,40 @@ QImage shortLine(const QPen &pen, bool more = false)
 }
 
 // A QPen record at the stream's default version with the pattern and offset as given
-// (none: the style's own), then the style word made to name the style.
-QByteArray penRecord(Qt::PenStyle style, const QVector<qreal> &dashes, double offset, double points)
+// (none: the style's own), then the style word made to name the style. An odd pattern is
+// kept as it is, as a hand-made record can hold one (QPen's setter would complete it).
+QByteArray penRecord(Qt::PenStyle style, Qt::PenCapStyle cap, const QVector<qreal> &dashes, double offset,
+                     double points)
 {
-    QPen q(QBrush(Qt::black), points / 72 * 96, Qt::CustomDashLine, Qt::FlatCap, Qt::BevelJoin);
-    q.setDashPattern(dashes);
+    const bool odd = dashes.size() % 2 == 1;
+    QPen q(QBrush(Qt::black), points / 72 * 96, Qt::CustomDashLine, cap, Qt::BevelJoin);
+    q.setDashPattern(odd ? dashes + QVector<qreal>{0} : dashes);
     q.setDashOffset(offset);
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << q;
     bytes[1] = char((uchar(bytes.at(1)) & 0xf0) | uchar(style));
+    if (odd) {
+        // The record ends with the lengths' count and the lengths, the offset and a flag
+        // (1 byte): the last length goes, and the count says one fewer.
+        const int last = bytes.size() - 1 - 8 - 8;
+        bytes.remove(last, 8);
+        QByteArray count;
+        QDataStream c(&count, QIODevice::WriteOnly);
+        c << quint32(dashes.size());
+        bytes.replace(last - 8 * dashes.size() - 4, 4, count);
+    }
     return bytes;
 }
 
 // The pen as the settings file holds it, when the text can say it.
-QString penTextOf(Qt::PenStyle style, const QVector<qreal> &dashes, double offset, double points)
+QString penTextOf(Qt::PenStyle style, Qt::PenCapStyle cap, const QVector<qreal> &dashes, double offset,
+                  double points)
 {
     static const QMap<Qt::PenStyle, QString> names = {{Qt::SolidLine, "solid"}, {Qt::DashLine, "dash"},
         {Qt::DotLine, "dot"}, {Qt::DashDotLine, "dashdot"}, {Qt::DashDotDotLine, "dashdotdot"}};
-    const QString head = QString::number(points) + QStringLiteral("pt;%1;flat;bevel;#000000");
+    const QString head = QString::number(points) + QStringLiteral("pt;%1;")
+            + (cap == Qt::RoundCap ? QStringLiteral("round") : QStringLiteral("flat")) + QStringLiteral(";bevel;#000000");
     if (style != Qt::CustomDashLine)
         return dashes.isEmpty() && offset == 0 ? head.arg(names.value(style)) : QString();
     QStringList lengths;
@@ -219,10 +224,12 @@ private slots:
     }
 
     // Dash patterns and offsets, read from a document's pen record and from the settings
-    // file's text: a pattern is kept when every length is finite and not negative and it is
-    // at least one pen width long for each dash, its offset brought within one pattern in
-    // the same phase; otherwise a custom pattern draws as a solid line and a predefined
-    // style as its own pattern, without offset. Every pen read draws at once.
+    // file's text, with flat and with round caps: a pattern is kept when every length is
+    // finite and not negative and it is at least one pen width long for each dash, also in
+    // the first 32 lengths (all Qt draws shapes with), its offset brought within one pattern
+    // in the same phase; an odd custom pattern is first completed with a gap of one width.
+    // Otherwise a custom pattern draws as a solid line and a predefined style as its own
+    // pattern, without offset. Every pen read draws at once.
     void dashPatterns_data()
     {
         QTest::addColumn<int>("style");
@@ -246,8 +253,9 @@ private slots:
         QTest::newRow("custom pattern with offset") << custom << V{4, 2, 1, 2} << 1.0 << 1.5 << custom << V{4, 2, 1, 2} << 1.0 << true;
         QTest::newRow("offset one pattern and a half") << custom << dashLine << 9.0 << 1.5 << custom << dashLine << 3.0 << true;
         QTest::newRow("negative offset beyond the pattern") << custom << dashLine << -7.0 << 1.5 << custom << dashLine << -1.0 << true;
-        // 1e10 = 6 * 1666666666 + 4
-        QTest::newRow("offset 1e10") << custom << dashLine << 1e10 << 2.0 << custom << dashLine << 4.0 << true;
+        // 1e10 = 6 * 1666666666 + 4. Qt brings so long an offset into the pattern with a
+        // rounding error of its own: round caps may differ from it by a shade.
+        QTest::newRow("offset 1e10") << custom << dashLine << 1e10 << 2.0 << custom << dashLine << 4.0 << false;
         QTest::newRow("offset of 2^40 patterns")
                 << custom << V{1, 2} << 3 * std::ldexp(1.0, 40) + 0.5 << 1.0 << custom << V{1, 2} << 0.5 << false;
         QTest::newRow("zero dashes: dots") << custom << V{0, 2} << 1.0 << 3.0 << custom << V{0, 2} << 1.0 << true;
@@ -270,8 +278,24 @@ private slots:
                 << int(Qt::DashLine) << V{1e-9, 1e-9} << 1000.0 << 2.0 << int(Qt::DashLine) << dashLine << 0.0 << false;
         // 1e12 = 6 * 166666666666 + 4
         QTest::newRow("dash line, offset beyond its pattern")
-                << int(Qt::DashLine) << none << 1e12 + 1.5 << 1.5 << int(Qt::DashLine) << dashLine << 5.5 << false;
+                << int(Qt::DashLine) << none << 1e12 + 1.5 << 1.5 << int(Qt::DashLine) << dashLine << 0.0 << false;
         QTest::newRow("solid line with an offset") << solid << none << 5.0 << 1.0 << solid << none << 0.0 << true;
+        // Odd patterns: Qt would leave the last length out of every shape but a straight line.
+        QTest::newRow("odd: tiny lengths before a long one")
+                << custom << V{1e-9, 1e-9, 1000} << 0.0 << 1.5 << custom << V{1e-9, 1e-9, 1000, 1} << 0.0 << false;
+        QTest::newRow("odd: one length") << custom << V{3} << 0.0 << 1.5 << custom << V{3, 1} << 0.0 << false;
+        // 100 = 11 * 9 + 1
+        QTest::newRow("odd: offset beyond the completed pattern")
+                << custom << V{1, 2, 5} << 100.0 << 1.5 << custom << V{1, 2, 5, 1} << 1.0 << false;
+        QTest::newRow("odd: seven tiny lengths")
+                << custom << V(7, 1e-9) << 0.0 << 1.5 << solid << none << 0.0 << false;
+        QTest::newRow("dash line, stored odd pattern")
+                << int(Qt::DashLine) << V{1e-9, 1e-9, 1000} << 0.0 << 1.5 << int(Qt::DashLine) << dashLine << 0.0 << false;
+        // Beyond 32 lengths Qt draws shapes with the first 32 alone.
+        QTest::newRow("34 lengths, the first 32 short")
+                << custom << (V(32, 0.01) + V{1000, 1000}) << 0.0 << 15.0 << solid << none << 0.0 << false;
+        QTest::newRow("34 lengths, the first 32 long enough")
+                << custom << (V(32, 1) + V{5, 5}) << 0.0 << 1.5 << custom << (V(32, 1) + V{5, 5}) << 0.0 << true;
     }
     void dashPatterns()
     {
@@ -284,53 +308,55 @@ private slots:
         QFETCH(double, expectedOffset);
         QFETCH(bool, drawsAsStored);
 
-        const auto check = [&](const QPen &pen) {
-            shortLine(pen);
-            drawWith(pen);
-            QCOMPARE(int(pen.style()), expectedStyle);
-            QCOMPARE(pen.dashPattern(), expectedDashes);
-            QCOMPARE(pen.dashOffset(), expectedOffset);
-            QCOMPARE(pen.capStyle(), Qt::FlatCap);
-            QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
-            QCOMPARE(pen.widthF(), points / 72 * 96);
-        };
+        for (const Qt::PenCapStyle cap : {Qt::FlatCap, Qt::RoundCap}) {
+            const auto check = [&](const QPen &pen) {
+                shortLine(pen);
+                drawWith(pen);
+                QCOMPARE(int(pen.style()), expectedStyle);
+                QCOMPARE(pen.dashPattern(), expectedDashes);
+                QCOMPARE(pen.dashOffset(), expectedOffset);
+                QCOMPARE(pen.capStyle(), cap);
+                QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
+                QCOMPARE(pen.widthF(), points / 72 * 96);
+            };
 
-        const QByteArray record = penRecord(Qt::PenStyle(style), dashes, offset, points);
-        QDataStream in(record);
-        QPen pen;
-        QVERIFY(readPenChecked(in, pen));
-        QVERIFY(in.atEnd());
-        check(pen);
-        // Written again, it reads back as it is.
-        QByteArray again;
-        {
-            QDataStream out(&again, QIODevice::WriteOnly);
-            out << pen;
-        }
-        QDataStream inAgain(again);
-        QPen readAgain;
-        QVERIFY(readPenChecked(inAgain, readAgain));
-        QCOMPARE(readAgain, pen);
-        if (drawsAsStored) {
-            QDataStream qtIn(record);
-            QPen stored;
-            qtIn >> stored;
-            QCOMPARE(shortLine(pen, true), shortLine(stored, true));
-        }
+            const QByteArray record = penRecord(Qt::PenStyle(style), cap, dashes, offset, points);
+            QDataStream in(record);
+            QPen pen;
+            QVERIFY(readPenChecked(in, pen));
+            QVERIFY(in.atEnd());
+            check(pen);
+            // Written again, it reads back as it is.
+            QByteArray again;
+            {
+                QDataStream out(&again, QIODevice::WriteOnly);
+                out << pen;
+            }
+            QDataStream inAgain(again);
+            QPen readAgain;
+            QVERIFY(readPenChecked(inAgain, readAgain));
+            QCOMPARE(readAgain, pen);
+            if (drawsAsStored) {
+                QDataStream qtIn(record);
+                QPen stored;
+                qtIn >> stored;
+                QCOMPARE(shortLine(pen, true), shortLine(stored, true));
+            }
 
-        const QString text = penTextOf(Qt::PenStyle(style), dashes, offset, points);
-        if (text.isNull())
-            return; // the settings file has no words for this pen
-        KvPen fromText;
-        const bool finite = std::isfinite(offset)
-                && std::all_of(dashes.cbegin(), dashes.cend(), [](qreal d) { return std::isfinite(d); });
-        QCOMPARE(KvSettingsValue::penFromText(text, fromText), finite);
-        if (!finite)
-            return;
-        check(fromText);
-        KvPen textAgain;
-        QVERIFY(KvSettingsValue::penFromText(KvSettingsValue::penText(fromText), textAgain));
-        QVERIFY(textAgain == fromText);
+            const QString text = penTextOf(Qt::PenStyle(style), cap, dashes, offset, points);
+            if (text.isNull())
+                continue; // the settings file has no words for this pen
+            KvPen fromText;
+            const bool finite = std::isfinite(offset)
+                    && std::all_of(dashes.cbegin(), dashes.cend(), [](qreal d) { return std::isfinite(d); });
+            QCOMPARE(KvSettingsValue::penFromText(text, fromText), finite);
+            if (!finite)
+                continue;
+            check(fromText);
+            KvPen textAgain;
+            QVERIFY(KvSettingsValue::penFromText(KvSettingsValue::penText(fromText), textAgain));
+            QVERIFY(textAgain == fromText);
+        }
     }
 
     // The pens found hanging the drawing, as a document's pen record and as a settings text.
@@ -346,6 +372,22 @@ private slots:
         QCOMPARE(pen.dashPattern(), QVector<qreal>({4, 2}));
         QCOMPARE(pen.dashOffset(), 0.0);
         QVERIFY(std::fabs(pen.widthF() - 100.0 / 3) < 1e-9);
+
+        // Three lengths, 1e-9, 1e-9 and 1000, at 2 pixels: completed to four.
+        for (const auto &[name, cap] : {std::make_pair("round", Qt::RoundCap), std::make_pair("flat", Qt::FlatCap)}) {
+            QFile odd(QStringLiteral(TBN_TEST_DATA_DIR "/pens/odd-dashes-%1-cap.bin").arg(QLatin1String(name)));
+            QVERIFY(odd.open(QIODevice::ReadOnly));
+            QDataStream oddIn(&odd);
+            QPen oddPen;
+            QVERIFY(readPenChecked(oddIn, oddPen));
+            QVERIFY(oddIn.atEnd());
+            drawWith(oddPen);
+            QCOMPARE(oddPen.style(), Qt::CustomDashLine);
+            QCOMPARE(oddPen.capStyle(), cap);
+            QCOMPARE(oddPen.dashPattern(), QVector<qreal>({1e-9, 1e-9, 1000, 1}));
+            QCOMPARE(oddPen.dashOffset(), 0.0);
+            QVERIFY(std::fabs(oddPen.widthF() - 2.0) < 1e-9);
+        }
 
         KvPen fromText;
         QVERIFY(KvSettingsValue::penFromText(QStringLiteral("25pt;custom;square;bevel;#000000;0 0 0 1e-9;1000"), fromText));

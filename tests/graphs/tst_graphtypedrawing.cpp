@@ -33,10 +33,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TBN_SANITIZER_ALLOCATOR 1
@@ -309,6 +312,8 @@ private slots:
     void alikeRowsCopiedKeepThePicture();
     void bandsWithoutThreadsDrawOnTheCallingThread_data();
     void bandsWithoutThreadsDrawOnTheCallingThread();
+    void failedBandsFinishTheBandsBegun_data();
+    void failedBandsFinishTheBandsBegun();
     void bandImagesStayWithinTheirBound_data();
     void bandImagesStayWithinTheirBound();
 };
@@ -406,10 +411,10 @@ namespace {
 // paint event of part of the widget clips (a system clip), or with a clip of its own.
 enum Setup { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped };
 
-// What a drawing cannot have: a thread (the system refuses new ones), or memory for the
-// images bands of wide lines draw into. One processor: bands are asked to draw with no
-// more threads than the process may run at once.
-enum Fault { NoFault, ThreadsRefused, ImagesRefused, OneProcessor };
+// What a drawing cannot have: a thread (the system refuses new ones, or memory for a new
+// one's start cannot be had), or memory for the images bands of wide lines draw into. One
+// processor: bands are asked to draw with no more threads than the process may run at once.
+enum Fault { NoFault, ThreadsRefused, ThreadMemoryRefused, ImagesRefused, OneProcessor };
 
 // Sets the fault up for six processors (one for OneProcessor), and takes it away again.
 class FaultScope
@@ -418,13 +423,15 @@ public:
     explicit FaultScope(Fault fault)
     {
         tbnSetUsableProcessors(fault == NoFault ? 0 : fault == OneProcessor ? 1 : 6);
-        TbnBandedDrawing::setThreadsRefused(fault == ThreadsRefused);
+        TbnBandedDrawing::failHelperStarts(fault == ThreadsRefused        ? TbnBandedDrawing::HelperStartFailure::Refused
+                                           : fault == ThreadMemoryRefused ? TbnBandedDrawing::HelperStartFailure::OutOfMemory
+                                                                          : TbnBandedDrawing::HelperStartFailure::None);
         TbnBandedLines::setBandImageLimit(fault == ImagesRefused ? 0 : -1);
     }
     ~FaultScope()
     {
         tbnSetUsableProcessors(0);
-        TbnBandedDrawing::setThreadsRefused(false);
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
         TbnBandedLines::setBandImageLimit(-1);
     }
     FaultScope(const FaultScope &) = delete;
@@ -1039,9 +1046,10 @@ void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread_data()
     QTest::addColumn<int>("fault");
     QTest::newRow("one processor") << int(OneProcessor);
     QTest::newRow("threads refused") << int(ThreadsRefused);
+    QTest::newRow("no memory for a thread's start") << int(ThreadMemoryRefused);
 }
 
-// On one processor, or with every thread refused, each banded drawer draws all its
+// On one processor, or with every thread's start failing, each banded drawer draws all its
 // bands on the calling thread and returns: bands of rows, bands of lines straight into
 // the raster and through band images, and the two parts around alike rows.
 void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread()
@@ -1091,6 +1099,72 @@ void TestGraphTypeDrawing::bandsWithoutThreadsDrawOnTheCallingThread()
 
     QCOMPARE(calls, expected);
     QCOMPARE(threads, std::set<QThread *> { QThread::currentThread() });
+}
+
+void TestGraphTypeDrawing::failedBandsFinishTheBandsBegun_data()
+{
+    QTest::addColumn<int>("thrower"); // the thread whose band throws (0: the calling thread); -1: none
+    QTest::addColumn<int>("starts");  // helpers that start before the next start fails for memory; -1: all
+    QTest::newRow("a band on the calling thread throws") << 0 << -1;
+    QTest::newRow("a band on a helper throws") << 1 << -1;
+    QTest::newRow("the second helper cannot be started") << -1 << 1;
+}
+
+// A band that throws, on the calling thread or a helper, or a helper whose start fails
+// once another has begun its bands: runBands returns only when no band is being drawn,
+// and no band is begun after it has returned. The band's exception reaches the caller;
+// a helper that cannot be started costs only its help.
+void TestGraphTypeDrawing::failedBandsFinishTheBandsBegun()
+{
+    QFETCH(int, thrower);
+    QFETCH(int, starts);
+
+    struct Reset
+    {
+        ~Reset() { TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None); }
+    } reset;
+    if (starts >= 0)
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::OutOfMemory, starts);
+
+    constexpr int Bands = 12;
+    std::atomic<int> drawing { 0 };
+    std::atomic<bool> helperBegun { false };
+    std::atomic<bool> returned { false };
+    std::atomic<int> begunAfterReturn { 0 };
+    std::atomic<int> drawn[Bands] = {};
+    QString failure;
+    try {
+        TbnBandedDrawing::runBands(Bands, 4, [&](int band, int thread) {
+            if (returned)
+                ++begunAfterReturn;
+            ++drawing;
+            if (thread == 0) {
+                // The calling thread goes on only once a helper is drawing (or has failed).
+                for (int i = 0; i < 5000 && !helperBegun; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                helperBegun = true;
+            }
+            if (thread == thrower || (thrower > 0 && thread > 0)) { // (every helper, for a helper)
+                --drawing;
+                throw std::runtime_error(thread == 0 ? "calling thread" : "helper");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(thread == 0 ? 10 : 100));
+            ++drawn[band];
+            --drawing;
+        });
+    } catch (const std::exception &e) {
+        failure = QString::fromLatin1(e.what());
+    }
+    returned = true;
+    const int stillDrawing = drawing;
+    // Long enough for a helper that is still at work to begin its next band.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCOMPARE(stillDrawing, 0);
+    QCOMPARE(begunAfterReturn.load(), 0);
+    QCOMPARE(failure, thrower < 0 ? QString() : thrower == 0 ? QStringLiteral("calling thread") : QStringLiteral("helper"));
+    for (int band = 0; band < Bands; ++band) // once each; after a failure, at most once
+        QVERIFY2(thrower < 0 ? drawn[band] == 1 : drawn[band] <= 1, qPrintable(QString::number(band)));
 }
 
 void TestGraphTypeDrawing::bandImagesStayWithinTheirBound_data()

@@ -1,12 +1,16 @@
 // A program the system refuses threads (a preload makes pthread_create fail once
 // FAIL_THREADS_AFTER threads were made, as a limit on a process's or container's
-// threads does) still draws its bands with the pixels of one painter, with no more
-// threads than it was given, and then ends on its own.
+// threads does), or whose helper threads' starts fail for memory once some have started,
+// still draws its bands with the pixels of one painter, with every thread it could start
+// and no more, in every drawing after the failure as in the first, and then ends on its
+// own.
 
 #include <QtTest>
 
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 class TestRefusedThreads : public QObject
 {
@@ -18,19 +22,30 @@ private slots:
 
 void TestRefusedThreads::programEndsAfterRefusedThreads_data()
 {
-    QTest::addColumn<int>("allowed"); // the threads made before the system refuses more
-    QTest::newRow("no thread") << 0;
-    QTest::newRow("one thread") << 1;
-    QTest::newRow("two threads") << 2;
+    QTest::addColumn<bool>("memory"); // the starts fail for memory, not refused by the system
+    QTest::addColumn<int>("allowed");  // the threads started before the starts fail
+    for (bool memory : {false, true}) {
+        const char *failure = memory ? "out of memory" : "refused";
+        QTest::addRow("%s, no thread", failure) << memory << 0;
+        QTest::addRow("%s, one thread", failure) << memory << 1;
+        QTest::addRow("%s, two threads", failure) << memory << 2;
+    }
+    QTest::newRow("out of memory, four threads") << true << 4;
 }
 
 void TestRefusedThreads::programEndsAfterRefusedThreads()
 {
+    QFETCH(bool, memory);
     QFETCH(int, allowed);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TBN_REFUSE_THREADS_LIB));
-    env.insert(QStringLiteral("FAIL_THREADS_AFTER"), QString::number(allowed));
+    QStringList arguments;
+    if (memory) {
+        arguments << QStringLiteral("out-of-memory") << QString::number(allowed);
+    } else {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TBN_REFUSE_THREADS_LIB));
+        env.insert(QStringLiteral("FAIL_THREADS_AFTER"), QString::number(allowed));
+    }
     // An AddressSanitizer program wants its runtime loaded before every other library,
     // and the preload comes first.
     const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
@@ -38,7 +53,7 @@ void TestRefusedThreads::programEndsAfterRefusedThreads()
                (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral(TBN_REFUSED_THREADS_CHILD), QStringList());
+    child.start(QStringLiteral(TBN_REFUSED_THREADS_CHILD), arguments);
     QVERIFY(child.waitForStarted());
     // Generous: the child draws in a second or two, then returns from main; a child
     // that hangs at exit is stopped.
@@ -52,11 +67,20 @@ void TestRefusedThreads::programEndsAfterRefusedThreads()
     QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end; it printed: ") + out + err));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, qPrintable(out + err));
-    const QRegularExpressionMatch drawn =
-        QRegularExpression(QStringLiteral("bands drawn on (\\d+) threads, pictures alike")).match(out);
-    QVERIFY2(drawn.hasMatch(), qPrintable(out));
-    const int threads = drawn.captured(1).toInt();
-    QVERIFY2(threads <= allowed + 1, qPrintable(out));
+    const QRegularExpressionMatch drawn = QRegularExpression(
+            QStringLiteral("bands drawn on (\\d+) threads, pictures alike; each drawing on: (\\d+) (\\d+) (\\d+) (\\d+)"))
+            .match(out);
+    QVERIFY2(drawn.hasMatch(), qPrintable(out + err));
+    QVERIFY2(drawn.captured(1).toInt() <= allowed + 1, qPrintable(out));
+    // The bars ask for five helpers, the wide lines for three (one for each band image but
+    // the calling thread's): each drawing, before and after the failure, has the calling
+    // thread and every helper that could start, up to those.
+    const int bars = std::min(allowed, 5) + 1;
+    const int lines = std::min(allowed, 3) + 1;
+    QCOMPARE(drawn.captured(2).toInt(), bars);
+    QCOMPARE(drawn.captured(3).toInt(), lines);
+    QCOMPARE(drawn.captured(4).toInt(), bars);
+    QCOMPARE(drawn.captured(5).toInt(), lines);
 }
 
 QTEST_MAIN(TestRefusedThreads)

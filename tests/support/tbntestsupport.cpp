@@ -11,6 +11,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace TbnTest {
 
 void clearSettings()
@@ -116,6 +120,17 @@ EnvironmentVariable::~EnvironmentVariable()
         qputenv(m_name.constData(), m_old);
     else
         qunsetenv(m_name.constData());
+}
+
+void withWatchdog(const std::function<void()> &work, int seconds)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready)
+        qFatal("%s: did not end within %d seconds", QTest::currentDataTag(), seconds);
+    thread.join();
+    done.get(); // an exception the work threw
 }
 
 } // namespace TbnTest

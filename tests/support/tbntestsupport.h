@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QStringList>
 
+#include <functional>
+
 class KvOptionPlane5;
 class KvOptionTabulon3;
 
@@ -80,6 +82,12 @@ QByteArray streamed(const T &value)
 QByteArray fileBytes(const QString &path);
 // Makes bytes the whole content of a file; a file that cannot be written fails the test.
 void writeBytes(const QString &path, const QByteArray &bytes);
+
+// Runs work on a thread of its own and ends the test program when it has not returned
+// within the seconds given (generous: what it guards against is a hang, or work that
+// grows with a stored size instead of staying small): such work fails the run instead of
+// stopping it.
+void withWatchdog(const std::function<void()> &work, int seconds = 20);
 
 } // namespace TbnTest
 

@@ -4,6 +4,7 @@
 
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
+#include "tbntestsupport.h"
 #include "vmrequation.h"
 #include "vmrlayout.h"
 
@@ -356,6 +357,9 @@ private slots:
         QTest::newRow("huge ascent") << 12.0 << 100000;
         QTest::newRow("tiny font") << 0.5 << 10;
         QTest::newRow("smaller") << 40.0 << 10;
+        // Stored sizes are not bounded: fitting one takes a few dozen font lookups at
+        // most, not one for each quarter point (four million here).
+        QTest::newRow("a million points") << 1e6 << 10;
     }
     void fontFitTerminates()
     {
@@ -366,7 +370,7 @@ private slots:
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(size);
         p.setFont(f);
-        VmrLayout::fitFontToAscent(&p, target);
+        TbnTest::withWatchdog([&p, target] { VmrLayout::fitFontToAscent(&p, target); });
         QVERIFY(p.font().pointSizeF() > 0);
         if (target > 0 && target < 1000 && size > 10)
             QVERIFY(qAbs(p.fontMetrics().ascent() - target) <= 2);
