@@ -631,7 +631,8 @@ void TestFileCommands::shownFilmStripFollowsTheDocument()
         one.w.mergeAct->trigger();
     }
     // The question was asked exactly when there was an edit (a merge reports its count).
-    QCOMPARE(answers.messages().size(), answer != QMessageBox::NoButton || command == "merge");
+    const bool asked = answer != QMessageBox::NoButton || command == "merge";
+    QCOMPARE(answers.messages().size(), asked ? 1 : 0);
     QCOMPARE(thumbs->count(), cells);
     QCOMPARE(one.w.graphsToolBar->isVisible(), stripShown);
 
