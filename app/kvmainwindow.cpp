@@ -204,7 +204,7 @@ void KvMainWindow::placeOnScreen(bool always)
         setGeometry(defaultGeometry(primary->availableGeometry(), QSize(600, 400)));
 }
 
-QRect KvMainWindow::fittedToArea(const QRect &stored, const QRect &area)
+QRect KvMainWindow::fittedToArea(const QRect &stored, const QRect &area, AreaFit fit)
 {
     // Worked out in 64 bits: a stored rectangle may hold any four ints, and the
     // differences of those overflow an int.
@@ -220,8 +220,9 @@ QRect KvMainWindow::fittedToArea(const QRect &stored, const QRect &area)
                        && left + width > areaLeft && top < areaTop + areaHeight
                        && top + height > areaTop;
     // A window that fits may stand partly off the area, as it was left; one that had to
-    // be made smaller, or that lies wholly off the area, is placed on it.
-    if (!meets || width < storedWidth || height < storedHeight) {
+    // be made smaller, that lies wholly off the area or that is wanted whole on it is
+    // placed on it.
+    if (fit == AreaFit::WhollyInside || !meets || width < storedWidth || height < storedHeight) {
         left = qBound(areaLeft, left, areaLeft + areaWidth - width);
         top = qBound(areaTop, top, areaTop + areaHeight - height);
     }
@@ -285,13 +286,18 @@ QByteArray KvMainWindow::fittedGeometry(const QByteArray &geometry, const QMargi
     return fitted;
 }
 
+QMargins KvMainWindow::frameMargins() const
+{
+    const QRect outer = frameGeometry(), inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
 bool KvMainWindow::restoreFittedGeometry(const QByteArray &geometry)
 {
     // A window that is shown has a frame, which must fit on the screen as well; before
     // it has one, room is left for the title bar the toolkit keeps below the screen's top.
-    const QRect outer = frameGeometry(), inner = this->geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    QMargins frame = frameMargins();
     if (frame.isNull())
         frame.setTop(restoredTitleBarHeight);
     const QByteArray fitted = fittedGeometry(geometry, frame);
@@ -438,15 +444,33 @@ QRect KvMainWindow::keepWindowRectOnCurrentPage()
     return r;
 }
 
+void KvMainWindow::bringBackPageSize(const KvGraphicBase *page, const QPoint &topLeft)
+{
+    const QRect wanted = page ? page->windowRect() : QRect();
+    if (!wanted.isValid())
+        return;
+    // A page last shown in a large window, brought back where a smaller one was moved to,
+    // would otherwise reach past the screen's edge, out of the user's reach.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect asked(topLeft, wanted.size());
+    if (!screen) {
+        setGeometry(asked);
+        return;
+    }
+    // The frame, with its title bar, stays on the screen as well.
+    const QRect area = screen->availableGeometry().marginsRemoved(frameMargins());
+    setGeometry(fittedToArea(asked, area, AreaFit::WhollyInside));
+}
+
 void KvMainWindow::changeSelection(KvGraphicBase *page)
 {
     if (page && collection) {
         const QRect r = keepWindowRectOnCurrentPage();
         collection->changeSelection(page);
         page->setIndex(collection->currentIndex());
-        const QRect wanted = page->windowRect();
-        if (wanted.isValid())
-            setGeometry(r.left(), r.top(), wanted.width(), wanted.height());
+        bringBackPageSize(page, r.topLeft());
     }
     if (autoSaveOnChange)
         fileSave();

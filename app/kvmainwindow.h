@@ -39,11 +39,15 @@ public:
     // empty where there is none (then there is nothing to integrate with).
     static QString wordStartupFolder();
     static QRect defaultGeometry(const QRect &available, const QSize &minimum);
-    // A stored window rectangle fitted to a screen's available area, bounded where the
-    // toolkit's own restoring only keeps a window from being lost: no wider or taller than
-    // the area; moved into it when no part of it lies there or when it had to be made
-    // smaller; its top never above the area's.
-    static QRect fittedToArea(const QRect &stored, const QRect &area);
+    // Where a fitted window may stand: partly off the area, as a stored window was left,
+    // or wholly on it.
+    enum class AreaFit { AsLeft, WhollyInside };
+    // A window rectangle fitted to a screen's available area, bounded where the toolkit's
+    // own restoring only keeps a window from being lost: no wider or taller than the area;
+    // moved into it when no part of it lies there, when it had to be made smaller, or
+    // when the whole of it is asked for; its top never above the area's.
+    static QRect fittedToArea(const QRect &stored, const QRect &area,
+                              AreaFit fit = AreaFit::AsLeft);
     // A geometry block as saveGeometry writes it, with the window rectangles that
     // restoreGeometry applies fitted to the available area of the screen the block names
     // (the primary screen when no such screen is here), less a window frame's margins. A
@@ -298,6 +302,12 @@ protected:
     // Stores the window's rectangle on the current page, which brings that size back when
     // it is shown again, before another page becomes current; returns the rectangle.
     QRect keepWindowRectOnCurrentPage();
+    // Gives the window the size the page was last shown with, from topLeft, moved (and
+    // made smaller only where the screen is) so that the whole window stays on the
+    // screen; nothing for a page without a size.
+    void bringBackPageSize(const KvGraphicBase *page, const QPoint &topLeft);
+    // The margins of the window's frame around its client area; none before it is shown.
+    QMargins frameMargins() const;
     virtual void createActions() = 0;
     virtual void createToolBars() = 0;
     virtual void createMenus() = 0;

@@ -164,9 +164,7 @@ void KvMainWindow::grabConnectedPicture()
             collection->selectMatchingGraphic(&image);
         afterClipboardPicture();
         if (KvGraphicBase *page = collection->currentGraphic()) {
-            const QRect wanted = page->windowRect();
-            if (wanted.isValid())
-                setGeometry(r.left(), r.top(), wanted.width(), wanted.height());
+            bringBackPageSize(page, r.topLeft());
             selectCurrentInFilmStrip();
             collection->update();
             update();

@@ -21,7 +21,7 @@ public:
     explicit KvFilmStrip(QWidget *parent = nullptr);
 
     void addGraphic(KvGraphicBase *page);
-    // Forgets every page; the selection and the offset are left as they are.
+    // Forgets every page and repaints; the selection and the offset are left as they are.
     void clear();
     // Selects the page's cell and announces it; a null page is ignored.
     void selectGraphic(KvGraphicBase *page);

@@ -34,6 +34,14 @@ void KvGraphicThumbnails::addGraphic(KvGraphicBase *page)
     selectedIndex = pages.size() - 1;
 }
 
+void KvGraphicThumbnails::clear()
+{
+    pages.clear();
+    // Nothing else repaints the strip when a document closes: its pages go, but the
+    // strip keeps its place and size, and it has no mouse tracking.
+    update();
+}
+
 KvGraphicBase *KvGraphicThumbnails::graphicAt(int i) const
 {
     return i >= 0 && i < pages.size() ? pages.at(i).data() : nullptr;

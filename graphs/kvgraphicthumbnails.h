@@ -26,8 +26,9 @@ public:
     // Selects the page's cell (its last occurrence), scrolls it to the left edge and
     // announces it; a page not in the strip changes nothing.
     void selectGraphic(KvGraphicBase *page);
-    // Forgets every page; the selection and the offset are left as they are.
-    void clear() { pages.clear(); }
+    // Forgets every page and repaints, so that the screen never goes on showing the
+    // pages of a closed document; the selection and the offset are left as they are.
+    void clear();
 
     int count() const { return pages.size(); }
     // The page of cell i; null when out of range or deleted elsewhere.

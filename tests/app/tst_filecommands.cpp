@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -46,6 +48,26 @@ struct Window : TbnTest::StartedWindow
         return list;
     }
 };
+
+// What the screen shows of a widget: its part of the window as last painted and flushed,
+// which lags behind the widget's state until something asks for a repaint.
+QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
+}
+
+bool showsColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
 
 QString expectedTitle(const QString &shownName)
 {
@@ -96,6 +118,8 @@ private slots:
     void recentFileList();
     void openedDocumentIsUnmodified_data();
     void openedDocumentIsUnmodified();
+    void shownFilmStripFollowsTheDocument_data();
+    void shownFilmStripFollowsTheDocument();
 };
 
 void TestFileCommands::cancelLeavesEverything_data()
@@ -534,6 +558,98 @@ void TestFileCommands::openedDocumentIsUnmodified()
     table->setCurrentCell(6, 1);
     QVERIFY(one.doc()->isModified());
     QVERIFY(one.shown()->isModified());
+}
+
+void TestFileCommands::shownFilmStripFollowsTheDocument_data()
+{
+    QTest::addColumn<QString>("command");
+    // The answer to the save question after an edit; NoButton: no edit, no question.
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<bool>("stripShown");
+    const QMessageBox::StandardButton none = QMessageBox::NoButton;
+    for (QMessageBox::StandardButton answer : { none, QMessageBox::No, QMessageBox::Yes }) {
+        const QString how = answer == none ? QStringLiteral(", unchanged")
+                            : answer == QMessageBox::No ? QStringLiteral(", edit dropped")
+                                                        : QStringLiteral(", edit saved");
+        QTest::newRow(qPrintable("close" + how)) << "close" << int(answer) << 0 << true;
+        // One page: the strip goes.
+        QTest::newRow(qPrintable("new" + how)) << "new" << int(answer) << 1 << false;
+        QTest::newRow(qPrintable("open" + how)) << "open" << int(answer) << 1 << true;
+        QTest::newRow(qPrintable("recent file" + how)) << "recent" << int(answer) << 1 << true;
+    }
+    // A merge asks nothing: the document stays open.
+    QTest::newRow("merge") << "merge" << int(none) << 4 << true;
+}
+
+// The film strip on the screen shows the pages of the document the window holds now, on
+// every path that closes or replaces a document: never the thumbnails of a closed one.
+void TestFileCommands::shownFilmStripFollowsTheDocument()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(int, cells);
+    QFETCH(bool, stripShown);
+    makeFile(QStringLiteral("three.tnd"), 3, QStringLiteral("Three "));
+    makeFile(QStringLiteral("one.tnd"), 1, QStringLiteral("One "));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    one.w.openFile(path("three.tnd"));
+    KvGraphicThumbnails *thumbs = one.w.filmStrip->thumbnails();
+    // Pages changed in the strip and the window resized, as a user does before closing;
+    // the strip ends scrolled to its start.
+    one.w.filmStrip->selectGraphic(one.pageAt(1));
+    one.w.resize(one.w.size() + QSize(30, 20));
+    one.w.filmStrip->selectGraphic(one.pageAt(0));
+    QTest::qWait(20);
+    // The screen shows the cells, of both colours, before the command.
+    QVERIFY(one.w.graphsToolBar->isVisible());
+    QVERIFY(showsColour(onScreen(thumbs), QColor(240, 255, 240)));
+    QVERIFY(showsColour(onScreen(thumbs), QColor(220, 220, 255)));
+
+    if (answer != QMessageBox::NoButton) {
+        one.data(1)->options.title = QStringLiteral("Edited");
+        one.pageAt(1)->setModified(true);
+        answers.queueMessage(QMessageBox::StandardButton(answer));
+    }
+    answers.setOpenFileAnswer(path("one.tnd"));
+    if (command == "close") {
+        one.w.closeAct->trigger();
+    } else if (command == "new") {
+        one.w.newAct->trigger();
+    } else if (command == "open") {
+        one.w.openAct->trigger();
+    } else if (command == "recent") {
+        QAction recent;
+        recent.setData(path("one.tnd"));
+        connect(&recent, &QAction::triggered, &one.w, &KvMainWindow::openRecentFile);
+        recent.trigger();
+    } else {
+        one.w.mergeAct->trigger();
+    }
+    // The question was asked exactly when there was an edit (a merge reports its count).
+    const bool asked = answer != QMessageBox::NoButton || command == "merge";
+    QCOMPARE(answers.messages().size(), asked ? 1 : 0);
+    QCOMPARE(thumbs->count(), cells);
+    QCOMPARE(one.w.graphsToolBar->isVisible(), stripShown);
+
+    // Time for every repaint asked for, and a mouse move over the strip, which paints
+    // nothing by itself.
+    QTest::qWait(50);
+    QTest::mouseMove(thumbs, QPoint(5, 5));
+    QTest::qWait(20);
+    if (stripShown) {
+        // What the screen shows is what the strip paints for its pages now.
+        const QImage shown = onScreen(thumbs);
+        thumbs->repaint();
+        QCOMPARE(shown, onScreen(thumbs));
+        const bool showsCells = showsColour(shown, QColor(240, 255, 240))
+                                || showsColour(shown, QColor(220, 220, 255));
+        QCOMPARE(showsCells, cells > 0);
+    }
 }
 
 QTEST_MAIN(TestFileCommands)

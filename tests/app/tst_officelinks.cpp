@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QScreen>
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -862,7 +863,7 @@ void TestOfficeLinks::greenTickCopyHandsThePictureOver()
 }
 
 // Back from the office program with a picture of one page on the clipboard: that page
-// becomes current, in the window size it had.
+// becomes current, in the window size it had, kept on the screen's available area.
 void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
 {
     TbnTest::DialogResponder answers;
@@ -874,7 +875,9 @@ void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
         one.w.document()->currentImage(one.w.document()->copyResolution(), true, false));
     QVERIFY(first && !first->isNull());
     one.w.document()->setCurrentIndex(1);
-    const QRect firstRect(one.w.geometry().topLeft(), QSize(900, 650));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect firstRect(one.w.geometry().topLeft(), QSize(650, 480));
+    QVERIFY(area.contains(firstRect));
     one.w.document()->pageAt(0)->setWindowRect(firstRect);
     QSignalSpy cleared(&one.w, &KvMainWindow::clearClipboard);
 
@@ -888,9 +891,19 @@ void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
     one.w.grabConnectedPicture();
     QCOMPARE(one.w.document()->currentIndex(), 0);
     QCOMPARE(one.w.panes()->currentPage(), one.w.document()->pageAt(0));
-    QCOMPARE(one.w.geometry().size(), QSize(900, 650));
+    QCOMPARE(one.w.geometry(), firstRect);
     QCOMPARE(cleared.count(), 2);
     QVERIFY(answers.messages().isEmpty());
+
+    // A size that reaches past the area from where the window stands moves the window up
+    // and left until it fits.
+    one.w.changeSelection(one.w.document()->pageAt(1));
+    const QRect place = one.w.geometry();
+    QVERIFY(place.left() - area.left() > 50 && place.top() - area.top() > 50);
+    one.w.document()->pageAt(0)->setWindowRect(QRect(place.topLeft(), area.size() - QSize(50, 50)));
+    one.w.grabConnectedPicture();
+    QCOMPARE(one.w.document()->currentIndex(), 0);
+    QCOMPARE(one.w.geometry(), area.adjusted(50, 50, 0, 0));
 }
 
 // The extraction of embedded graphs through the host: the script writes the document's

@@ -1,6 +1,7 @@
 // The window rectangles a document brings with it, and the size each page is shown with.
 
 #include "kvdialogseam.h"
+#include "kvfilmstrip.h"
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "tabulon3.h"
@@ -326,6 +327,81 @@ private slots:
             QCOMPARE(doc->currentIndex(), i);
             QCOMPARE(w.size(), sizes.at(i));
         }
+    }
+
+    // A page brings back the size it was last shown with at the window's present place.
+    // A size that does not fit there moves the window onto the screen's available area,
+    // and only a size larger than the area makes the window smaller; a size that fits
+    // leaves the window where it stands. Places and rectangles are relative to the area's
+    // top-left corner.
+    void pageChangeKeepsTheWindowOnScreen_data()
+    {
+        QTest::addColumn<QSize>("pageSize"); // the size page 1 was shown with
+        QTest::addColumn<QPoint>("movedTo"); // where the window stands when page 1 comes back
+        QTest::addColumn<QRect>("expected");
+        const int w = availableArea().width(), h = availableArea().height();
+        QTest::newRow("fits where it stands: kept")
+            << QSize(w - 300, h - 250) << QPoint(120, 90) << QRect(120, 90, w - 300, h - 250);
+        QTest::newRow("fits to the area's right and bottom edges: kept")
+            << QSize(w - 100, h - 100) << QPoint(100, 100) << QRect(100, 100, w - 100, h - 100);
+        QTest::newRow("too low: moved up")
+            << QSize(w - 200, h - 100) << QPoint(50, 150) << QRect(50, 100, w - 200, h - 100);
+        QTest::newRow("too far right: moved left")
+            << QSize(w - 100, h - 200) << QPoint(150, 50) << QRect(100, 50, w - 100, h - 200);
+        QTest::newRow("too low and too far right: moved up and left")
+            << QSize(w - 80, h - 74) << QPoint(w / 2, h / 2) << QRect(80, 74, w - 80, h - 74);
+        QTest::newRow("wider than the area: as wide, at its left")
+            << QSize(w + 200, h - 100) << QPoint(50, 60) << QRect(0, 60, w, h - 100);
+        QTest::newRow("partly off to the left and above: brought on")
+            << QSize(w - 200, h - 200) << QPoint(-50, -20) << QRect(0, 0, w - 200, h - 200);
+    }
+    void pageChangeKeepsTheWindowOnScreen()
+    {
+        QFETCH(QSize, pageSize);
+        QFETCH(QPoint, movedTo);
+        QFETCH(QRect, expected);
+        const QPoint origin = availableArea().topLeft();
+        TbnTest::StartedWindow started;
+        Tabulon3 &w = started.w;
+        // Page 1 shown at its size from the area's corner; page 2 added, then shown
+        // smaller where the window was moved to.
+        w.setGeometry(QRect(origin, pageSize));
+        QCOMPARE(w.size(), pageSize);
+        w.newGraphicAct->trigger();
+        w.setGeometry(QRect(origin + movedTo, QSize(600, 400)));
+        w.filmStrip->selectGraphic(w.document()->pageAt(0));
+        QCOMPARE(w.document()->currentIndex(), 0);
+        QCOMPARE(w.geometry(), expected.translated(origin));
+    }
+
+    // The same in a shown window: its frame, title bar included, ends on the area too.
+    void pageChangeKeepsTheFrameOnScreen()
+    {
+        TbnTest::StartedWindow started;
+        Tabulon3 &w = started.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.newGraphicAct->trigger();
+        // The film strip hidden, as after a connection is broken: with it, the panes need
+        // more than the test platform's small screen is tall.
+        w.hideFilmStrip();
+        QTest::qWait(20); // the window's minimum size follows once its layout has run
+        const QRect area = availableArea();
+        const QSize frame = w.frameGeometry().size() - w.size();
+        const QPoint frameCorner = w.geometry().topLeft() - w.frameGeometry().topLeft();
+        // Page 1 fills the area but for 80 x 40 pixels, its frame at the area's corner.
+        const QSize pageSize = area.size() - frame - QSize(80, 40);
+        QVERIFY(w.minimumSizeHint().height() <= pageSize.height());
+        w.changeSelection(w.document()->pageAt(0));
+        w.setGeometry(QRect(area.topLeft() + frameCorner, pageSize));
+        QCOMPARE(w.size(), pageSize);
+        // Page 2 shown smaller, from the area's centre; then page 1 again.
+        w.changeSelection(w.document()->pageAt(1));
+        w.setGeometry(QRect(area.center(), QSize(500, 400)));
+        w.changeSelection(w.document()->pageAt(0));
+        QTest::qWait(20);
+        QCOMPARE(w.size(), pageSize);
+        QCOMPARE(w.frameGeometry().bottomRight(), area.bottomRight());
     }
 };
 
