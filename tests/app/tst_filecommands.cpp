@@ -34,6 +34,14 @@ struct Window : TbnTest::StartedWindow
     TabulonWidget *pageAt(int i) const { return doc()->pageAt(i); }
     TabulonData3 *data(int i) const { return doc()->pageAt(i)->document(); }
     TabulonWidget *shown() const { return w.panes()->currentPage(); }
+    // Opens the file as an entry of the recent-file list does.
+    void openRecent(const QString &file)
+    {
+        QAction recent;
+        recent.setData(file);
+        QObject::connect(&recent, &QAction::triggered, &w, &KvMainWindow::openRecentFile);
+        recent.trigger();
+    }
     // Gives every page a title that names it, so pages can be told apart after a read.
     void titlePages(const QString &prefix)
     {
@@ -160,10 +168,7 @@ void TestFileCommands::cancelLeavesEverything()
     } else if (command == "open") {
         one.w.fileOpen();
     } else if (command == "recent") {
-        QAction recent;
-        recent.setData(path("other.tnd"));
-        connect(&recent, &QAction::triggered, &one.w, &KvMainWindow::openRecentFile);
-        recent.trigger();
+        one.openRecent(path("other.tnd"));
     } else {
         one.w.openRelatedFile(path("other.tnd"));
     }
@@ -623,10 +628,7 @@ void TestFileCommands::shownFilmStripFollowsTheDocument()
     } else if (command == "open") {
         one.w.openAct->trigger();
     } else if (command == "recent") {
-        QAction recent;
-        recent.setData(path("one.tnd"));
-        connect(&recent, &QAction::triggered, &one.w, &KvMainWindow::openRecentFile);
-        recent.trigger();
+        one.openRecent(path("one.tnd"));
     } else {
         one.w.mergeAct->trigger();
     }
