@@ -326,11 +326,31 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
         std::exception_ptr failure; // the first exception a helper's band threw
         const std::function<void(int, int)> *drawBand = nullptr;
 
-        // The next band, or -1 when none is left.
-        int take()
+        // The next band, or -1 when none is left; a helper's band counts as being drawn
+        // until it finishes.
+        int take(bool byHelper)
         {
             std::lock_guard<std::mutex> lock(mutex);
-            return next < count ? next++ : -1;
+            if (next >= count)
+                return -1;
+            if (byHelper)
+                ++helping;
+            return next++;
+        }
+
+        // A helper's band is drawn, or threw: after a throw no band is begun.
+        void finish(const std::exception_ptr &thrown)
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                --helping;
+                if (thrown) {
+                    next = count;
+                    if (!failure)
+                        failure = thrown;
+                }
+            }
+            drawn.notify_one();
         }
     };
     const auto run = std::make_shared<Run>();
@@ -341,32 +361,14 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
     try {
         for (int thread = 1; thread < threads; ++thread) {
             const auto help = [run, thread] {
-                for (;;) {
-                    int band = -1;
-                    {
-                        std::lock_guard<std::mutex> lock(run->mutex);
-                        if (run->next >= run->count)
-                            return;
-                        band = run->next++;
-                        ++run->helping;
-                    }
+                for (int band = run->take(true); band >= 0; band = run->take(true)) {
                     std::exception_ptr thrown;
                     try {
                         (*run->drawBand)(band, thread);
                     } catch (...) {
                         thrown = std::current_exception();
                     }
-                    {
-                        std::lock_guard<std::mutex> lock(run->mutex);
-                        --run->helping;
-                        if (thrown) {
-                            // The drawing fails: no band is begun after it.
-                            run->next = run->count;
-                            if (!run->failure)
-                                run->failure = thrown;
-                        }
-                    }
-                    run->drawn.notify_one();
+                    run->finish(thrown);
                 }
             };
             // No helper to be had (all busy with other drawings, or none can be started):
@@ -374,7 +376,7 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
             if (!BandHelpers::instance().hand(help, threads - 1))
                 break;
         }
-        for (int band = run->take(); band >= 0; band = run->take())
+        for (int band = run->take(false); band >= 0; band = run->take(false))
             drawBand(band, 0);
     } catch (...) {
         failure = std::current_exception();

@@ -9,17 +9,13 @@
 #include "kvstreamcheck.h"
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
+#include "tbntestsupport.h"
 
 // Writes the pen as a document holds it and reads it back whole into read; the bytes
 // written go to bytes when given.
 static bool writtenAndRead(const KvPen &pen, KvPen &read, QByteArray *bytes = nullptr)
 {
-    QByteArray written;
-    {
-        QDataStream out(&written, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        out << pen;
-    }
+    const QByteArray written = TbnTest::streamed(pen);
     QDataStream in(written);
     in.setVersion(QDataStream::Qt_4_6);
     in >> read;
