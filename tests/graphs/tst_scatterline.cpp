@@ -1113,8 +1113,9 @@ void TestScatterLine::drawingIgnoresStoredShortNames()
     QCOMPARE(before, cells(lettered));
     TabulonGraphPlane g;
     for (int k = 0; k < 3; ++k) {
-        QCOMPARE(drawn(g, doc), expected);
+        const QVector<double> values = drawn(g, doc);
         QCOMPARE(cells(doc), before);
+        QCOMPARE(values, expected);
     }
 }
 
