@@ -77,8 +77,8 @@ bool rowInRange(qint32 row)
 }
 
 // A column's short name is the one the program gives its place on the page, whatever
-// the file held there: it is shown as the column's name and the graphs' formulas name
-// the column by it.
+// the file held there: the name is shown for the column in labels and lists, and what
+// reads it expects a letter (or "Row"), not a text of the file's choosing.
 void giveOwnShortName(TabulonColumn3 &column, int index)
 {
     column.shortName = TabulonColumn3::shortNameOf(index);

@@ -1078,7 +1078,6 @@ void TestScatterLine::drawingIgnoresStoredShortNames()
     KvOptionDataSet &ds = setSeries(doc, 0, type, 0, type == TbnGraphType::residualsGraph ? 1 : -1);
     ds.SmoothingType = smoothing;
     ds.CycleLen = 2;
-    ds.ShowLine = true;
 
     // What a drawing computes against the page: the overlay, or the residuals.
     const auto drawn = [](TabulonGraphPlane &g, TabulonData3 &page) {
