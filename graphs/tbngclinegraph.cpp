@@ -53,8 +53,14 @@ void TbnGCLineGraph::computeExtents(int dataSet, TabulonData3 *document, KvGraph
         extents->include(local);
 }
 
-QString TbnGCLineGraph::overlayFormula(const KvOptionDataSet &ds, const QString &shortName)
+QString TbnGCLineGraph::overlayFormula(const KvOptionDataSet &ds, int column)
 {
+    // The formula is evaluated against the page at every drawing, so it holds no text
+    // from the document: a stored text could call functions that reorder or write the
+    // page.
+    const QString shortName = TabulonColumn3::shortNameOf(column);
+    if (shortName.isEmpty())
+        return QString();
     // In a comma locale "," is the decimal point, so every argument, the one after the
     // row number included, is separated by the list separator.
     const QString sep(KvLocaleSeparators().listSeparator);
@@ -135,7 +141,7 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
     TbnBandedMarkers::draw(painter, ds, marks, scale, pen, TbnBandedLines::Split::Columns);
 
     // The overlay, dotted over the markers; it has no markers and no hit squares.
-    const QString formula = overlayFormula(ds, column->shortName);
+    const QString formula = overlayFormula(ds, index);
     if (!formula.isEmpty()) {
         overlay.fill(Tbn_MISSING_VALUE, rows);
         TabulonEvaluate evaluator;

@@ -27,9 +27,11 @@ public:
 
     enum Smoothing { NoSmoothing = 0, MovingAverage = 1, Seasonalised = 2, RegressionLine = 3 };
 
-    // The formula of a series' overlay for a column's short name; empty when the
-    // series has none. Arguments are separated by the locale's list separator.
-    static QString overlayFormula(const KvOptionDataSet &ds, const QString &shortName);
+    // The formula of a series' overlay for the page's column at an index (0..26), which
+    // it names by the letter the program gives that column, never by a text the
+    // document holds; empty when the series has none or the index names no column.
+    // Arguments are separated by the locale's list separator.
+    static QString overlayFormula(const KvOptionDataSet &ds, int column);
 
     // The extents of this series' last computeExtents.
     KvGraphExtents local;

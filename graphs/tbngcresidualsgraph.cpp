@@ -16,8 +16,13 @@ TbnGCResidualsGraph::TbnGCResidualsGraph() = default;
 
 TbnGCResidualsGraph::~TbnGCResidualsGraph() = default;
 
-QString TbnGCResidualsGraph::residualFormula(const KvOptionDataSet &ds, const QString &xName, const QString &yName)
+QString TbnGCResidualsGraph::residualFormula(const KvOptionDataSet &ds, int xColumn, int yColumn)
 {
+    // Evaluated against the page while it is drawn: no text from the document goes in.
+    const QString xName = TabulonColumn3::shortNameOf(xColumn);
+    const QString yName = TabulonColumn3::shortNameOf(yColumn);
+    if (xName.isEmpty() || yName.isEmpty())
+        return QString();
     const QString sep(KvLocaleSeparators().listSeparator);
     return QStringLiteral("(residualy(") + xName + sep + yName + sep + formulaNumber(regressionModel(ds.RegressionModel))
         + QStringLiteral("))");
@@ -51,7 +56,7 @@ void TbnGCResidualsGraph::computeExtents(int dataSet, TabulonData3 *document, Kv
         }
 
         TabulonEvaluate evaluator;
-        evaluator.setFormula(residualFormula(ds, x->shortName, y->shortName));
+        evaluator.setFormula(residualFormula(ds, ds.columns[0], ds.columns[1]));
         evaluator.toPostfix();
         for (int r = 0; r < rows; ++r) {
             TabulonValue out;

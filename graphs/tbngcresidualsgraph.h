@@ -26,9 +26,11 @@ public:
                       KvGraphExtents *extents, TbnRegionMap *regionMap) override;
     void computeExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents) override;
 
-    // The formula of the residuals for the two columns' short names, its arguments
-    // separated by the locale's list separator.
-    static QString residualFormula(const KvOptionDataSet &ds, const QString &xName, const QString &yName);
+    // The formula of the residuals for the page's columns at two indexes (0..26), named
+    // by the letters the program gives them, never by texts the document holds; its
+    // arguments separated by the locale's list separator. Empty when an index names no
+    // column.
+    static QString residualFormula(const KvOptionDataSet &ds, int xColumn, int yColumn);
 
     int residualYColumn = -1;
     int residualXColumn = -1;

@@ -67,7 +67,7 @@ void TabulonColumn3::makeRowNumberColumn()
     m_rankTotalsReady = false;
     m_cells = rowNumberCells();
     title = tr("Row Number");
-    shortName = QStringLiteral("Row");
+    shortName = shortNameOf(Tbn_ROW_NUMBER_COLUMN);
     m_userType = TbnColumnAuto;
     m_typeDirty = true;
     cellsChanged();
@@ -149,9 +149,18 @@ bool TabulonColumn3::setLetterIndex(int index)
     return true;
 }
 
+QString TabulonColumn3::shortNameOf(int index)
+{
+    if (index == Tbn_ROW_NUMBER_COLUMN)
+        return QStringLiteral("Row");
+    if (index < 0 || index >= columnLetterCount)
+        return QString();
+    return QString::fromLatin1(columnLetters[index]);
+}
+
 QString TabulonColumn3::displayName(bool withLetter) const
 {
-    const QString letter = m_rowNumberColumn ? shortName : QString::fromLatin1(columnLetters[m_letterIndex]);
+    const QString letter = shortNameOf(m_rowNumberColumn ? Tbn_ROW_NUMBER_COLUMN : m_letterIndex);
     if (title.isEmpty())
         return letter;
     if (withLetter)

@@ -66,6 +66,11 @@ public:
     QString shortName; // "A".."Z", or "Row"
     QString formula;   // the formula of a formula column
 
+    // The short name the program gives the page's column at an index: "A" for 0 to "Z"
+    // for 25, "Row" for the row-number column (26); empty for any other index. The
+    // formulas the program builds name their columns by it, never by a stored text.
+    static QString shortNameOf(int index);
+
     int letterIndex() const { return m_letterIndex; }
     // 0 for "A" up to 25 for "Z"; other values are ignored (returns false).
     bool setLetterIndex(int index);

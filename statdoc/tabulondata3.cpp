@@ -28,7 +28,7 @@ TabulonData3::TabulonData3(QObject *parent)
     : QObject(parent)
 {
     for (int i = 0; i < LetterColumns; ++i) {
-        columns[i].shortName = QString(QChar('A' + i));
+        columns[i].shortName = TabulonColumn3::shortNameOf(i);
         columns[i].setLetterIndex(i); // names an untitled column by its own letter
     }
     columns[RowNumberColumn].makeRowNumberColumn();

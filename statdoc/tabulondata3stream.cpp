@@ -76,6 +76,14 @@ bool rowInRange(qint32 row)
     return row >= 0 && row < Tbn_MAX_ROWS;
 }
 
+// A column's short name is the one the program gives its place on the page, whatever
+// the file held there: the name is shown for the column in labels and lists, and what
+// reads it expects a letter (or "Row"), not a text of the file's choosing.
+void giveOwnShortName(TabulonColumn3 &column, int index)
+{
+    column.shortName = TabulonColumn3::shortNameOf(index);
+}
+
 // A column of the page to read into; the row-number column's record goes into a
 // scratch column that is thrown away.
 template <typename Reader>
@@ -87,6 +95,7 @@ void readColumns(QDataStream &in, TabulonData3 &doc, int count, Reader read)
             read(in, discarded);
         } else {
             read(in, doc.columns[i]);
+            giveOwnShortName(doc.columns[i], i);
         }
     }
 }
@@ -371,6 +380,7 @@ bool readColumnsDirect(QDataStream &in, TabulonData3 &doc, int count)
         if (!streamOk(in))
             break;
         applyHead(column, head);
+        giveOwnShortName(column, i);
         // The list's count, as readCellList reads it.
         const TbnColumnType userType = column.userType();
         column.clear();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "tbngcscattergraph.h"
 #include "tbnpointgraphpage.h"
 #include "tbngraphtestdata.h"
+#include "tbncolumncells.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
 #include "tbntestsupport.h"
@@ -77,6 +79,10 @@ private slots:
     void residualRangeAndStems();
     void residualsAgainstTheRowNumbers();
     void residualsWithoutColumns();
+
+    // Short names a page holds
+    void drawingIgnoresStoredShortNames_data();
+    void drawingIgnoresStoredShortNames();
 
     // The page as the screen shows it
     void roundTripDrawsTheSamePicture_data();
@@ -579,24 +585,29 @@ void TestScatterLine::overlayFormulaTexts()
     ds.CycleLen = 4;
     ds.RegressionModel = 2;
     ds.SmoothingType = 0;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("A")), QString());
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 0), QString());
     ds.SmoothingType = 1;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("A")), QStringLiteral("(mpa(A,4))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 0), QStringLiteral("(mpa(A,4))"));
     ds.SmoothingType = 2;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("C")), QStringLiteral("(seasonalise(C,4))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 2), QStringLiteral("(seasonalise(C,4))"));
     ds.SmoothingType = 3;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("Row")), QStringLiteral("(predicty(@,Row,2))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, Row), QStringLiteral("(predicty(@,Row,2))"));
     ds.RegressionModel = 12;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("B")), QStringLiteral("(predicty(@,B,0))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 1), QStringLiteral("(predicty(@,B,0))"));
     ds.CycleLen = 12;
     ds.SmoothingType = 1;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("Z")), QStringLiteral("(mpa(Z,12))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 25), QStringLiteral("(mpa(Z,12))"));
 
     ds.RegressionModel = 5;
-    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, QStringLiteral("A"), QStringLiteral("B")),
+    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, 0, 1),
              QStringLiteral("(residualy(A,B,5))"));
-    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, QStringLiteral("Row"), QStringLiteral("D")),
+    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, Row, 3),
              QStringLiteral("(residualy(Row,D,5))"));
+
+    // An index that names no column gives no formula.
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, -1), QString());
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 27), QString());
+    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, 0, -1), QString());
 }
 
 void TestScatterLine::lineGapsAndFillGaps_data()
@@ -1031,6 +1042,80 @@ void TestScatterLine::residualsWithoutColumns()
     c.computeExtents(0, &doc, &e);
     QVERIFY(!e.valid);
     QCOMPARE(c.residualYColumn, -1);
+}
+
+// ---- Short names a page holds ------------------------------------------------------------
+
+void TestScatterLine::drawingIgnoresStoredShortNames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("smoothing");
+    QTest::addColumn<int>("named"); // the column given the short name
+    QTest::addColumn<QString>("name");
+
+    // Each name, spliced into the formula of the overlay or the residuals, would close
+    // its arguments and sort the page's rows while the page is drawn.
+    const int line = TbnGraphType::lineGraph;
+    const int residuals = TbnGraphType::residualsGraph;
+    QTest::newRow("moving average") << line << 1 << 0 << "A,2)+sort(B)+mpa(A";
+    QTest::newRow("seasonalised") << line << 2 << 0 << "A,2)+sort(B)+seasonalise(A";
+    QTest::newRow("regression line") << line << 3 << 0 << "A,0)+sortd(A)+predicty(@,A";
+    QTest::newRow("residuals, x column") << residuals << 0 << 0 << "A,B,1)+sort(B)+residualy(A";
+    QTest::newRow("residuals, y column") << residuals << 0 << 1 << "B,1)+sortd(A)+residualy(A,B";
+}
+
+void TestScatterLine::drawingIgnoresStoredShortNames()
+{
+    QFETCH(int, type);
+    QFETCH(int, smoothing);
+    QFETCH(int, named);
+    QFETCH(QString, name);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 3, 5, 7, 9, 11, 13, 15, 4, 6, 8, 10, 12 });
+    setValues(doc, 1, { 2, 9, 4, 7, 12, 5, 15, 3, 10, 6, 14, 8 });
+    KvOptionDataSet &ds = setSeries(doc, 0, type, 0, type == TbnGraphType::residualsGraph ? 1 : -1);
+    ds.SmoothingType = smoothing;
+    ds.CycleLen = 2;
+
+    // What a drawing computes against the page: the overlay, or the residuals.
+    const auto drawn = [](TabulonGraphPlane &g, TabulonData3 &page) {
+        TbnRecordingDevice dev(QSize(600, 400));
+        TbnRegionMap map;
+        draw(g, page, dev, map);
+        if (auto *line = qobject_cast<TbnGCLineGraph *>(g.component(0)))
+            return line->overlay;
+        QVector<double> values;
+        if (auto *residuals = qobject_cast<TbnGCResidualsGraph *>(g.component(0)))
+            for (int r = 0; r < 12; ++r)
+                values << residuals->residuals.cellForRow(r).value;
+        return values;
+    };
+    const auto cells = [](const TabulonData3 &page) {
+        QStringList columns;
+        for (int c = 0; c < TabulonData3::LetterColumns; ++c)
+            columns << TbnTest::describeCells(page.columns[c]);
+        return columns;
+    };
+
+    // The page as the program names its columns.
+    TabulonData3 lettered;
+    lettered.assign(doc);
+    TabulonGraphPlane g0;
+    const QVector<double> expected = drawn(g0, lettered);
+    QCOMPARE(expected.size(), 12);
+    QVERIFY(std::count_if(expected.begin(), expected.end(), [](double v) { return v != Tbn_MISSING_VALUE; }) >= 10);
+
+    doc.columns[named].shortName = name;
+    const QStringList before = cells(doc);
+    QCOMPARE(before, cells(lettered));
+    TabulonGraphPlane g;
+    for (int k = 0; k < 3; ++k) {
+        const QVector<double> values = drawn(g, doc);
+        QCOMPARE(cells(doc), before);
+        QCOMPARE(values, expected);
+    }
 }
 
 // ---- The page as the screen shows it -----------------------------------------------------

@@ -44,14 +44,14 @@ void TestScatterLineComma::formulaTexts()
     ds.CycleLen = 4;
     ds.RegressionModel = 2;
     ds.SmoothingType = 1;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("A")), QStringLiteral("(mpa(A;4))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 0), QStringLiteral("(mpa(A;4))"));
     ds.SmoothingType = 2;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("C")), QStringLiteral("(seasonalise(C;4))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 2), QStringLiteral("(seasonalise(C;4))"));
     // After the row number too: "@," would read as the start of a number "0,…".
     ds.SmoothingType = 3;
-    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, QStringLiteral("A")), QStringLiteral("(predicty(@;A;2))"));
+    QCOMPARE(TbnGCLineGraph::overlayFormula(ds, 0), QStringLiteral("(predicty(@;A;2))"));
     ds.RegressionModel = 5;
-    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, QStringLiteral("A"), QStringLiteral("B")),
+    QCOMPARE(TbnGCResidualsGraph::residualFormula(ds, 0, 1),
              QStringLiteral("(residualy(A;B;5))"));
 }
 

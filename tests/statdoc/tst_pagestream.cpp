@@ -4,9 +4,12 @@
 #include <random>
 
 #include "tabulondata3.h"
+#include "tbncolumncells.h"
 #include "tbnlegacybytes.h"
 #include "tbnprocessors.h"
 #include "tbntestsupport.h"
+
+using TbnTest::describeCells;
 
 namespace {
 
@@ -157,21 +160,6 @@ QByteArray cellListBytes(quint32 count, const QList<ListedCell> &cells,
     return bytes;
 }
 
-// The cells of a column and how they compare, for readable failures.
-QString describe(const TabulonColumn3 &column)
-{
-    QStringList parts;
-    for (const TabulonCell &c : column.cells())
-        parts << QStringLiteral("%1:%2/%3/%4/%5/%6")
-                     .arg(c.row)
-                     .arg(c.text.isNull() ? QStringLiteral("null") : QLatin1Char('"') + c.text + QLatin1Char('"'))
-                     .arg(int(c.kind))
-                     .arg(c.value)
-                     .arg(c.upper)
-                     .arg(c.frequency);
-    return parts.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(ListedCell)
@@ -191,6 +179,8 @@ private slots:
     void legacyLayout1UnknownVersion();
     void legacyIntervalConversion();
     void legacyLayout2();
+    void shortNamesByPlace_data();
+    void shortNamesByPlace();
     void clampsAndDrops();
     void corruptCount();
     void truncatedStreams();
@@ -438,6 +428,66 @@ void TstPageStream::legacyLayout2()
     QVERIFY(other.columns[0].cells().isEmpty());
 }
 
+// Whatever short names a file holds, each column reads back with the letter of its place
+// on the page (the names are spliced into formulas the graphs evaluate); a page the
+// program wrote reads back unchanged. Stored here: a name that calls functions for
+// column A, another column's letter for C and nothing for D.
+void TstPageStream::shortNamesByPlace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<bool>("rewrittenAlike");
+
+    QStringList stored;
+    for (int i = 0; i < 26; ++i)
+        stored << QString(QChar('A' + i));
+    stored[0] = QStringLiteral("A,2)+sort(B)+mpa(A");
+    stored[2] = QStringLiteral("A");
+    stored[3] = QString();
+
+    TabulonData3 own;
+    TabulonData3 named;
+    for (int i = 0; i < 26; ++i)
+        named.columns[i].shortName = stored.at(i);
+    // Both old layouts begin a column with the same items; these columns hold no cells.
+    TbnLegacyBytes old;
+    for (int i = 0; i < 27; ++i)
+        old.str("").str("").i32(0).i32(i % 26).str(stored.value(i, QStringLiteral("Row")).toLatin1()).i32(-1);
+    TbnLegacyBytes single;
+    single.str("Tbn2a").i32(0);
+
+    QTest::newRow("the program's own page") << block(own) << "memory" << true;
+    QTest::newRow("current layout, from memory") << block(named) << "memory" << false;
+    QTest::newRow("current layout, field by field") << block(named) << "fields" << false;
+    QTest::newRow("oldest layout") << tagBytes("1.0.0.7") + old.bytes << "memory" << false;
+    QTest::newRow("single-graph file") << single.bytes + old.bytes << "single-graph" << false;
+}
+
+void TstPageStream::shortNamesByPlace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reader);
+    QFETCH(bool, rewrittenAlike);
+
+    TabulonData3 doc;
+    QDataStream memory(bytes);
+    TrickleDevice device(bytes);
+    QDataStream fields(&device);
+    QDataStream &in = prepare(reader == QLatin1String("fields") ? fields : memory);
+    if (reader == QLatin1String("single-graph"))
+        QVERIFY(doc.readLegacy(in));
+    else
+        in >> doc;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    for (int i = 0; i < 26; ++i)
+        QCOMPARE(doc.columns[i].shortName, QString(QChar('A' + i)));
+    QCOMPARE(doc.columns[26].shortName, QStringLiteral("Row"));
+    checkInvariants(doc);
+    if (rewrittenAlike)
+        QCOMPARE(block(doc), bytes);
+}
+
 void TstPageStream::clampsAndDrops()
 {
     QByteArray bytes = tagBytes("Tbn2a");
@@ -618,9 +668,9 @@ void TstPageStream::cellListReadAlikeFromMemory()
         const QString where = QStringLiteral("cut at %1").arg(n);
         QVERIFY2(memory.status() == fields.status(), qPrintable(where));
         QVERIFY2(memory.device()->pos() == device.taken(), qPrintable(where));
-        QVERIFY2(describe(fromMemory) == describe(byField),
-                 qPrintable(where + QLatin1Char('\n') + describe(fromMemory) + QLatin1Char('\n')
-                            + describe(byField)));
+        QVERIFY2(describeCells(fromMemory) == describeCells(byField),
+                 qPrintable(where + QLatin1Char('\n') + describeCells(fromMemory) + QLatin1Char('\n')
+                            + describeCells(byField)));
         for (int k = 0; k < fromMemory.cells().size(); ++k)
             QVERIFY2(fromMemory.cells().at(k).text.isNull() == byField.cells().at(k).text.isNull(),
                      qPrintable(where));
@@ -703,7 +753,7 @@ void TstPageStream::pageReadAlikeFromMemory()
             QVERIFY2(x.title == y.title && x.formula == y.formula && x.shortName == y.shortName,
                      qPrintable(column));
             QVERIFY2(x.userType() == y.userType() && x.letterIndex() == y.letterIndex(), qPrintable(column));
-            QVERIFY2(describe(x) == describe(y), qPrintable(column));
+            QVERIFY2(describeCells(x) == describeCells(y), qPrintable(column));
         }
     }
 }
@@ -762,7 +812,7 @@ void TstPageStream::largePageReadAlikeOnAnyProcessors()
         QCOMPARE(x.cells().size(), source.columns[c].cells().size());
         QCOMPARE(x.title, y.title);
         QCOMPARE(x.letterIndex(), y.letterIndex());
-        QVERIFY2(describe(x) == describe(y), qPrintable(QStringLiteral("column %1").arg(c)));
+        QVERIFY2(describeCells(x) == describeCells(y), qPrintable(QStringLiteral("column %1").arg(c)));
     }
 }
 
