@@ -409,9 +409,12 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
     return true;
 }
 
-// The most entries of a pattern Qt's dasher draws shapes with: it takes a longer pattern's
-// first ones alone (a thin straight line is drawn with the whole pattern).
-constexpr int kDasherEntries = 32;
+// The most lengths a pattern may have: Qt's dasher draws every shape but a thin straight
+// line with a longer pattern's first 32 alone, so beyond them a shape and a line would not
+// draw alike, and Qt walks the whole pattern again for each line it dashes, so a stored
+// pattern of millions of lengths makes every separate line take a long while. The
+// program's own styles have at most six.
+constexpr int kMaxDashEntries = 32;
 
 // Draws the pen without the pattern and offset it was read with: a custom pattern as a
 // solid line, a predefined style as its own pattern. The stored pattern is read whatever
@@ -425,14 +428,16 @@ void dropDashes(QPen &pen)
     pen.setStyle(style);
 }
 
-// Whether Qt draws with these dash lengths, in pen widths, in bounded work: every length
-// finite, not negative and not beyond kMaxDashPixels at the pen's width (at least one
-// pixel), and the pattern at least kMinWidthsPerDash long for each dash. length is then
-// the pattern's length.
+// Whether Qt draws with these dash lengths, in pen widths, in bounded work: no more than
+// kMaxDashEntries of them, every length finite, not negative and not beyond
+// kMaxDashPixels at the pen's width (at least one pixel), and the pattern at least
+// kMinWidthsPerDash long for each dash. length is then the pattern's length.
 bool dashesDrawable(const QVector<qreal> &pattern, double width, double &length)
 {
-    const double scale = std::max(width, 1.0);
     length = 0;
+    if (pattern.size() > kMaxDashEntries)
+        return false;
+    const double scale = std::max(width, 1.0);
     for (qreal d : pattern) {
         if (!(d >= 0 && d * scale <= kMaxDashPixels))
             return false;
@@ -473,10 +478,7 @@ void boundDashes(QPen &pen)
         pen.setDashPattern(pattern);
     }
     double length = 0;
-    double drawnFirst = 0;
-    const bool drawable = std::isfinite(offset) && dashesDrawable(pattern, pen.widthF(), length)
-            && (pattern.size() <= kDasherEntries
-                || dashesDrawable(pattern.mid(0, kDasherEntries), pen.widthF(), drawnFirst));
+    const bool drawable = std::isfinite(offset) && dashesDrawable(pattern, pen.widthF(), length);
     // Qt's dasher may walk a longer offset down one dash at a time (a line with an offset
     // of some 2^31 patterns does not end). fmod is exact and leaves an offset within the
     // pattern as it is. QPen's setter would make a predefined style a custom one, and the

@@ -21,17 +21,18 @@ double boundPenPoints(double points);
 // dash pattern (the stored one, else its style's) only when Qt draws it in bounded work.
 // A custom pattern of an odd number of lengths is first completed with a gap of one
 // width, as QPen's setter completes one; a predefined style with an odd stored pattern
-// draws its own. The pattern is then judged as Qt draws it (whole along a thin straight
-// line, its first 32 lengths along every other shape): every dash length finite, not
-// negative and, times the pen width (at least one pixel), within a bound no real pattern
-// reaches, and the pattern, in pen widths, at least one width long for each dash (the
-// program's own styles have three to six), with a finite offset. The offset is then
-// brought within one pattern length, in the same phase (an offset already within it stays
-// as it is); a predefined style, which Qt cannot give a new offset without making it a
-// custom pattern, draws its own pattern without offset instead. Otherwise the pen is drawn
-// without its pattern (a custom pattern becomes a solid line, a predefined style keeps its
-// own pattern, the offset becomes 0); colour, width, caps and joins stay. A solid line or
-// no line keeps no offset. A miter limit that is not a sensible number becomes Qt's
+// draws its own. The pattern is then judged as Qt draws it: at most 32 lengths (Qt draws
+// every shape but a thin straight line with a longer pattern's first 32 alone, and walks
+// the whole pattern for every line it dashes; the program's own styles have at most six),
+// every dash length finite, not negative and, times the pen width (at least one pixel),
+// within a bound no real pattern reaches, and the pattern, in pen widths, at least one
+// width long for each dash (the program's own styles have three to six), with a finite
+// offset. The offset is then brought within one pattern length, in the same phase (an
+// offset already within it stays as it is); a predefined style, which Qt cannot give a
+// new offset without making it a custom pattern, draws its own pattern without offset
+// instead. Otherwise the pen is drawn without its pattern (a custom pattern becomes a
+// solid line, a predefined style keeps its own pattern, the offset becomes 0); colour,
+// width, caps and joins stay. A solid line or no line keeps no offset. A miter limit that is not a sensible number becomes Qt's
 // default. A pen bounded once is left as it is by a second bounding at the same or a
 // smaller width.
 void boundPen(QPen &pen, double points, double resolution = 96);

@@ -323,7 +323,7 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
         int next = 0; // the first band no thread has taken
         int count = 0;
         int helping = 0; // bands helpers took and have not finished
-        std::exception_ptr failure; // the first exception a helper's band threw
+        std::exception_ptr failure; // the first exception caught, on any thread
         const std::function<void(int, int)> *drawBand = nullptr;
 
         // The next band, or -1 when none is left; a helper's band counts as being drawn
@@ -338,26 +338,31 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
             return next++;
         }
 
-        // A helper's band is drawn, or threw: after a throw no band is begun.
+        // A helper's band is drawn, or threw.
         void finish(const std::exception_ptr &thrown)
         {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 --helping;
-                if (thrown) {
-                    next = count;
-                    if (!failure)
-                        failure = thrown;
-                }
+                if (thrown)
+                    failed(thrown);
             }
             drawn.notify_one();
+        }
+
+        // Something threw, on any thread, as soon as it is caught: no band is begun after
+        // it, and the first exception caught is the one the caller gets. The lock is held.
+        void failed(const std::exception_ptr &thrown)
+        {
+            next = count;
+            if (!failure)
+                failure = thrown;
         }
     };
     const auto run = std::make_shared<Run>();
     run->count = count;
     run->drawBand = &drawBand;
     threads = std::max(1, std::min(threads, count));
-    std::exception_ptr failure;
     try {
         for (int thread = 1; thread < threads; ++thread) {
             const auto help = [run, thread] {
@@ -379,15 +384,14 @@ void runBands(int count, int threads, const std::function<void(int, int)> &drawB
         for (int band = run->take(false); band >= 0; band = run->take(false))
             drawBand(band, 0);
     } catch (...) {
-        failure = std::current_exception();
+        std::lock_guard<std::mutex> lock(run->mutex);
+        run->failed(std::current_exception());
     }
-    // Whatever happened above, no band is left to begin, and the bands helpers began are
-    // finished before this frame (and drawBand with it) goes.
+    // No band is left to begin now, and the bands helpers began are finished before this
+    // frame (and drawBand with it) goes.
     std::unique_lock<std::mutex> lock(run->mutex);
-    run->next = run->count;
     run->drawn.wait(lock, [&] { return run->helping == 0; });
-    if (!failure)
-        failure = run->failure;
+    const std::exception_ptr failure = run->failure;
     lock.unlock();
     if (failure)
         std::rethrow_exception(failure);

@@ -234,10 +234,10 @@ QImage sameRaster(const QImage &image);
 // std::bad_alloc), helpers busy with drawings on other threads, or a helper that comes
 // late cost the drawing only their help. Returns when every band is drawn (the marks'
 // data must stay as it is until then); a thread never draws two bands at once. When a
-// band throws, on any thread, or handing the bands out does, no band is begun after it,
-// the bands begun are finished, and then the first exception is thrown on the calling
-// thread. At exit the helpers are ended and joined once idle; a thread that never
-// started is not waited for.
+// band throws, on any thread, or handing the bands out does, no band is begun once the
+// exception is caught, the bands begun are finished, and then the exception caught first
+// (whichever thread threw it) is thrown on the calling thread. At exit the helpers are
+// ended and joined once idle; a thread that never started is not waited for.
 void runBands(int count, int threads, const std::function<void(int band, int thread)> &drawBand);
 
 // The device pixels a mark's drawing can reach: its shape (in the painter's own

@@ -122,10 +122,26 @@ QByteArray penRecord(Qt::PenStyle style, Qt::PenCapStyle cap, const QVector<qrea
     return bytes;
 }
 
-// The pen as the settings file holds it, when the text can say it.
+// Lines drawn one by one, as a page draws its grid, ticks and bar edges: each is dashed
+// afresh, so work that grows with the stored pattern shows here many times over.
+void separateLines(const QPen &pen)
+{
+    withWatchdog([pen] {
+        QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(pen);
+        for (int i = 0; i < 2000; ++i)
+            painter.drawLine(QPointF(5, i % 80 + 5), QPointF(115, (i * 7) % 80 + 5));
+    });
+}
+
+// The pen as the settings file holds it, when the text can say it (at most 64 lengths).
 QString penTextOf(Qt::PenStyle style, Qt::PenCapStyle cap, const QVector<qreal> &dashes, double offset,
                   double points)
 {
+    if (dashes.size() > 64)
+        return QString();
     static const QMap<Qt::PenStyle, QString> names = {{Qt::SolidLine, "solid"}, {Qt::DashLine, "dash"},
         {Qt::DotLine, "dot"}, {Qt::DashDotLine, "dashdot"}, {Qt::DashDotDotLine, "dashdotdot"}};
     const QString head = QString::number(points) + QStringLiteral("pt;%1;")
@@ -224,12 +240,12 @@ private slots:
     }
 
     // Dash patterns and offsets, read from a document's pen record and from the settings
-    // file's text, with flat and with round caps: a pattern is kept when every length is
-    // finite and not negative and it is at least one pen width long for each dash, also in
-    // the first 32 lengths (all Qt draws shapes with), its offset brought within one pattern
-    // in the same phase; an odd custom pattern is first completed with a gap of one width.
-    // Otherwise a custom pattern draws as a solid line and a predefined style as its own
-    // pattern, without offset. Every pen read draws at once.
+    // file's text, with flat and with round caps: a pattern is kept when it has at most 32
+    // lengths, every one finite and not negative, and it is at least one pen width long for
+    // each dash, its offset brought within one pattern in the same phase; an odd custom
+    // pattern is first completed with a gap of one width. Otherwise a custom pattern draws
+    // as a solid line and a predefined style as its own pattern, without offset. Every pen
+    // read draws at once, also two thousand lines drawn one by one.
     void dashPatterns_data()
     {
         QTest::addColumn<int>("style");
@@ -291,11 +307,29 @@ private slots:
                 << custom << V(7, 1e-9) << 0.0 << 1.5 << solid << none << 0.0 << false;
         QTest::newRow("dash line, stored odd pattern")
                 << int(Qt::DashLine) << V{1e-9, 1e-9, 1000} << 0.0 << 1.5 << int(Qt::DashLine) << dashLine << 0.0 << false;
-        // Beyond 32 lengths Qt draws shapes with the first 32 alone.
+        // Beyond 32 lengths Qt draws shapes with the first 32 alone, and walks the whole
+        // pattern for every line.
         QTest::newRow("34 lengths, the first 32 short")
                 << custom << (V(32, 0.01) + V{1000, 1000}) << 0.0 << 15.0 << solid << none << 0.0 << false;
         QTest::newRow("34 lengths, the first 32 long enough")
-                << custom << (V(32, 1) + V{5, 5}) << 0.0 << 1.5 << custom << (V(32, 1) + V{5, 5}) << 0.0 << true;
+                << custom << (V(32, 1) + V{5, 5}) << 0.0 << 1.5 << solid << none << 0.0 << false;
+        // 50 = 43 + 7: within 32 lengths a curve keeps the phase a line keeps.
+        QTest::newRow("32 lengths with an offset")
+                << custom << (V{2, 3} + V(28, 1) + V{5, 5}) << 50.0 << 2.25 << custom
+                << (V{2, 3} + V(28, 1) + V{5, 5}) << 7.0 << true;
+        QTest::newRow("34 lengths with an offset")
+                << custom << (V{2, 3} + V(30, 1) + V{5, 5}) << 50.0 << 2.25 << solid << none << 0.0 << false;
+        QTest::newRow("odd: 33 lengths") << custom << V(33, 2) << 0.0 << 1.5 << solid << none << 0.0 << false;
+        QTest::newRow("64 lengths") << custom << V(64, 2) << 0.0 << 1.5 << solid << none << 0.0 << false;
+        QTest::newRow("dash line, stored 34 lengths")
+                << int(Qt::DashLine) << V(34, 2) << 0.0 << 1.5 << int(Qt::DashLine) << dashLine << 0.0 << false;
+        // Two million lengths, all 0 but the second (16) and the last four gaps (500000
+        // each): as stored, every line drawn takes a tenth of a second.
+        V twoMillion(2000000, 0);
+        twoMillion[1] = 16;
+        for (int i = 1; i <= 7; i += 2)
+            twoMillion[twoMillion.size() - i] = 500000;
+        QTest::newRow("two million lengths") << custom << twoMillion << 0.0 << 1.5 << solid << none << 0.0 << false;
     }
     void dashPatterns()
     {
@@ -312,6 +346,7 @@ private slots:
             const auto check = [&](const QPen &pen) {
                 shortLine(pen);
                 drawWith(pen);
+                separateLines(pen);
                 QCOMPARE(int(pen.style()), expectedStyle);
                 QCOMPARE(pen.dashPattern(), expectedDashes);
                 QCOMPARE(pen.dashOffset(), expectedOffset);

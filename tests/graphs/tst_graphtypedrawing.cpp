@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -314,6 +315,8 @@ private slots:
     void bandsWithoutThreadsDrawOnTheCallingThread();
     void failedBandsFinishTheBandsBegun_data();
     void failedBandsFinishTheBandsBegun();
+    void noBandBegunOnceAThrowIsCaught_data();
+    void noBandBegunOnceAThrowIsCaught();
     void bandImagesStayWithinTheirBound_data();
     void bandImagesStayWithinTheirBound();
 };
@@ -1165,6 +1168,72 @@ void TestGraphTypeDrawing::failedBandsFinishTheBandsBegun()
     QCOMPARE(failure, thrower < 0 ? QString() : thrower == 0 ? QStringLiteral("calling thread") : QStringLiteral("helper"));
     for (int band = 0; band < Bands; ++band) // once each; after a failure, at most once
         QVERIFY2(thrower < 0 ? drawn[band] == 1 : drawn[band] <= 1, qPrintable(QString::number(band)));
+}
+
+void TestGraphTypeDrawing::noBandBegunOnceAThrowIsCaught_data()
+{
+    QTest::addColumn<int>("first");  // the thread whose band throws first (0: the calling thread)
+    QTest::addColumn<int>("second"); // the thread whose band throws once the first is caught; -1: none
+    QTest::newRow("the calling thread throws") << 0 << -1;
+    QTest::newRow("a helper throws") << 1 << -1;
+    QTest::newRow("a helper throws, then the calling thread") << 1 << 0;
+    QTest::newRow("the calling thread throws, then a helper") << 0 << 1;
+}
+
+// Every thread is in a band of its own when one band throws; the others go on only once
+// the throw is caught (the thrower, a helper, has gone idle; or, for the calling thread,
+// after half a second), and one of them may throw then too. No band is begun after the
+// throw, and the caller gets the exception thrown first.
+void TestGraphTypeDrawing::noBandBegunOnceAThrowIsCaught()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+
+    using Clock = std::chrono::steady_clock;
+    // No helper is kept idle from earlier drawings: the first to go idle is one of these.
+    TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::Refused);
+    TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
+    QCOMPARE(TbnBandedDrawing::idleHelpers(), 0);
+
+    constexpr int Threads = 4;
+    constexpr int Bands = 64;
+    std::atomic<int> begun { 0 };
+    std::atomic<int> late { 0 }; // bands begun once every thread was in its first one
+    std::atomic<bool> thrown { false };
+    std::atomic<Clock::rep> thrownAt { 0 };
+    const auto waitFor = [](const std::function<bool()> &done) {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    QString failure;
+    try {
+        TbnBandedDrawing::runBands(Bands, Threads, [&](int, int thread) {
+            if (begun++ >= Threads) {
+                ++late;
+                return;
+            }
+            waitFor([&] { return begun >= Threads; });
+            if (thread == first) {
+                thrownAt = Clock::now().time_since_epoch().count();
+                thrown = true;
+                throw std::runtime_error("first");
+            }
+            waitFor([&] {
+                return thrown
+                    && (TbnBandedDrawing::idleHelpers() > 0 || late > 0
+                        || Clock::now() - Clock::time_point(Clock::duration(thrownAt)) > std::chrono::milliseconds(500));
+            });
+            if (thread == second)
+                throw std::runtime_error("second");
+        });
+    } catch (const std::exception &e) {
+        failure = QString::fromLatin1(e.what());
+    }
+    QVERIFY(thrown);
+    QCOMPARE(late.load(), 0);
+    QCOMPARE(begun.load(), Threads);
+    QCOMPARE(failure, QStringLiteral("first"));
 }
 
 void TestGraphTypeDrawing::bandImagesStayWithinTheirBound_data()
