@@ -408,6 +408,27 @@ private:
 
 enum class Record { Pen, Brush };
 
+// A gradient of more stops than the bound, as Qt read it from a device the walk cannot
+// look ahead on, becomes a solid brush of its first colour, as the walk makes it.
+QBrush fewStops(const QBrush &brush)
+{
+    const QGradient *gradient = brush.gradient();
+    if (!gradient || gradient->stops().size() <= TbnMaxGradientStops)
+        return brush;
+    QBrush plain(gradient->stops().constFirst().second);
+    plain.setTransform(brush.transform());
+    return plain;
+}
+void boundStops(QBrush &brush)
+{
+    brush = fewStops(brush);
+}
+void boundStops(QPen &pen)
+{
+    if (pen.brush().gradient())
+        pen.setBrush(fewStops(pen.brush()));
+}
+
 // Reads one pen or brush record with Qt's reader once the walk has shown that it fits,
 // from a mended copy when the walk noted patches.
 template <typename T>
@@ -419,6 +440,7 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
         return false;
     if (device->isSequential()) {
         in >> value; // nothing to walk ahead on
+        boundStops(value);
         return in.status() == QDataStream::Ok;
     }
     RecordWalker walker(in, missing);
