@@ -4,6 +4,7 @@
 
 #include "kvpen.h"
 #include "kvsettings.h"
+#include "tbnstoredsizes.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -247,7 +248,7 @@ void readLegacyString(QDataStream &s, QString &text)
     text.clear();
     if (s.status() != QDataStream::Ok)
         return;
-    if (length >= 10000) {
+    if (length >= quint64(TbnMaxLegacyStringBytes)) {
         skipBytes(s, length);
         return;
     }

@@ -37,7 +37,8 @@ void readLegacyFont(QDataStream &s, QFont &font, QColor &color, double textScale
 double legacyTextScale();
 // The length prefix of an old string, with its escapes.
 quint64 readLegacyStringLength(QDataStream &s);
-// Strings of 10000 bytes or more are skipped and give an empty text.
+// Strings of TbnMaxLegacyStringBytes (tbnstoredsizes.h) or more are skipped and give
+// an empty text.
 void readLegacyString(QDataStream &s, QString &text);
 
 // Moves the device to the length byte in front of the last occurrence of tag before

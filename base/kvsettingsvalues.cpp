@@ -1,6 +1,7 @@
 #include "kvsettingsvalues.h"
 
 #include "kvstreamcheck.h"
+#include "tbnstoredsizes.h"
 #include "tbnnumeric.h"
 
 #include <QStringList>
@@ -12,8 +13,6 @@ namespace KvSettingsValue {
 
 namespace {
 
-// Texts longer than this are no value of ours.
-constexpr int kMaxValueLength = 4096;
 constexpr int kMaxDashes = 64;
 
 template <typename T>
@@ -83,7 +82,7 @@ bool textOf(const QVariant &v, QString &text)
     if (v.userType() != QMetaType::QString)
         return false;
     text = v.toString();
-    return text.size() <= kMaxValueLength;
+    return text.size() <= TbnMaxSettingsValueText;
 }
 
 bool colorIn(const QStringRef &text, QColor &color)
@@ -126,7 +125,7 @@ QString penText(const KvPen &pen)
 
 bool penFromText(const QString &text, KvPen &pen)
 {
-    if (text.size() > kMaxValueLength)
+    if (text.size() > TbnMaxSettingsValueText)
         return false;
     const QVector<QStringRef> f = text.splitRef(QLatin1Char(';'));
     if (f.size() < 5 || f.size() > 7)
@@ -222,7 +221,7 @@ QString fontText(const QFont &font)
 
 bool fontFromText(const QString &text, const QFont &previous, QFont &font)
 {
-    if (text.size() > kMaxValueLength)
+    if (text.size() > TbnMaxSettingsValueText)
         return false;
     const QVector<QStringRef> f = text.splitRef(QLatin1Char(';'));
     if (f.size() != 4 || f.at(0).trimmed().isEmpty())
@@ -318,9 +317,11 @@ double readDouble(const QVariant &v, double missing)
 
 QString readString(const QVariant &v, const QString &missing)
 {
-    if (v.userType() == QMetaType::QString || isNumberType(v.userType()) || v.userType() == QMetaType::Bool)
-        return v.toString();
-    return missing;
+    if (v.userType() != QMetaType::QString && !isNumberType(v.userType()) && v.userType() != QMetaType::Bool)
+        return missing;
+    QString text = v.toString();
+    boundStoredText(text);
+    return text;
 }
 
 KvPen readPen(const QVariant &v, const KvPen &missing)

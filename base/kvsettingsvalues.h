@@ -22,7 +22,8 @@
 // the read value is bounded as every pen, colour and font from outside is (kvstreamcheck.h).
 // Anything else gives the value the caller takes for an absent key, except that a number
 // that does not read (a text, a list, a value that is not finite) reads as 0, as the
-// option records expect of an unreadable number before they bound it.
+// option records expect of an unreadable number before they bound it. A text is cut to
+// TbnMaxStoredText characters (tbnstoredsizes.h).
 namespace KvSettingsValue {
 
 QString penText(const KvPen &pen);

@@ -1,5 +1,7 @@
 #include "kvstreamcheck.h"
 
+#include "tbnstoredsizes.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QVector>
@@ -202,19 +204,26 @@ public:
                 m_ok = false;
                 return;
             }
+            const int points = type == QGradient::LinearGradient ? 4 : type == QGradient::RadialGradient ? 5 : 3;
+            if (stops > quint32(TbnMaxGradientStops)) {
+                plainBrush(at, stops, points);
+                walkTransform();
+                return;
+            }
             static const double zero[1] = {0};
             for (quint32 i = 0; i < stops && m_ok; ++i) {
                 finiteDoubles(1, zero);
                 color();
             }
             static const double zeros[5] = {0, 0, 0, 0, 0};
-            if (type == QGradient::LinearGradient)
-                finiteDoubles(4, zeros);
-            else if (type == QGradient::RadialGradient)
-                finiteDoubles(5, zeros);
-            else
-                finiteDoubles(3, zeros);
+            finiteDoubles(points, zeros);
         }
+        walkTransform();
+    }
+
+    // The brush transform that ends a brush record.
+    void walkTransform()
+    {
         if (m_version >= QDataStream::Qt_4_3) {
             static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
             const qint64 at = m_pos;
@@ -232,6 +241,42 @@ public:
             }
         }
     }
+
+    // A gradient brush of more stops than TbnMaxGradientStops, from its style byte at to
+    // its stop count just read, is read as a solid brush of its first stop's colour: the
+    // record up to the gradient's end points is replaced by that brush's style and colour.
+    void plainBrush(qint64 at, quint32 stops, int points)
+    {
+        skip(quint64(m_double)); // the first stop's position
+        const qint64 colorAt = m_pos;
+        const int patched = m_patches.size();
+        color();
+        QByteArray colour(int(m_pos - colorAt), '\0');
+        if (m_patches.size() > patched) {
+            colour = m_patches.last().second;
+        } else {
+            m_pos = colorAt;
+            bytes(reinterpret_cast<uchar *>(colour.data()), colour.size());
+        }
+        skipItems(stops - 1, quint64(m_double + colorSize()));
+        doubles(points);
+        if (!m_ok)
+            return;
+        // What the walk mended inside the replaced part is replaced with it.
+        while (!m_patches.isEmpty() && m_patches.last().first >= at)
+            m_patches.removeLast();
+        m_replaced = {at, m_pos, QByteArray(1, char(Qt::SolidPattern)) + colour};
+    }
+
+    // A part of the record read as other bytes, of another length: from, to (the bytes
+    // it replaces) and what Qt reads instead. to is 0 when nothing is replaced.
+    struct Replacement
+    {
+        qint64 from = 0;
+        qint64 to = 0;
+        QByteArray bytes;
+    };
+    const Replacement &replaced() const { return m_replaced; }
 
     void pen()
     {
@@ -358,9 +403,31 @@ private:
     bool m_ok = true;
     bool m_corrupt = false;
     QVector<std::pair<qint64, QByteArray>> m_patches;
+    Replacement m_replaced;
 };
 
 enum class Record { Pen, Brush };
+
+// A gradient of more stops than the bound, as Qt read it from a device the walk cannot
+// look ahead on, becomes a solid brush of its first colour, as the walk makes it.
+QBrush fewStops(const QBrush &brush)
+{
+    const QGradient *gradient = brush.gradient();
+    if (!gradient || gradient->stops().size() <= TbnMaxGradientStops)
+        return brush;
+    QBrush plain(gradient->stops().constFirst().second);
+    plain.setTransform(brush.transform());
+    return plain;
+}
+void boundStops(QBrush &brush)
+{
+    brush = fewStops(brush);
+}
+void boundStops(QPen &pen)
+{
+    if (pen.brush().gradient())
+        pen.setBrush(fewStops(pen.brush()));
+}
 
 // Reads one pen or brush record with Qt's reader once the walk has shown that it fits,
 // from a mended copy when the walk noted patches.
@@ -373,6 +440,7 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
         return false;
     if (device->isSequential()) {
         in >> value; // nothing to walk ahead on
+        boundStops(value);
         return in.status() == QDataStream::Ok;
     }
     RecordWalker walker(in, missing);
@@ -385,7 +453,8 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
         in.setStatus(walker.corrupt() ? QDataStream::ReadCorruptData : QDataStream::ReadPastEnd);
         return false;
     }
-    if (walker.patches().isEmpty()) {
+    const auto &replaced = walker.replaced();
+    if (walker.patches().isEmpty() && replaced.to == 0) {
         in >> value;
         return in.status() == QDataStream::Ok;
     }
@@ -397,6 +466,8 @@ bool readWalked(QDataStream &in, Record record, T &value, const QColor &missing)
     }
     for (const auto &p : walker.patches())
         copy.replace(int(p.first - walker.start()), p.second.size(), p.second);
+    if (replaced.to != 0) // the patches, all outside it, are placed by the original offsets
+        copy.replace(int(replaced.from - walker.start()), int(replaced.to - replaced.from), replaced.bytes);
     QDataStream mended(copy);
     mended.setVersion(in.version());
     mended.setByteOrder(in.byteOrder());
@@ -610,10 +681,12 @@ void readBytesChecked(QDataStream &in, QByteArray &bytes)
 
 void readStringChecked(QDataStream &in, QString &text)
 {
-    if (skipStringCutShort(in))
+    if (skipStringCutShort(in)) {
         text.clear();
-    else
-        in >> text;
+        return;
+    }
+    in >> text;
+    boundStoredText(text);
 }
 
 bool readFontChecked(QDataStream &in, QFont &font)
@@ -634,6 +707,8 @@ bool readFontChecked(QDataStream &in, QFont &font)
 QFont boundFont(const QFont &read, const QFont &previous)
 {
     QFont f = read;
+    if (f.family().size() > TbnMaxFontFamily)
+        f.setFamily(previous.family());
     const bool usable = f.pixelSize() > 0 || (f.pixelSize() == -1 && f.pointSizeF() > 0);
     if (usable)
         return f;

@@ -48,8 +48,10 @@ void boundPen(QPen &pen, double points, double resolution = 96);
 // of range becomes missingColor; a pen style, cap or join that names none becomes the
 // pen's default (solid, square cap, bevel join); an unknown brush style a solid one; a
 // gradient's spread, coordinate or interpolation mode out of range the first one; a
-// gradient position or brush transform that is not finite 0 or the identity. Sequential
-// devices are read by Qt directly.
+// gradient position or brush transform that is not finite 0 or the identity. A gradient
+// of more than TbnMaxGradientStops stops (tbnstoredsizes.h), a pen's brush as well, is
+// read as a solid brush of its first stop's colour. Sequential devices are read by Qt
+// directly.
 //
 // A pen read is then bounded (boundPen) with the points of its pixel width at 96 dpi.
 bool readPenChecked(QDataStream &in, QPen &pen, const QColor &missingColor = QColor(Qt::black));
@@ -68,11 +70,11 @@ bool readColorChecked(QDataStream &in, QColor &color, const QColor &missing);
 // returns whether the record was read.
 bool readFontChecked(QDataStream &in, QFont &font);
 
-// Reads a QString as Qt's reader does (in >> text), with the same result and the same
-// bytes taken, but without first making room for a length that more bytes than are left
-// on the device would have to fill: such a string is cut short, and Qt's reader would
-// allocate (and on a hostile length fill megabytes) before it found out. Sequential
-// devices are read by Qt directly.
+// Reads a QString as Qt's reader does (in >> text), with the same bytes taken, but
+// without first making room for a length that more bytes than are left on the device
+// would have to fill: such a string is cut short, and Qt's reader would allocate (and on
+// a hostile length fill megabytes) before it found out. Sequential devices are read by
+// Qt directly. A text longer than TbnMaxStoredText (tbnstoredsizes.h) is cut to it.
 void readStringChecked(QDataStream &in, QString &text);
 // Whether the string that comes next on the stream (a QString as Qt stores it) is longer
 // than what is left on the device; if so, the device is read to its end, the stream
@@ -84,7 +86,8 @@ bool skipStringCutShort(QDataStream &in);
 // time before it finds out). Sequential devices are read by Qt directly.
 void readBytesChecked(QDataStream &in, QByteArray &bytes);
 // The same bounds for a font from anywhere else: read with a usable size, or mended as
-// above with previous as the size it had before.
+// above with previous as the size it had before. A family longer than TbnMaxFontFamily
+// (tbnstoredsizes.h) gives way to previous's, for a font read from a record as well.
 QFont boundFont(const QFont &read, const QFont &previous);
 
 #endif

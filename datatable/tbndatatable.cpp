@@ -1,12 +1,14 @@
 #include "tbndatatable.h"
 #include "tbnheaderviews.h"
 
+#include "kvdialogseam.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tabulonundorecords.h"
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
+#include "tbnstoredsizes.h"
 #include "kvutilities.h"
 
 #include <QAction>
@@ -988,6 +990,7 @@ void TbnDataTable::paste()
 
     int widest = 0;
     int lastRow = anchorRow;
+    bool cut = false;
     {
         BulkWrite bulk(this);
         const bool opened = stack->beginGroup() == KvUndoDone;
@@ -1005,7 +1008,11 @@ void TbnDataTable::paste()
                 if (!it)
                     continue;
                 recordCellText(stack, doc->columns[column], row, it->text());
-                it->setText(fields.at(j));
+                // A cell holds no longer text than its editor takes and a document reads back.
+                QString field = fields.at(j);
+                cut = cut || field.size() > TbnMaxStoredText;
+                boundStoredText(field);
+                it->setText(field);
                 commitCell(row, column);
                 widest = std::max(widest, j);
             }
@@ -1021,6 +1028,10 @@ void TbnDataTable::paste()
     // them are evaluated again in full.
     recalculationPending = true;
     finishBulkEdit();
+    if (cut)
+        KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
+                              tr("Pasted texts longer than %1 characters were cut to that length.")
+                                      .arg(TbnMaxStoredText));
 }
 
 // ---- Dragging graph points -------------------------------------------------------------

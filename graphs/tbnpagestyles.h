@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include "tbnstoredsizes.h"
+
 class KvOptionTabulon3;
 class TabulonCollection;
 
@@ -35,8 +37,9 @@ namespace TbnPageStyles {
 extern const QString Tag; // "TabulonPageStyles"
 constexpr quint8 Version = 1;
 // The bytes one entry may take: a page index, ten colours and a font whose family name
-// has at most MaxFontFamily characters, with room to spare.
-constexpr int MaxFontFamily = 256;
+// has at most MaxFontFamily characters (the bound of every family read), with room to
+// spare.
+constexpr int MaxFontFamily = TbnMaxFontFamily;
 constexpr int MaxEntryBytes = 1024;
 
 // Writes the block for the given option records, entry i for page i.

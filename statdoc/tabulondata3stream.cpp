@@ -11,6 +11,7 @@
 #include "kvstreamcheck.h"
 #include "tbnnumbertext.h"
 #include "tbnprocessors.h"
+#include "tbnstoredsizes.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -280,6 +281,7 @@ void appendCellFromBytes(TabulonColumn3 &column, const char *text, quint32 lengt
         const int n = int(length / 2);
         cell->text = QString(n, Qt::Uninitialized);
         qFromBigEndian<quint16>(text, n, cell->text.data());
+        boundStoredText(cell->text); // as readStringChecked bounds a text
     } else {
         cell->text = QString(QLatin1String("")); // empty, not null, as Qt reads it
     }

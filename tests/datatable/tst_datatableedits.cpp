@@ -10,6 +10,8 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbndialogresponder.h"
+#include "tbnstoredsizes.h"
 #include "tbntablepage.h"
 #include "tbnnumeric.h"
 
@@ -185,6 +187,40 @@ private slots:
             QCOMPARE(table.cellText(c.row, c.column), was);
             QCOMPARE(page.col(c.column).cellForRow(c.row).text, was);
         }
+    }
+
+    // A pasted field holds no longer text than the cell editor takes and a document reads
+    // back; a longer one is cut to that length, and the user is told.
+    void pasteCutsLongTexts_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("at the bound") << TbnMaxStoredText << TbnMaxStoredText << 0;
+        QTest::newRow("beyond it") << TbnMaxStoredText + 5 << TbnMaxStoredText << 1;
+    }
+
+    void pasteCutsLongTexts()
+    {
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        QFETCH(int, messages);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        TbnTest::DialogResponder answers;
+        QString text(length, QLatin1Char('w'));
+        text[kept - 1] = QLatin1Char('k');
+        select(table, 2, B, 2, B);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t") + text + QStringLiteral("\t3"));
+
+        table.paste();
+
+        QCOMPARE(table.cellText(2, C), text.left(kept));
+        QCOMPARE(page.col(C).cellForRow(2).text, text.left(kept));
+        QCOMPARE(page.col(B).cellForRow(2).text, QStringLiteral("1"));
+        QCOMPARE(page.col(D).cellForRow(2).text, QStringLiteral("3"));
+        QCOMPARE(answers.messages().size(), messages);
     }
 
     void pasteCommitsValues()

@@ -1,12 +1,18 @@
 #include <QtTest>
 
+#include <QBrush>
+#include <QBuffer>
+#include <QLinearGradient>
+
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "tabulondata3.h"
 #include "tbncolumncells.h"
 #include "tbnlegacybytes.h"
 #include "tbnprocessors.h"
+#include "tbnstoredsizes.h"
 #include "tbntestsupport.h"
 
 using TbnTest::describeCells;
@@ -160,9 +166,90 @@ QByteArray cellListBytes(quint32 count, const QList<ListedCell> &cells,
     return bytes;
 }
 
+// A text of n characters, each of its own place, so that a text cut to m characters is
+// the text of m.
+QString placedText(int n)
+{
+    QString text(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        text[i] = QChar(i % 7 == 6 ? 0x00e9 : 'a' + i % 26);
+    return text;
+}
+
+// A gradient of n stops, the first one blue.
+QBrush stopsBrush(int n)
+{
+    QLinearGradient gradient(0, 0, 100, 0);
+    QGradientStops stops;
+    for (int i = 0; i < n; ++i)
+        stops << QGradientStop(double(i) / n, QColor(i % 256, 128, 255 - i % 256));
+    gradient.setStops(stops);
+    return QBrush(gradient);
+}
+
+// One field of a page whose size the stored page gives, with its bound: set(doc, n) gives
+// it a value of n characters (or stops), defaulted(doc) the value it takes beyond its
+// bound when it is not cut. inSettings: the settings file keeps it too.
+struct SizedField
+{
+    int bound;
+    std::function<void(TabulonData3 &, int)> set;
+    std::function<void(TabulonData3 &)> defaulted;
+    bool inSettings;
+};
+
+SizedField optionText(std::function<QString &(KvOptionTabulon3 &)> field, bool inSettings)
+{
+    return {TbnMaxStoredText, [field](TabulonData3 &d, int n) { field(d.options) = placedText(n); }, nullptr,
+            inSettings};
+}
+
+SizedField fontFamily(std::function<QFont &(KvOptionTabulon3 &)> field)
+{
+    return {TbnMaxFontFamily, [field](TabulonData3 &d, int n) { field(d.options).setFamily(placedText(n)); },
+            [field](TabulonData3 &d) {
+                TabulonData3 fresh;
+                field(d.options).setFamily(field(fresh.options).family());
+            },
+            true};
+}
+
+const QMap<QString, SizedField> &sizedFields()
+{
+    static const QMap<QString, SizedField> fields = {
+        {"page title", optionText([](KvOptionTabulon3 &o) -> QString & { return o.title; }, false)},
+        {"stem-and-leaf high mark", optionText([](KvOptionTabulon3 &o) -> QString & { return o.StemLeaf_High; }, true)},
+        {"stem-and-leaf low mark", optionText([](KvOptionTabulon3 &o) -> QString & { return o.StemLeaf_Low; }, true)},
+        {"x axis end title", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.xAxis.NotateEnd; }, true)},
+        {"x axis second end title", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.xAxis.NotateEndAlt; }, true)},
+        {"y axis middle title", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.yAxis.NotateMid; }, true)},
+        {"x axis minimum", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.xAxis.Min; }, true)},
+        {"x axis maximum", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.xAxis.Max; }, true)},
+        {"x axis step", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.xAxis.Major; }, true)},
+        {"y axis minor step", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.yAxis.Minor; }, true)},
+        {"triangle corner label", optionText([](KvOptionTabulon3 &o) -> QString & { return o.plane.TriGraph_C; }, true)},
+        {"column title", {TbnMaxStoredText, [](TabulonData3 &d, int n) { d.columns[3].title = placedText(n); }, nullptr, false}},
+        {"column formula", {TbnMaxStoredText, [](TabulonData3 &d, int n) { d.columns[3].formula = placedText(n); }, nullptr, false}},
+        {"cell text", {TbnMaxStoredText, [](TabulonData3 &d, int n) { d.columns[3].setText(7, placedText(n)); }, nullptr, false}},
+        {"title font family", fontFamily([](KvOptionTabulon3 &o) -> QFont & { return o.General_TitleFont; })},
+        {"x axis scale font family", fontFamily([](KvOptionTabulon3 &o) -> QFont & { return o.plane.xAxis.ScaleFont; })},
+        {"stem-and-leaf font family", fontFamily([](KvOptionTabulon3 &o) -> QFont & { return o.StemLeaf_Font; })},
+        {"series brush gradient",
+         {TbnMaxGradientStops, [](TabulonData3 &d, int n) { d.options.dataSets[0].dsBrush = stopsBrush(n); },
+          [](TabulonData3 &d) { d.options.dataSets[0].dsBrush = QBrush(QColor(0, 128, 255)); }, false}},
+        {"series pen gradient",
+         {TbnMaxGradientStops, [](TabulonData3 &d, int n) { d.options.dataSets[0].dsPen.setBrush(stopsBrush(n)); },
+          [](TabulonData3 &d) { d.options.dataSets[0].dsPen.setBrush(QBrush(QColor(0, 128, 255))); }, false}},
+    };
+    return fields;
+}
+
+enum class Beyond { Kept, Cut, Defaulted };
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListedCell)
+Q_DECLARE_METATYPE(Beyond)
 
 class TstPageStream : public QObject
 {
@@ -194,6 +281,8 @@ private slots:
     void pageReadAlikeFromMemory();
     void largePageReadAlikeOnAnyProcessors_data();
     void largePageReadAlikeOnAnyProcessors();
+    void storedSizesBounded_data();
+    void storedSizesBounded();
 };
 
 void TstPageStream::roundTrip()
@@ -817,4 +906,66 @@ void TstPageStream::largePageReadAlikeOnAnyProcessors()
 }
 
 QTEST_MAIN(TstPageStream)
+void TstPageStream::storedSizesBounded_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<Beyond>("read");
+    for (auto f = sizedFields().cbegin(); f != sizedFields().cend(); ++f) {
+        QStringList sources = {QStringLiteral("document"), QStringLiteral("document read field by field")};
+        if (f->inSettings)
+            sources << QStringLiteral("settings");
+        const Beyond beyond = f->defaulted ? Beyond::Defaulted : Beyond::Cut;
+        for (const QString &source : sources) {
+            const QByteArray name = (source + QStringLiteral(": ") + f.key()).toUtf8();
+            QTest::newRow(name + " at its bound") << source << f.key() << f->bound << Beyond::Kept;
+            QTest::newRow(name + " beyond it") << source << f.key() << f->bound + 1 << beyond;
+        }
+    }
+}
+
+// Each field at its bound reads back whole; beyond it, it is cut to the bound or takes its
+// default, and everything else of the page reads as it was written.
+void TstPageStream::storedSizesBounded()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, field);
+    QFETCH(int, size);
+    QFETCH(Beyond, read);
+    const SizedField &f = sizedFields()[field];
+
+    TabulonData3 written;
+    populate(written);
+    f.set(written, size);
+
+    TabulonData3 back;
+    TabulonData3 expected;
+    if (source == QLatin1String("settings")) {
+        written.options.writeSettings(QStringLiteral("Sized"));
+        back.options.readSettings(QStringLiteral("Sized"));
+        // The same settings without the field's long value, and the field set as read.
+        TabulonData3 plain;
+        populate(plain);
+        plain.options.writeSettings(QStringLiteral("Plain"));
+        expected.options.readSettings(QStringLiteral("Plain"));
+    } else {
+        const QByteArray bytes = block(written);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TrickleDevice trickle(bytes);
+        QDataStream in(source == QLatin1String("document") ? static_cast<QIODevice *>(&buffer) : &trickle);
+        prepare(in) >> back;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        populate(expected);
+    }
+    if (read == Beyond::Defaulted)
+        f.defaulted(expected);
+    else
+        f.set(expected, read == Beyond::Kept ? size : f.bound);
+    QCOMPARE(block(back), block(expected));
+}
+
 #include "tst_pagestream.moc"
