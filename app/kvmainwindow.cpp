@@ -673,7 +673,7 @@ void KvMainWindow::openFile(const QString &fileName)
     readDocument(fileName);
 }
 
-bool KvMainWindow::readDocument(const QString &fileName)
+bool KvMainWindow::readDocument(const QString &fileName, bool followLink)
 {
     if (!collection)
         return false;
@@ -682,7 +682,7 @@ bool KvMainWindow::readDocument(const QString &fileName)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QScopedPointer<KvGraphicCollection> scratch(createScratchCollection());
     QByteArray geometry;
-    const bool ok = loadFile(fileName, scratch.data(), &geometry);
+    const bool ok = loadFile(fileName, scratch.data(), &geometry, followLink);
     if (ok) {
         closeDocument();
         movePages(scratch.data(), collection, true);

@@ -106,8 +106,10 @@ public:
 
     // The document file
     virtual bool saveFile(const QString &fileName) = 0;
+    // Reads a regular file only (never a pipe, a device or a folder), and one behind a
+    // link only with followLink.
     virtual bool loadFile(const QString &fileName, KvGraphicCollection *target,
-                          QByteArray *geometry) = 0;
+                          QByteArray *geometry, bool followLink = true) = 0;
     // The number of pages merged; -1 when the file cannot be read.
     virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
     virtual void documentLoaded(QByteArray *geometry) = 0;
@@ -344,7 +346,7 @@ protected:
     virtual void releaseDocumentViews() {}
     // Reads the file into a scratch collection and, only when that succeeded, replaces
     // the document with it; a file that cannot be read is reported and changes nothing.
-    bool readDocument(const QString &fileName);
+    bool readDocument(const QString &fileName, bool followLink = true);
     void showReadError(const QString &fileName);
     // The filter of the open, merge and save dialogs.
     static QString documentFilter();

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageWriter>
@@ -98,13 +99,28 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
                               QMessageBox::Ok);
         return false;
     }
+    // The companion is found by its name in the office document's folder, where others
+    // may be able to write: it is taken only as a regular file of its own there, never
+    // through a link (which would send the user's document wherever the link points),
+    // and never a pipe, a device or a folder. The office document itself, when it is a
+    // graph document, is the user's own choice and is opened as any document is.
+    const QFileInfo found(companion);
+    const bool missing = !found.isSymLink() && !found.exists();
+    if (companion != path && !missing && (found.isSymLink() || !found.isFile())) {
+        KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(),
+                              tr("Unable to connect to %1.  Its graph document %2 is a link or "
+                                 "not a regular file; nothing was read from it or written to it.")
+                                  .arg(path, companion),
+                              QMessageBox::Ok);
+        return false;
+    }
     if (!collection || (!answered && !maybeSave()))
         return false;
 
-    if (QFileInfo::exists(companion)) {
+    if (!missing) {
         // The companion is read completely before the open document goes; one that
         // cannot be read is reported and the open document stays.
-        if (!readDocument(companion))
+        if (!readDocument(companion, companion == path))
             return false;
         // The office document is where it was found now, whatever the companion stored
         // when it was saved; a document opened by itself keeps the connection it stored.
@@ -117,7 +133,19 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
     }
 
     // No companion yet: a new document, holding the graphs extracted from the office
-    // document when there are any, saved at once under the companion's name.
+    // document when there are any, saved at once under the companion's name. The name is
+    // taken first by creating the file exclusively, so that nothing is written through a
+    // link or over a file that appeared there since it was looked at.
+    QFile created(companion);
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(),
+                              tr("Unable to connect to %1.  Its graph document %2 cannot be "
+                                 "created as a new file (%3); nothing was written.")
+                                  .arg(path, companion, created.errorString()),
+                              QMessageBox::Ok);
+        return false;
+    }
+    created.close();
     closeDocument();
     setCurrentFile(QString());
     autoSaveOnChange = false;
@@ -126,6 +154,10 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
         newGraphic();
     setCurrentFile(companion);
     const bool saved = fileSave();
+    // A save that failed leaves no empty companion behind, which the next connect could
+    // not read.
+    if (!saved && QFileInfo(companion).size() == 0)
+        QFile::remove(companion);
     selectCurrentInFilmStrip();
     return saved;
 }

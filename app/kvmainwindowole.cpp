@@ -11,6 +11,7 @@
 #include "kvgraphiccollection.h"
 #include "kvofficescripts.h"
 #include "kvprogramexit.h"
+#include "kvregularfile.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
 #include "tbnconstants.h"
@@ -378,7 +379,7 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
             break;
         {
             QFile probe(name);
-            if (!probe.open(QIODevice::ReadOnly))
+            if (!openRegularFile(probe, false))
                 break;
         }
         const int before = collection->count();

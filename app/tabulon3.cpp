@@ -3,6 +3,7 @@
 #include "kvdialogseam.h"
 #include "kvfilmstrip.h"
 #include "kvgraphicbase.h"
+#include "kvregularfile.h"
 #include "kvstreamcheck.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
@@ -24,8 +25,7 @@ namespace {
 constexpr int documentStreamVersion = 12; // Qt_4_6, big-endian
 
 // Files up to this size are read into memory whole and parsed from there (the page
-// reader then takes its cells straight from the bytes); a larger one, or a device that
-// is not a plain file, is read as it comes.
+// reader then takes its cells straight from the bytes); a larger one is read as it comes.
 constexpr qint64 maxFileInMemory = qint64(1) << 30;
 
 // Pages that a failed read left in a scratch collection go with it.
@@ -225,12 +225,14 @@ bool Tabulon3::saveFile(const QString &fileName)
     return true;
 }
 
-bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry)
+bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry,
+                        bool followLink)
 {
     if (!target)
         return false;
+    // Only a regular file is a document: a pipe, a device or a folder is refused at once.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file, followLink))
         return false;
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -30,8 +30,8 @@ public:
     TbnMainWidget *panes() const;
 
     bool saveFile(const QString &fileName) override;
-    bool loadFile(const QString &fileName, KvGraphicCollection *target,
-                  QByteArray *geometry) override;
+    bool loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry,
+                  bool followLink = true) override;
     int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) override;
     void documentLoaded(QByteArray *geometry) override;
     KvGraphicCollection *createScratchCollection() override;

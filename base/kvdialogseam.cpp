@@ -38,6 +38,9 @@ QMessageBox::StandardButton KvDialogSeam::message(QWidget *parent, QMessageBox::
     if (hooks().message)
         return hooks().message(icon, title, text, buttons, defaultButton);
     QMessageBox box(icon, title, text, buttons, parent);
+    // Names from outside (file names, paths, an exchange name) go into the texts: shown as
+    // plain text, markup in them stays the characters it is and no link in them opens.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

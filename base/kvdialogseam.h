@@ -30,6 +30,7 @@ public:
     using PopupHook = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
 
     static void beep();
+    // The text is shown as plain text, exactly as given (a line feed breaks the line).
     static QMessageBox::StandardButton message(
         QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

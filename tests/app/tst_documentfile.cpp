@@ -533,6 +533,26 @@ private slots:
         QCOMPARE(one.w.currentFile, file);
     }
 
+    // A document reached through a link opens as the file it points to; a read that must
+    // not follow a link refuses it, and still reads the regular file itself.
+    void documentBehindALink()
+    {
+        const QString file = threePageFile("linked.tnd");
+        QVERIFY(!file.isEmpty());
+        const QString link = path("link-to-linked.tnd");
+        QVERIFY(QFile::link(file, link));
+        Window one;
+        QByteArray geometry;
+        QVERIFY(!one.w.loadFile(link, one.doc(), &geometry, false));
+        QCOMPARE(one.doc()->count(), 1);
+        QVERIFY(one.w.loadFile(file, one.doc(), &geometry, false));
+        QCOMPARE(one.doc()->count(), 3);
+        one.w.openFile(link);
+        QVERIFY(one.messages.isEmpty());
+        QCOMPARE(one.doc()->count(), 3);
+        QCOMPARE(one.w.currentFile, link);
+    }
+
     // A file of another program is refused rather than opened as an empty page, so a
     // later Save cannot overwrite it.
     void foreignFileRefused()

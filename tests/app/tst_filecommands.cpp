@@ -14,13 +14,17 @@
 #include "tbntestsupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +126,8 @@ private slots:
     void saveAsAddsTheExtension();
     void saveAsCancelledChangesNothing();
     void openReadsDocumentsWhateverTheirName();
+    void notAFileIsRefusedAtOnce_data();
+    void notAFileIsRefusedAtOnce();
     void newAndCopyPages();
     void recentFileList();
     void openedDocumentIsUnmodified_data();
@@ -473,6 +479,54 @@ void TestFileCommands::openReadsDocumentsWhateverTheirName()
     QCOMPARE(answers.messages().size(), 1);
     QVERIFY(answers.messages().first().contains(QStringLiteral("notes.txt")));
     QCOMPARE(one.w.currentFile, path("saved-without-extension"));
+}
+
+// Only a regular file is opened as a document: a pipe would hold the program in the open
+// until something wrote into it, so it and a folder are reported at once by every command
+// that opens a document, and the open document stays.
+void TestFileCommands::notAFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString cannotRead = QStringLiteral("Cannot read file %1.");
+    QTest::newRow("open a pipe") << "open" << "pipe.tnd" << cannotRead;
+    QTest::newRow("recent pipe") << "recent" << "pipe.tnd" << cannotRead;
+    QTest::newRow("merge a pipe") << "merge" << "pipe.tnd" << cannotRead;
+    QTest::newRow("pipe on the command line")
+        << "related" << "pipe.tnd" << "Unable to connect to %1.  The file was not found.";
+    QTest::newRow("open a folder") << "open" << "folder.tnd" << cannotRead;
+    QTest::newRow("merge a folder") << "merge" << "folder.tnd" << cannotRead;
+}
+
+void TestFileCommands::notAFileIsRefusedAtOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString file = path(name);
+    if (name == "pipe.tnd" && !QFileInfo::exists(file))
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    if (name == "folder.tnd")
+        QVERIFY(QDir(folder.path()).mkpath(name));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.titlePages(QStringLiteral("Mine "));
+    answers.setOpenFileAnswer(file);
+    TbnTest::withWatchdogOnThisThread([&] {
+        if (command == "open")
+            one.w.fileOpen();
+        else if (command == "recent")
+            one.openRecent(file);
+        else if (command == "merge")
+            one.w.fileMerge();
+        else
+            one.w.openRelatedFile(file);
+    });
+    QCOMPARE(answers.messages(), QStringList{message.arg(file)});
+    QCOMPARE(one.titles(), QStringList{"Mine 1"});
+    QVERIFY(one.w.currentFile.isEmpty());
 }
 
 void TestFileCommands::newAndCopyPages()

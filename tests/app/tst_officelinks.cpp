@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +135,8 @@ private slots:
     void scriptThatHandsOverNothing();
     void openRelatedFile_data();
     void openRelatedFile();
+    void companionOnlyAsARegularFile_data();
+    void companionOnlyAsARegularFile();
     void failedConnectKeepsTheConnectedPath();
     void commandLinePathThatIsNotThere();
     void readConnectData_data();
@@ -534,6 +537,73 @@ void TestOfficeLinks::openRelatedFile()
     // The office file itself is never written.
     if (setup != "document" && !plain.isEmpty())
         QCOMPARE(fileBytes(plain), before);
+}
+
+// The companion is found by name in the office document's folder, where others may write:
+// only a regular file there is read; a link (to nowhere or to a document elsewhere), a
+// pipe or a folder is refused at once, with the open document kept and nothing written.
+void TestOfficeLinks::companionOnlyAsARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to nowhere") << "dangling";
+    QTest::newRow("link to a document") << "link";
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("regular file") << "file";
+}
+
+void TestOfficeLinks::companionOnlyAsARegularFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir(dir->path()).mkpath("shared"));
+    QVERIFY(QDir(dir->path()).mkpath("victim"));
+    const QString office = path("shared/report.txt");
+    const QString companion = office + ".tnd";
+    writeBytes(office, "office");
+    makeDocument(path("victim/other.tnd"), {"V1"});
+    const QByteArray victimBytes = fileBytes(path("victim/other.tnd"));
+    if (kind == "dangling")
+        QVERIFY(QFile::link(path("victim/planted-by-link.tnd"), companion));
+    if (kind == "link")
+        QVERIFY(QFile::link(path("victim/other.tnd"), companion));
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(companion).constData(), 0600), 0);
+    if (kind == "folder")
+        QVERIFY(QDir(dir->path()).mkpath("shared/report.txt.tnd"));
+    if (kind == "file")
+        makeDocument(companion, {"C1"});
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    bool taken = false;
+    TbnTest::withWatchdogOnThisThread([&] { taken = one.w.openRelatedFile(office); });
+
+    if (kind == "file") {
+        QVERIFY(taken);
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        QCOMPARE(pageTitles(one.w), QStringList{"C1"});
+        QCOMPARE(one.w.currentFile, companion);
+        QCOMPARE(one.w.connectedPath, office);
+    } else {
+        QVERIFY(!taken);
+        QCOMPARE(answers.messages(),
+                 QStringList{QStringLiteral("Unable to connect to %1.  Its graph document %2 is a "
+                                            "link or not a regular file; nothing was read from it "
+                                            "or written to it.")
+                                 .arg(office, companion)});
+        QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
+        QVERIFY(one.w.currentFile.isEmpty());
+        QVERIFY(one.w.connectedPath.isEmpty());
+    }
+    // Nothing is written outside the office document's folder, and what is under the
+    // companion's name stays what it was.
+    QCOMPARE(QDir(path("victim")).entryList(QDir::Files | QDir::System), QStringList{"other.tnd"});
+    QCOMPARE(fileBytes(path("victim/other.tnd")), victimBytes);
+    QCOMPARE(fileBytes(office), QByteArray("office"));
+    const QFileInfo after(companion);
+    QCOMPARE(after.isSymLink(), kind == "dangling" || kind == "link");
+    QCOMPARE(after.isDir(), kind == "folder");
 }
 
 // An attempt that fails leaves the open document's connection as it was: its next save

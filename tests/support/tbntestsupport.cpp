@@ -133,4 +133,28 @@ void withWatchdog(const std::function<void()> &work, int seconds)
     done.get(); // an exception the work threw
 }
 
+void withWatchdogOnThisThread(const std::function<void()> &work, int seconds)
+{
+    const QByteArray name = QByteArray(QTest::currentTestFunction()) + ' '
+                            + QByteArray(QTest::currentDataTag());
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    std::thread watcher([&done, &name, seconds] {
+        if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready)
+            qFatal("%s: did not end within %d seconds", name.constData(), seconds);
+    });
+    // The watcher is let go however the work ends.
+    struct Release
+    {
+        std::promise<void> &finished;
+        std::thread &watcher;
+        ~Release()
+        {
+            finished.set_value();
+            watcher.join();
+        }
+    } release{finished, watcher};
+    work();
+}
+
 } // namespace TbnTest

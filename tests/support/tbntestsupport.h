@@ -88,6 +88,9 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 // grows with a stored size instead of staying small): such work fails the run instead of
 // stopping it.
 void withWatchdog(const std::function<void()> &work, int seconds = 20);
+// The same for work that must stay on the calling thread (windows and what they show):
+// the work runs here, and a watcher thread ends the test program when it hangs.
+void withWatchdogOnThisThread(const std::function<void()> &work, int seconds = 20);
 
 } // namespace TbnTest
 
