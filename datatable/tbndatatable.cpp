@@ -83,13 +83,14 @@ void setValueFromTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
     col.setValueFromText(row, text);
 }
 
-// A formula's result stored into its cell. The value and text follow the formula, but
-// a highlight or mask the user gave the cell stays unless the result brings a kind of
-// its own (from the cells it was computed from): evaluating the column again, as every
-// undo, redo and full recalculation does, must not unmask it.
-void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result)
+// A formula's result stored into its cell. A formula over whole columns hands on the
+// kinds of the cells it reorders or gathers (a sorted copy keeps its masked cells
+// masked, wherever they land). Any other formula brings no kind of its own, and the
+// cell keeps the highlight or mask the user gave it: evaluating the column again, as
+// every undo, redo and full recalculation does, must not take it away.
+void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns)
 {
-    if ((result.kind & TbnCellKindMask) == TbnCellNormal)
+    if (!wholeColumns)
         result.kind = col.kindByte(row) & TbnCellKindMask;
     col.setCellValue(row, result);
 }
@@ -461,12 +462,13 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
 {
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
+    const bool wholeColumns = evaluator.readsFromRowZero();
     for (int b = first; b <= last; ++b) {
         TabulonValue v;
         evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
-            storeFormulaResult(col, b, v);
+            storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
     }
     col.invalidateStatistics();
@@ -582,15 +584,16 @@ void TbnDataTable::update()
                 evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
                 for (int b = 0; b <= used; ++b) {
                     if (values.at(b) != Tbn_NO_RESULT)
-                        storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)));
+                        storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
                 }
             } else {
+                const bool wholeColumns = evaluator.readsFromRowZero();
                 for (int b = 0; b <= used; ++b) {
                     TabulonValue v;
                     evaluator.evaluateFormula(v, doc, b, i);
                     v.rebuildText();
                     if (v.value != Tbn_NO_RESULT)
-                        storeFormulaResult(col, b, v);
+                        storeFormulaResult(col, b, v, wholeColumns);
                 }
             }
             col.invalidateStatistics();

@@ -791,6 +791,12 @@ private slots:
             << QStringList({ "C0 text=4 value=4 upper=4 freq=1 kind=3", "C3 text=9 value=9 upper=9 freq=1 kind=1",
                              "D0 text=1 value=1 upper=1 freq=1 kind=3", "D2 text=1 value=1 upper=1 freq=1 kind=3",
                              "D3 text=1 value=1 upper=1 freq=1 kind=1", "C n=1 sum=9 mean=9" });
+        QTest::newRow("mask on a formula column, then an edit it reads")
+            << "C:0=4; C:1=5; C:2=6; C:3=9; formula D C*2" << "mask D:1 D:2; C:1=7"
+            << QStringList({ "D1 text=10 value=10 upper=10 freq=1 kind=1", "D n=4 sum=48 mean=12" })
+            << QStringList({ "D1 text=14 value=14 upper=14 freq=1 kind=3", "D2 text=12 value=12 upper=12 freq=1 kind=3",
+                             "D3 text=18 value=18 upper=18 freq=1 kind=1", "D n=2 sum=26 mean=13",
+                             "C n=4 sum=26 mean=6.5" });
         QTest::newRow("paste over a class")
             << "C:5=1-5; D:5=3" << "paste C:5 7"
             << QStringList({ "C5 text=1-5 value=1 upper=5 freq=0 kind=1", "D5 text=3 value=1 upper=5 freq=3 kind=1",
