@@ -5,6 +5,8 @@
 #include <QDataStream>
 #include <QLineEdit>
 
+#include <iterator>
+
 #include "tabulonwidget.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
@@ -92,7 +94,8 @@ QPoint cellAt(const QString &name)
 // Runs steps through the table's own commands, ";" between them:
 // "C:5=1-5" types a text into a cell, "mask C:0 D:2" masks a range, "paste C:5 7"
 // pastes a text there, "delete C:5" empties a range with the Delete key's action,
-// "undo" undoes one step as the main window does, "formula C sort(A)" makes C a
+// "undo" and "redo" take one step back or forth as the main window does (the page's
+// command, then the table rebuilt), "formula C sort(A)" makes C a
 // formula column (not undoable) and evaluates it.
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
@@ -107,6 +110,9 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
         };
         if (step == QLatin1String("undo")) {
             page.undo();
+            table.rebuildGrid();
+        } else if (step == QLatin1String("redo")) {
+            page.redo();
             table.rebuildGrid();
         } else if (words.first() == QLatin1String("mask")) {
             selectCells(words.at(1), words.at(2));
@@ -822,22 +828,37 @@ private slots:
         KvUndoStack *stack = page.undoStack();
         runSteps(page, table, setup);
         const int start = stack->currentGroup();
-        const QStringList stateBefore = pageState(table, page.data);
-        checkExpected(stateBefore, before, "before");
+        // The page as it was after each step still on the undo stack, by group.
+        QMap<int, QStringList> states;
+        states[start] = pageState(table, page.data);
+        checkExpected(states[start], before, "before");
 
-        runSteps(page, table, edits);
-        const QStringList stateAfter = pageState(table, page.data);
+        for (const QString &step : edits.split(QLatin1Char(';'))) {
+            runSteps(page, table, step);
+            const int group = stack->currentGroup();
+            if (step.trimmed() == QLatin1String("undo")) {
+                QCOMPARE(pageState(table, page.data), states.value(group));
+                continue;
+            }
+            // A new step ends the steps that could be redone.
+            while (!states.isEmpty() && states.lastKey() >= group)
+                states.erase(std::prev(states.end()));
+            states[group] = pageState(table, page.data);
+        }
+        const int end = stack->currentGroup();
+        const QStringList stateAfter = states.value(end);
         checkExpected(stateAfter, after, "after");
 
-        while (stack->currentGroup() > start)
+        // One undo step takes back one edit, one redo step brings it back.
+        while (stack->currentGroup() > start) {
             runSteps(page, table, QStringLiteral("undo"));
-        QCOMPARE(pageState(table, page.data), stateBefore);
-        while (stack->redoDepth() > 0) {
-            page.redo();
-            table.rebuildGrid();
+            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
         }
-        runSteps(page, table, QString());
-        QCOMPARE(pageState(table, page.data), stateAfter);
+        while (stack->redoDepth() > 0) {
+            runSteps(page, table, QStringLiteral("redo"));
+            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+        }
+        QCOMPARE(stack->currentGroup(), end);
 
         // Saved and opened again (into a page of its own, shown in a table of its own).
         QByteArray bytes;
