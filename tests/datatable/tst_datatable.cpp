@@ -13,6 +13,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbntablepage.h"
+#include "tbntestsupport.h"
 #include "tbnheaderviews.h"
 #include "tbnnumeric.h"
 
@@ -861,12 +862,7 @@ private slots:
         QCOMPARE(stack->currentGroup(), end);
 
         // Saved and opened again (into a page of its own, shown in a table of its own).
-        QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_6);
-            out << page.data;
-        }
+        const QByteArray bytes = TbnTest::streamed(page.data);
         Page reopened;
         QDataStream in(bytes);
         in.setVersion(QDataStream::Qt_4_6);
