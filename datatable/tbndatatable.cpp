@@ -431,8 +431,9 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsNotRecomputed() cons
     TabulonData3 *doc = document();
     for (int c = 0; c < ColumnCount; ++c) {
         TabulonColumn3 *col = doc ? doc->column(c) : nullptr;
+        // The user's type: reading the type in effect could detect it anew midway.
         columns[static_cast<std::size_t>(c)]
-            = col && !(col->type() == TbnColumnFormula && !col->formula.isEmpty());
+            = col && !(col->userType() == TbnColumnFormula && !col->formula.isEmpty());
     }
     return columns;
 }

@@ -308,8 +308,8 @@ protected:
     // or taken away behind the grid's back would otherwise leave its text, which the
     // next commit of the column would write back.
     void showColumns(const std::bitset<ColumnCount> &columns);
-    // refreshGrid without undo, and showColumns for the columns whose cells changed
-    // since the snapshot (a sort of the page empties rows below a column's new end).
+    // refreshGrid without undo, and below the last cell of each column whose cells
+    // changed since the snapshot too (a sort of the page ends a column higher up).
     void refreshGridSince(const TbnColumnsSnapshot &before);
     // Notes that the grid shows every column as the document holds it now.
     void markGridSynced();

@@ -205,7 +205,21 @@ void TbnDataTable::showColumns(const std::bitset<ColumnCount> &columns)
 void TbnDataTable::refreshGridSince(const TbnColumnsSnapshot &before)
 {
     refreshGrid(false);
-    showColumns(before.changedColumns());
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    // refreshGrid stops at each column's last cell; below it, only the rows the grid has
+    // items in can show anything.
+    const std::bitset<ColumnCount> changed = before.changedColumns();
+    BulkWrite bulk(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!changed[static_cast<std::size_t>(c)])
+            continue;
+        for (int r = doc->columns[c].rowCount(); r <= highest[c]; ++r) {
+            if (item(r, c))
+                showCell(r, c, nullptr, false);
+        }
+    }
 }
 
 void TbnDataTable::finishRecordedWrite(const TbnColumnsSnapshot &before, bool groupOpened,
