@@ -103,7 +103,8 @@ quint8 kindOf(const TabulonCell &cell)
 }
 } // namespace
 
-TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack) const
+TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
+                                                         ColumnSet columns) const
 {
     ColumnSet differs;
     if (!doc || !stack)
@@ -114,6 +115,8 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack) con
     };
     const ColumnSet changed = changedColumns();
     for (int c = 0; c < Columns; ++c) {
+        if (!columns[static_cast<std::size_t>(c)])
+            continue;
         TabulonColumn3 &col = doc->columns[c];
         if (changed[static_cast<std::size_t>(c)]) {
             // Both lists are ascending by row: walk them together; a row missing from

@@ -74,8 +74,9 @@ public:
     void take(TabulonData3 *doc);
     // The columns whose cells changed since take (by the columns' edit counters).
     ColumnSet changedColumns() const;
-    // Adds the records of every difference; returns the columns whose cells differ.
-    ColumnSet record(KvUndoStack *stack) const;
+    // Adds the records of every difference in the columns given (all of them unless
+    // told); returns the columns whose cells differ.
+    ColumnSet record(KvUndoStack *stack, ColumnSet columns = ColumnSet().set()) const;
 
 private:
     QPointer<TabulonData3> doc;

@@ -5,6 +5,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tabulonundorecords.h"
+#include "tbncolumnundo.h"
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
@@ -46,17 +47,54 @@ private:
     int &depth;
 };
 
-// Stores a typed text as the cell's text with no number and no weight: shown, saved and
-// given back by undo like any other text, counted in no statistics.
-void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
+// Takes the number or class out of a cell, and its weight; text and kind stay.
+void dropNumber(TabulonColumn3 &col, int row)
 {
-    col.setText(row, text);
     TabulonCell cell = col.cellForRow(row);
     if (cell.value != Tbn_MISSING_VALUE) {
         cell.value = cell.upper = Tbn_MISSING_VALUE;
         cell.frequency = 0;
         col.setCell(row, cell);
     }
+}
+
+// Stores a typed text as the cell's text with no number and no weight: shown, saved and
+// given back by undo like any other text, counted in no statistics.
+void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
+{
+    col.setText(row, text);
+    dropNumber(col, row);
+}
+
+// The column's text setters leave a cell without text alone when given an empty text.
+// Such a cell may still hold a number or class that a neighbour gave it (a frequency
+// column holds its partner's class): once the text it came from is gone, nothing shows
+// it, yet it would be counted and saved. Committing an empty text takes it out.
+void setTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
+{
+    if (text.isEmpty())
+        keepTextWithoutNumber(col, row, text);
+    else
+        col.setText(row, text);
+}
+
+void setValueFromTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
+{
+    if (text.isEmpty())
+        dropNumber(col, row);
+    col.setValueFromText(row, text);
+}
+
+// A formula's result stored into its cell. A formula over whole columns hands on the
+// kinds of the cells it reorders or gathers (a sorted copy keeps its masked cells
+// masked, wherever they land). Any other formula brings no kind of its own, and the
+// cell keeps the highlight or mask the user gave it: evaluating the column again, as
+// every undo, redo and full recalculation does, must not take it away.
+void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns)
+{
+    if (!wholeColumns)
+        result.kind = col.kindByte(row) & TbnCellKindMask;
+    col.setCellValue(row, result);
 }
 
 // Records the cell's text as it was before a write into the group the caller opened;
@@ -297,7 +335,7 @@ void TbnDataTable::commitCell(int row, int column)
             TabulonColumn3 &right = doc->columns[c];
             if (right.type() != TbnColumnFrequency)
                 break;
-            right.setValueFromText(row, t);
+            setValueFromTextOrEmpty(right, row, t);
             right.useTextAsFrequency(row);
             countNothingWithoutCount(right, row);
             right.invalidateStatistics();
@@ -309,11 +347,11 @@ void TbnDataTable::commitCell(int row, int column)
         if (d < 0) {
             // No numbers or classes to weigh on its left (labels, a formula, nothing):
             // the typed text is still the cell's, or it would be shown but never saved.
-            col.setText(row, t);
+            setTextOrEmpty(col, row, t);
             col.invalidateStatistics();
             return;
         }
-        col.setValueFromText(row, cellText(row, d));
+        setValueFromTextOrEmpty(col, row, cellText(row, d));
         col.setFrequencyFromText(row, t);
         countNothingWithoutCount(col, row);
         col.invalidateStatistics();
@@ -330,7 +368,7 @@ void TbnDataTable::commitCell(int row, int column)
     }
 
     default:
-        col.setText(row, t);
+        setTextOrEmpty(col, row, t);
         col.invalidateStatistics();
         if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
             const double f = parseNumber(cellText(row, column + 1), true);
@@ -361,14 +399,15 @@ void TbnDataTable::discardPendingUndo()
     pendingUndo = nullptr;
 }
 
-void TbnDataTable::pushPendingUndo()
+void TbnDataTable::pushPendingUndo(const TbnColumnsSnapshot *since)
 {
     KvUndoCellText *record = pendingUndo;
     pendingUndo = nullptr;
-    pushRecords({ record });
+    pushRecords({ record }, since);
 }
 
-void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records)
+void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records,
+                               const TbnColumnsSnapshot *since)
 {
     KvUndoStack *stack = undoStack();
     const bool any = std::any_of(records.begin(), records.end(),
@@ -379,8 +418,26 @@ void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records)
         if (record && (!opened || !stack->addRecord(record)))
             delete record;
     }
-    if (opened)
+    if (opened) {
+        // Recorded after the records given: undone first, they bring the document back
+        // to where those records take up.
+        if (since)
+            since->record(stack, columnsNotRecomputed());
         stack->endGroup();
+    }
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsNotRecomputed() const
+{
+    std::bitset<ColumnCount> columns;
+    TabulonData3 *doc = document();
+    for (int c = 0; c < ColumnCount; ++c) {
+        TabulonColumn3 *col = doc ? doc->column(c) : nullptr;
+        // The user's type: reading the type in effect could detect it anew midway.
+        columns[static_cast<std::size_t>(c)]
+            = col && !(col->userType() == TbnColumnFormula && !col->formula.isEmpty());
+    }
+    return columns;
 }
 
 void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,
@@ -408,12 +465,13 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
 {
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
+    const bool wholeColumns = evaluator.readsFromRowZero();
     for (int b = first; b <= last; ++b) {
         TabulonValue v;
         evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
-            col.setCellValue(b, v);
+            storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
     }
     col.invalidateStatistics();
@@ -443,9 +501,13 @@ void TbnDataTable::slotCellChanged(int row, int column)
     // the page changed, or closing would not ask to save it.
     if (boundPage)
         boundPage->setModified(true);
+    // What the edit sets off beside its cell (the rows a sort formula moves) belongs to
+    // its own undo step: one undo takes back the whole of it.
+    TbnColumnsSnapshot edited;
+    edited.take(doc);
     followCellEdit(row);
     if (!pointDragInProgress)
-        pushPendingUndo();
+        pushPendingUndo(&edited);
 }
 
 void TbnDataTable::followCellEdit(int row)
@@ -457,6 +519,8 @@ void TbnDataTable::followCellEdit(int row)
     const int r1 = std::min(row + 3, TbnDataTable::LastRow);
     bool touched = false;
     bool fromRowZero = false;
+    TbnColumnsSnapshot before;
+    before.take(doc);
     {
         SelfRefresh self(selfRefreshDepth);
         for (int i = 0; i < ColumnCount; ++i) {
@@ -491,7 +555,7 @@ void TbnDataTable::followCellEdit(int row)
     // Functions run from row 0 may reorder the rows of the whole page (SORT) or fill
     // columns beside their own: show every column as the document now holds it.
     if (fromRowZero)
-        refreshGrid(false);
+        refreshGridSince(before);
     if (touched)
         update();
     recalculationPending = false;
@@ -505,6 +569,8 @@ void TbnDataTable::update()
         return;
     if (recalculationPending && doc) {
         bool evaluated = false;
+        TbnColumnsSnapshot before;
+        before.take(doc);
         // A formula column reaches as far down as the data it may read: cells written
         // without the edit flow (a paste, a fill) can reach below its own last row.
         const int used = *std::max_element(std::begin(highest), std::end(highest));
@@ -521,22 +587,23 @@ void TbnDataTable::update()
                 evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
                 for (int b = 0; b <= used; ++b) {
                     if (values.at(b) != Tbn_NO_RESULT)
-                        col.setCellValue(b, TabulonEvaluate::plainResult(values.at(b)));
+                        storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
                 }
             } else {
+                const bool wholeColumns = evaluator.readsFromRowZero();
                 for (int b = 0; b <= used; ++b) {
                     TabulonValue v;
                     evaluator.evaluateFormula(v, doc, b, i);
                     v.rebuildText();
                     if (v.value != Tbn_NO_RESULT)
-                        col.setCellValue(b, v);
+                        storeFormulaResult(col, b, v, wholeColumns);
                 }
             }
             col.invalidateStatistics();
         }
         recalculationPending = false;
         if (evaluated)
-            refreshGrid(false);
+            refreshGridSince(before);
     }
     refreshColumnTypes(-1);
     viewport()->update();
@@ -913,9 +980,11 @@ void TbnDataTable::deleteSelection()
     KvUndoStack *stack = undoStack();
     if (!doc || !stack)
         return;
+    bool opened = false;
+    TbnColumnsSnapshot written;
     {
         BulkWrite bulk(this);
-        const bool opened = stack->beginGroup() == KvUndoDone;
+        opened = stack->beginGroup() == KvUndoDone;
         const QList<QTableWidgetItem *> items = selectedItems();
         std::vector<char> rowTouched(RowCount, 0);
         for (QTableWidgetItem *it : items) {
@@ -944,19 +1013,24 @@ void TbnDataTable::deleteSelection()
             for (int c = 0; c < ColumnCount; ++c)
                 commitCell(row, c);
         }
-        if (opened)
-            stack->endGroup();
+        written.take(doc);
     }
     // Formula columns that read the emptied cells, and the column types, follow at once.
-    finishBulkEdit();
+    finishBulkEdit(&written, opened);
 }
 
-void TbnDataTable::finishBulkEdit()
+void TbnDataTable::finishBulkEdit(const TbnColumnsSnapshot *written, bool groupOpened)
 {
-    restartPendingUndo();
     if (boundPage)
         boundPage->setModified(true);
-    update();
+    if (written) {
+        // What the recalculation changes beside the written cells (the rows a sort
+        // formula moves) goes into the write's own undo group, which closes only then.
+        finishRecordedWrite(*written, groupOpened, columnsNotRecomputed());
+    } else {
+        update();
+        restartPendingUndo();
+    }
     emit notify();
 }
 
@@ -991,9 +1065,11 @@ void TbnDataTable::paste()
     int widest = 0;
     int lastRow = anchorRow;
     bool cut = false;
+    bool opened = false;
+    TbnColumnsSnapshot written;
     {
         BulkWrite bulk(this);
-        const bool opened = stack->beginGroup() == KvUndoDone;
+        opened = stack->beginGroup() == KvUndoDone;
         for (int k = 0; k < lines.size(); ++k) {
             const int row = anchorRow + k;
             if (row > TbnDataTable::LastRow)
@@ -1019,15 +1095,14 @@ void TbnDataTable::paste()
         }
         setCurrentCell(anchorRow, anchorColumn);
         clearSelection();
-        if (opened)
-            stack->endGroup();
+        written.take(doc);
     }
     const int rightColumn = std::min(anchorColumn + widest, TbnDataTable::LastColumn);
     selectRange(anchorRow, anchorColumn, lastRow, rightColumn, 0, true);
     // The pasted cells were written without the edit flow: formula columns that read
     // them are evaluated again in full.
     recalculationPending = true;
-    finishBulkEdit();
+    finishBulkEdit(&written, opened);
     if (cut)
         KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
                               tr("Pasted texts longer than %1 characters were cut to that length.")

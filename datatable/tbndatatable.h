@@ -245,13 +245,21 @@ protected:
     // Evaluates formula column i at rows first..last and shows the results.
     void evaluateFormulaRows(int column, int first, int last);
     void discardPendingUndo();
-    void pushPendingUndo();
+    void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.
-    void pushRecords(std::initializer_list<KvUndoCellText *> records);
-    // The end of a write that did not go through the cell editor (paste, delete, a drag):
-    // the current cell's edit record taken again, the page marked, formula columns and
-    // column types brought up to date, the panes told.
-    void finishBulkEdit();
+    // With a snapshot, the group also takes back every change made since it was taken
+    // to the columns that are not evaluated again after an undo.
+    void pushRecords(std::initializer_list<KvUndoCellText *> records,
+                     const TbnColumnsSnapshot *since = nullptr);
+    // The columns whose cells an undo step gives back itself: all but the formula
+    // columns, which are evaluated again after every undo and redo.
+    std::bitset<ColumnCount> columnsNotRecomputed() const;
+    // The end of a write that did not go through the cell editor (paste, delete, a drag,
+    // a fill): the page marked, formula columns and column types brought up to date,
+    // the current cell's edit record taken again, the panes told. With the undo group
+    // the write opened, what the recalculation changed since the snapshot written goes
+    // into that group, which is closed here.
+    void finishBulkEdit(const TbnColumnsSnapshot *written = nullptr, bool groupOpened = false);
     // Starts the current cell's edit record afresh from what the cell holds now: after a
     // write that did not go through the cell editor (paste, delete, a drag), the record
     // taken when the cell became current holds a text the cell no longer has.
@@ -285,13 +293,24 @@ protected:
     // The type commands: the context column's user type set, the column committed again
     // as the type asks, captions and colours refreshed, the panes told.
     void applyTypeCommand(TbnColumnType type);
-    // The common part of a formula written into a column by the dialog or a command:
-    // everything the write changed in the document is shown in the grid, committed
-    // again and recorded as one undo group (which the caller opened with the snapshot).
-    void finishFormulaWrite(const TbnColumnsSnapshot &before, bool groupOpened);
+    // The common end of a write recorded as one undo group (a formula written into a
+    // column by the dialog or a command, a paste, a delete): formula columns and column
+    // types follow, everything changed in the given columns since the snapshot is
+    // recorded into the group (which the caller opened with the snapshot), and a text
+    // typed next into the current cell is an undo step of its own.
+    void finishRecordedWrite(const TbnColumnsSnapshot &before, bool groupOpened,
+                             std::bitset<ColumnCount> columns = std::bitset<ColumnCount>().set());
     // Shows and commits again the columns whose cells changed behind the grid's back
     // (with their neighbours, whose frequencies and classes read them).
     void syncChangedColumns(const std::bitset<ColumnCount> &changed);
+    // Shows the columns given as the document holds them, down to the lowest row the
+    // grid has reached in each: also below the last cell, where a cell that was moved
+    // or taken away behind the grid's back would otherwise leave its text, which the
+    // next commit of the column would write back.
+    void showColumns(const std::bitset<ColumnCount> &columns);
+    // refreshGrid without undo, and below the last cell of each column whose cells
+    // changed since the snapshot too (a sort of the page ends a column higher up).
+    void refreshGridSince(const TbnColumnsSnapshot &before);
     // Notes that the grid shows every column as the document holds it now.
     void markGridSynced();
     QString selectionText(bool transposed) const;

@@ -181,28 +181,58 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
             recommit[static_cast<std::size_t>(r)] = true;
     }
     BulkWrite bulk(this);
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (!changed[static_cast<std::size_t>(c)])
-            continue;
-        const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
-        refreshColumnRows(c, rows, false);
-    }
+    showColumns(changed);
     for (int c = 0; c < ColumnCount; ++c) {
         if (recommit[static_cast<std::size_t>(c)])
             recommitColumn(c);
     }
 }
 
-void TbnDataTable::finishFormulaWrite(const TbnColumnsSnapshot &before, bool groupOpened)
+void TbnDataTable::showColumns(const std::bitset<ColumnCount> &columns)
 {
-    // Formula columns that read the written column, and the column types, follow; what
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    BulkWrite bulk(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!columns[static_cast<std::size_t>(c)])
+            continue;
+        const int rows = std::min(std::max(doc->columns[c].rowCount(), highest[c] + 1), RowCount);
+        refreshColumnRows(c, rows, false);
+    }
+}
+
+void TbnDataTable::refreshGridSince(const TbnColumnsSnapshot &before)
+{
+    refreshGrid(false);
+    TabulonData3 *doc = document();
+    if (!doc)
+        return;
+    // refreshGrid stops at each column's last cell; below it, only the rows the grid has
+    // items in can show anything.
+    const std::bitset<ColumnCount> changed = before.changedColumns();
+    BulkWrite bulk(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!changed[static_cast<std::size_t>(c)])
+            continue;
+        for (int r = doc->columns[c].rowCount(); r <= highest[c]; ++r) {
+            if (item(r, c))
+                showCell(r, c, nullptr, false);
+        }
+    }
+}
+
+void TbnDataTable::finishRecordedWrite(const TbnColumnsSnapshot &before, bool groupOpened,
+                                       std::bitset<ColumnCount> columns)
+{
+    // Formula columns that read the written cells, and the column types, follow; what
     // they change belongs to the same undo step.
     update();
     // A group a caller holds open takes the records too; only a group opened here is
     // closed here.
     KvUndoStack *stack = undoStack();
     if (stack && stack->isGrouping())
-        before.record(stack);
+        before.record(stack, columns);
     if (groupOpened && stack)
         stack->endGroup();
     // A text typed next into the current cell is an undo step of its own.
@@ -273,7 +303,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         recalculationPending = true;
     }
     syncChangedColumns(before.changedColumns());
-    finishFormulaWrite(before, opened);
+    finishRecordedWrite(before, opened);
     enteredCellText = cellText(row, column);
     // The values are the user's data now: closing must ask to save them.
     if (boundPage)
@@ -351,7 +381,7 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
     syncChangedColumns(changed);
     if (letterColumn(startColumn) && getOrCreateItem(0, startColumn))
         setCurrentCell(0, startColumn);
-    finishFormulaWrite(before, opened);
+    finishRecordedWrite(before, opened);
 }
 
 void TbnDataTable::reuseFormula()

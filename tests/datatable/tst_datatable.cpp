@@ -1,6 +1,11 @@
 #include <QtTest>
 
+#include <QAction>
+#include <QClipboard>
+#include <QDataStream>
 #include <QLineEdit>
+
+#include <iterator>
 
 #include "tabulonwidget.h"
 #include "kvundo.h"
@@ -8,6 +13,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbntablepage.h"
+#include "tbntestsupport.h"
 #include "tbnheaderviews.h"
 #include "tbnnumeric.h"
 
@@ -36,6 +42,120 @@ void makeFormulaColumn(TabulonColumn3 &column, const QString &formula)
 {
     column.setUserType(TbnColumnFormula);
     column.formula = formula;
+}
+
+QString number(double x)
+{
+    return tbnIsMissing(x) ? QStringLiteral("none") : QString::number(x, 'g', 17);
+}
+
+// What the user has on a page, one line a fact: each cell's text, number, upper bound,
+// weight and kind (a cell equal to one never written is left out), what the grid shows,
+// and each column's type and statistics. Computing the statistics first gives a cell
+// without a number the weight 0, as the statistics table does after every edit.
+QStringList pageState(TbnDataTable &table, TabulonData3 &doc)
+{
+    QStringList lines;
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        const QString name = TbnDataTable::letterOf(c);
+        TabulonColumn3 &col = doc.columns[c];
+        col.computeStatistics();
+        for (const TabulonCell &cell : col.cells()) {
+            const int kind = cell.kind & TbnCellKindMask;
+            if (cell.text.isEmpty() && tbnIsMissing(cell.value) && tbnIsMissing(cell.upper)
+                && cell.frequency == 0 && kind == TbnCellNormal)
+                continue;
+            lines << QStringLiteral("%1%2 text=%3 value=%4 upper=%5 freq=%6 kind=%7")
+                         .arg(name).arg(cell.row).arg(cell.text, number(cell.value),
+                                                      number(cell.upper), number(cell.frequency))
+                         .arg(kind);
+        }
+        for (int r = 0; r <= table.highestRow(c); ++r) {
+            if (!table.cellText(r, c).isEmpty())
+                lines << QStringLiteral("%1%2 shows %3").arg(name).arg(r).arg(table.cellText(r, c));
+        }
+        lines << QStringLiteral("%1 type=%2").arg(name).arg(int(col.type()));
+        lines << QStringLiteral("%1 n=%2 sum=%3 mean=%4")
+                     .arg(name).arg(col.n).arg(number(col.sum), number(col.mean));
+        lines << QStringLiteral("%1 count=%2 values=%3 min=%4 max=%5 median=%6 sd=%7 q1=%8 q3=%9")
+                     .arg(name).arg(col.count).arg(col.valueCount)
+                     .arg(number(col.minimum), number(col.maximum), number(col.median),
+                          number(col.sampleSD), number(col.lowerQuartile),
+                          number(col.upperQuartile));
+    }
+    return lines;
+}
+
+// A cell named as in "C:5" (column letter, row from 0).
+QPoint cellAt(const QString &name)
+{
+    return QPoint(name.at(0).unicode() - 'A', name.mid(name.indexOf(QLatin1Char(':')) + 1).toInt());
+}
+
+// Runs steps through the table's own commands, ";" between them:
+// "C:5=1-5" types a text into a cell, "mask C:0 D:2" masks a range, "paste C:5 7"
+// pastes a text there, "delete C:5" empties a range with the Delete key's action,
+// "undo" and "redo" take one step back or forth as the main window does (the page's
+// command, then the table rebuilt), "formula C sort(A)" makes C a
+// formula column (not undoable) and evaluates it.
+void runSteps(Page &page, TbnDataTable &table, const QString &steps)
+{
+    for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        step = step.trimmed();
+        const QStringList words = step.split(QLatin1Char(' '));
+        const auto selectCells = [&](const QString &from, const QString &to) {
+            const QPoint a = cellAt(from);
+            const QPoint b = cellAt(to);
+            table.clearSelection();
+            table.selectRange(a.y(), a.x(), b.y(), b.x(), 0, true);
+        };
+        if (step == QLatin1String("undo")) {
+            page.undo();
+            table.rebuildGrid();
+        } else if (step == QLatin1String("redo")) {
+            page.redo();
+            table.rebuildGrid();
+        } else if (words.first() == QLatin1String("mask")) {
+            selectCells(words.at(1), words.at(2));
+            table.maskAction()->trigger();
+        } else if (words.first() == QLatin1String("paste")) {
+            selectCells(words.at(1), words.at(1));
+            QGuiApplication::clipboard()->setText(words.at(2));
+            table.paste();
+        } else if (words.first() == QLatin1String("delete")) {
+            selectCells(words.at(1), words.value(2, words.at(1)));
+            for (QAction *action : table.actions()) {
+                if (action->shortcut() == QKeySequence(QKeySequence::Delete))
+                    action->trigger();
+            }
+        } else if (words.first() == QLatin1String("formula")) {
+            makeFormulaColumn(page.col(cellAt(words.at(1) + QStringLiteral(":0")).x()), words.at(2));
+            table.requestRecalculation();
+            table.update();
+        } else {
+            const int equals = step.indexOf(QLatin1Char('='));
+            const QPoint cell = cellAt(step.left(equals));
+            type(table, cell.y(), cell.x(), step.mid(equals + 1));
+        }
+    }
+    // Whatever the table evaluates again afterwards (the data pane asks for a full
+    // recalculation) changes nothing the user has.
+    table.requestRecalculation();
+    table.update();
+}
+
+// Each expected line is in the state, or, written "C5 -", no line of that cell is.
+void checkExpected(const QStringList &state, const QStringList &expected, const char *when)
+{
+    for (const QString &line : expected) {
+        if (line.endsWith(QLatin1String(" -"))) {
+            const QString cell = line.left(line.size() - 1);
+            for (const QString &fact : state)
+                QVERIFY2(!fact.startsWith(cell), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), fact)));
+        } else {
+            QVERIFY2(state.contains(line), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), line)));
+        }
+    }
 }
 
 } // namespace
@@ -637,6 +757,121 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(page.col(A).cellForRow(5).value, 12.0);
         QCOMPARE(page.undoStack()->undoCount(), 1);
+    }
+
+    // Undo all gives back the page as it was before a sequence of edits, and redo all
+    // the page as it was after them, cell by cell and statistic by statistic; what the
+    // edits set off beside their cells (a class in the frequency column, the rows a
+    // sort formula moves, the results of a formula column) goes and comes back with
+    // them. The page saved afterwards reads back the same.
+    void undoAllAndRedoAll_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("edits");
+        QTest::addColumn<QStringList>("before"); // checked by hand before the edits
+        QTest::addColumn<QStringList>("after");  // and after them
+
+        QTest::newRow("class typed beside an empty column")
+            << "" << "C:5=1-5" << QStringList({ "C5 -", "D5 -" })
+            << QStringList({ "C5 text=1-5 value=1 upper=5 freq=0 kind=1",
+                             "D5 text= value=1 upper=5 freq=0 kind=1", "C type=3", "D type=5" });
+        QTest::newRow("class undone, then a value beside it")
+            << "" << "C:5=5-10; undo; D:0=1" << QStringList({ "D5 -", "D0 -" })
+            << QStringList({ "C5 -", "D5 -", "D0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "D type=1", "D n=1 sum=1 mean=1" });
+        QTest::newRow("sort formula moves the typed value")
+            << "formula C sort(A)" << "A:4=1" << QStringList({ "A0 -", "A4 -" })
+            << QStringList({ "A0 text=1 value=1 upper=1 freq=1 kind=1", "A4 -",
+                             "A n=1 sum=1 mean=1" });
+        QTest::newRow("sort formula over values, two edits")
+            << "A:0=2; A:1=3; A:2=4; B:2=x; formula C sort(A)" << "A:4=1; A:6=0"
+            << QStringList({ "A0 text=2 value=2 upper=2 freq=1 kind=1", "A2 text=4 value=4 upper=4 freq=1 kind=1",
+                             "B2 text=x value=none upper=none freq=0 kind=1", "A3 -", "A4 -",
+                             "A n=3 sum=9 mean=3" })
+            << QStringList({ "A0 text=0 value=0 upper=0 freq=1 kind=1", "A1 text=1 value=1 upper=1 freq=1 kind=1",
+                             "A4 text=4 value=4 upper=4 freq=1 kind=1",
+                             "B4 text=x value=none upper=none freq=0 kind=1", "B2 -", "A5 -", "A6 -",
+                             "A n=5 sum=10 mean=2" });
+        QTest::newRow("mask over a formula column")
+            << "C:0=4; C:1=5; C:2=6; C:3=9; formula D 1" << "mask C:0 D:2"
+            << QStringList({ "D0 text=1 value=1 upper=1 freq=1 kind=1", "C n=4 sum=24 mean=6" })
+            << QStringList({ "C0 text=4 value=4 upper=4 freq=1 kind=3", "C3 text=9 value=9 upper=9 freq=1 kind=1",
+                             "D0 text=1 value=1 upper=1 freq=1 kind=3", "D2 text=1 value=1 upper=1 freq=1 kind=3",
+                             "D3 text=1 value=1 upper=1 freq=1 kind=1", "C n=1 sum=9 mean=9" });
+        QTest::newRow("mask on a formula column, then an edit it reads")
+            << "C:0=4; C:1=5; C:2=6; C:3=9; formula D C*2" << "mask D:1 D:2; C:1=7"
+            << QStringList({ "D1 text=10 value=10 upper=10 freq=1 kind=1", "D n=4 sum=48 mean=12" })
+            << QStringList({ "D1 text=14 value=14 upper=14 freq=1 kind=3", "D2 text=12 value=12 upper=12 freq=1 kind=3",
+                             "D3 text=18 value=18 upper=18 freq=1 kind=1", "D n=2 sum=26 mean=13",
+                             "C n=4 sum=26 mean=6.5" });
+        QTest::newRow("paste over a class")
+            << "C:5=1-5; D:5=3" << "paste C:5 7"
+            << QStringList({ "C5 text=1-5 value=1 upper=5 freq=0 kind=1", "D5 text=3 value=1 upper=5 freq=3 kind=1",
+                             "C type=3", "D type=5" })
+            << QStringList({ "C5 text=7 value=7 upper=7 freq=1 kind=1", "D5 text=3 value=3 upper=3 freq=1 kind=1",
+                             "C type=1", "D type=1", "C n=1 sum=7 mean=7", "D n=1 sum=3 mean=3" });
+        QTest::newRow("class deleted")
+            << "C:5=1-5; D:5=3" << "delete C:5"
+            << QStringList({ "D5 text=3 value=1 upper=5 freq=3 kind=1" })
+            << QStringList({ "C5 -", "D5 text=3 value=3 upper=3 freq=1 kind=1", "D type=1",
+                             "D n=1 sum=3 mean=3" });
+    }
+
+    void undoAllAndRedoAll()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, edits);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        KvUndoStack *stack = page.undoStack();
+        runSteps(page, table, setup);
+        const int start = stack->currentGroup();
+        // The page as it was after each step still on the undo stack, by group.
+        QMap<int, QStringList> states;
+        states[start] = pageState(table, page.data);
+        checkExpected(states[start], before, "before");
+
+        for (const QString &step : edits.split(QLatin1Char(';'))) {
+            runSteps(page, table, step);
+            const int group = stack->currentGroup();
+            if (step.trimmed() == QLatin1String("undo")) {
+                QCOMPARE(pageState(table, page.data), states.value(group));
+                continue;
+            }
+            // A new step ends the steps that could be redone.
+            while (!states.isEmpty() && states.lastKey() >= group)
+                states.erase(std::prev(states.end()));
+            states[group] = pageState(table, page.data);
+        }
+        const int end = stack->currentGroup();
+        const QStringList stateAfter = states.value(end);
+        checkExpected(stateAfter, after, "after");
+
+        // One undo step takes back one edit, one redo step brings it back.
+        while (stack->currentGroup() > start) {
+            runSteps(page, table, QStringLiteral("undo"));
+            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+        }
+        while (stack->redoDepth() > 0) {
+            runSteps(page, table, QStringLiteral("redo"));
+            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+        }
+        QCOMPARE(stack->currentGroup(), end);
+
+        // Saved and opened again (into a page of its own, shown in a table of its own).
+        const QByteArray bytes = TbnTest::streamed(page.data);
+        Page reopened;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        in >> reopened.data;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        TbnDataTable shown;
+        shown.setGraphic(&reopened);
+        runSteps(reopened, shown, QString());
+        QCOMPARE(pageState(shown, reopened.data), stateAfter);
     }
 };
 
