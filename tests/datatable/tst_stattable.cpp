@@ -337,12 +337,21 @@ void TestStatTable::newLabelsMeasureTheRowsOnce()
     if (scatterFirst)
         setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
     MeasuringStatTable table;
+    auto sizedToContents = [&table]() {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (!table.isRowHidden(r) && table.rowHeight(r) != table.contentsHeight(r))
+                return false;
+        }
+        return true;
+    };
+    // Bound before it is shown, as the window binds its first page.
+    table.setGraphic(page.get());
+    table.update();
     table.resize(600, 400);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
-    table.setGraphic(page.get());
-    table.update();
     settle(table);
+    QVERIFY(sizedToContents());
     const QStringList before = table.rowLabels();
 
     table.measured = 0;
@@ -373,10 +382,7 @@ void TestStatTable::newLabelsMeasureTheRowsOnce()
     const int shown = visibleRows(table);
     QVERIFY2(table.measured <= shown,
              qPrintable(QStringLiteral("%1 measurements of %2 rows").arg(table.measured).arg(shown)));
-    for (int r = 0; r < table.rowCount(); ++r) {
-        if (!table.isRowHidden(r))
-            QCOMPARE(table.rowHeight(r), table.contentsHeight(r));
-    }
+    QVERIFY(sizedToContents());
 }
 
 void TestStatTable::groupStatesFollowTheLabelList()
