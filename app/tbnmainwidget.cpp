@@ -197,10 +197,16 @@ TbnRightHandPane::~TbnRightHandPane()
 
 void TbnRightHandPane::setGraph(TabulonWidget *page, bool owning)
 {
-    stats->setGraphic(page);
-    // Binding alone leaves the texts of the page shown before in the cells; the new
-    // page's statistics replace them at once.
-    stats->update();
+    if (page) {
+        stats->setGraphic(page);
+        // Binding alone leaves the texts of the page shown before in the cells; the new
+        // page's statistics replace them at once.
+        stats->update();
+    } else {
+        // No page hides the panes or ends the window: the table only lets go of the
+        // document, and the next page prepares it again.
+        stats->unbind();
+    }
     graph->setGraph(page, owning);
 }
 

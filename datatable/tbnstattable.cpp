@@ -63,6 +63,12 @@ TbnStatTable::TbnStatTable(QWidget *parent)
     policy.setVerticalStretch(1);
     setSizePolicy(policy);
 
+    // Rows take the height of their contents, measured once after the labels or texts
+    // changed (measureRows). A header that sizes its rows itself would measure every shown
+    // row again at each label or cell set, and with a long text in a cell (a fitted line's
+    // equation holds both column titles) that is a long wait.
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
     groupStates.resize(GroupStateBits);
     menu = new QMenu(this);
 }
@@ -86,8 +92,8 @@ void TbnStatTable::setGraphic(TabulonWidget *page)
             seriesValues(0);
     }
     rebuildRowLabels();
-    resizeRowsToContents();
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rowsToMeasure = true;
+    measureRows();
     if (!sectionClicksConnected) {
         connect(verticalHeader(), &QHeaderView::sectionClicked, this, &TbnStatTable::verticalSectionClicked);
         sectionClicksConnected = true;
@@ -96,6 +102,12 @@ void TbnStatTable::setGraphic(TabulonWidget *page)
     menu->clear();
     copySelectedAction = menu->addAction(tr("&Copy Selected Statistics"), this, &TbnStatTable::copySelected);
     copyAllAction = menu->addAction(tr("&Copy All Statistics"), this, &TbnStatTable::copyAll);
+}
+
+void TbnStatTable::unbind()
+{
+    boundDocument = nullptr;
+    clearCaches();
 }
 
 void TbnStatTable::clearCaches()
@@ -122,10 +134,14 @@ void TbnStatTable::update()
         if (twoColumn)
             computeTwoColumnRecords();
         buildEntries();
-        setColumnCount(entryList.size());
+        if (columnCount() != entryList.size()) {
+            setColumnCount(entryList.size());
+            rowsToMeasure = true;
+        }
         applyHeaders();
         rebuildRowLabels();
         fillValues();
+        measureRows();
     }
     QWidget::update();
     viewport()->update();
@@ -240,9 +256,10 @@ void TbnStatTable::rebuildRowLabels()
     if (fresh)
         labelListId = id;
 
-    const int rows = rowCount();
-    if (list.size() > rows)
+    if (list.size() > rowCount())
         setRowCount(list.size()); // never with the lists this table shows, but keep them whole
+    // The rows shown: a group row always, the others while their group is open.
+    QVector<bool> hidden(rowCount(), true);
     int group = -1;
     bool expanded = true;
     for (int i = 0; i < list.size(); ++i) {
@@ -258,16 +275,25 @@ void TbnStatTable::rebuildRowLabels()
             } else {
                 expanded = label.at(1) == QLatin1Char('-');
             }
-            if (group > 0 && isRowHidden(i))
-                setRowHidden(i, false);
-        } else if (group >= 0 && isRowHidden(i) == expanded) {
-            setRowHidden(i, !expanded);
+            hidden[i] = false;
+        } else {
+            hidden[i] = group >= 0 && !expanded;
         }
     }
-    for (int i = list.size(); i < rowCount(); ++i)
-        if (!isRowHidden(i))
-            setRowHidden(i, true);
+    labels = list;
 
+    bool changed = false;
+    for (int i = 0; i < rowCount() && !changed; ++i) {
+        const QTableWidgetItem *item = i < list.size() ? verticalHeaderItem(i) : nullptr;
+        changed = isRowHidden(i) != hidden.at(i)
+            || (i < list.size() && (!item || item->text() != list.at(i)));
+    }
+    if (!changed)
+        return;
+    rowsToMeasure = true;
+    for (int i = 0; i < rowCount(); ++i)
+        if (isRowHidden(i) != hidden.at(i))
+            setRowHidden(i, hidden.at(i));
     for (int i = 0; i < list.size(); ++i) {
         QTableWidgetItem *item = verticalHeaderItem(i);
         if (!item)
@@ -275,7 +301,14 @@ void TbnStatTable::rebuildRowLabels()
         else if (item->text() != list.at(i))
             item->setText(list.at(i));
     }
-    labels = list;
+}
+
+void TbnStatTable::measureRows()
+{
+    if (!rowsToMeasure)
+        return;
+    rowsToMeasure = false;
+    resizeRowsToContents();
 }
 
 QVector<quint64> TbnStatTable::columnKey(int column) const
@@ -390,8 +423,10 @@ void TbnStatTable::putColumn(int tableColumn, const QStringList &values)
         if (row < values.size()) {
             setCellText(row, tableColumn, values.at(row));
         } else if (QTableWidgetItem *it = item(row, tableColumn)) {
-            if (!it->text().isEmpty())
+            if (!it->text().isEmpty()) {
                 it->setText(QString());
+                rowsToMeasure = true;
+            }
         }
     }
 }
@@ -399,10 +434,13 @@ void TbnStatTable::putColumn(int tableColumn, const QStringList &values)
 void TbnStatTable::setCellText(int row, int column, const QString &text)
 {
     QTableWidgetItem *it = item(row, column);
+    if (it && it->text() == text)
+        return;
     if (!it)
         setItem(row, column, new QTableWidgetItem(text));
-    else if (it->text() != text)
+    else
         it->setText(text);
+    rowsToMeasure = true;
 }
 
 QString TbnStatTable::cellTextAt(int row, int column) const
@@ -427,6 +465,7 @@ void TbnStatTable::verticalSectionClicked(int section)
         }
     }
     rebuildRowLabels();
+    measureRows();
 }
 
 // ---- Clipboard -------------------------------------------------------------------------

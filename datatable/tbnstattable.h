@@ -56,6 +56,10 @@ public:
     // Binds the table to a page's document (none for a null page) and prepares its rows
     // and context menu. The values are filled by the next update().
     void setGraphic(TabulonWidget *page);
+    // Lets go of the bound document and leaves rows, labels and texts as they are, for a
+    // table that is hidden or about to go: preparing it for no page would measure its
+    // rows for nothing. The next setGraphic prepares it again.
+    void unbind();
     TabulonData3 *document() const { return boundDocument.data(); }
 
     // True when the current data series of the bound page takes two columns.
@@ -99,6 +103,9 @@ private:
     void buildEntries();
     void applyHeaders();
     void rebuildRowLabels();
+    // Sizes the shown rows to their contents when labels, shown rows or texts changed
+    // since the last time.
+    void measureRows();
     void fillValues();
     void computeTwoColumnRecords();
     const QStringList &columnValues(int column);
@@ -122,6 +129,7 @@ private:
     qint64 focusOutTime = 0;
     bool twoColumn = false;
     bool sectionClicksConnected = false;
+    bool rowsToMeasure = false;
     QVector<Entry> entryList;
     std::array<ValueCache, 26> columnCache;
     std::array<ValueCache, 24> seriesCache;

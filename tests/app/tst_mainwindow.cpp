@@ -4,6 +4,10 @@
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "tabulon3.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbnmainwidget.h"
+#include "tbnstattable.h"
 #include "tbntestsupport.h"
 
 #include <QApplication>
@@ -118,6 +122,43 @@ private slots:
         QCOMPARE(pages->currentGraphic()->graphicCollection(), pages);
         QVERIFY(window.currentFile.isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("Tabulon 3"));
+    }
+
+    // Ending the window lets the panes go of its page without preparing the statistics
+    // table for no page: not one of its row labels is set again (each would measure its
+    // rows, a long wait with a fitted line's equation of two long column titles).
+    void endingLeavesTheStatisticsTable()
+    {
+        auto *window = new Tabulon3;
+        window->setArguments({});
+        window->initialize();
+        auto *page = qobject_cast<TabulonWidget *>(window->graphicCollection()->currentGraphic());
+        QVERIFY(page);
+        TabulonData3 *doc = page->document();
+        for (KvOptionDataSet &ds : doc->options.dataSets)
+            ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+        KvOptionDataSet &scatter = doc->options.dataSets[0];
+        scatter.graphType = TbnGraphType::scattergraph;
+        scatter.columns[0] = 0;
+        scatter.columns[1] = 1;
+        // x = 1..5, y = 3, 5, 7, 9, 11: the line y = 1 + 2x.
+        for (int r = 0; r < 5; ++r) {
+            doc->columns[0].setText(r, QString::number(r + 1));
+            doc->columns[1].setText(r, QString::number(2 * r + 3));
+        }
+        TbnStatTable *stats = window->panes()->statTable();
+        stats->update();
+        QVERIFY(stats->isTwoColumnTable());
+        QCOMPARE(stats->item(5, 0)->text(), QStringLiteral("B = 1 + 2A"));
+
+        int labelsSet = 0;
+        connect(stats->model(), &QAbstractItemModel::headerDataChanged,
+                [&labelsSet](Qt::Orientation orientation, int, int) {
+                    if (orientation == Qt::Vertical)
+                        ++labelsSet;
+                });
+        delete window;
+        QCOMPARE(labelsSet, 0);
     }
 
     // WORD installs and ends at once, before any document, action or window exists.

@@ -84,6 +84,36 @@ int rowOf(const TbnStatTable &table, const QString &label)
     return table.rowLabels().indexOf(label);
 }
 
+// A statistics table that counts how often a row is measured for its height.
+class MeasuringStatTable : public TbnStatTable
+{
+public:
+    mutable int measured = 0;
+    // The height a row's contents ask for, measured without counting.
+    int contentsHeight(int row) const
+    {
+        const QHeaderView *rows = verticalHeader();
+        return qBound(rows->minimumSectionSize(),
+                      qMax(TbnStatTable::sizeHintForRow(row), rows->sectionSizeHint(row)),
+                      rows->maximumSectionSize());
+    }
+
+protected:
+    int sizeHintForRow(int row) const override
+    {
+        ++measured;
+        return TbnStatTable::sizeHintForRow(row);
+    }
+};
+
+// Lets the table lay out what it has put off.
+void settle(TbnStatTable &table)
+{
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    table.verticalHeader()->length();
+}
+
 } // namespace
 
 class TestStatTable : public QObject
@@ -98,6 +128,8 @@ private slots:
     void currentColumnOnlyWhenNeitherShownNorFlagged();
     void oneColumnRowsAndValues();
     void openingAGroup();
+    void newLabelsMeasureTheRowsOnce_data();
+    void newLabelsMeasureTheRowsOnce();
     void groupStatesFollowTheLabelList();
     void scatterSeriesShowsItsRegression();
     void fitOfTheFirstSeriesChoosesTheRows();
@@ -274,6 +306,83 @@ void TestStatTable::openingAGroup()
     // A refill keeps the states.
     table.update();
     QCOMPARE(visibleRows(table), 6);
+}
+
+void TestStatTable::newLabelsMeasureTheRowsOnce_data()
+{
+    QTest::addColumn<bool>("scatterFirst");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("one column turns scatter") << false << "scatter";
+    QTest::newRow("scatter turns one column") << true << "histogram";
+    QTest::newRow("another fit") << true << "fit";
+    QTest::newRow("a group opened") << false << "group";
+    QTest::newRow("a group closed") << true << "group";
+    QTest::newRow("one column page unbound") << false << "unbind";
+    QTest::newRow("scatter page unbound") << true << "unbind";
+    QTest::newRow("one column page bound again") << false << "rebind";
+    QTest::newRow("scatter page bound again") << true << "rebind";
+    QTest::newRow("new values") << true << "values";
+}
+
+// Rows size themselves to their contents; a new set of labels measures each shown row
+// once, however many labels change.
+void TestStatTable::newLabelsMeasureTheRowsOnce()
+{
+    QFETCH(bool, scatterFirst);
+    QFETCH(QString, change);
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    if (scatterFirst)
+        setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    MeasuringStatTable table;
+    auto sizedToContents = [&table]() {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (!table.isRowHidden(r) && table.rowHeight(r) != table.contentsHeight(r))
+                return false;
+        }
+        return true;
+    };
+    // Bound before it is shown, as the window binds its first page.
+    table.setGraphic(page.get());
+    table.update();
+    table.resize(600, 400);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    settle(table);
+    QVERIFY(sizedToContents());
+    const QStringList before = table.rowLabels();
+
+    table.measured = 0;
+    if (change == QLatin1String("scatter")) {
+        setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+        table.update();
+    } else if (change == QLatin1String("histogram")) {
+        setSeries(doc, 0, TbnGraphType::histogram, 0);
+        table.update();
+    } else if (change == QLatin1String("fit")) {
+        doc->options.dataSets[0].RegressionModel = Tbn_REG_QUAD;
+        table.update();
+    } else if (change == QLatin1String("group")) {
+        table.verticalSectionClicked(scatterFirst ? 1 : 10);
+    } else if (change == QLatin1String("unbind")) {
+        table.setGraphic(nullptr);
+    } else if (change == QLatin1String("values")) {
+        fill(doc, 0, {7, 8, 9, 10, 11, 12, 13});
+        table.update();
+    } else {
+        table.setGraphic(page.get());
+        table.update();
+    }
+    settle(table);
+    const bool relabelled = change != QLatin1String("rebind") && change != QLatin1String("values")
+        && (scatterFirst || change != QLatin1String("unbind"));
+    QCOMPARE(table.rowLabels() != before, relabelled);
+    const int shown = visibleRows(table);
+    QVERIFY2(table.measured <= shown,
+             qPrintable(QStringLiteral("%1 measurements of %2 rows").arg(table.measured).arg(shown)));
+    QVERIFY(sizedToContents());
 }
 
 void TestStatTable::groupStatesFollowTheLabelList()
