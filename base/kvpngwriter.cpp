@@ -184,7 +184,8 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
     for (int y0 = 0; y0 < height && !output.failed; y0 += bandRows) {
         const int rows = std::min(bandRows, height - y0);
         QImage band(image.constScanLine(y0), width, rows, image.bytesPerLine(), image.format());
-        band.setColorTable(image.colorTable());
+        if (image.colorCount() > 0) // a view given a table of its own is copied
+            band.setColorTable(image.colorTable());
         if (band.format() != rowFormat)
             band = band.convertToFormat(rowFormat);
         if (band.isNull())

@@ -165,7 +165,8 @@ QRect imageContentRect(const QImage &image, int margin, QRgb background1, QRgb b
     for (int y0 = 0; y0 < h; y0 += bandRows) {
         const int rows = std::min(bandRows, h - y0);
         QImage band(image.constScanLine(y0), w, rows, image.bytesPerLine(), image.format());
-        band.setColorTable(image.colorTable());
+        if (image.colorCount() > 0) // a view given a table of its own is copied
+            band.setColorTable(image.colorTable());
         const QImage scan = rgbView(band);
         for (int i = 0; i < rows; ++i) {
             const QRgb *line = reinterpret_cast<const QRgb *>(scan.constScanLine(i));
