@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -144,11 +145,9 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
     }
 
     const bool alpha = image.hasAlphaChannel();
-    const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (rows.isNull())
-        return fail(pngText("There is not enough memory for the picture."));
-    const int width = rows.width();
-    const int height = rows.height();
+    const QImage::Format rowFormat = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+    const int width = image.width();
+    const int height = image.height();
     const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
 
     PngOutput output(device);
@@ -178,20 +177,37 @@ bool kvWritePng(const QImage &image, QIODevice *device, QString *error)
     // become zero, which the fastest compression level packs well.
     IdatStream idat(output);
     std::vector<unsigned char> filtered(rowBytes + 1);
-    for (int y = 0; y < height && !output.failed; ++y) {
-        const unsigned char *row = rows.constScanLine(y);
-        unsigned char *out = filtered.data();
-        if (y == 0) {
-            out[0] = 0; // no row above: the bytes as they are
-            std::memcpy(out + 1, row, rowBytes);
-        } else {
-            const unsigned char *above = rows.constScanLine(y - 1);
-            out[0] = 2;
-            for (size_t i = 0; i < rowBytes; ++i)
-                out[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
+    std::vector<unsigned char> above(rowBytes);
+    // The rows are converted a band at a time, so that the picture is never held twice
+    // in memory.
+    const int bandRows = std::max(1, int((size_t(1) << 22) / std::max<size_t>(1, rowBytes)));
+    for (int y0 = 0; y0 < height && !output.failed; y0 += bandRows) {
+        const int rows = std::min(bandRows, height - y0);
+        QImage band(image.constScanLine(y0), width, rows, image.bytesPerLine(), image.format());
+        if (image.colorCount() > 0) // a view given a table of its own is copied
+            band.setColorTable(image.colorTable());
+        if (band.format() != rowFormat)
+            band = band.convertToFormat(rowFormat);
+        if (band.isNull())
+            return fail(pngText("There is not enough memory for the picture."));
+        for (int i = 0; i < rows && !output.failed; ++i) {
+            const int y = y0 + i;
+            const unsigned char *row = band.constScanLine(i);
+            unsigned char *out = filtered.data();
+            if (y == 0) {
+                out[0] = 0; // no row above: the bytes as they are
+                std::memcpy(out + 1, row, rowBytes);
+            } else {
+                const unsigned char *up = i > 0 ? band.constScanLine(i - 1) : above.data();
+                out[0] = 2;
+                for (size_t k = 0; k < rowBytes; ++k)
+                    out[k + 1] = static_cast<unsigned char>(row[k] - up[k]);
+            }
+            if (i == rows - 1) // the row above the next band's first
+                std::memcpy(above.data(), row, rowBytes);
+            if (!idat.add(out, rowBytes + 1, y == height - 1) && !output.failed)
+                return fail(pngText("The picture could not be compressed."));
         }
-        if (!idat.add(out, rowBytes + 1, y == height - 1) && !output.failed)
-            return fail(pngText("The picture could not be compressed."));
     }
     output.chunk("IEND", nullptr, 0);
     if (output.failed)

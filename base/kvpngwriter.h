@@ -11,10 +11,11 @@ class QIODevice;
 // and its dots per metre when it has them. It reads back to the pixels Qt's own PNG
 // writer gives, several times faster: each row is predicted from the row above and
 // compressed at zlib's fastest level, where Qt's writer lets libpng try every filter on
-// every row. A picture with more than 8 bits a channel (16-bit colour or grey, 10-bit
-// colour) is handed to Qt's writer, which keeps what PNG holds of it. Returns false,
-// with the reason in error when given, when the image is null or the device refuses
-// the bytes.
+// every row. The rows are converted a band at a time, so that the picture is not held
+// twice in memory. A picture with more than 8 bits a channel (16-bit colour or grey,
+// 10-bit colour) is handed to Qt's writer, which keeps what PNG holds of it. Returns
+// false, with the reason in error when given, when the image is null or the device
+// refuses the bytes.
 bool kvWritePng(const QImage &image, QIODevice *device, QString *error = nullptr);
 
 #endif

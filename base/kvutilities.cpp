@@ -151,25 +151,34 @@ static QImage rgbView(const QImage &image)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb background2)
+QRect imageContentRect(const QImage &image, int margin, QRgb background1, QRgb background2)
 {
     const int w = image.width();
     const int h = image.height();
     if (w <= 0 || h <= 0)
         return QRect(0, 0, w, h);
 
-    const QImage scan = rgbView(image);
+    // Scanned a band of rows at a time, so that a picture in another format is never
+    // held twice in memory.
+    const int bandRows = std::max(1, (1 << 22) / std::max(1, image.bytesPerLine()));
     int top = -1, bottom = -1, left = w, right = -1;
-    for (int y = 0; y < h; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(scan.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            if (line[x] == background1 || line[x] == background2)
-                continue;
-            if (top < 0)
-                top = y;
-            bottom = y;
-            left = std::min(left, x);
-            right = std::max(right, x);
+    for (int y0 = 0; y0 < h; y0 += bandRows) {
+        const int rows = std::min(bandRows, h - y0);
+        QImage band(image.constScanLine(y0), w, rows, image.bytesPerLine(), image.format());
+        if (image.colorCount() > 0) // a view given a table of its own is copied
+            band.setColorTable(image.colorTable());
+        const QImage scan = rgbView(band);
+        for (int i = 0; i < rows; ++i) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(scan.constScanLine(i));
+            for (int x = 0; x < w; ++x) {
+                if (line[x] == background1 || line[x] == background2)
+                    continue;
+                if (top < 0)
+                    top = y0 + i;
+                bottom = y0 + i;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
     }
     if (top < 0) // nothing but background: keep the picture whole
@@ -180,8 +189,14 @@ QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb backg
     bottom = std::min(h - 1, bottom + m);
     left = std::max(0, left - m);
     right = std::min(w - 1, right + m);
-    const QRect box(QPoint(left, top), QPoint(right, bottom));
-    image = image.copy(box);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb background2)
+{
+    const QRect box = imageContentRect(image, margin, background1, background2);
+    if (box != image.rect())
+        image = image.copy(box);
     return box;
 }
 

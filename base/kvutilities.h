@@ -32,6 +32,9 @@ QSize dpiScaledSize(int w, int h);
 QString imageFormatDescription(const QString &format);
 QString imageFileFilter(const QString &format);
 void scaleToIcon(QImage &image);
+// The image's content (pixels of neither background colour) and margin pixels around it,
+// within the image; the whole image when it holds nothing but background.
+QRect imageContentRect(const QImage &image, int margin, QRgb background1, QRgb background2);
 QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb background2);
 unsigned imageDifference(const QImage &a, const QImage &b, unsigned limit);
 int padImageToPointRows(QImage &image, int dpi);

@@ -20,9 +20,9 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 #include "tbnbenchapp.h"
+#include "tbnbenchpage.h"
 
 namespace {
 
@@ -42,16 +42,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
 
     TabulonData3 doc;
-    std::mt19937 gen(2024);
-    std::normal_distribution<double> normal(50, 12);
-    for (int row = 0; row < 10000; ++row)
-        doc.columns[0].setText(row, QString::number(std::round(normal(gen) * 10) / 10, 'f', 1));
-    doc.options.title = QStringLiteral("Heights");
-    doc.options.Histogram_Width = -1;
-    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
-        doc.options.dataSets[i].graphType = TbnGraphType::histogram;
-        doc.options.dataSets[i].columns[0] = i == 0 ? 0 : -1;
-    }
+    tbnBenchHistogramPage(doc);
     TabulonGraphPlane graph;
     graph.setData(&doc);
     TbnRegionMap map;

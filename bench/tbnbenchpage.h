@@ -12,6 +12,25 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <random>
+
+// A page of one histogram: 10000 heights, normal around 50 with spread 12, to one decimal,
+// in column A, titled "Heights", the bar width chosen by the program.
+inline void tbnBenchHistogramPage(TabulonData3 &doc)
+{
+    std::mt19937 gen(2024);
+    std::normal_distribution<double> normal(50, 12);
+    for (int row = 0; row < 10000; ++row)
+        doc.columns[0].setText(row, QString::number(std::round(normal(gen) * 10) / 10, 'f', 1));
+    doc.options.title = QStringLiteral("Heights");
+    doc.options.Histogram_Width = -1;
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        doc.options.dataSets[i].graphType = TbnGraphType::histogram;
+        doc.options.dataSets[i].columns[0] = i == 0 ? 0 : -1;
+    }
+}
+
 inline double tbnBenchDrawPage(TabulonData3 &doc, int repeats, int *regions = nullptr)
 {
     TabulonGraphPlane graph;

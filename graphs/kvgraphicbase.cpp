@@ -133,6 +133,20 @@ QImage *KvGraphicBase::thumbnail(int w, int h)
     return image;
 }
 
+QSize KvGraphicBase::renderImageSize(int dpi)
+{
+    const QRect r = pageRect();
+    const double scale = double(dpi) / effectiveScreenDpi();
+    return QSize(tbnTruncToInt(r.width() * scale), tbnTruncToInt(r.height() * scale));
+}
+
+QRect KvGraphicBase::contentRect(const QImage &rendered, int cropMargin, bool opaque)
+{
+    if (opaque)
+        return imageContentRect(rendered, cropMargin, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    return imageContentRect(rendered, cropMargin, 0u, 0xFFFFFFFEu);
+}
+
 // Renders the page at dpi into a new image (owned by the caller), scaled from the
 // screen resolution. An image that cannot be allocated comes back unpainted (null).
 // With crop, the image is cut to its content plus cropMargin pixels; the background
@@ -141,8 +155,9 @@ QImage *KvGraphicBase::renderImage(int dpi, int cropMargin, bool opaque, bool cr
 {
     const QRect r = pageRect();
     const double scale = double(dpi) / effectiveScreenDpi();
-    const int w = tbnTruncToInt(r.width() * scale);
-    const int h = tbnTruncToInt(r.height() * scale);
+    const QSize size = renderImageSize(dpi);
+    const int w = size.width();
+    const int h = size.height();
     auto *image = new QImage;
     if (w > 0 && h > 0)
         *image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -159,10 +174,9 @@ QImage *KvGraphicBase::renderImage(int dpi, int cropMargin, bool opaque, bool cr
         image->setDotsPerMeterY(dpm);
     }
     if (crop) {
-        if (opaque)
-            cropImageToContent(*image, cropMargin, 0xFFFFFFFFu, 0xFFFFFFFFu);
-        else
-            cropImageToContent(*image, cropMargin, 0u, 0xFFFFFFFEu);
+        const QRect box = contentRect(*image, cropMargin, opaque);
+        if (box != image->rect())
+            *image = image->copy(box);
     }
     return image;
 }

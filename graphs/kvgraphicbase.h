@@ -73,6 +73,13 @@ public:
 
     // A new image of the page at dpi (the caller owns it); see the .cpp for details.
     QImage *renderImage(int dpi, int cropMargin, bool opaque, bool crop);
+    // The size renderImage gives the image at dpi before it is cropped; empty when the
+    // page has no area.
+    QSize renderImageSize(int dpi);
+    // The part of an image rendered on an opaque or a transparent background that a crop
+    // keeps: its content and cropMargin pixels around it, the whole image when it holds
+    // nothing but background.
+    static QRect contentRect(const QImage &rendered, int cropMargin, bool opaque);
     QImage makeMatchImage();
     QImage storedMatchImage() const { return matchImage; }
 

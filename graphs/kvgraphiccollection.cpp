@@ -4,6 +4,7 @@
 #include "kvpngwriter.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
+#include "kvwholefile.h"
 #include "tbnnumeric.h"
 
 #include <QFileInfo>
@@ -20,6 +21,10 @@ const char *const settingsGroup = "BaseDoc";
 
 int boundResolution(int v) { return boundInt(v, 36, 1200); }
 int boundCropMargin(int v) { return boundInt(v, 0, 1000); }
+
+// Qt's painter draws nothing beyond 32767 pixels from an image's top or left edge: a
+// larger picture would come out cut, so none is exported.
+constexpr int maxExportSide = 32767;
 } // namespace
 
 KvGraphicCollection::KvGraphicCollection(QWidget *parent)
@@ -175,8 +180,8 @@ bool KvGraphicCollection::selectMatchingGraphic(QImage *picture)
     return true;
 }
 
-// Both exports write through QSaveFile: an existing file stays whole until the new one
-// is complete, and a failed write is reported as false.
+// Both exports write the whole file or leave whatever file was there as it was
+// (kvWriteFileWhole), and report a failure as false.
 bool KvGraphicCollection::exportSvg(const QString &fileName)
 {
     exportError.clear();
@@ -184,15 +189,11 @@ bool KvGraphicCollection::exportSvg(const QString &fileName)
         exportError = tr("No file name was given.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        exportError = file.errorString();
-        return false;
-    }
     KvGraphicBase *page = currentGraphic();
-    {
+    QSaveFile file(fileName);
+    return kvWriteFileWhole(file, [this, page](QIODevice *device, QString *error) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(device);
         QRect r;
         if (page) {
             r = page->pageRect();
@@ -203,19 +204,13 @@ bool KvGraphicCollection::exportSvg(const QString &fileName)
         generator.setTitle(tr("Wendrake"));
         QPainter painter;
         if (!painter.begin(&generator)) {
-            file.cancelWriting();
-            exportError = tr("The picture could not be drawn.");
+            *error = tr("The picture could not be drawn.");
             return false;
         }
         if (page)
             page->render(&painter, r);
-        painter.end();
-    }
-    if (!file.commit()) {
-        exportError = file.errorString();
-        return false;
-    }
-    return true;
+        return painter.end();
+    }, &exportError);
 }
 
 bool KvGraphicCollection::exportImage(const QString &fileName, const QString &format, bool opaque,
@@ -227,36 +222,56 @@ bool KvGraphicCollection::exportImage(const QString &fileName, const QString &fo
         exportError = tr("No file name was given.");
         return false;
     }
-    QScopedPointer<QImage> image(currentImage(exportRes, opaque, crop));
-    if (!image || image->isNull()) {
+    KvGraphicBase *page = currentGraphic();
+    if (!page) {
         exportError = tr("There is no page to draw.");
         return false;
     }
+    // The picture is sized before it is made: one the painter cannot draw whole is
+    // refused at once, and the user reads the size that could not be had.
+    const QSize size = page->renderImageSize(exportRes);
+    const QString pixels = tr("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (size.isEmpty()) {
+        exportError = tr("The page has no area to draw (%1).").arg(pixels);
+        return false;
+    }
+    if (size.width() > maxExportSide || size.height() > maxExportSide) {
+        exportError = tr("A picture of %1 is too large: it can have at most %2 pixels a side.")
+                          .arg(pixels).arg(maxExportSide);
+        return false;
+    }
+    const QScopedPointer<QImage> rendered(page->renderImage(exportRes, cropMarginValue, opaque, false));
+    if (!rendered || rendered->isNull()) {
+        exportError = tr("There is not enough memory for a picture of %1.").arg(pixels);
+        return false;
+    }
+
+    // The crop is a view into the rendered picture, not a copy of it: the export holds
+    // the picture once, besides what its encoder needs.
+    const QRect box = crop ? KvGraphicBase::contentRect(*rendered, cropMarginValue, opaque)
+                           : rendered->rect();
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    // Qt's BMP writer makes an unpremultiplied copy of a whole picture with alpha first; an
+    // opaque picture's pixels read the same without it.
+    const QImage::Format viewFormat =
+        opaque && suffix == "bmp" ? QImage::Format_RGB32 : rendered->format();
+    const int bytesPerLine = rendered->bytesPerLine();
+    QImage picture(rendered->bits() + qsizetype(box.y()) * bytesPerLine
+                       + qsizetype(box.x()) * (rendered->depth() / 8),
+                   box.width(), box.height(), bytesPerLine, viewFormat);
+    picture.setDotsPerMeterX(rendered->dotsPerMeterX());
+    picture.setDotsPerMeterY(rendered->dotsPerMeterY());
+
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        exportError = file.errorString();
+    return kvWriteFileWhole(file, [&picture, &suffix](QIODevice *device, QString *error) {
+        if (suffix == "png") // our own writer: the same pixels as Qt's, in a fraction of the time
+            return kvWritePng(picture, device, error);
+        QImageWriter writer(device, suffix);
+        if (writer.write(picture))
+            return true;
+        *error = writer.errorString();
         return false;
-    }
-    const QByteArray suffix = QFileInfo(fileName).suffix().toLatin1();
-    if (suffix.toLower() == "png") {
-        // Our own writer: the same pixels as Qt's, in a fraction of the time.
-        if (!kvWritePng(*image, &file, &exportError)) {
-            file.cancelWriting();
-            return false;
-        }
-    } else {
-        QImageWriter writer(&file, suffix);
-        if (!writer.write(*image)) {
-            exportError = writer.errorString();
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        exportError = file.errorString();
-        return false;
-    }
-    return true;
+    }, &exportError);
 }
 
 void KvGraphicCollection::setCropMargin(int v) { cropMarginValue = boundCropMargin(v); }

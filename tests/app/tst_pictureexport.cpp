@@ -43,6 +43,7 @@ private slots:
     void sizeFollowsTheExportResolution();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReportedAndLeavesNoFile();
+    void tooLargePictureIsRefusedWithItsSize();
     void connectedDocumentIsSavedFirst();
     void svgHoldsThePage();
     void printTransform_data();
@@ -154,6 +155,29 @@ void TestPictureExport::unwritableTargetIsReportedAndLeavesNoFile()
         QVERIFY2(text.contains(QStringLiteral("could not be written")) && !text.endsWith('\n'),
                  qPrintable(text));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The smallest zoom and the highest export resolution the settings allow ask for a
+// picture of tens of thousands of pixels a side: the user reads its size.
+void TestPictureExport::tooLargePictureIsRefusedWithItsSize()
+{
+    QTemporaryDir folder;
+    Window one;
+    KvGraphicCollection *pages = one.w.graphicCollection();
+    pages->setZoom(0.1);
+    pages->setExportResolution(1200);
+    TbnTest::DialogResponder answers;
+    const QString name = folder.filePath(QStringLiteral("page.png"));
+    answers.setSaveFileAnswer(name);
+    QVERIFY(!one.w.exportPicture(QStringLiteral("PNG")));
+    const QRect page = pages->currentGraphic()->pageRect();
+    const double scale = 1200.0 / effectiveScreenDpi();
+    QVERIFY(page.width() * scale > 32767);
+    const QString size = QStringLiteral("%1 x %2 pixels")
+                             .arg(int(page.width() * scale)).arg(int(page.height() * scale));
+    QCOMPARE(answers.messages().size(), 1);
+    QVERIFY2(answers.messages().at(0).contains(size), qPrintable(answers.messages().at(0)));
+    QVERIFY(!QFileInfo::exists(name));
 }
 
 void TestPictureExport::connectedDocumentIsSavedFirst()

@@ -149,6 +149,11 @@ private slots:
         QTest::newRow("one pixel") << noise({1, 1}, 3) << true;
         QTest::newRow("one column") << noise({1, 37}, 4) << true;
         QTest::newRow("one row") << noise({53, 1}, 5) << true;
+        // Rows are converted in bands of 4 MB: each band's first row is predicted from
+        // the last row of the band before.
+        QTest::newRow("noise, three bands") << noise({2100, 1100}, 6) << true;
+        QTest::newRow("page without alpha, two bands")
+            << drawnPage({1800, 1000}, 0xFFFFFFFFu, QImage::Format_RGB32) << false;
     }
     void readsBackToTheSamePixels()
     {

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QSettings>
@@ -10,6 +11,9 @@
 #include "kvutilities.h"
 #include "tbntestpage.h"
 #include "tbntestsupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 // A collection of n test pages, each 200 x 100; the caller deletes the pages.
@@ -23,6 +27,49 @@ QVector<TbnTestPage *> fill(KvGraphicCollection &c, int n)
         pages.append(p);
     }
     return pages;
+}
+
+// For the life of the object this process may write files of at most limit bytes, as
+// on a disk with that much room left: the system takes the part of a write that fits
+// and refuses the next one (the signal it sends then is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 limit)
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        set = sigaction(SIGXFSZ, &ignore, &oldAction) == 0 && getrlimit(RLIMIT_FSIZE, &oldLimit) == 0;
+        rlimit limited = oldLimit;
+        limited.rlim_cur = rlim_t(limit);
+        set = set && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        sigaction(SIGXFSZ, &oldAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return set; }
+
+private:
+    struct sigaction oldAction = {};
+    rlimit oldLimit = {};
+    bool set = false;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// The current page exported to the file, as SVG or as a picture in the format of its suffix.
+bool exportTo(KvGraphicCollection &c, const QString &path)
+{
+    return path.endsWith(QLatin1String(".svg")) ? c.exportSvg(path)
+                                                : c.exportImage(path, QString(), true, false);
 }
 } // namespace
 
@@ -46,6 +93,10 @@ private slots:
     void exportImage_data();
     void exportImage();
     void exportImageFailures();
+    void exportCutShortKeepsTheOldFile_data();
+    void exportCutShortKeepsTheOldFile();
+    void exportTooLargeNamesItsSize_data();
+    void exportTooLargeNamesItsSize();
     void selectMatchingGraphic();
     void paintRendersCurrentPage();
 };
@@ -345,6 +396,102 @@ void TstGraphicCollection::exportImageFailures()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
     qDeleteAll(pages);
+}
+
+void TstGraphicCollection::exportCutShortKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("missing"); // bytes of the whole file that find no room; -1: half
+    for (const char *name : {"a.svg", "a.bmp", "a.jpg", "a.png", "a.tif"}) {
+        QTest::addRow("%s, room for half", name) << name << -1;
+        QTest::addRow("%s, room for all but 3 bytes", name) << name << 3;
+        QTest::addRow("%s, room for all", name) << name << 0;
+    }
+    // Big enough to leave its last kilobytes out.
+    QTest::addRow("a.bmp, room for all but 2 KB") << "a.bmp" << 2048;
+    QTest::addRow("a.tif, room for all but 2 KB") << "a.tif" << 2048;
+}
+
+// On a disk that runs out of room, an export either writes the whole picture or is
+// refused and leaves the picture that was there as it was.
+void TstGraphicCollection::exportCutShortKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, missing);
+    QTemporaryDir dir;
+    KvGraphicCollection c;
+    auto pages = fill(c, 1);
+    c.setExportResolution(300);
+    const QString path = dir.filePath(name);
+    QVERIFY(exportTo(c, path));
+    const QByteArray whole = fileBytes(path);
+    pages[0]->colour = Qt::red;
+    QVERIFY(exportTo(c, path));
+    const QByteArray old = fileBytes(path);
+    QVERIFY(old != whole);
+    pages[0]->colour = Qt::blue;
+
+    bool written = false;
+    {
+        FileSizeLimit limit(missing < 0 ? whole.size() / 2 : whole.size() - missing);
+        if (!limit.isSet())
+            QSKIP("the file size limit cannot be set");
+        written = exportTo(c, path);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    if (missing == 0) {
+        QVERIFY(written);
+        QCOMPARE(fileBytes(path), whole);
+    } else {
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), old);
+        const QString why = c.lastExportError();
+        QVERIFY2(why.contains(QLatin1String("kept as it was")) && !why.contains(QLatin1String("Unknown")),
+                 qPrintable(why));
+    }
+    qDeleteAll(pages);
+}
+
+void TstGraphicCollection::exportTooLargeNamesItsSize_data()
+{
+    QTest::addColumn<QRect>("page");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("size"); // in the message; empty: written
+    // 12.5 pixels a logical dot at 1200 dpi, from 96.
+    QTest::newRow("zoomed out to a tenth, 1200 dpi")
+        << QRect(0, 0, 6260, 4120) << 1200 << "78250 x 51500 pixels";
+    QTest::newRow("wider than the painter draws")
+        << QRect(0, 0, 3300, 10) << 1200 << "41250 x 125 pixels";
+    QTest::newRow("one pixel taller than the painter draws")
+        << QRect(0, 0, 4, 32768) << 96 << "4 x 32768 pixels";
+    QTest::newRow("as wide as the painter draws") << QRect(0, 0, 32767, 4) << 96 << "";
+    QTest::newRow("no area") << QRect(0, 0, 0, 40) << 300 << "0 x 125 pixels";
+}
+
+void TstGraphicCollection::exportTooLargeNamesItsSize()
+{
+    QFETCH(QRect, page);
+    QFETCH(int, dpi);
+    QFETCH(QString, size);
+    QTemporaryDir dir;
+    TbnTestPage p(Qt::blue, QRect(page.width() - 20, page.height() - 2, 20, 2));
+    p.setLogicalRect(page);
+    KvGraphicCollection c;
+    c.addGraphic(&p);
+    c.setExportResolution(dpi);
+    const QString path = dir.filePath(QStringLiteral("big.png"));
+    const bool written = c.exportImage(path, QString(), true, false);
+    if (size.isEmpty()) {
+        QVERIFY2(written, qPrintable(c.lastExportError()));
+        // The square at the far end is in the picture.
+        const QImage back(path);
+        QCOMPARE(back.size(), page.size());
+        QCOMPARE(back.pixel(page.width() - 1, page.height() - 1), QColor(Qt::blue).rgb());
+    } else {
+        QVERIFY(!written);
+        QVERIFY2(c.lastExportError().contains(size), qPrintable(c.lastExportError()));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void TstGraphicCollection::selectMatchingGraphic()

@@ -1,0 +1,110 @@
+#include "kvwholefile.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+namespace {
+
+QString wholeText(const char *text)
+{
+    return QCoreApplication::translate("KvWholeFile", text);
+}
+
+// Why a write on the file failed, for the user.
+QString writeFailure(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return wholeText("The disk is full.");
+    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
+        return file.errorString();
+    return wholeText("The file could not be written whole.");
+}
+
+// Passes every write on to the file in full, or marks the output failed.
+class CheckedOutput : public QIODevice
+{
+public:
+    explicit CheckedOutput(QFileDevice *file)
+        : file(file)
+        , start(file->pos())
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool failed() const { return broken; }
+
+    bool isSequential() const override { return file->isSequential(); }
+    qint64 size() const override { return file->size() - start; }
+    bool seek(qint64 pos) override
+    {
+        if (broken || !QIODevice::seek(pos) || !file->seek(start + pos))
+            return fail();
+        return true;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (broken)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 n = file->write(data + done, size - done);
+            if (n <= 0)
+                return fail();
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    qint64 fail()
+    {
+        if (!broken)
+            setErrorString(writeFailure(*file));
+        broken = true;
+        return -1;
+    }
+
+    QFileDevice *file;
+    qint64 start;
+    bool broken = false;
+};
+
+} // namespace
+
+bool kvWriteFileWhole(QSaveFile &file,
+                      const std::function<bool(QIODevice *device, QString *error)> &produce,
+                      QString *error)
+{
+    auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString kept = wholeText("Any earlier file of that name is kept as it was.");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return refuse(file.errorString());
+    QString why;
+    bool made = false;
+    {
+        CheckedOutput output(&file);
+        made = produce(&output, &why);
+        if (output.failed()) {
+            file.cancelWriting();
+            return refuse(output.errorString() + QLatin1Char(' ') + kept);
+        }
+    }
+    if (!made) {
+        file.cancelWriting();
+        return refuse(why);
+    }
+    if (!file.commit())
+        return refuse(writeFailure(file) + QLatin1Char(' ') + kept);
+    // Closing the file failed after its bytes were taken: it replaced the earlier one, and
+    // what the system holds of it is not known.
+    if (file.error() != QFileDevice::NoError)
+        return refuse(writeFailure(file));
+    return true;
+}

@@ -1,0 +1,25 @@
+#ifndef KVWHOLEFILE_H
+#define KVWHOLEFILE_H
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+class QSaveFile;
+
+// Writes a file whole or not at all. produce writes the file's bytes to the device it is
+// given (which it may seek, as the TIFF writer does) and returns false, with its reason,
+// when it cannot make them. The save file is opened here without a buffer of its own, so
+// that no bytes are left for a last flush at commit, whose failure QSaveFile does not
+// report; every write on the device is checked, a write the system takes only in part is
+// continued with the rest, and the first one that fails ends the file: it is discarded,
+// and whatever file was there stays as it was. The writers produce hands the device to
+// (QTextStream, Qt's image handlers) do not all check what a write returns, so produce's
+// own success alone proves nothing. Returns false with the reason in error, in words for
+// the user: "The disk is full." when the system says so.
+bool kvWriteFileWhole(QSaveFile &file,
+                      const std::function<bool(QIODevice *device, QString *error)> &produce,
+                      QString *error);
+
+#endif
