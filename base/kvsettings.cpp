@@ -575,10 +575,13 @@ bool readText(const QByteArray &data, QSettings::SettingsMap &map, std::vector<S
         }
         endSection(line.start);
         // A header without its ']' is a format error, and names the section all the same.
-        const int close = data.indexOf(']', line.start);
-        const bool closed = close != -1 && close < line.start + line.length;
+        // The ']' is looked for in the header's line alone: a search on to the end of the
+        // text for every header made a file of unclosed headers take time that grew with
+        // the square of its size.
+        const auto *close = static_cast<const char *>(std::memchr(d + line.start, ']', size_t(line.length)));
+        const bool closed = close != nullptr;
         clean = clean && closed;
-        QByteArray name = (closed ? data.mid(line.start + 1, close - line.start - 1)
+        QByteArray name = (closed ? data.mid(line.start + 1, int(close - d) - line.start - 1)
                                   : data.mid(line.start + 1, line.length - 1)).trimmed();
         section.clear();
         if (!Ini::sameText(name, "general")) {

@@ -4,6 +4,7 @@
 // the program writes back keeps every key Qt's INI format keeps.
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRect>
 
@@ -448,6 +449,20 @@ private slots:
             const QString group = slash < 0 ? QString() : keys[i].left(slash);
             QCOMPARE(current.value(group, keys[i].mid(slash + 1)), values[i]);
         }
+    }
+
+    // Headers without their ']', line after line: each header's name ends with its line,
+    // so reading takes time in proportion to the text (a search for the ']' to the end of
+    // the text for every header took most of a minute for a text of this size).
+    void unclosedHeadersInLinearTime()
+    {
+        const QByteArray text = QByteArray("[\n").repeated(300000) + "[s]\nk=1\n";
+        QElapsedTimer watchdog;
+        watchdog.start();
+        QSettings::SettingsMap map;
+        QVERIFY(!tbnReadSettingsText(text, map));
+        QVERIFY2(watchdog.elapsed() < 10000, qPrintable(QString::number(watchdog.elapsed())));
+        QCOMPARE(map, (QSettings::SettingsMap{ { "s/k", "1" } }));
     }
 
 private:
