@@ -30,6 +30,25 @@
 
 namespace {
 const char *const makersDomain = "wendrake.example";
+
+// A settings file far larger than the program writes is set aside whole before any
+// settings are read, and the user is told where it went.
+void setAsideOversizedSettings(QWidget *parent)
+{
+    QString keptAs;
+    if (!KvSettings::setAsideOversizedFile(&keptAs))
+        return;
+    const QString file = QDir::toNativeSeparators(KvSettings().fileName());
+    const QString limit = QString::number(TbnSettingsFileLimit / 1024);
+    const QString text = keptAs.isEmpty()
+            ? KvMainWindow::tr("The settings file %1 is larger than %2 KB and could not be set aside. "
+                               "It is not read, and settings are not saved while it is that large.")
+                      .arg(file, limit)
+            : KvMainWindow::tr("The settings file %1 is larger than %2 KB and was not read. It is kept "
+                               "unchanged as %3, and the program starts with its default settings.")
+                      .arg(file, limit, QDir::toNativeSeparators(keptAs));
+    KvDialogSeam::message(parent, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
+}
 } // namespace
 
 KvMainWindow::CommandLine KvMainWindow::parseArguments(const QStringList &arguments)
@@ -107,6 +126,10 @@ void KvMainWindow::initialize()
         KvProgramExit::now(0);
         return; // only reached when a test intercepts the exit
     }
+    // Embedded in another program, nobody could be told: a file that large is then not
+    // read and left as it is, until the program is started on its own.
+    if (oleMode == OleNone)
+        setAsideOversizedSettings(this);
 
     QWidget *main = createGraphics();
     createActions();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QMutex>
 #include <QPoint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -575,10 +577,13 @@ bool readText(const QByteArray &data, QSettings::SettingsMap &map, std::vector<S
         }
         endSection(line.start);
         // A header without its ']' is a format error, and names the section all the same.
-        const int close = data.indexOf(']', line.start);
-        const bool closed = close != -1 && close < line.start + line.length;
+        // The ']' is looked for in the header's line alone: a search on to the end of the
+        // text for every header made a file of unclosed headers take time that grew with
+        // the square of its size.
+        const auto *close = static_cast<const char *>(std::memchr(d + line.start, ']', size_t(line.length)));
+        const bool closed = close != nullptr;
         clean = clean && closed;
-        QByteArray name = (closed ? data.mid(line.start + 1, close - line.start - 1)
+        QByteArray name = (closed ? data.mid(line.start + 1, int(close - d) - line.start - 1)
                                   : data.mid(line.start + 1, line.length - 1)).trimmed();
         section.clear();
         if (!Ini::sameText(name, "general")) {
@@ -670,22 +675,71 @@ TbnFileStamp tbnFileStamp(const QString &path)
 
 namespace {
 
-// The keys of a settings text. A start of the program reads the same file through many
-// settings objects (Qt keeps no file of many keys between them) and for the readers of
-// the page options: the last text's reading is kept and handed out again.
-QSettings::SettingsMap keysOf(const QByteArray &text)
+// Counts the settings texts parsed, for the tests of the keeping below.
+std::atomic<quint64> textsParsed{0};
+
+// The text of a settings file as read: none for a file larger than TbnSettingsFileLimit
+// bytes.
+QByteArray boundedText(QIODevice &device)
 {
+    if (device.size() > TbnSettingsFileLimit)
+        return QByteArray();
+    const QByteArray text = device.read(TbnSettingsFileLimit + 1);
+    return text.size() > TbnSettingsFileLimit ? QByteArray() : text;
+}
+
+// The time now, in nanoseconds since the epoch, as file times are given.
+qint64 nanosecondsNow()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The keys of an open settings file. The same files are read by Qt for the settings
+// objects and for the readers of the page options (KvSettingsReader::current): each
+// file's reading is kept, a file without keys too, and handed out again while the file's
+// stamp stays as it was. A file changed less than a while ago is read again each time, as
+// a write within the same tick of the file system's clock leaves its stamp unchanged; its
+// text, when the same as that kept, is not parsed again.
+QSettings::SettingsMap keysOfFile(QIODevice &device)
+{
+    struct Kept
+    {
+        TbnFileStamp stamp;
+        bool stampTells = false; // whether an unchanged stamp means an unchanged file
+        bool read = false;
+        QByteArray text;
+        QSettings::SettingsMap map;
+    };
     // Made when first used and never destroyed: settings may be read while other files'
     // statics are made or after they are gone (a settings object written at exit).
     static QMutex *mutex = new QMutex;
-    static auto *lastText = new QByteArray;
-    static auto *lastMap = new QSettings::SettingsMap;
+    static auto *kept = new QHash<QString, Kept>;
+    // Longer than the coarsest clock of the file systems the settings may live on.
+    constexpr qint64 settlingTime = 2000000000;
+
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    const QString name = file ? file->fileName() : QString();
+    struct stat st;
+    // The stamp of the file as opened, taken before it is read: a change while reading
+    // gives the next reading another stamp.
+    const TbnFileStamp stamp = file && ::fstat(file->handle(), &st) == 0 ? stampOf(st) : TbnFileStamp();
+    const bool stampTells = stamp.exists && stamp.changed < nanosecondsNow() - settlingTime;
     QMutexLocker lock(mutex);
-    if (lastMap->isEmpty() || text != *lastText) {
-        readText(text, *lastMap, nullptr);
-        *lastText = text;
+    Kept &entry = (*kept)[name];
+    if (entry.stampTells && stamp.exists && entry.stamp == stamp)
+        return entry.map;
+    const QByteArray text = boundedText(device);
+    if (!entry.read || text != entry.text) {
+        readText(text, entry.map, nullptr);
+        entry.read = true;
+        entry.text = text;
+        ++textsParsed;
     }
-    return *lastMap;
+    entry.stamp = stamp;
+    entry.stampTells = stampTells;
+    return entry.map;
 }
 
 // Hands Qt every key that reads, also from a file with a line that does not: were the
@@ -693,7 +747,7 @@ QSettings::SettingsMap keysOf(const QByteArray &text)
 // the program's keys alone.
 bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
 {
-    map = keysOf(device.readAll());
+    map = keysOfFile(device);
     return true;
 }
 
@@ -712,6 +766,13 @@ QString scratchPath()
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
     ++settingsChanges;
+    // A file larger than is read whole stays as it is: written back, it would keep only
+    // the keys of its first part.
+    if (const auto *file = qobject_cast<QFileDevice *>(&device)) {
+        const TbnFileStamp target = tbnFileStamp(file->fileName());
+        if (target.exists && target.size > TbnSettingsFileLimit)
+            return false;
+    }
     const QString path = scratchPath();
     if (path.isEmpty())
         return false;
@@ -739,6 +800,11 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 
 } // namespace
 
+quint64 tbnSettingsTextsParsed()
+{
+    return textsParsed.load();
+}
+
 QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 {
     QSettings::SettingsMap map;
@@ -762,6 +828,19 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 {
     return readText(ini, map, nullptr);
+}
+
+KvSettings::KvSettings()
+    : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
+{
+    // Qt keeps what it read of a file while a settings object of it lives, and of a file
+    // of many keys nothing after that: every settings object would then build the keys
+    // of the whole file again. One object of the program's files lives as long as the
+    // program, so they are read once, and again when they changed on disk (Qt compares
+    // their sizes and times) or the program wrote them.
+    static const QSettings *const keeper =
+            new QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"));
+    Q_UNUSED(keeper)
 }
 
 QSettings::Format KvSettings::checkedFormat()
@@ -842,6 +921,35 @@ const std::vector<QByteArray> &settingsFiles()
     return files;
 }
 
+} // namespace
+
+bool KvSettings::setAsideOversizedFile(QString *keptAs)
+{
+    keptAs->clear();
+    const QString path = QFile::decodeName(settingsFiles().front());
+    const TbnFileStamp stamp = tbnFileStamp(path);
+    if (!stamp.exists || stamp.size <= TbnSettingsFileLimit)
+        return false;
+    const QFileInfo info(path);
+    for (int n = 1; n <= 100; ++n) {
+        const QString name = info.dir().filePath(
+                info.completeBaseName()
+                + (n == 1 ? QStringLiteral(" (too large)") : QStringLiteral(" (too large %1)").arg(n))
+                + QLatin1Char('.') + info.suffix());
+        // Never over another file (nor does a rename go over one).
+        if (QFileInfo(name).exists() || QFileInfo(name).isSymLink())
+            continue;
+        if (QFile::rename(path, name)) {
+            *keptAs = name;
+            ++settingsChanges;
+        }
+        break;
+    }
+    return true;
+}
+
+namespace {
+
 // Files each key Qt finds into its group: the keys of the maps (the files' in Qt's order),
 // each with the value of the first map holding it. An untidy key is left out: Qt tidies
 // every key it is asked for, so it never finds one (the caller's default is given).
@@ -889,7 +997,7 @@ std::shared_ptr<KvSettingsReader::Groups> groupsFromFiles(const std::vector<QByt
     maps.reserve(files.size());
     for (const QByteArray &path : files) {
         QFile file(QFile::decodeName(path));
-        maps.push_back(file.open(QIODevice::ReadOnly) ? keysOf(file.readAll()) : QSettings::SettingsMap());
+        maps.push_back(file.open(QIODevice::ReadOnly) ? keysOfFile(file) : QSettings::SettingsMap());
     }
     return groupsFromMaps(maps);
 }

@@ -7,6 +7,11 @@
 
 #include <memory>
 
+// The largest settings file read, far larger than the program writes (a few kilobytes). A
+// larger file reads as no keys, and the program never writes over it, so that no key of
+// it is lost (KvSettings::setAsideOversizedFile sets the program's own file aside).
+constexpr qint64 TbnSettingsFileLimit = 256 * 1024;
+
 // The program's settings file: INI format, organisation "Wendrake", application
 // "Tabulon 3", whatever the application object was told. Construct one on the stack
 // wherever settings are read or written, and write through it (setValue, remove, clear),
@@ -25,11 +30,7 @@
 class KvSettings : public QSettings
 {
 public:
-    KvSettings()
-        : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"),
-                    QStringLiteral("Tabulon 3"))
-    {
-    }
+    KvSettings();
     // Another settings file in the same format: a file named by its path, or the file of
     // another organisation and application.
     explicit KvSettings(const QString &fileName) : QSettings(fileName, checkedFormat()) {}
@@ -47,6 +48,15 @@ public:
     KvSettings &operator=(const KvSettings &) = delete;
 
     static QSettings::Format checkedFormat();
+
+    // For the program's start, before its settings are first read: the program's own
+    // file (KvSettings()), when larger than TbnSettingsFileLimit, is renamed whole to a
+    // free name beside it ("Tabulon 3 (too large).ini", then "Tabulon 3 (too large 2).ini"
+    // and so on), so that the program starts with its defaults and keeps its settings in
+    // a new file. Returns whether the file was that large; keptAs then receives the new
+    // name, or an empty one when the file could not be renamed (it is then left as it
+    // is, as any file that large: not read, and never written).
+    static bool setAsideOversizedFile(QString *keptAs);
 
     // As QSettings's, and what was read of the settings before (KvSettingsReader::current)
     // is read again: a value set is seen at once by every reader in the program.
@@ -116,6 +126,10 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini);
 // error (a line that is no key, a section header without its ']'), having read every key
 // all the same.
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map);
+
+// How many settings texts were read from files and parsed so far in this process: each
+// file's reading is kept while the file stays as it was (a count for tests).
+quint64 tbnSettingsTextsParsed();
 
 // What tells whether a file changed: its identity, size and times to the nanosecond (the
 // change time moves with every write, whatever time the writer gives the file).

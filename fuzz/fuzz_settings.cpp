@@ -204,10 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KvSettings s;
     const KvOptionTabulon3 options = readOptions();
     checkOptions(options);
-    // The values kept from the readings of the files are those read in memory, and Qt's
-    // view of them, key by key.
+    // The values kept from the readings of the files are those read in memory (none of a
+    // file larger than is read), and Qt's view of them, key by key.
     const KvSettingsReader::Groups kept = KvSettingsReader::current().keptValues();
-    check(kept == inMemory.keptValues());
+    check(kept == (bytes.size() <= TbnSettingsFileLimit ? inMemory.keptValues() : KvSettingsReader::Groups()));
     check(kept == KvSettingsReader::currentFromQt().keptValues());
     check(tbnFileStamp(settingsPath) == written); // reading leaves the file as it was: not written again
 

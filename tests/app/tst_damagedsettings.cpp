@@ -2,10 +2,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "kvsettings.h"
+#include "tbndialogresponder.h"
 #include "tbnhostilesettings.h"
+#include "tbnstartedwindow.h"
+#include "tbntestsupport.h"
 
-// Starts the built program with a damaged settings file, as a user whose file was
-// hand-edited or left by an older version would: it starts and keeps running.
+// Starts the program with a damaged settings file, as a user whose file was hand-edited
+// or left by an older version would: it starts and keeps running.
 class TstDamagedSettings : public QObject
 {
     Q_OBJECT
@@ -60,7 +64,38 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), ini);
     }
+
+    // A settings file far larger than the program writes, of any bytes: the program sets
+    // it aside whole, says where it went, and starts with its defaults.
+    void setsAsideAnOversizedFile()
+    {
+        TbnTest::clearSettings();
+        QByteArray bytes(int(2 * TbnSettingsFileLimit), '\0');
+        quint32 seed = 12345;
+        for (char &c : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        const QString path = KvSettings().fileName();
+        TbnTest::writeBytes(path, bytes);
+        // The update check stays off through the organisation's file, which Qt falls back
+        // to: the program's own starts empty.
+        const QString orgPath = QFileInfo(path).absolutePath() + QStringLiteral("/../Wendrake.ini");
+        TbnTest::writeBytes(orgPath, "[Updates]\nCheckForUpdates=false\n");
+        const QString keptAs = QFileInfo(path).absolutePath() + QStringLiteral("/Tabulon 3 (too large).ini");
+        TbnTest::DialogResponder answers;
+        {
+            TbnTest::StartedWindow started;
+            QCOMPARE(started.w.document()->count(), 1);
+        }
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().at(0).contains(QDir::toNativeSeparators(keptAs)),
+                 qPrintable(answers.messages().at(0)));
+        QCOMPARE(TbnTest::fileBytes(keptAs), bytes);
+        QFile::remove(orgPath);
+        TbnTest::clearSettings();
+    }
 };
 
-QTEST_GUILESS_MAIN(TstDamagedSettings)
+QTEST_MAIN(TstDamagedSettings)
 #include "tst_damagedsettings.moc"

@@ -4,6 +4,7 @@
 // the program writes back keeps every key Qt's INI format keeps.
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRect>
 
@@ -448,6 +449,105 @@ private slots:
             const QString group = slash < 0 ? QString() : keys[i].left(slash);
             QCOMPARE(current.value(group, keys[i].mid(slash + 1)), values[i]);
         }
+    }
+
+    // Headers without their ']', line after line: each header's name ends with its line,
+    // so reading takes time in proportion to the text (a search for the ']' to the end of
+    // the text for every header took most of a minute for a text of this size).
+    void unclosedHeadersInLinearTime()
+    {
+        const QByteArray text = QByteArray("[\n").repeated(300000) + "[s]\nk=1\n";
+        QElapsedTimer watchdog;
+        watchdog.start();
+        QSettings::SettingsMap map;
+        QVERIFY(!tbnReadSettingsText(text, map));
+        QVERIFY2(watchdog.elapsed() < 10000, qPrintable(QString::number(watchdog.elapsed())));
+        QCOMPARE(map, (QSettings::SettingsMap{ { "s/k", "1" } }));
+    }
+
+    // The program's file is parsed once whatever it holds, however many settings objects
+    // and readers read it, and again when it changes on disk.
+    void fileParsedOnceUntilChanged_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("keys") << QByteArray("[Tbn]\na=1\nb=2\n") << 2;
+        QTest::newRow("no keys: unclosed headers") << QByteArray("[\n").repeated(20000) << 0;
+        QByteArray many("[Tbn]\n");
+        for (int i = 0; i < 20000; ++i)
+            many += "k" + QByteArray::number(i) + "=v\n";
+        QTest::newRow("one section of many keys") << many << 20000;
+    }
+    void fileParsedOnceUntilChanged()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, keys);
+        TbnTest::clearSettings();
+        const QString path = KvSettings().fileName();
+        TbnTest::writeBytes(path, text);
+        const quint64 before = tbnSettingsTextsParsed();
+        for (int i = 0; i < 3; ++i) {
+            const KvSettings settings;
+            QCOMPARE(settings.allKeys().size(), keys);
+            QCOMPARE(settings.value(QStringLiteral("Tbn/a")).isValid(), keys == 2);
+            KvSettingsReader::current();
+        }
+        QCOMPARE(tbnSettingsTextsParsed(), before + 1);
+        // Changed on disk, the file is read again, once.
+        TbnTest::writeBytes(path, "[Tbn]\na=changed on disk\n");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(KvSettings().value(QStringLiteral("Tbn/a")).toString(), QStringLiteral("changed on disk"));
+        QCOMPARE(KvSettingsReader::current().value(QStringLiteral("Tbn"), QStringLiteral("a")).toString(),
+                 QStringLiteral("changed on disk"));
+        QCOMPARE(tbnSettingsTextsParsed(), before + 2);
+        TbnTest::clearSettings();
+    }
+
+    // A file larger than is read: no key of it is read, and it is never written over (it
+    // would keep only the program's keys). The program's own file is set aside whole
+    // under a free name, and the program goes on with a file of its own.
+    void oversizedFileKeptWhole()
+    {
+        QByteArray text("[Tbn]\n");
+        for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
+            text += "k" + QByteArray::number(i) + "=v\n";
+        QTemporaryDir folder;
+        const QString other = folder.filePath(QStringLiteral("other.ini"));
+        TbnTest::writeBytes(other, text);
+        {
+            KvSettings settings(other);
+            QVERIFY(settings.allKeys().isEmpty());
+            settings.setValue(QStringLiteral("Tbn/new"), 1);
+            settings.sync();
+            QVERIFY(settings.status() != QSettings::NoError);
+        }
+        QCOMPARE(TbnTest::fileBytes(other), text);
+
+        TbnTest::clearSettings();
+        const QString path = KvSettings().fileName();
+        const QString dir = QFileInfo(path).absolutePath();
+        QString keptAs;
+        QVERIFY(!KvSettings::setAsideOversizedFile(&keptAs));
+        QVERIFY(keptAs.isEmpty());
+        for (int n = 1; n <= 2; ++n) {
+            TbnTest::writeBytes(path, text + "n=" + QByteArray::number(n) + "\n");
+            QVERIFY(KvSettings::setAsideOversizedFile(&keptAs));
+            QCOMPARE(QFileInfo(keptAs).absoluteFilePath(),
+                     dir + (n == 1 ? QStringLiteral("/Tabulon 3 (too large).ini")
+                                   : QStringLiteral("/Tabulon 3 (too large 2).ini")));
+            QVERIFY(!QFileInfo::exists(path));
+        }
+        QCOMPARE(TbnTest::fileBytes(dir + "/Tabulon 3 (too large).ini"), text + "n=1\n");
+        QCOMPARE(TbnTest::fileBytes(keptAs), text + "n=2\n");
+        {
+            KvSettings settings;
+            QVERIFY(!settings.contains(QStringLiteral("Tbn/k0")));
+            settings.setValue(QStringLiteral("Tbn/new"), 1);
+            settings.sync();
+            QCOMPARE(settings.status(), QSettings::NoError);
+        }
+        QCOMPARE(KvSettingsReader::current().value(QStringLiteral("Tbn"), QStringLiteral("new")).toInt(), 1);
+        TbnTest::clearSettings();
     }
 
 private:
