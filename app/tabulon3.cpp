@@ -5,6 +5,7 @@
 #include "kvgraphicbase.h"
 #include "kvregularfile.h"
 #include "kvstreamcheck.h"
+#include "kvwholefile.h"
 #include "tabuloncollection.h"
 #include "tabulonwidget.h"
 #include "tbnconstants.h"
@@ -195,31 +196,41 @@ void Tabulon3::finishEditing()
 bool Tabulon3::saveFile(const QString &fileName)
 {
     finishEditing();
-    QSaveFile file(fileName);
-    auto refuse = [this, &fileName](const QString &reason) {
+    auto refuse = [this, &fileName](QString reason) {
+        if (reason.endsWith(QLatin1Char('.'))) // the message ends the sentence itself
+            reason.chop(1);
         KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
                               tr("Cannot write file %1:\n%2.").arg(fileName, reason),
                               QMessageBox::Ok);
         return false;
     };
-    if (!document() || !file.open(QIODevice::WriteOnly))
-        return refuse(file.errorString());
+    if (!document())
+        return refuse(tr("there is no document"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDataStream out(&file);
-    out.setVersion(documentStreamVersion);
-    out << HeaderVersion << MajorVersion << MinorVersion << BuildNumber << quint8(connectKind)
-        << connectedPath;
-    out << *document();
-    out << saveGeometry() << qint32(windowState()) << saveState(0);
-    TbnPageStyles::write(out, *document());
-    const bool written = out.status() == QDataStream::Ok;
-    if (!written)
-        file.cancelWriting();
-    const bool committed = written && file.commit();
+    // The document is made in memory and then written whole: a disk that fills up on its
+    // last bytes is reported, and the file that was there stays as it was.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(documentStreamVersion);
+        out << HeaderVersion << MajorVersion << MinorVersion << BuildNumber << quint8(connectKind)
+            << connectedPath;
+        out << *document();
+        out << saveGeometry() << qint32(windowState()) << saveState(0);
+        TbnPageStyles::write(out, *document());
+        if (out.status() != QDataStream::Ok)
+            bytes.clear();
+    }
+    QString why;
+    QSaveFile file(fileName);
+    const bool committed = !bytes.isEmpty()
+        && kvWriteFileWhole(file, [&bytes](QIODevice *device, QString *) {
+               return device->write(bytes) == bytes.size();
+           }, &why);
     QApplication::restoreOverrideCursor();
     if (!committed)
-        return refuse(written ? file.errorString() : tr("the data could not be written"));
+        return refuse(bytes.isEmpty() ? tr("the data could not be written") : why);
 
     setCurrentFile(fileName);
     return true;

@@ -5,6 +5,7 @@
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbnfilesizelimit.h"
 #include "tbnlegacybytes.h"
 #include "tbnpagestylecheck.h"
 #include "tbntestsupport.h"
@@ -858,6 +859,55 @@ private slots:
         QCOMPARE(one.w.currentFile, QStringLiteral("/earlier.tnd"));
         QVERIFY(one.doc()->isModified());
         QCOMPARE(fileBytes(old), QByteArray("old document"));
+    }
+
+    // A disk that fills up while a document is saved: the save is refused, and the
+    // document that was there stays whole.
+    void saveCutShortKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("missing"); // bytes short of the new document; -1: half of it
+        QTest::newRow("room for half") << -1;
+        QTest::newRow("all but the last 3 bytes") << 3;
+        QTest::newRow("room for all") << 0;
+    }
+    void saveCutShortKeepsTheOldFile()
+    {
+        QFETCH(int, missing);
+        const QString file = path(QStringLiteral("cut short %1.tnd").arg(missing));
+        Window one;
+        QVERIFY(one.w.saveFile(file));
+        const QByteArray old = fileBytes(file);
+        one.w.currentFile = QStringLiteral("/earlier.tnd");
+        one.page(0)->columns[0].title = QString(200, QLatin1Char('m')); // a longer document
+        one.doc()->setModified(true);
+        const QString other = path(QStringLiteral("whole %1.tnd").arg(missing));
+        QVERIFY(one.w.saveFile(other));
+        const QByteArray whole = fileBytes(other);
+        QVERIFY(whole.size() > old.size());
+        one.w.currentFile = QStringLiteral("/earlier.tnd");
+        one.doc()->setModified(true);
+        one.messages.clear();
+
+        bool saved = false;
+        {
+            TbnTest::FileSizeLimit limit(missing < 0 ? whole.size() / 2 : whole.size() - missing);
+            if (!limit.isSet())
+                QSKIP("the file size limit cannot be set");
+            saved = one.w.saveFile(file);
+        }
+        if (missing == 0) {
+            QVERIFY(saved);
+            QCOMPARE(fileBytes(file), whole);
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(fileBytes(file), old);
+        QCOMPARE(one.messages.size(), 1);
+        QVERIFY2(one.messages.at(0).startsWith(QStringLiteral("Cannot write file %1:\n").arg(file))
+                     && one.messages.at(0).contains(QLatin1String("kept as it was")),
+                 qPrintable(one.messages.at(0)));
+        QCOMPARE(one.w.currentFile, QStringLiteral("/earlier.tnd"));
+        QVERIFY(one.doc()->isModified());
     }
 
     void cleanupTestCase()
