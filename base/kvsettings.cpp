@@ -833,14 +833,6 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 KvSettings::KvSettings()
     : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
 {
-    // Qt keeps what it read of a file while a settings object of it lives, and of a file
-    // of many keys nothing after that: every settings object would then build the keys
-    // of the whole file again. One object of the program's files lives as long as the
-    // program, so they are read once, and again when they changed on disk (Qt compares
-    // their sizes and times) or the program wrote them.
-    static const QSettings *const keeper =
-            new QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"));
-    Q_UNUSED(keeper)
 }
 
 QSettings::Format KvSettings::checkedFormat()
