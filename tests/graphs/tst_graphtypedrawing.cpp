@@ -1191,8 +1191,16 @@ void TestGraphTypeDrawing::noBandBegunOnceAThrowIsCaught()
 
     using Clock = std::chrono::steady_clock;
     // No helper is kept idle from earlier drawings: the first to go idle is one of these.
-    TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::Refused);
-    TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
+    // A helper of the drawing before may still be on its way to idle after that drawing
+    // returned, so the idle ones are let go until none is left.
+    const auto idleUntil = Clock::now() + std::chrono::seconds(10);
+    do {
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::Refused);
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
+        if (TbnBandedDrawing::idleHelpers() == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < idleUntil);
     QCOMPARE(TbnBandedDrawing::idleHelpers(), 0);
 
     constexpr int Threads = 4;
