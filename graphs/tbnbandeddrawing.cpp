@@ -155,6 +155,13 @@ public:
         return int(idle.size());
     }
 
+    // How many helpers there are, idle or busy.
+    int count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(helpers.size());
+    }
+
 private:
     struct Helper
     {
@@ -468,6 +475,11 @@ void failHelperStarts(HelperStartFailure failure, int allowed)
 int idleHelpers()
 {
     return BandHelpers::instance().idleCount();
+}
+
+int helperThreads()
+{
+    return BandHelpers::instance().count();
 }
 
 } // namespace TbnBandedDrawing

@@ -184,6 +184,9 @@ void failHelperStarts(HelperStartFailure failure, int allowed = 0);
 // For tests: the helper threads kept idle for the next drawing.
 int idleHelpers();
 
+// For tests: the helper threads there are, idle or still serving a drawing.
+int helperThreads();
+
 // The building blocks of the banded painters (these and TbnBandedLines).
 
 // The image a raster painter paints into, or null: a widget's painter is redirected

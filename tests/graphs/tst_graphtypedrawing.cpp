@@ -419,12 +419,32 @@ enum Setup { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped };
 // processor: bands are asked to draw with no more threads than the process may run at once.
 enum Fault { NoFault, ThreadsRefused, ThreadMemoryRefused, ImagesRefused, OneProcessor };
 
+// Ends every helper thread, those still finishing the drawing before once they go idle,
+// so that a drawing that follows finds none to reuse: what it draws with is what it
+// starts. A drawing's helpers may still be on their way to idle after it has returned.
+static bool letEveryHelperGo()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::Refused);
+        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
+        if (TbnBandedDrawing::helperThreads() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Sets the fault up for six processors (one for OneProcessor), and takes it away again.
+// No helper of an earlier drawing is left to draw where threads cannot be had.
 class FaultScope
 {
 public:
     explicit FaultScope(Fault fault)
     {
+        if (fault != NoFault)
+            QVERIFY(letEveryHelperGo());
         tbnSetUsableProcessors(fault == NoFault ? 0 : fault == OneProcessor ? 1 : 6);
         TbnBandedDrawing::failHelperStarts(fault == ThreadsRefused        ? TbnBandedDrawing::HelperStartFailure::Refused
                                            : fault == ThreadMemoryRefused ? TbnBandedDrawing::HelperStartFailure::OutOfMemory
@@ -1190,18 +1210,8 @@ void TestGraphTypeDrawing::noBandBegunOnceAThrowIsCaught()
     QFETCH(int, second);
 
     using Clock = std::chrono::steady_clock;
-    // No helper is kept idle from earlier drawings: the first to go idle is one of these.
-    // A helper of the drawing before may still be on its way to idle after that drawing
-    // returned, so the idle ones are let go until none is left.
-    const auto idleUntil = Clock::now() + std::chrono::seconds(10);
-    do {
-        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::Refused);
-        TbnBandedDrawing::failHelperStarts(TbnBandedDrawing::HelperStartFailure::None);
-        if (TbnBandedDrawing::idleHelpers() == 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (Clock::now() < idleUntil);
-    QCOMPARE(TbnBandedDrawing::idleHelpers(), 0);
+    // No helper is kept from earlier drawings: the first to go idle is one of these.
+    QVERIFY(letEveryHelperGo());
 
     constexpr int Threads = 4;
     constexpr int Bands = 64;
