@@ -291,8 +291,13 @@ public:
     static void openHelpLocation(const QString &location, bool mustExist);
     // The automatic check for newer versions; made with the window.
     KvUpdateChecker *updateChecker = nullptr;
-    // Draws the current page onto an open printer, scaled to its printable area.
-    void printPage(QPrinter *printer);
+    // Prints the current page, scaled to the printer's printable area. A printer that
+    // writes a file writes it whole or leaves the earlier file as it was. False, and the
+    // user was told why, when the page was not printed.
+    bool printPage(QPrinter *printer);
+    // Draws the current page onto the printer; false with the reason when the printer
+    // could not start or reported an error.
+    bool paintPage(QPrinter *printer, QString *error);
     // Where a widget of the given size goes on a sheet: centred on the printable area
     // and as large as both its width and its height allow.
     static QTransform printTransform(const QRect &pageRect, const QRect &paperRect,
