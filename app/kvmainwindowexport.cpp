@@ -176,32 +176,35 @@ bool KvMainWindow::printPage(QPrinter *printer)
     // writes beside the file the user chose instead, in the same folder; only a file that
     // is checked whole replaces that one, so a failure leaves any earlier file as it was.
     const QString kept = tr("Any earlier file of that name is kept as it was.");
-    const QFileInfo info(target);
-    QTemporaryFile beside(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                          + QStringLiteral(".XXXXXX"));
     bool printed = false;
-    if (!beside.open()) {
-        why = tr("No file can be made in its folder.") + QLatin1Char(' ')
-              + asSentence(beside.errorString()) + QLatin1Char(' ') + kept;
-    } else {
-        printer->setOutputFileName(beside.fileName());
-        printed = paintPage(printer, &why);
-        printer->setOutputFileName(target);
-        QByteArray pdf;
-        if (printed) {
-            QFile written(beside.fileName());
-            printed = written.open(QIODevice::ReadOnly) && isWholePdf(pdf = written.readAll());
-            if (!printed)
-                why = tr("The printed file was not written whole; the disk may be full.");
-        }
-        if (!printed) {
-            why += QLatin1Char(' ') + kept;
+    {
+        // Gone before the user is told anything, whatever happened.
+        const QFileInfo info(target);
+        QTemporaryFile beside(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                              + QStringLiteral(".XXXXXX"));
+        if (!beside.open()) {
+            why = tr("No file can be made in its folder.") + QLatin1Char(' ')
+                  + asSentence(beside.errorString()) + QLatin1Char(' ') + kept;
         } else {
-            QSaveFile file(target);
-            printed = kvWriteFileWhole(
-                file,
-                [&pdf](QIODevice *device, QString *) { return device->write(pdf) == pdf.size(); },
-                &why);
+            printer->setOutputFileName(beside.fileName());
+            printed = paintPage(printer, &why);
+            printer->setOutputFileName(target);
+            QByteArray pdf;
+            if (printed) {
+                QFile written(beside.fileName());
+                printed = written.open(QIODevice::ReadOnly) && isWholePdf(pdf = written.readAll());
+                if (!printed)
+                    why = tr("The printed file was not written whole; the disk may be full.");
+            }
+            if (!printed) {
+                why += QLatin1Char(' ') + kept;
+            } else {
+                QSaveFile file(target);
+                printed = kvWriteFileWhole(
+                    file,
+                    [&pdf](QIODevice *device, QString *) { return device->write(pdf) == pdf.size(); },
+                    &why);
+            }
         }
     }
     if (printed)

@@ -320,6 +320,15 @@ void TestPictureExport::printCutShortKeepsTheOldPdf()
     QCOMPARE(answers.messages().size(), 0);
 
     printer.setOutputFileName(name);
+    // What the folder holds while the user reads the message.
+    QStringList messages;
+    QStringList filesMeanwhile;
+    KvDialogSeam::setMessageHook([&](QMessageBox::Icon, const QString &, const QString &text,
+                                     QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        messages << text;
+        filesMeanwhile = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        return QMessageBox::Ok;
+    });
     bool printed = false;
     {
         TbnTest::FileSizeLimit limit(missing < 0 ? whole / 2 : whole - missing);
@@ -331,8 +340,8 @@ void TestPictureExport::printCutShortKeepsTheOldPdf()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
     const QByteArray now = fileBytes(name);
     if (missing == 0) {
-        QVERIFY2(printed, qPrintable(answers.messages().join('\n')));
-        QCOMPARE(answers.messages().size(), 0);
+        QVERIFY2(printed, qPrintable(messages.join('\n')));
+        QCOMPARE(messages.size(), 0);
         QCOMPARE(now.size(), whole);
         QVERIFY(now.contains("/MediaBox [0 0 595.000000 842.000000]"));
         QVERIFY(now.trimmed().endsWith("%%EOF"));
@@ -340,8 +349,9 @@ void TestPictureExport::printCutShortKeepsTheOldPdf()
     }
     QVERIFY(!printed);
     QCOMPARE(now, old);
-    QCOMPARE(answers.messages().size(), 1);
-    const QString message = answers.messages().first();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(filesMeanwhile, QStringList{"page.pdf"});
+    const QString message = messages.first();
     QVERIFY2(message.startsWith(QStringLiteral("The page could not be printed to %1:\n").arg(name))
                  && message.endsWith(QLatin1String("Any earlier file of that name is kept as it was.")),
              qPrintable(message));
