@@ -455,9 +455,9 @@ bool KvMainWindow::copyWordTemplates(QStringList *report)
             continue;
         }
         failed << tr("%1 could not be copied into %2: %3")
-                      .arg(QLatin1String(name), QDir::toNativeSeparators(target), why);
+                      .arg(QLatin1String(name), QDir::toNativeSeparators(QDir::cleanPath(target)), why);
     }
-    const QString folder = QDir::toNativeSeparators(target);
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(target));
     if (!copied.isEmpty())
         *report << tr("Copied into %1: %2.").arg(folder, copied.join(QStringLiteral(", ")));
     if (!present.isEmpty())

@@ -1097,13 +1097,14 @@ void TestOfficeLinks::wordTemplatesFromTheCommandLineAndHelp()
         QVERIFY(QDir().mkpath(startup));
         one.w.wordTemplateAct->trigger();
         QCOMPARE(answers.messages().size(), 2);
-        QCOMPARE(answers.messages().at(1), QStringLiteral("Copied into %1: Vemra.dotm.").arg(startup));
+        QCOMPARE(answers.messages().at(1),
+                 QStringLiteral("Copied into %1: Vemra.dotm.").arg(QDir::cleanPath(startup)));
         QCOMPARE(fileBytes(startup + "Vemra.dotm"), QByteArray("vemra"));
         // Once there, a template is left as it is, and the user reads so.
         one.w.wordTemplateAct->trigger();
         QCOMPARE(answers.messages().size(), 3);
         QCOMPARE(answers.messages().at(2),
-                 QStringLiteral("Already in %1, left as they were: Vemra.dotm.").arg(startup));
+                 QStringLiteral("Already in %1, left as they were: Vemra.dotm.").arg(QDir::cleanPath(startup)));
     }
     QFile::remove(startup + "Vemra.dotm");
     QList<int> codes;
@@ -1176,11 +1177,12 @@ void TestOfficeLinks::wordTemplateCopyCutShort()
 
     QCOMPARE(answers.messages().size(), 1);
     const QStringList lines = answers.messages().first().split('\n');
-    QStringList told = {QStringLiteral("Copied into %1: %2.").arg(startup, copied),
-                        QStringLiteral("Already in %1, left as they were: Tabulon.dotm.").arg(startup)};
+    const QString into = QDir::cleanPath(startup);
+    QStringList told = {QStringLiteral("Copied into %1: %2.").arg(into, copied),
+                        QStringLiteral("Already in %1, left as they were: Tabulon.dotm.").arg(into)};
     for (const char *name : {"Vemra.dotm", "Moleq.dotm"}) {
         if (!arrived.contains(name))
-            told << QStringLiteral("%1 could not be copied into %2: ").arg(name, startup);
+            told << QStringLiteral("%1 could not be copied into %2: ").arg(name, into);
     }
     QCOMPARE(lines.size(), told.size());
     for (int i = 0; i < lines.size(); ++i) {

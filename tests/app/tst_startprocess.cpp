@@ -107,6 +107,7 @@ private slots:
         TbnTest::writeBytes(products + "Vemra.dotm", QByteArray(20000, 'v'));
         const QString startup = folder.filePath("home/AppData/Roaming/Microsoft/Word/Startup/");
         QVERIFY(QDir().mkpath(startup));
+        const QString into = QDir::cleanPath(startup);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         if (room < 0) {
             QCOMPARE(run.exitCode(), 0);
-            QCOMPARE(out, QStringLiteral("Copied into %1: Curvane.dotm, Vemra.dotm.\n").arg(startup));
+            QCOMPARE(out, QStringLiteral("Copied into %1: Curvane.dotm, Vemra.dotm.\n").arg(into));
             QVERIFY2(!err.contains("could not be copied"), qPrintable(err));
             QCOMPARE(QDir(startup).entryList(QDir::Files | QDir::Hidden),
                      (QStringList{"Curvane.dotm", "Vemra.dotm"}));
@@ -132,8 +133,8 @@ private slots:
         }
         QCOMPARE(run.exitCode(), 1);
         QVERIFY2(!out.contains("Copied"), qPrintable(out));
-        QVERIFY2(err.contains(QStringLiteral("Copied into %1: Curvane.dotm.\n").arg(startup))
-                     && err.contains(QStringLiteral("Vemra.dotm could not be copied into %1: ").arg(startup)),
+        QVERIFY2(err.contains(QStringLiteral("Copied into %1: Curvane.dotm.\n").arg(into))
+                     && err.contains(QStringLiteral("Vemra.dotm could not be copied into %1: ").arg(into)),
                  qPrintable(err));
         QCOMPARE(QDir(startup).entryList(QDir::Files | QDir::Hidden), QStringList{"Curvane.dotm"});
         QCOMPARE(TbnTest::fileBytes(startup + "Curvane.dotm"), QByteArray(1500, 'c'));
