@@ -413,6 +413,7 @@ bool KvMainWindow::copyWordTemplates(QStringList *report)
     source = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
     static const char *const templates[] = {"Curvane.dotm", "Linmore.dotm", "Vemra.dotm",
                                             "Tabulon.dotm", "Moleq.dotm", "Moleqframe.dotm"};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(target));
     QStringList copied;
     QStringList present;
     QStringList failed;
@@ -454,10 +455,8 @@ bool KvMainWindow::copyWordTemplates(QStringList *report)
             copied << QLatin1String(name);
             continue;
         }
-        failed << tr("%1 could not be copied into %2: %3")
-                      .arg(QLatin1String(name), QDir::toNativeSeparators(QDir::cleanPath(target)), why);
+        failed << tr("%1 could not be copied into %2: %3").arg(QLatin1String(name), folder, why);
     }
-    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(target));
     if (!copied.isEmpty())
         *report << tr("Copied into %1: %2.").arg(folder, copied.join(QStringLiteral(", ")));
     if (!present.isEmpty())
