@@ -8,6 +8,7 @@
 #include "kvprogramexit.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
+#include "kvwholefile.h"
 #include "kvwindowregistry.h"
 #include "tbnconstants.h"
 #include "tbnnumbertext.h"
@@ -25,8 +26,11 @@
 #include <QMargins>
 #include <QScopedPointer>
 #include <QScreen>
+#include <QSaveFile>
 #include <QSettings>
 #include <QToolBar>
+
+#include <cstdio>
 
 namespace {
 const char *const makersDomain = "wendrake.example";
@@ -122,8 +126,13 @@ void KvMainWindow::initialize()
     oleMode = commandLine.oleMode;
     exchangeName = commandLine.exchangeName;
     if (commandLine.installWordTemplate) {
-        copyWordTemplateFileToUserProfile();
-        KvProgramExit::now(0);
+        // Whoever ran the command reads what was copied, or what failed and why.
+        QString report;
+        const bool copied = copyWordTemplateFileToUserProfile(&report);
+        std::FILE *stream = copied ? stdout : stderr;
+        std::fprintf(stream, "%s\n", report.toLocal8Bit().constData());
+        std::fflush(stream);
+        KvProgramExit::now(copied ? 0 : 1);
         return; // only reached when a test intercepts the exit
     }
     // Embedded in another program, nobody could be told: a file that large is then not
@@ -379,22 +388,93 @@ QString KvMainWindow::wordStartupFolder()
     return QString();
 }
 
-void KvMainWindow::copyWordTemplateFileToUserProfile()
+bool KvMainWindow::copyWordTemplateFileToUserProfile(QString *report)
+{
+    QStringList lines;
+    const bool copied = copyWordTemplates(&lines);
+    if (report)
+        *report = lines.join(QLatin1Char('\n'));
+    return copied;
+}
+
+bool KvMainWindow::copyWordTemplates(QStringList *report)
 {
     const QString target = wordStartupFolder();
-    if (target.isEmpty())
-        return; // no word processor here: nothing to copy into
+    if (target.isEmpty()) {
+        // No word processor here: nothing to copy into.
+        *report << tr("Word's start-up folder was not found in %1, so there is nothing to "
+                      "integrate with; no template was copied.")
+                       .arg(QDir::toNativeSeparators(
+                           userProfileFolder() + QStringLiteral("AppData/Roaming/Microsoft/Word")));
+        return true;
+    }
     // The templates lie in the folder that holds the program's own folder.
     QString source = QDir::fromNativeSeparators(applicationFolder());
     source = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
-    if (source.isEmpty())
-        return;
     static const char *const templates[] = {"Curvane.dotm", "Linmore.dotm", "Vemra.dotm",
                                             "Tabulon.dotm", "Moleq.dotm", "Moleqframe.dotm"};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(target));
+    QStringList copied;
+    QStringList present;
+    QStringList failed;
     for (const char *name : templates) {
-        // QFile::copy never replaces a file, so an installed template stays as it is.
-        QFile::copy(source + QLatin1String(name), target + QLatin1String(name));
+        const QString from = source + QLatin1String(name);
+        const QString to = target + QLatin1String(name);
+        if (source.isEmpty() || !QFileInfo::exists(from))
+            continue; // not shipped with this product
+        // An installed template is never replaced, nor a file written through a link of
+        // that name.
+        const QFileInfo installed(to);
+        if (installed.exists() || installed.isSymLink()) {
+            present << QLatin1String(name);
+            continue;
+        }
+        // Copied whole or not at all: a template cut short where the disk filled up would
+        // be loaded by the word processor.
+        QFile in(from);
+        QString why;
+        QSaveFile out(to);
+        if (!in.open(QIODevice::ReadOnly)) {
+            why = in.errorString();
+        } else if (kvWriteFileWhole(
+                       out,
+                       [&in](QIODevice *device, QString *error) {
+                           char block[65536];
+                           for (;;) {
+                               const qint64 n = in.read(block, sizeof block);
+                               if (n == 0)
+                                   return true;
+                               if (n < 0 || device->write(block, n) != n) {
+                                   if (n < 0)
+                                       *error = in.errorString();
+                                   return false;
+                               }
+                           }
+                       },
+                       &why)) {
+            copied << QLatin1String(name);
+            continue;
+        }
+        failed << tr("%1 could not be copied into %2: %3").arg(QLatin1String(name), folder, why);
     }
+    if (!copied.isEmpty())
+        *report << tr("Copied into %1: %2.").arg(folder, copied.join(QStringLiteral(", ")));
+    if (!present.isEmpty())
+        *report << tr("Already in %1, left as they were: %2.")
+                       .arg(folder, present.join(QStringLiteral(", ")));
+    *report << failed;
+    if (report->isEmpty())
+        *report << tr("No template was copied: none was found in %1.")
+                       .arg(QDir::toNativeSeparators(source));
+    return failed.isEmpty();
+}
+
+void KvMainWindow::showWordTemplateCopy()
+{
+    QString report;
+    const bool copied = copyWordTemplateFileToUserProfile(&report);
+    KvDialogSeam::message(this, copied ? QMessageBox::Information : QMessageBox::Warning,
+                          QLatin1String(appName), report, QMessageBox::Ok);
 }
 
 void KvMainWindow::askWordIntegration()
@@ -411,7 +491,7 @@ void KvMainWindow::askWordIntegration()
                        "Word from the Help menu."),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        copyWordTemplateFileToUserProfile();
+        showWordTemplateCopy();
     collection->setCheckedWordIntegration(true);
     collection->saveSettings();
 }

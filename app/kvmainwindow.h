@@ -219,7 +219,10 @@ public slots:
     // The embedding modes: the exchange document, the two return commands, the picture
     // and the status file that hand the result back to the embedding server.
     virtual void openOLEFile();
-    virtual void copyWordTemplateFileToUserProfile();
+    // Copies the word-processor templates into Word's start-up folder, each whole or not
+    // at all; an installed template is never replaced. False when a template could not be
+    // copied; the report, in words for the user, says what was copied and what failed.
+    virtual bool copyWordTemplateFileToUserProfile(QString *report = nullptr);
     virtual void greenTick();
     virtual void redCross();
     // Writes the exchange picture (a bitmap of the current page); false when it cannot.
@@ -245,8 +248,8 @@ public slots:
     virtual void connectToOther();
     // Remembers the connection kind as the default of the Connect menu.
     virtual void _saveDefaultConnect();
-    // The Help menu's word-processor integration: as copyWordTemplateFileToUserProfile,
-    // but tells the user when there is no word processor to integrate with.
+    // The Help menu's word-processor integration: copyWordTemplateFileToUserProfile, and
+    // the user is told what was copied or why not.
     virtual void integrateWithWord();
     virtual void hideFilmStrip();
     virtual void showFilmStrip();
@@ -291,8 +294,17 @@ public:
     static void openHelpLocation(const QString &location, bool mustExist);
     // The automatic check for newer versions; made with the window.
     KvUpdateChecker *updateChecker = nullptr;
-    // Draws the current page onto an open printer, scaled to its printable area.
-    void printPage(QPrinter *printer);
+    // The template copy: the report's lines, and false when a template failed.
+    bool copyWordTemplates(QStringList *report);
+    // Copies the templates and shows the user what was copied or what failed.
+    void showWordTemplateCopy();
+    // Prints the current page, scaled to the printer's printable area. A printer that
+    // writes a file writes it whole or leaves the earlier file as it was. False, and the
+    // user was told why, when the page was not printed.
+    bool printPage(QPrinter *printer);
+    // Draws the current page onto the printer; false with the reason when the printer
+    // could not start or reported an error.
+    bool paintPage(QPrinter *printer, QString *error);
     // Where a widget of the given size goes on a sheet: centred on the printable area
     // and as large as both its width and its height allow.
     static QTransform printTransform(const QRect &pageRect, const QRect &paperRect,

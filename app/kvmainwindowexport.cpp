@@ -4,13 +4,17 @@
 #include "kvgraphiccollection.h"
 #include "kvsettings.h"
 #include "kvutilities.h"
+#include "kvwholefile.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTransform>
 
 namespace {
@@ -97,21 +101,119 @@ QTransform KvMainWindow::printTransform(const QRect &pageRect, const QRect &pape
     return t;
 }
 
-void KvMainWindow::printPage(QPrinter *printer)
+namespace {
+
+// A reason as a sentence of its own, whether or not the system's text ends in a full stop.
+QString asSentence(const QString &reason)
+{
+    QString text = reason.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))
+        && !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text;
+}
+
+// Whether the bytes are a whole PDF file. The printer reports no failed write, and a file
+// the system cut short lacks its end: the last "%%EOF" and, where "startxref" says, the
+// cross-reference table, which moves when any part before it is missing.
+bool isWholePdf(const QByteArray &bytes)
+{
+    const QByteArray pdf = bytes.trimmed();
+    if (!pdf.startsWith("%PDF-") || !pdf.endsWith("%%EOF"))
+        return false;
+    const int start = pdf.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    const int from = start + int(qstrlen("startxref"));
+    bool number = false;
+    const qint64 table = pdf.mid(from, pdf.size() - int(qstrlen("%%EOF")) - from)
+                             .trimmed()
+                             .toLongLong(&number);
+    return number && table >= 0 && table < start && pdf.mid(int(table), 4) == "xref";
+}
+
+} // namespace
+
+bool KvMainWindow::paintPage(QPrinter *printer, QString *error)
 {
     KvGraphicBase *page = collection ? collection->currentGraphic() : nullptr;
-    if (!page || !printer)
-        return;
+    if (!page) {
+        *error = tr("There is no page to print.");
+        return false;
+    }
     QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    if (!painter.begin(printer)) {
+        *error = tr("The printer could not be started.");
+        return false;
+    }
     const QRect pageRect = printer->pageRect(QPrinter::DevicePixel).toRect();
     const QRect paperRect = printer->paperRect(QPrinter::DevicePixel).toRect();
     painter.setTransform(printTransform(pageRect, paperRect, page->size()));
     // The widget itself draws, as on screen: the page has a render of its own that hides it.
     static_cast<QWidget *>(page)->render(&painter, QPoint(), QRegion(),
                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
+    if (!painter.end() || printer->printerState() == QPrinter::Error) {
+        *error = tr("The printer reported an error.");
+        return false;
+    }
+    return true;
+}
+
+bool KvMainWindow::printPage(QPrinter *printer)
+{
+    if (!printer || !collection || !collection->currentGraphic())
+        return false;
+    const QString target = printer->outputFileName();
+    QString why;
+    if (target.isEmpty()) {
+        if (paintPage(printer, &why))
+            return true;
+        KvDialogSeam::message(this, QMessageBox::Warning, tr("Print Document"),
+                              tr("The page could not be printed:\n%1").arg(why), QMessageBox::Ok);
+        return false;
+    }
+    // The printer writes its file by name and says nothing when the disk fills up. It
+    // writes beside the file the user chose instead, in the same folder; only a file that
+    // is checked whole replaces that one, so a failure leaves any earlier file as it was.
+    const QString kept = tr("Any earlier file of that name is kept as it was.");
+    bool printed = false;
+    {
+        // Gone before the user is told anything, whatever happened.
+        const QFileInfo info(target);
+        QTemporaryFile beside(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                              + QStringLiteral(".XXXXXX"));
+        if (!beside.open()) {
+            why = tr("No file can be made in its folder.") + QLatin1Char(' ')
+                  + asSentence(beside.errorString()) + QLatin1Char(' ') + kept;
+        } else {
+            printer->setOutputFileName(beside.fileName());
+            printed = paintPage(printer, &why);
+            printer->setOutputFileName(target);
+            QByteArray pdf;
+            if (printed) {
+                QFile written(beside.fileName());
+                printed = written.open(QIODevice::ReadOnly) && isWholePdf(pdf = written.readAll());
+                if (!printed)
+                    why = tr("The printed file was not written whole; the disk may be full.");
+            }
+            if (!printed) {
+                why += QLatin1Char(' ') + kept;
+            } else {
+                QSaveFile file(target);
+                printed = kvWriteFileWhole(
+                    file,
+                    [&pdf](QIODevice *device, QString *) { return device->write(pdf) == pdf.size(); },
+                    &why);
+            }
+        }
+    }
+    if (printed)
+        return true;
+    KvDialogSeam::message(this, QMessageBox::Warning, tr("Print Document"),
+                          tr("The page could not be printed to %1:\n%2")
+                              .arg(QDir::toNativeSeparators(target), why),
+                          QMessageBox::Ok);
+    return false;
 }
 
 void KvMainWindow::filePrint()

@@ -456,15 +456,5 @@ void KvMainWindow::setConnectIcon()
 
 void KvMainWindow::integrateWithWord()
 {
-    if (wordStartupFolder().isEmpty()) {
-        KvDialogSeam::message(
-            this, QMessageBox::Information, QLatin1String(appName),
-            tr("Word's start-up folder was not found in %1, so there is nothing to integrate "
-               "with; no template was copied.")
-                .arg(QDir::toNativeSeparators(userProfileFolder()
-                                              + QStringLiteral("AppData/Roaming/Microsoft/Word"))),
-            QMessageBox::Ok);
-        return;
-    }
-    copyWordTemplateFileToUserProfile();
+    showWordTemplateCopy();
 }

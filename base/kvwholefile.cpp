@@ -20,6 +20,20 @@ QString writeFailure(const QFileDevice &file)
     return wholeText("The file could not be written whole.");
 }
 
+// The system's reason for a failed write and what that means for the earlier file, as two
+// sentences: the system's own texts ("File too large") end without a full stop.
+QString failedAndKept(const QString &reason)
+{
+    const QString kept = wholeText("Any earlier file of that name is kept as it was.");
+    QString first = reason.trimmed();
+    if (first.isEmpty())
+        return kept;
+    const QChar last = first.at(first.size() - 1);
+    if (last != QLatin1Char('.') && last != QLatin1Char('!') && last != QLatin1Char('?'))
+        first += QLatin1Char('.');
+    return first + QLatin1Char(' ') + kept;
+}
+
 // Passes every write on to the file in full, or marks the output failed.
 class CheckedOutput : public QIODevice
 {
@@ -83,7 +97,6 @@ bool kvWriteFileWhole(QSaveFile &file,
             *error = why;
         return false;
     };
-    const QString kept = wholeText("Any earlier file of that name is kept as it was.");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return refuse(file.errorString());
     QString why;
@@ -93,7 +106,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         made = produce(&output, &why);
         if (output.failed()) {
             file.cancelWriting();
-            return refuse(output.errorString() + QLatin1Char(' ') + kept);
+            return refuse(failedAndKept(output.errorString()));
         }
     }
     if (!made) {
@@ -101,7 +114,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         return refuse(why);
     }
     if (!file.commit())
-        return refuse(writeFailure(file) + QLatin1Char(' ') + kept);
+        return refuse(failedAndKept(writeFailure(file)));
     // Closing the file failed after its bytes were taken: it replaced the earlier one, and
     // what the system holds of it is not known.
     if (file.error() != QFileDevice::NoError)

@@ -197,7 +197,11 @@ private slots:
             window.askWordIntegration();
             window.askWordIntegration();
         }
-        QCOMPARE(answers.titles, QStringList{"Integrate With Word?"});
+        // A Yes is followed by what the copy did (here: no template beside the program).
+        QStringList asked{"Integrate With Word?"};
+        if (answer == QMessageBox::Yes)
+            asked << "Tabulon";
+        QCOMPARE(answers.titles, asked);
         {
             KvSettings settings;
             QCOMPARE(settings.value("BaseDoc/checkedWordIntegration").toBool(), true);
@@ -206,7 +210,7 @@ private slots:
         next.setArguments({});
         next.initialize();
         next.askWordIntegration();
-        QCOMPARE(answers.titles.size(), 1);
+        QCOMPARE(answers.titles, asked);
     }
 
     // Where the word processor has no start-up folder a Yes could do nothing: the question

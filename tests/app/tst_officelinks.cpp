@@ -11,6 +11,7 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnfilesizelimit.h"
 #include "tbnfakescripthost.h"
 #include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
@@ -156,6 +157,8 @@ private slots:
     void wordTemplates_data();
     void wordTemplates();
     void wordTemplatesFromTheCommandLineAndHelp();
+    void wordTemplateCopyCutShort_data();
+    void wordTemplateCopyCutShort();
 };
 
 // Each script does what its program needs and finds every path in its argument list: no
@@ -1093,8 +1096,15 @@ void TestOfficeLinks::wordTemplatesFromTheCommandLineAndHelp()
         QVERIFY(answers.messages().first().contains("nothing to integrate"));
         QVERIFY(QDir().mkpath(startup));
         one.w.wordTemplateAct->trigger();
-        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().size(), 2);
+        QCOMPARE(answers.messages().at(1),
+                 QStringLiteral("Copied into %1: Vemra.dotm.").arg(QDir::cleanPath(startup)));
         QCOMPARE(fileBytes(startup + "Vemra.dotm"), QByteArray("vemra"));
+        // Once there, a template is left as it is, and the user reads so.
+        one.w.wordTemplateAct->trigger();
+        QCOMPARE(answers.messages().size(), 3);
+        QCOMPARE(answers.messages().at(2),
+                 QStringLiteral("Already in %1, left as they were: Vemra.dotm.").arg(QDir::cleanPath(startup)));
     }
     QFile::remove(startup + "Vemra.dotm");
     QList<int> codes;
@@ -1107,7 +1117,81 @@ void TestOfficeLinks::wordTemplatesFromTheCommandLineAndHelp()
     KvMainWindow::applicationFolder = saved;
     QCOMPARE(codes, QList<int>{0});
     QCOMPARE(fileBytes(startup + "Vemra.dotm"), QByteArray("vemra"));
+    QCOMPARE(answers.messages().size(), 3);
+}
+
+void TestOfficeLinks::wordTemplateCopyCutShort_data()
+{
+    QTest::addColumn<int>("room"); // bytes a file may grow to
+    QTest::addColumn<QString>("copied"); // the templates that arrive whole
+    // Curvane has 1500 bytes, Vemra 20000 and Moleq 3000.
+    QTest::newRow("room for half of Vemra") << 10000 << "Curvane.dotm, Moleq.dotm";
+    QTest::newRow("room for the small one only") << 2000 << "Curvane.dotm";
+    QTest::newRow("room for all") << 20000 << "Curvane.dotm, Vemra.dotm, Moleq.dotm";
+}
+
+// A template copy that the disk cuts short leaves no cut template where the word processor
+// would load it, the user reads which failed and why, and what is installed stays as it is.
+void TestOfficeLinks::wordTemplateCopyCutShort()
+{
+    QFETCH(int, room);
+    QFETCH(QString, copied);
+    const HomeFolder home(path("home"), QString());
+    const QString startup = path("home/AppData/Roaming/Microsoft/Word/Startup/");
+    QVERIFY(QDir().mkpath(startup));
+    templateSource = path("products/");
+    QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));
+    const QByteArray curvane(1500, 'c');
+    const QByteArray vemra(20000, 'v');
+    const QByteArray moleq(3000, 'm');
+    writeBytes(templateSource + "Curvane.dotm", curvane);
+    writeBytes(templateSource + "Vemra.dotm", vemra);
+    writeBytes(templateSource + "Moleq.dotm", moleq);
+    writeBytes(templateSource + "Tabulon.dotm", QByteArray(30000, 't'));
+    writeBytes(startup + "Tabulon.dotm", "installed");
+    auto *saved = KvMainWindow::applicationFolder;
+    KvMainWindow::applicationFolder = fakeApplicationFolder;
+    TbnTest::DialogResponder answers;
+    {
+        Window one;
+        TbnTest::FileSizeLimit limit(room);
+        if (!limit.isSet()) {
+            KvMainWindow::applicationFolder = saved;
+            QSKIP("the file size limit cannot be set");
+        }
+        one.w.wordTemplateAct->trigger();
+    }
+    KvMainWindow::applicationFolder = saved;
+
+    const QStringList arrived = copied.split(QStringLiteral(", "));
+    QStringList expected = arrived;
+    expected << "Tabulon.dotm";
+    expected.sort();
+    QCOMPARE(QDir(startup).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(fileBytes(startup + "Tabulon.dotm"), QByteArray("installed"));
+    QCOMPARE(fileBytes(startup + "Curvane.dotm"), curvane);
+    if (arrived.contains("Vemra.dotm"))
+        QCOMPARE(fileBytes(startup + "Vemra.dotm"), vemra);
+    if (arrived.contains("Moleq.dotm"))
+        QCOMPARE(fileBytes(startup + "Moleq.dotm"), moleq);
+
     QCOMPARE(answers.messages().size(), 1);
+    const QStringList lines = answers.messages().first().split('\n');
+    const QString into = QDir::cleanPath(startup);
+    QStringList told = {QStringLiteral("Copied into %1: %2.").arg(into, copied),
+                        QStringLiteral("Already in %1, left as they were: Tabulon.dotm.").arg(into)};
+    for (const char *name : {"Vemra.dotm", "Moleq.dotm"}) {
+        if (!arrived.contains(name))
+            told << QStringLiteral("%1 could not be copied into %2: ").arg(name, into);
+    }
+    QCOMPARE(lines.size(), told.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(i < 2 ? lines.at(i) == told.at(i) : lines.at(i).startsWith(told.at(i)),
+                 qPrintable(lines.at(i)));
+        if (i >= 2)
+            QVERIFY2(lines.at(i).endsWith(QLatin1String(". Any earlier file of that name is kept as it was.")),
+                     qPrintable(lines.at(i)));
+    }
 }
 
 QTEST_MAIN(TestOfficeLinks)

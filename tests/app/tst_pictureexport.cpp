@@ -4,10 +4,12 @@
 #include "kvsettings.h"
 #include "tabulon3.h"
 #include "tbndialogresponder.h"
+#include "tbnfilesizelimit.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +22,7 @@
 namespace {
 
 using Window = TbnTest::StartedWindow;
+using TbnTest::fileBytes;
 
 // Whether the picture's top-left pixel, outside the plane, shows the background.
 QRgb corner(const QString &fileName)
@@ -49,6 +52,8 @@ private slots:
     void printTransform_data();
     void printTransform();
     void printsToPdf();
+    void printCutShortKeepsTheOldPdf_data();
+    void printCutShortKeepsTheOldPdf();
 };
 
 void TestPictureExport::backgroundByFormat_data()
@@ -280,6 +285,76 @@ void TestPictureExport::printsToPdf()
     TbnTest::DialogResponder answers;
     one.w.printAct->trigger();
     QCOMPARE(answers.dialogsRun(), 1);
+}
+
+void TestPictureExport::printCutShortKeepsTheOldPdf_data()
+{
+    QTest::addColumn<int>("missing"); // bytes short of the new file; -1: room for half
+    QTest::newRow("room for half") << -1;
+    QTest::newRow("all but the last 3 bytes") << 3;
+    QTest::newRow("room for all") << 0;
+}
+
+// Printing to a PDF file on a disk that fills up: the file is written whole, or the user
+// reads why not and the file that was there stays as it was.
+void TestPictureExport::printCutShortKeepsTheOldPdf()
+{
+    QFETCH(int, missing);
+    QTemporaryDir folder;
+    Window one;
+    const QString name = folder.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setOutputFileName(name);
+    TbnTest::DialogResponder answers;
+    QVERIFY(one.w.printPage(&printer));
+    const QByteArray old = fileBytes(name);
+    QVERIFY(old.contains("/MediaBox [0 0 420.000000 595.000000]")); // A5 in points
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString other = folder.filePath(QStringLiteral("whole.pdf"));
+    printer.setOutputFileName(other);
+    QVERIFY(one.w.printPage(&printer));
+    const qint64 whole = QFileInfo(other).size();
+    QVERIFY(QFile::remove(other));
+    QCOMPARE(answers.messages().size(), 0);
+
+    printer.setOutputFileName(name);
+    // What the folder holds while the user reads the message.
+    QStringList messages;
+    QStringList filesMeanwhile;
+    KvDialogSeam::setMessageHook([&](QMessageBox::Icon, const QString &, const QString &text,
+                                     QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        messages << text;
+        filesMeanwhile = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        return QMessageBox::Ok;
+    });
+    bool printed = false;
+    {
+        TbnTest::FileSizeLimit limit(missing < 0 ? whole / 2 : whole - missing);
+        if (!limit.isSet())
+            QSKIP("the file size limit cannot be set");
+        printed = one.w.printPage(&printer);
+    }
+    QCOMPARE(printer.outputFileName(), name);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
+    const QByteArray now = fileBytes(name);
+    if (missing == 0) {
+        QVERIFY2(printed, qPrintable(messages.join('\n')));
+        QCOMPARE(messages.size(), 0);
+        QCOMPARE(now.size(), whole);
+        QVERIFY(now.contains("/MediaBox [0 0 595.000000 842.000000]"));
+        QVERIFY(now.trimmed().endsWith("%%EOF"));
+        return;
+    }
+    QVERIFY(!printed);
+    QCOMPARE(now, old);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(filesMeanwhile, QStringList{"page.pdf"});
+    const QString message = messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("The page could not be printed to %1:\n").arg(name))
+                 && message.endsWith(QLatin1String("Any earlier file of that name is kept as it was.")),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestPictureExport)
