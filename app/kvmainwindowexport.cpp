@@ -103,16 +103,6 @@ QTransform KvMainWindow::printTransform(const QRect &pageRect, const QRect &pape
 
 namespace {
 
-// A reason as a sentence of its own, whether or not the system's text ends in a full stop.
-QString asSentence(const QString &reason)
-{
-    QString text = reason.trimmed();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))
-        && !text.endsWith(QLatin1Char('?')))
-        text += QLatin1Char('.');
-    return text;
-}
-
 // Whether the bytes are a whole PDF file. The printer reports no failed write, and a file
 // the system cut short lacks its end: the last "%%EOF" and, where "startxref" says, the
 // cross-reference table, which moves when any part before it is missing.
@@ -184,7 +174,7 @@ bool KvMainWindow::printPage(QPrinter *printer)
                               + QStringLiteral(".XXXXXX"));
         if (!beside.open()) {
             why = tr("No file can be made in its folder.") + QLatin1Char(' ')
-                  + asSentence(beside.errorString()) + QLatin1Char(' ') + kept;
+                  + kvAsSentence(beside.errorString()) + QLatin1Char(' ') + kept;
         } else {
             printer->setOutputFileName(beside.fileName());
             printed = paintPage(printer, &why);

@@ -21,17 +21,12 @@ QString writeFailure(const QFileDevice &file)
 }
 
 // The system's reason for a failed write and what that means for the earlier file, as two
-// sentences: the system's own texts ("File too large") end without a full stop.
+// sentences.
 QString failedAndKept(const QString &reason)
 {
     const QString kept = wholeText("Any earlier file of that name is kept as it was.");
-    QString first = reason.trimmed();
-    if (first.isEmpty())
-        return kept;
-    const QChar last = first.at(first.size() - 1);
-    if (last != QLatin1Char('.') && last != QLatin1Char('!') && last != QLatin1Char('?'))
-        first += QLatin1Char('.');
-    return first + QLatin1Char(' ') + kept;
+    const QString first = kvAsSentence(reason);
+    return first.isEmpty() ? kept : first + QLatin1Char(' ') + kept;
 }
 
 // Passes every write on to the file in full, or marks the output failed.
@@ -87,6 +82,15 @@ private:
 };
 
 } // namespace
+
+QString kvAsSentence(const QString &reason)
+{
+    QString text = reason.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))
+        && !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text;
+}
 
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,

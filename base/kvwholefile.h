@@ -22,4 +22,8 @@ bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
                       QString *error);
 
+// A reason as a sentence of its own: the system's texts ("File too large") end without a
+// full stop, so one is added where the text ends in no stop of its own.
+QString kvAsSentence(const QString &reason);
+
 #endif
