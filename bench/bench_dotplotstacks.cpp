@@ -5,7 +5,11 @@
 // million units of frequency). Printed: the first drawing, a repaint after an edit (the
 // statistics computed again; the mean of a few), the hit regions registered and the
 // largest resident size of the program so far. Target: well under a second per
-// drawing on two cores (taskset -c 0,1), under 1 GB.
+// drawing on two cores (taskset -c 0,1), under 1 GB. Measured on this project's
+// machine (Release build, two cores, 2026-12-16, other builds running): first drawing
+// 0.18 to 0.31 s, repaint 0.10 to 0.19 s, about 24,000 hit regions in each case, 32 to
+// 35 MB at the peak; with a marker and a region for every unit of frequency, the first
+// case alone took about 13 s a drawing on two cores.
 //
 //   bench_dotplotstacks [n]    (default: the three cases in turn)
 
