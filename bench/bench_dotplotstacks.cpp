@@ -9,7 +9,7 @@
 // machine (Release build, two cores, 2026-12-16, other builds running): first drawing
 // 0.18 to 0.31 s, repaint 0.10 to 0.19 s, about 24,000 hit regions in each case, 32 to
 // 35 MB at the peak; with a marker and a region for every unit of frequency, the first
-// case alone took about 13 s a drawing on two cores.
+// case alone took 4.8 to 5.1 s a drawing (a million regions, 164 MB).
 //
 //   bench_dotplotstacks [n]    (default: the three cases in turn)
 
