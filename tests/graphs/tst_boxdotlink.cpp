@@ -194,6 +194,25 @@ QMouseEvent press(QPointF pos)
     return QMouseEvent(QEvent::MouseButtonPress, pos, pos, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
 }
 
+// Tall stacks of large frequencies: A holds r % 50 for rows 0 .. rows - 1, B (of
+// frequency type) the frequency 10000 of A's value in every row; series 0 is a dot
+// plot of B.
+void fillTallStacks(TabulonData3 &doc, int rows)
+{
+    TabulonColumn3 &b = doc.columns[1];
+    b.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < rows; ++row) {
+        const QString value = QString::number(row % 50);
+        doc.columns[0].setText(row, value);
+        b.setValueFromText(row, value);
+        b.setFrequencyFromText(row, QStringLiteral("10000"));
+    }
+    doc.fixColumnTypes();
+    doc.columns[0].invalidateStatistics();
+    b.invalidateStatistics();
+    setSeries(doc, 0, TbnGraphType::dotPlot, 1);
+}
+
 } // namespace
 
 class TestBoxDotLink : public QObject
@@ -220,6 +239,10 @@ private slots:
     void dotMaskedHighlightedAndFractional();
     void dotHugeFrequencyIsCapped();
     void dotRegionsKeepFractionalPixels();
+    void dotMarkersAPixelApartAreAllDrawn();
+    void dotTallStacksDrawWhatCanBeSeen_data();
+    void dotTallStacksDrawWhatCanBeSeen();
+    void dotClickOnTallStackFindsItsRow();
 
     void linkLinesArrowsAndLevels_data();
     void linkLinesArrowsAndLevels();
@@ -681,11 +704,16 @@ void TestBoxDotLink::dotHugeFrequencyIsCapped()
     TbnRecordingDevice dev(QSize(600, 400));
     TbnRegionMap map;
     draw(g, doc, dev, map);
+    // The stack reaches 1e12 + 1, so the first series' 10000 markers all lie within a
+    // pixel: the topmost of them is drawn, with its region.
     int first = 0;
     for (const TbnRegionRec &r : map.regions)
         first += r.dataSet == 0;
-    QCOMPARE(first, 10000);
-    QCOMPARE(map.regions.size(), 10001);
+    QCOMPARE(first, 1);
+    QCOMPARE(map.regions.size(), 2);
+    QCOMPARE(map.regions[0].point, 0);
+    QVERIFY(near(map.regions[0].bounds.center().y(), g.plane.dataToScreen(1, 10000).y, 1e-9));
+    QCOMPARE(map.regions[1].dataSet, 1);
     QCOMPARE(g.extents.bins[0].frequency, 1e12 + 1);
 }
 
@@ -713,6 +741,136 @@ void TestBoxDotLink::dotRegionsKeepFractionalPixels()
         fractional = fractional || r.bounds.left() != std::trunc(r.bounds.left());
     }
     QVERIFY(fractional);
+}
+
+void TestBoxDotLink::dotMarkersAPixelApartAreAllDrawn()
+{
+    // A stack whose markers lie a little over a pixel apart: every unit of frequency
+    // draws its marker and registers its region, each one unit of the y axis above the
+    // last.
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 2, 3 });
+    TabulonValue v = doc.columns[0].valueForRow(0);
+    v.frequency = 200;
+    doc.columns[0].setCellValue(0, v);
+    setSeries(doc, 0, TbnGraphType::dotPlot, 0);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    TbnRegionMap map;
+    draw(g, doc, dev, map);
+    const double spacing = g.plane.dataToScreen(2, 1).y - g.plane.dataToScreen(2, 2).y;
+    QVERIFY2(spacing >= 1 && spacing < 1.9, qPrintable(QString::number(spacing)));
+    QCOMPARE(map.regions.size(), 201);
+    QCOMPARE(markersOf(dev, g).size(), 201);
+    for (int k = 1; k <= 200; ++k) {
+        const TbnRegionRec &r = map.regions[k - 1];
+        const KvPoint centre = g.plane.dataToScreen(2, k);
+        QCOMPARE(r.point, 0);
+        QVERIFY(near(r.bounds.center().x(), centre.x, 1e-9));
+        QVERIFY(near(r.bounds.center().y(), centre.y, 1e-9));
+    }
+    QCOMPARE(map.regions[200].point, 1);
+}
+
+void TestBoxDotLink::dotTallStacksDrawWhatCanBeSeen_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a million dots") << 100;
+    QTest::newRow("ten million dots") << 1000;
+    QTest::newRow("a hundred million dots") << 10000;
+}
+
+void TestBoxDotLink::dotTallStacksDrawWhatCanBeSeen()
+{
+    QFETCH(int, rows);
+    TabulonData3 doc;
+    clearPage(doc);
+    fillTallStacks(doc, rows);
+    QCOMPARE(doc.columns[1].partnerType, TbnColumnData);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    TbnRegionMap map;
+    TbnRecordingDevice again(QSize(600, 400));
+    TbnRegionMap repainted;
+    TbnTest::withWatchdogOnThisThread([&] {
+        draw(g, doc, dev, map);
+        draw(g, doc, again, repainted);
+    });
+
+    // The statistics behind the plot are whole: every stack holds its rows' frequencies.
+    const double height = rows / 50 * 10000.0;
+    QVERIFY(g.extents.yMax >= height);
+    for (int value = 0; value < 50; ++value)
+        QCOMPARE(double(g.extents.binCountAt(value)), height);
+
+    // A stack rises less than the page's 400 pixels, and of the markers drawn no three
+    // lie within a pixel: at most 800 a stack, however large its frequencies.
+    QVERIFY2(map.regions.size() <= 50 * 800, qPrintable(QString::number(map.regions.size())));
+    QCOMPARE(markersOf(dev, g).size(), map.regions.size());
+    QVERIFY(repainted.regions == map.regions);
+
+    // Each stack: its regions go up the stack in row order, the top one where its last
+    // unit lies, with the last row of that value; a row that spans a pixel of the stack
+    // keeps a region of its own.
+    const double rowSpan = g.plane.dataToScreen(0, 0).y - g.plane.dataToScreen(0, 10000).y;
+    QVector<QVector<TbnRegionRec>> stacks(50);
+    for (const TbnRegionRec &r : map.regions) {
+        const int value = int(std::lround(toData(g, r.bounds.center()).x));
+        QVERIFY(value >= 0 && value < 50);
+        QCOMPARE(r.point % 50, value);
+        stacks[value].append(r);
+    }
+    for (int value = 0; value < 50; ++value) {
+        const QVector<TbnRegionRec> &stack = stacks[value];
+        QVERIFY(!stack.isEmpty());
+        for (int i = 1; i < stack.size(); ++i) {
+            QVERIFY(stack[i].point >= stack[i - 1].point);
+            QVERIFY(stack[i].bounds.center().y() < stack[i - 1].bounds.center().y());
+        }
+        const KvPoint top = g.plane.dataToScreen(value, height);
+        QCOMPARE(stack.last().point, rows - 50 + value);
+        QVERIFY(near(stack.last().bounds.center().y(), top.y, 1e-9));
+        QVERIFY(near(stack.last().bounds.center().x(), top.x, 1e-9));
+        if (rowSpan >= 1) {
+            QSet<int> withRegion;
+            for (const TbnRegionRec &r : stack)
+                withRegion.insert(r.point);
+            QCOMPARE(withRegion.size(), rows / 50);
+        }
+    }
+}
+
+void TestBoxDotLink::dotClickOnTallStackFindsItsRow()
+{
+    TabulonWidget page(true, true, 1.0);
+    page.setZoom(1.0);
+    TabulonData3 *doc = page.document();
+    clearPage(*doc);
+    fillTallStacks(*doc, 100);
+    QImage image;
+    TbnTest::withWatchdogOnThisThread([&] { image = renderImage(page); });
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(page.renderer());
+    QVERIFY(graph);
+
+    // The stack of 7: row 7 below, row 57 above, 10000 units each.
+    const int size = doc->options.dataSets[0].PointSize;
+    const KvPoint top = graph->plane.dataToScreen(7, 20000);
+    const KvPoint lower = graph->plane.dataToScreen(7, 5000);
+    QSignalSpy grab(page.uiManager(), &TbnUiManager::grabData);
+    QMouseEvent onTop = press(QPointF(top.x, top.y - size + 2));
+    page.uiManager()->mousePress(&onTop, &page);
+    QCOMPARE(grab.count(), 1);
+    QCOMPARE(grab.at(0).at(0).value<TbnRegionRec>().point, 57);
+    QMouseEvent below = press(lower.toPointF());
+    page.uiManager()->mousePress(&below, &page);
+    QCOMPARE(grab.count(), 2);
+    QCOMPARE(grab.at(1).at(0).value<TbnRegionRec>().point, 7);
+    // The top of the stack is drawn in the series' colour.
+    const QColor c = image.pixelColor(QPointF(top.x, top.y).toPoint());
+    QVERIFY2(c.red() > c.green() + 60 && c.red() > c.blue() + 60, qPrintable(c.name()));
 }
 
 void TestBoxDotLink::linkLinesArrowsAndLevels_data()
