@@ -529,8 +529,20 @@ void TbnDataTable::slotCellChanged(int row, int column)
     TbnColumnsSnapshot edited;
     edited.take(doc);
     followCellEdit(row);
-    if (!pointDragInProgress)
+    if (!pointDragInProgress) {
+        // The edit may have changed a column's type after the formulas were evaluated
+        // (a class typed into a frequency column makes it a class column, which a sort
+        // no longer moves): formulas over whole columns are evaluated again with the
+        // types as they now stand, inside the edit's own step, so that the next full
+        // recalculation changes nothing that no undo step would give back.
+        bool wholeColumns = false;
+        formulaColumns(&wholeColumns);
+        if (wholeColumns) {
+            recalculationPending = true;
+            update();
+        }
         pushPendingUndo(&edited);
+    }
 }
 
 void TbnDataTable::followCellEdit(int row)
