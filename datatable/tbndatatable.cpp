@@ -55,6 +55,10 @@ void dropNumber(TabulonColumn3 &col, int row)
         cell.value = cell.upper = Tbn_MISSING_VALUE;
         cell.frequency = 0;
         col.setCell(row, cell);
+    } else if (cell.frequency != 0 && cell.text.isEmpty()) {
+        // A text emptied by an undo is read afresh and given the weight 1: with neither
+        // text nor number it carries none, as a cell that never held a text does.
+        col.setFrequency(row, 0);
     }
 }
 
@@ -319,13 +323,13 @@ void TbnDataTable::commitCell(int row, int column)
 
     switch (col.type()) {
     case TbnColumnGroup:
-        if (IsGroupString(t)) {
-            col.setText(row, t);
-        } else if (t.isEmpty()) {
+        if (t.isEmpty()) {
             col.setInterval(row, Tbn_MISSING_VALUE, Tbn_MISSING_VALUE);
         } else {
-            // No class, but the typed word ("Total", "60 and over") stays the cell's.
-            keepTextWithoutNumber(col, row, t);
+            // A class, a plain number or a word ("Total", "60 and over", kept with no
+            // number), each read as opening the saved page reads it: the column's type is
+            // then detected from the same numbers after typing as after opening.
+            col.setText(row, t);
         }
         col.setFrequency(row, 0);
         col.invalidateStatistics();
@@ -422,22 +426,41 @@ void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records,
         // Recorded after the records given: undone first, they bring the document back
         // to where those records take up.
         if (since)
-            since->record(stack, columnsNotRecomputed());
+            since->record(stack, columnsToRecord());
         stack->endGroup();
     }
 }
 
-std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsNotRecomputed() const
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::formulaColumns(bool *wholeColumns)
 {
     std::bitset<ColumnCount> columns;
-    TabulonData3 *doc = document();
-    for (int c = 0; c < ColumnCount; ++c) {
-        TabulonColumn3 *col = doc ? doc->column(c) : nullptr;
-        // The user's type: reading the type in effect could detect it anew midway.
-        columns[static_cast<std::size_t>(c)]
-            = col && !(col->userType() == TbnColumnFormula && !col->formula.isEmpty());
+    bool whole = false;
+    if (TabulonData3 *doc = document()) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            const TabulonColumn3 &col = doc->columns[c];
+            // The user's type: reading the type in effect could detect it anew midway.
+            if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+                continue;
+            columns[static_cast<std::size_t>(c)] = true;
+            evaluator.setFormula(col.formula);
+            evaluator.toPostfix();
+            whole = whole || evaluator.readsFromRowZero();
+        }
     }
+    if (wholeColumns)
+        *wholeColumns = whole;
     return columns;
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsToRecord()
+{
+    bool wholeColumns = false;
+    const std::bitset<ColumnCount> formulas = formulaColumns(&wholeColumns);
+    // A formula evaluated row by row gives every row back from that row's cells after an
+    // undo. A formula over whole columns does not: a sort moves the rows of the page with
+    // the highlights, masks and typed texts of every column, formula columns included,
+    // and a column that sorts itself holds the user's own values, moved.
+    return wholeColumns ? std::bitset<ColumnCount>().set() : ~formulas;
 }
 
 void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,
@@ -506,8 +529,20 @@ void TbnDataTable::slotCellChanged(int row, int column)
     TbnColumnsSnapshot edited;
     edited.take(doc);
     followCellEdit(row);
-    if (!pointDragInProgress)
+    if (!pointDragInProgress) {
+        // The edit may have changed a column's type after the formulas were evaluated
+        // (a class typed into a frequency column makes it a class column, which a sort
+        // no longer moves): formulas over whole columns are evaluated again with the
+        // types as they now stand, inside the edit's own step, so that the next full
+        // recalculation changes nothing that no undo step would give back.
+        bool wholeColumns = false;
+        formulaColumns(&wholeColumns);
+        if (wholeColumns) {
+            recalculationPending = true;
+            update();
+        }
         pushPendingUndo(&edited);
+    }
 }
 
 void TbnDataTable::followCellEdit(int row)
@@ -723,9 +758,18 @@ void TbnDataTable::recommitColumn(int column)
     TabulonData3 *doc = document();
     if (!doc || column < 0 || column >= ColumnCount)
         return;
-    doc->columns[column].setLetterIndex(column);
+    TabulonColumn3 &col = doc->columns[column];
+    col.setLetterIndex(column);
     for (int r = 0; r <= highest[column]; ++r)
         commitCell(r, column);
+    // Below the grid's last item a column can still hold cells without text that a
+    // neighbour filled (a frequency column takes its partner's classes in rows it never
+    // showed): committed too, they keep only what the column's kind now gives them.
+    const QVector<TabulonCell> cells = col.cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row > highest[column] && cell.text.isEmpty())
+            commitCell(cell.row, column);
+    }
 }
 
 void TbnDataTable::recommitAllColumns()
@@ -779,12 +823,20 @@ void TbnDataTable::refreshColumnTypes(int column)
         for (int i = 0; i < ColumnCount; ++i)
             refreshHeaderCaption(i);
     } else if (column >= 0 && column < ColumnCount) {
-        changed = doc->columns[column].detectColumnType();
+        const bool dirty = doc->columns[column].isTypeDirty();
+        const TbnColumnType before = dirty ? TbnColumnAuto : doc->columns[column].type();
+        const TbnColumnType rightBefore
+                = column < TbnDataTable::LastColumn ? doc->columns[column + 1].type() : TbnColumnData;
+        changed = detectColumnTypeAsRead(column);
         // A frequency column detected again on its own reads as data; its pairing with
         // the group column on its left is made again, or the next frequency typed into
         // it would be stored as a plain number.
         pairGroup(column - 1);
         pairGroup(column);
+        // The type in effect after the pairing decides, for the column and its right
+        // neighbour (which becomes or stops being its frequency column).
+        changed = changed || (!dirty && doc->columns[column].type() != before)
+                  || (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() != rightBefore);
         refreshHeaderCaption(column);
         if (column < TbnDataTable::LastColumn)
             refreshHeaderCaption(column + 1);
@@ -799,15 +851,64 @@ bool TbnDataTable::detectAllColumnTypes()
     TabulonData3 *doc = document();
     if (!doc)
         return false;
+    // A column marked for detection reports its change through the detection itself
+    // (asking its type first would detect it early).
+    TbnColumnType before[ColumnCount];
+    bool dirty[ColumnCount];
+    for (int i = 0; i < ColumnCount; ++i) {
+        dirty[i] = doc->columns[i].isTypeDirty();
+        before[i] = dirty[i] ? TbnColumnAuto : doc->columns[i].type();
+    }
     bool changed = false;
     for (int i = 0; i < ColumnCount; ++i)
-        changed = doc->columns[i].detectColumnType() || changed;
+        changed = detectColumnTypeAsRead(i) || changed;
     // A data column right of a group column holds the groups' frequencies.
     for (int i = 0; i < TbnDataTable::LastColumn; ++i) {
         if (doc->columns[i].type() == TbnColumnGroup && doc->columns[i + 1].type() == TbnColumnData)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     }
+    // Judged by the type in effect after the pairing: a frequency column whose classes
+    // went away reads as data from now on (which the detection alone does not call a
+    // change), and its cells must lose the classes and counts it held.
+    for (int i = 0; i < ColumnCount; ++i)
+        changed = changed || (!dirty[i] && doc->columns[i].type() != before[i]);
     return changed;
+}
+
+bool TbnDataTable::detectColumnTypeAsRead(int column)
+{
+    TabulonColumn3 &col = document()->columns[column];
+    const bool dirty = col.isTypeDirty();
+    const TbnColumnType old = dirty ? TbnColumnAuto : col.type();
+    bool changed = col.detectColumnType();
+    if (col.userType() != TbnColumnAuto)
+        return changed;
+    // Only a number the cell does not hold as its value is judged otherwise when read.
+    bool differs = false;
+    for (const TabulonCell &c : col.cells()) {
+        if (c.row >= TypeDetectionRows)
+            break; // ascending by row
+        if (c.textKind() == 5) {
+            differs = true;
+            break;
+        }
+    }
+    if (!differs)
+        return changed;
+    // The texts read afresh, as the document reader reads them.
+    typeProbe.clear();
+    for (const TabulonCell &c : col.cells()) {
+        if (c.row >= TypeDetectionRows)
+            break;
+        typeProbe.setText(c.row, c.text);
+    }
+    const TbnColumnType asRead = typeProbe.type();
+    if (asRead == col.type())
+        return changed;
+    col.setEffectiveType(asRead);
+    // A column detected afresh reports a change; otherwise from its type before, a
+    // frequency column read as data excepted (the pairing makes it one again).
+    return dirty || (old != asRead && !(old == TbnColumnFrequency && asRead == TbnColumnData));
 }
 
 void TbnDataTable::refreshHeaderCaption(int column)
@@ -999,7 +1100,12 @@ void TbnDataTable::deleteSelection()
             recordCellText(stack, col, row, it->text());
             it->setText(QString());
             recalculationPending = true;
-            // Highlighting and masking go with the text.
+            // Highlighting and masking go with the text, and come back with it.
+            if ((col.kindByte(row) & TbnCellKindMask) != TbnCellNormal) {
+                auto *kind = new KvUndoCellKind(&col, row);
+                if (!stack->addRecord(kind))
+                    delete kind;
+            }
             col.setKind(row, TbnCellNormal);
             col.setText(row, QString());
             col.invalidateStatistics();
@@ -1026,7 +1132,7 @@ void TbnDataTable::finishBulkEdit(const TbnColumnsSnapshot *written, bool groupO
     if (written) {
         // What the recalculation changes beside the written cells (the rows a sort
         // formula moves) goes into the write's own undo group, which closes only then.
-        finishRecordedWrite(*written, groupOpened, columnsNotRecomputed());
+        finishRecordedWrite(*written, groupOpened, columnsToRecord());
     } else {
         update();
         restartPendingUndo();

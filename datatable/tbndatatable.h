@@ -38,6 +38,8 @@ public:
     static constexpr int RowCount = 10000;
     static constexpr int ColumnCount = 26;
     static constexpr int LastRow = RowCount - 1;
+    // The rows whose texts decide an automatic column's type.
+    static constexpr int TypeDetectionRows = 50;
     static constexpr int LastColumn = ColumnCount - 1;
     // Whether column is one of the lettered columns A..Z, and its letter.
     static bool letterColumn(int column) { return column >= 0 && column <= LastColumn; }
@@ -248,12 +250,21 @@ protected:
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.
     // With a snapshot, the group also takes back every change made since it was taken
-    // to the columns that are not evaluated again after an undo.
+    // to the columns an undo does not compute again.
     void pushRecords(std::initializer_list<KvUndoCellText *> records,
                      const TbnColumnsSnapshot *since = nullptr);
-    // The columns whose cells an undo step gives back itself: all but the formula
-    // columns, which are evaluated again after every undo and redo.
-    std::bitset<ColumnCount> columnsNotRecomputed() const;
+    // The columns whose cells an undo step gives back itself: all of them, but for the
+    // formula columns evaluated row by row on a page where no formula works on whole
+    // columns (each of their rows is evaluated again after every undo and redo).
+    std::bitset<ColumnCount> columnsToRecord();
+    // The columns the user made formula columns; tells whether any formula among them
+    // works on whole columns (a sort, a rank, a table).
+    std::bitset<ColumnCount> formulaColumns(bool *wholeColumns);
+    // detectColumnType of the column, judged as opening the saved page judges it: every
+    // text that reads as a number counts as one, also where the cell holds another value
+    // (a count in a frequency column, a number typed into a class column, a rounded
+    // formula result). Returns whether the type changed, as detectColumnType does.
+    bool detectColumnTypeAsRead(int column);
     // The end of a write that did not go through the cell editor (paste, delete, a drag,
     // a fill): the page marked, formula columns and column types brought up to date,
     // the current cell's edit record taken again, the panes told. With the undo group
@@ -345,6 +356,8 @@ protected:
     QString dragStartTexts[2];
     int lastClickedHeaderColumn = -1;
     TabulonEvaluate evaluator;
+    // Scratch column in which a column's texts are read afresh to detect its type.
+    TabulonColumn3 typeProbe;
     qint64 focusOutTime = 0;
     // Per column, the column record's edit counter when the grid last showed it whole;
     // 0: not known to agree.

@@ -4,6 +4,7 @@
 
 #include "kvundo.h"
 #include "tabulonundorecords.h"
+#include "tbncolumnundo.h"
 #include "tbnconstants.h"
 
 #include <QAction>
@@ -203,6 +204,7 @@ void TbnDataTable::toggleCellKind(int kind)
     const int newKind = all ? int(TbnCellNormal) : kind;
 
     const bool opened = stack->beginGroup() == KvUndoDone;
+    TbnColumnsSnapshot marked;
     auto record = [&](int column, int row) {
         auto *rec = new KvUndoCellKind(doc, column, row);
         if (!opened || !stack->addRecord(rec))
@@ -224,9 +226,19 @@ void TbnDataTable::toggleCellKind(int kind)
             doc->columns[column].invalidateStatistics();
             commitCell(row, column);
         }
+        marked.take(doc);
     }
-    if (opened)
+    bool wholeColumns = false;
+    formulaColumns(&wholeColumns);
+    if (wholeColumns) {
+        // A sort puts masked cells last and moves highlighted ones with their rows: the
+        // formulas over whole columns are evaluated again at once, and what they move
+        // belongs to this step.
+        recalculationPending = true;
+        finishRecordedWrite(marked, opened);
+    } else if (opened) {
         stack->endGroup();
+    }
     refreshGrid(false);
     markGridSynced();
     if (boundPage)

@@ -1075,6 +1075,10 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
     // class begins, the last one a first-class width above its lower bound.
     QVector<double> uppers(classes.size());
     if (noPositiveFrequency || count < 1) {
+        // No class counts: nothing gives a lowest class either. The minimum left from an
+        // earlier computation would make the same cells show other statistics after an
+        // undo, or after opening the saved page, than before.
+        minimum = 0;
         maximum = 10;
         range = 10 - minimum;
     } else {

@@ -92,6 +92,13 @@ QVector<int> sortPermutation(const TabulonColumn3 &key, bool descending)
     for (const TabulonCell &c : key.cells()) {
         if (c.row < 0 || c.row >= rows)
             continue;
+        // A cell with neither text nor number nor highlight or mask shows as an empty
+        // row and goes with them: whether an empty row holds such a cell (an undo or a
+        // file can leave one) must not change the order, or sorting a sorted page again
+        // would move it.
+        const int kind = c.kind & TbnCellKindMask;
+        if (c.text.isEmpty() && tbnIsMissing(c.value) && kind != TbnCellHighlighted && kind != TbnCellMasked)
+            continue;
         hasCell[static_cast<std::size_t>(c.row)] = 1;
         const int group = tbnIsMasked(c) ? 2 : (tbnIsMissing(c.value) ? 1 : 0);
         entries.push_back({c.row, group, c.value, c.upper});

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDataStream>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include "tabulonwidget.h"
+#include "kventerformuladlg.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
@@ -93,11 +95,13 @@ QPoint cellAt(const QString &name)
 }
 
 // Runs steps through the table's own commands, ";" between them:
-// "C:5=1-5" types a text into a cell, "mask C:0 D:2" masks a range, "paste C:5 7"
-// pastes a text there, "delete C:5" empties a range with the Delete key's action,
+// "C:5=1-5" types a text into a cell, "mask C:0 D:2" and "highlight C:0 D:2" mark a
+// range, "copy B:3 C:4" copies a range, "paste C:5 7" pastes a text there ("paste C:5"
+// what was copied), "delete C:5" empties a range with the Delete key's action,
 // "undo" and "redo" take one step back or forth as the main window does (the page's
 // command, then the table rebuilt), "formula C sort(A)" makes C a
-// formula column (not undoable) and evaluates it.
+// formula column (not undoable) and evaluates it, "column C sort(A)" and "once C B-1"
+// enter a formula through the Column Formula dialog, with and without its box ticked.
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
     for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -118,10 +122,37 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
         } else if (words.first() == QLatin1String("mask")) {
             selectCells(words.at(1), words.at(2));
             table.maskAction()->trigger();
+        } else if (words.first() == QLatin1String("highlight")) {
+            // Cells the user went through: the grid holds an item for each.
+            const QPoint a = cellAt(words.at(1));
+            const QPoint b = cellAt(words.at(2));
+            for (int r = std::min(a.y(), b.y()); r <= std::max(a.y(), b.y()); ++r) {
+                for (int c = std::min(a.x(), b.x()); c <= std::max(a.x(), b.x()); ++c)
+                    table.getOrCreateItem(r, c);
+            }
+            selectCells(words.at(1), words.at(2));
+            table.highlightAction()->trigger();
+        } else if (words.first() == QLatin1String("copy")) {
+            selectCells(words.at(1), words.at(2));
+            table.copy();
         } else if (words.first() == QLatin1String("paste")) {
             selectCells(words.at(1), words.at(1));
-            QGuiApplication::clipboard()->setText(words.at(2));
+            if (words.size() > 2)
+                QGuiApplication::clipboard()->setText(words.at(2));
             table.paste();
+        } else if (words.first() == QLatin1String("column") || words.first() == QLatin1String("once")) {
+            const bool kept = words.first() == QLatin1String("column");
+            const QString formula = words.at(2);
+            TbnTest::DialogResponder answers;
+            answers.setExecHandler([&](QDialog *dialog) {
+                auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
+                if (!f)
+                    return int(QDialog::Rejected);
+                f->formula()->setText(formula);
+                f->formulaColumn()->setChecked(kept);
+                return int(QDialog::Accepted);
+            });
+            table.openFormulaDialog(0, cellAt(words.at(1) + QStringLiteral(":0")).x());
         } else if (words.first() == QLatin1String("delete")) {
             selectCells(words.at(1), words.value(2, words.at(1)));
             for (QAction *action : table.actions()) {
@@ -156,6 +187,69 @@ void checkExpected(const QStringList &state, const QStringList &expected, const 
             QVERIFY2(state.contains(line), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), line)));
         }
     }
+}
+
+// Runs the setup, then the edits one at a time, remembering the page after each step;
+// then undoes every step and redoes every step, each time comparing the page with the
+// one remembered for that step, and finally saves the page and opens it again into a
+// page and table of their own, which must show the same.
+void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QStringList &before,
+                            const QStringList &after)
+{
+    Page page;
+    TbnDataTable table;
+    table.setGraphic(&page);
+    KvUndoStack *stack = page.undoStack();
+    runSteps(page, table, setup);
+    const int start = stack->currentGroup();
+    // The page as it was after each step still on the undo stack, by group.
+    QMap<int, QStringList> states;
+    states[start] = pageState(table, page.data);
+    checkExpected(states[start], before, "before");
+
+    for (const QString &step : edits.split(QLatin1Char(';'))) {
+        const int groupBefore = stack->currentGroup();
+        runSteps(page, table, step);
+        const int group = stack->currentGroup();
+        if (step.trimmed() == QLatin1String("undo") || step.trimmed() == QLatin1String("redo")) {
+            QCOMPARE(pageState(table, page.data), states.value(group));
+            continue;
+        }
+        // A new step ends the steps that could be redone (a command that changed nothing
+        // may end them too, or leave them).
+        if (group != groupBefore || stack->redoDepth() == 0) {
+            while (!states.isEmpty() && states.lastKey() > groupBefore)
+                states.erase(std::prev(states.end()));
+        }
+        states[group] = pageState(table, page.data);
+    }
+    const int end = stack->currentGroup();
+    checkExpected(states.value(end), after, "after");
+
+    // One undo step takes back one edit, one redo step brings it back.
+    while (stack->currentGroup() > start) {
+        runSteps(page, table, QStringLiteral("undo"));
+        QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+    }
+    while (stack->redoDepth() > 0) {
+        runSteps(page, table, QStringLiteral("redo"));
+        QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+    }
+    // Edits that end with an undo leave steps to redo: redo all goes on to the last.
+    QVERIFY(stack->currentGroup() >= end);
+    const QStringList stateAfter = states.value(stack->currentGroup());
+
+    // Saved and opened again (into a page of its own, shown in a table of its own).
+    const QByteArray bytes = TbnTest::streamed(page.data);
+    Page reopened;
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    in >> reopened.data;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    TbnDataTable shown;
+    shown.setGraphic(&reopened);
+    runSteps(reopened, shown, QString());
+    QCOMPARE(pageState(shown, reopened.data), stateAfter);
 }
 
 } // namespace
@@ -815,6 +909,57 @@ private slots:
             << QStringList({ "D5 text=3 value=1 upper=5 freq=3 kind=1" })
             << QStringList({ "C5 -", "D5 text=3 value=3 upper=3 freq=1 kind=1", "D type=1",
                              "D n=1 sum=3 mean=3" });
+        // The undo group of a paste or a delete stays open through the recalculation
+        // after it: the rows the sort moved go back with the written cell.
+        QTest::newRow("paste into a column a sort formula reads")
+            << "A:0=2; A:1=3; A:2=4; formula C sort(A)" << "paste A:4 1"
+            << QStringList({ "A0 text=2 value=2 upper=2 freq=1 kind=1", "A3 -", "A4 -" })
+            << QStringList({ "A0 text=1 value=1 upper=1 freq=1 kind=1", "A3 text=4 value=4 upper=4 freq=1 kind=1",
+                             "A4 -", "A n=4 sum=10 mean=2.5" });
+        QTest::newRow("delete in a column a sort formula reads")
+            << "A:0=2; A:1=3; A:2=4; formula C sort(A)" << "delete A:0"
+            << QStringList({ "A2 text=4 value=4 upper=4 freq=1 kind=1" })
+            << QStringList({ "A0 text=3 value=3 upper=3 freq=1 kind=1", "A1 text=4 value=4 upper=4 freq=1 kind=1",
+                             "A2 -", "A n=2 sum=7 mean=3.5" });
+        // A sort formula in another column moves the rows of the page with their
+        // highlights and with a text typed into the sorted column; the undo of the
+        // value that set the sort off gives them back where they were.
+        QTest::newRow("sort in another column moves a highlight and a typed text")
+            << "" << "A:3=1; column C sort(A); highlight C:2 D:3; C:1=1; A:5=0"
+            << QStringList({ "A3 -" })
+            << QStringList({ "A0 text=0 value=0 upper=0 freq=1 kind=1", "A1 text=1 value=1 upper=1 freq=1 kind=1",
+                             "A3 -", "A5 -", "C1 -", "C2 text=1 value=1 upper=1 freq=1 kind=1",
+                             "C3 text= value=none upper=none freq=0 kind=2", "C4 text= value=none upper=none freq=0 kind=2",
+                             "D2 -", "D3 text= value=none upper=none freq=0 kind=2",
+                             "D4 text= value=none upper=none freq=0 kind=2" });
+        // A column that sorts itself holds the user's own values, moved.
+        QTest::newRow("column sorting itself, a value typed below")
+            << "" << "A:0=5; A:1=3; column A sort(A); A:2=1"
+            << QStringList({ "A0 -" })
+            << QStringList({ "A0 text=1 value=1 upper=1 freq=1 kind=1", "A1 text=3 value=3 upper=3 freq=1 kind=1",
+                             "A2 text=5 value=5 upper=5 freq=1 kind=1", "A n=3 sum=9 mean=3" });
+        QTest::newRow("column sorting itself, values typed beside it")
+            << "" << "A:0=3; A:3=1; B:1=7; B:2=8; column A sort(A); C:0=1; C:1=1; C:2=1"
+            << QStringList({ "A0 -" })
+            << QStringList({ "A0 text=1 value=1 upper=1 freq=1 kind=1", "A1 text=3 value=3 upper=3 freq=1 kind=1",
+                             "B n=2 sum=15 mean=7.5", "C n=3 sum=3 mean=1" });
+        QTest::newRow("column sorting itself, highlight, paste beside it")
+            << "" << "column A sort(A); highlight A:2 B:2; copy B:3 C:4; paste C:5"
+            << QStringList({ "A2 -" })
+            << QStringList({ "A0 text= value=none upper=none freq=0 kind=2", "A2 -",
+                             "B0 text= value=none upper=none freq=0 kind=2", "B2 -" });
+        // A column that stops being a frequency column keeps nothing of its partner's
+        // classes, also in rows the grid never showed it in.
+        QTest::newRow("frequency column turned to labels")
+            << "" << "A:5=5-10; B:3=abc; once C B-1"
+            << QStringList({ "B5 -" })
+            << QStringList({ "A type=3", "B type=2", "B5 -", "C5 -", "C n=0 sum=0 mean=0" });
+        // A number typed into a class column reads as the number it is, as it does when
+        // the page is opened: one class and one number make a data column.
+        QTest::newRow("number typed into a class column")
+            << "" << "C:1=5-10; D:1=3; C:3=4"
+            << QStringList({ "C1 -" })
+            << QStringList({ "C type=1", "D type=1", "C n=2 sum=9 mean=4.5", "D n=1 sum=3 mean=3" });
     }
 
     void undoAllAndRedoAll()
@@ -823,55 +968,55 @@ private slots:
         QFETCH(QString, edits);
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        Page page;
-        TbnDataTable table;
-        table.setGraphic(&page);
-        KvUndoStack *stack = page.undoStack();
-        runSteps(page, table, setup);
-        const int start = stack->currentGroup();
-        // The page as it was after each step still on the undo stack, by group.
-        QMap<int, QStringList> states;
-        states[start] = pageState(table, page.data);
-        checkExpected(states[start], before, "before");
+        checkUndoRedoAndReopen(setup, edits, before, after);
+    }
 
-        for (const QString &step : edits.split(QLatin1Char(';'))) {
-            runSteps(page, table, step);
-            const int group = stack->currentGroup();
-            if (step.trimmed() == QLatin1String("undo")) {
-                QCOMPARE(pageState(table, page.data), states.value(group));
-                continue;
+    // Seeded sequences of the same commands, short and over a few cells so that they
+    // meet each other: the same three checks after each.
+    void undoAllAndRedoAllOfRandomSequences()
+    {
+        const QStringList texts = { "1", "2", "3", "7", "0", "5-10", "1-5", "abc", "" };
+        const QStringList formulas = { "sort(A)", "sort(B)", "sort(C)", "A*2", "B-1" };
+        QRandomGenerator random(20261216);
+        auto pick = [&random](const QStringList &list) { return list.at(int(random.bounded(list.size()))); };
+        auto cell = [&random]() {
+            return QStringLiteral("%1:%2").arg(QChar('A' + int(random.bounded(4)))).arg(random.bounded(6));
+        };
+        auto letter = [&random]() { return QString(QChar('A' + int(random.bounded(4)))); };
+        for (int sequence = 0; sequence < 40; ++sequence) {
+            QStringList steps;
+            for (int k = 0; k < 8; ++k) {
+                const int r = int(random.bounded(100));
+                if (r < 40) {
+                    steps << cell() + QLatin1Char('=') + pick(texts);
+                } else if (r < 47) {
+                    const QString text = pick(texts);
+                    steps << QStringLiteral("paste %1 %2").arg(cell(), text.isEmpty() ? QStringLiteral("4") : text);
+                } else if (r < 52) {
+                    steps << QStringLiteral("copy %1 %2").arg(cell(), cell()) << QStringLiteral("paste ") + cell();
+                } else if (r < 60) {
+                    steps << QStringLiteral("delete %1 %2").arg(cell(), cell());
+                } else if (r < 67) {
+                    steps << QStringLiteral("%1 %2 %3").arg(random.bounded(2) ? "highlight" : "mask", cell(), cell());
+                } else if (r < 79) {
+                    // A formula row by row that reads its own column gives another result
+                    // at every evaluation (as a random one does): nothing to give back.
+                    const QString formula = pick(formulas);
+                    QString target = letter();
+                    while (!formula.startsWith(QLatin1String("sort")) && formula.contains(target))
+                        target = letter();
+                    steps << QStringLiteral("%1 %2 %3").arg(r < 75 ? "column" : "once", target, formula);
+                } else if (r < 90) {
+                    steps << QStringLiteral("undo");
+                } else {
+                    steps << QStringLiteral("redo");
+                }
             }
-            // A new step ends the steps that could be redone.
-            while (!states.isEmpty() && states.lastKey() >= group)
-                states.erase(std::prev(states.end()));
-            states[group] = pageState(table, page.data);
+            const QString edits = steps.join(QStringLiteral("; "));
+            checkUndoRedoAndReopen(QString(), edits, {}, {});
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("sequence %1: %2").arg(sequence).arg(edits)));
         }
-        const int end = stack->currentGroup();
-        const QStringList stateAfter = states.value(end);
-        checkExpected(stateAfter, after, "after");
-
-        // One undo step takes back one edit, one redo step brings it back.
-        while (stack->currentGroup() > start) {
-            runSteps(page, table, QStringLiteral("undo"));
-            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
-        }
-        while (stack->redoDepth() > 0) {
-            runSteps(page, table, QStringLiteral("redo"));
-            QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
-        }
-        QCOMPARE(stack->currentGroup(), end);
-
-        // Saved and opened again (into a page of its own, shown in a table of its own).
-        const QByteArray bytes = TbnTest::streamed(page.data);
-        Page reopened;
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_6);
-        in >> reopened.data;
-        QCOMPARE(in.status(), QDataStream::Ok);
-        TbnDataTable shown;
-        shown.setGraphic(&reopened);
-        runSteps(reopened, shown, QString());
-        QCOMPARE(pageState(shown, reopened.data), stateAfter);
     }
 };
 

@@ -382,8 +382,8 @@ private slots:
         QCOMPARE(table.cellText(0, A), QStringLiteral("4"));
         QCOMPARE(table.cellText(1, A), QStringLiteral("6"));
         QCOMPARE(page.col(A).cellForRow(1).value, 6.0);
-        // The kind is not part of the text's record: the cell stays normal.
-        QCOMPARE(page.col(A).kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+        // The highlight went with the text and comes back with it.
+        QCOMPARE(page.col(A).kindByte(0) & TbnCellKindMask, int(TbnCellHighlighted));
 
         // Nothing with text selected: no undo step is left behind.
         const int before = stack->undoCount();
