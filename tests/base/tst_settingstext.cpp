@@ -560,6 +560,7 @@ private slots:
 private:
     enum Change { Unchanged, Rewritten, Removed, SetOpen, SetWritten, SetWrittenRewritten };
 
+private slots:
     // Room for none, for part, for all but the last bytes and for all of the new file, as
     // on a disk with that much room left: the file is the old one byte for byte or the
     // whole new one, and the failure is seen by the writer (the write failure hook once,
@@ -607,6 +608,7 @@ private:
             told << file + QStringLiteral(": ") + reason;
         });
         QString error;
+        QByteArray after;
         {
             KvSettings settings(path);
             change(settings);
@@ -616,14 +618,16 @@ private:
                 QSKIP("the file size limit cannot be set");
             settings.sync();
             error = settings.writeError();
+            // Before the object goes: it tries again then, with room enough.
+            after = TbnTest::fileBytes(path);
         }
         KvSettings::setWriteFailureHook(nullptr);
         if (missing == 0) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(told.isEmpty());
-            QCOMPARE(TbnTest::fileBytes(path), whole);
+            QCOMPARE(after, whole);
         } else {
-            QCOMPARE(TbnTest::fileBytes(path), old);
+            QCOMPARE(after, old);
             QVERIFY(!error.isEmpty() && error.endsWith(QLatin1Char('.')));
             QCOMPARE(told, QStringList(path + QStringLiteral(": ") + error));
         }
@@ -678,6 +682,7 @@ private:
     void noScratchFolderLeft()
     {
         QTemporaryDir temp;
+        QTemporaryDir settingsFolder;
         const QByteArray oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
         // A process that has ended, and one that is still there (this test's parent).
@@ -691,7 +696,6 @@ private:
         QVERIFY(QDir(temp.path()).mkpath(endedFolder + QStringLiteral("/sub")));
         TbnTest::writeBytes(temp.filePath(endedFolder + QStringLiteral("/copy.ini")), "a=1\n");
         QVERIFY(QDir(temp.path()).mkdir(livingFolder));
-        QTemporaryDir settingsFolder;
         {
             KvSettings settings(settingsFolder.filePath(QStringLiteral("s.ini")));
             settings.setValue(QStringLiteral("a"), 1);
@@ -700,7 +704,7 @@ private:
         }
         const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         qputenv("TMPDIR", oldTemp);
-        QCOMPARE(left, QStringList(livingFolder));
+        QVERIFY2(left == QStringList(livingFolder), qPrintable(left.join(QLatin1Char(' '))));
     }
 };
 
