@@ -499,8 +499,14 @@ bool KvOleClassRegistry::contains(const QString &key)
 
 bool KvOleClassRegistry::removeKey(const QString &key, QString *error)
 {
+    return removeKeys({ key }, error);
+}
+
+bool KvOleClassRegistry::removeKeys(const QStringList &keys, QString *error)
+{
     KvSettings registry(filePath());
-    registry.remove(key);
+    for (const QString &key : keys)
+        registry.remove(key);
     return written(registry, error);
 }
 

@@ -283,6 +283,8 @@ public:
     static bool contains(const QString &key);
     // Removes the key and everything under it.
     static bool removeKey(const QString &key, QString *error = nullptr);
+    // The keys at once: all of them removed, or the file left as it was.
+    static bool removeKeys(const QStringList &keys, QString *error = nullptr);
     static QStringList allKeys();
 };
 

@@ -206,16 +206,11 @@ bool KvOleWrapperApp::registerClass(QString *error)
 bool KvOleWrapperApp::unregisterClass(QString *error)
 {
     // Both entries go in one write: the type is unregistered whole or not at all.
-    {
-        KvSettings registry(KvOleClassRegistry::filePath());
-        registry.remove(registryKey(progId()));
-        registry.remove(QStringLiteral("CLSID/") + classId());
-        registry.sync();
-        if (!registry.writeError().isEmpty()) {
-            if (error)
-                *error = registryFailure(registry.writeError());
-            return false;
-        }
+    QString why;
+    if (!KvOleClassRegistry::removeKeys({ registryKey(progId()), QStringLiteral("CLSID/") + classId() }, &why)) {
+        if (error)
+            *error = registryFailure(why);
+        return false;
     }
     // The program's own per-user settings go too.
     const QString settingsFile = KvOleWrapperApp::settings().fileName();
