@@ -27,6 +27,7 @@
 #include <QScopedPointer>
 #include <QScreen>
 #include <QSaveFile>
+#include <QThread>
 #include <QSettings>
 #include <QToolBar>
 
@@ -53,7 +54,23 @@ void setAsideOversizedSettings(QWidget *parent)
                       .arg(file, limit, QDir::toNativeSeparators(keptAs));
     KvDialogSeam::message(parent, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
 }
+
+// The window told of failed settings writes; the last one that started listens.
+KvMainWindow *settingsFailureListener = nullptr;
 } // namespace
+
+void KvMainWindow::settingsNotSaved(const QString &fileName, const QString &reason)
+{
+    // Told once a run: each later write of the settings fails the same way.
+    if (settingsFailureTold)
+        return;
+    settingsFailureTold = true;
+    const QString text =
+            tr("The settings could not be saved in the file %1. %2\n\nThe file is kept as it was. The program "
+               "goes on with the settings it has, but changes made to them may be lost when it ends.")
+                    .arg(QDir::toNativeSeparators(fileName), reason);
+    KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
+}
 
 KvMainWindow::CommandLine KvMainWindow::parseArguments(const QStringList &arguments)
 {
@@ -96,6 +113,10 @@ KvMainWindow::~KvMainWindow()
     if (qApp)
         disconnect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
     KvWindowRegistry::withdraw(titleRegistryKey);
+    if (settingsFailureListener == this) {
+        KvSettings::setWriteFailureHook(nullptr);
+        settingsFailureListener = nullptr;
+    }
     if (collection) {
         // The collection does not own its pages; they go with the document.
         collection->deleteAllGraphics();
@@ -121,6 +142,16 @@ void KvMainWindow::initialize()
     QCoreApplication::setApplicationName(QLatin1String(appName) + QLatin1Char(' ')
                                          + formatNumber(majorVersion(), -1));
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    // A settings write that fails is told to the user, from the window's thread: the
+    // settings may be written wherever the program is.
+    settingsFailureListener = this;
+    KvSettings::setWriteFailureHook([this](const QString &fileName, const QString &reason) {
+        if (QThread::currentThread() == thread())
+            settingsNotSaved(fileName, reason);
+        else
+            QMetaObject::invokeMethod(this, [this, fileName, reason] { settingsNotSaved(fileName, reason); },
+                                      Qt::QueuedConnection);
+    });
 
     commandLine = parseArguments(commandArguments);
     oleMode = commandLine.oleMode;

@@ -389,6 +389,11 @@ private:
     // document it opens does not ask again.
     bool saveQuestionAnswered = false;
 
+    // Tells the user, the first time in the run, that the settings could not be written
+    // to fileName (and why); the program goes on with the settings it holds.
+    void settingsNotSaved(const QString &fileName, const QString &reason);
+    bool settingsFailureTold = false;
+
     // Ends an embedding that cannot go on: reports why, hands back "NO" and ends.
     void rejectExchange(const QString &reason);
     // The exchange document may be written at path: nothing or a file of the user's is

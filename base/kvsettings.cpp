@@ -1,12 +1,16 @@
 #include "kvsettings.h"
 
+#include "kvwholefile.h"
+
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
 #include <QPoint>
+#include <QStorageInfo>
 #include <QRect>
 #include <QSize>
 #include <QTemporaryDir>
@@ -16,6 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -23,6 +29,7 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -751,51 +758,126 @@ bool readChecked(QIODevice &device, QSettings::SettingsMap &map)
     return true;
 }
 
-// A private folder for the copies Qt's INI writer writes the settings into.
-QString scratchPath()
+QString settingsText(const char *text)
 {
-    static std::unique_ptr<QTemporaryDir> folder;
-    static std::atomic<int> counter{0};
-    if (!folder)
-        folder.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tabulon3-settings-XXXXXX")));
-    if (!folder->isValid())
-        return QString();
-    return folder->filePath(QStringLiteral("copy-%1.ini").arg(counter.fetch_add(1)));
+    return QCoreApplication::translate("KvSettings", text);
+}
+
+// Why the last write of a settings file on this thread failed, in words for the user
+// (empty when the writer was not reached or did not fail): KvSettings::sync hands it on.
+QString &lastWriteFailure()
+{
+    thread_local QString reason;
+    return reason;
+}
+
+// Whether the writer was reached in the last write on this thread.
+bool &writeReached()
+{
+    thread_local bool reached = false;
+    return reached;
+}
+
+// Whether the disk holding the folder has no block left.
+bool noRoomIn(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() >= 0
+            && storage.bytesAvailable() < qMax<qint64>(storage.blockSize(), 1);
+}
+
+bool failWrite(const QString &reason)
+{
+    lastWriteFailure() = reason;
+    return false;
+}
+
+// The scratch folders are named after the process that made them, so that those of a
+// process that ended abnormally can be told from those still in use.
+const QLatin1String scratchPrefix("tabulon3-settings-");
+
+// Removes the scratch folders that processes of this user left in the temporary folder
+// when they ended before removing them (killed while writing their settings).
+void removeLeftScratchFolders(const QString &tempFolder)
+{
+    const QFileInfoList folders = QDir(tempFolder).entryInfoList(
+            { scratchPrefix + QLatin1String("*-*") }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &folder : folders) {
+        const QString rest = folder.fileName().mid(scratchPrefix.size());
+        bool isPid = false;
+        const qint64 pid = rest.left(rest.indexOf(QLatin1Char('-'))).toLongLong(&isPid);
+        if (!isPid || pid <= 0 || pid == qint64(::getpid()) || folder.isSymLink() || folder.ownerId() != ::getuid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // its process is still there (or may be)
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
+
+// The INI text Qt's INI writer makes of the keys and values, made in a scratch folder of
+// its own that is removed at once: Qt writes that format only to a named file. A copy Qt
+// did not write whole (its last flush fails unreported, as on a full temporary folder) is
+// told from a whole one, so that it never goes into the settings file.
+bool iniText(const QSettings::SettingsMap &map, QByteArray *text)
+{
+    text->clear();
+    const QString tempFolder = QDir::tempPath();
+    removeLeftScratchFolders(tempFolder);
+    const QTemporaryDir folder(tempFolder + QLatin1Char('/') + scratchPrefix + QString::number(::getpid())
+                               + QStringLiteral("-XXXXXX"));
+    const QString failed = settingsText("A temporary copy of the settings could not be written whole in the "
+                                        "folder %1. That disk may be full.")
+                                   .arg(QDir::toNativeSeparators(tempFolder));
+    if (!folder.isValid())
+        return failWrite(failed);
+    const QString path = folder.filePath(QStringLiteral("copy.ini"));
+    int keys = 0;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        keys = ini.allKeys().size();
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return failWrite(failed);
+    }
+    if (keys == 0)
+        return true; // Qt writes no file for no keys
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadOnly))
+        return failWrite(failed);
+    *text = copy.readAll();
+    // Every line Qt writes ends with a line feed, and every section holds a key: a copy cut
+    // within a line lacks the last line feed, one cut at a line's end lacks keys.
+    QSettings::SettingsMap read;
+    readText(*text, read, nullptr);
+    if (text->size() != copy.size() || !text->endsWith('\n') || read.size() != keys)
+        return failWrite(failed);
+    return true;
 }
 
 bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
 {
     ++settingsChanges;
+    writeReached() = true;
+    auto *file = qobject_cast<QFileDevice *>(&device);
     // A file larger than is read whole stays as it is: written back, it would keep only
     // the keys of its first part.
-    if (const auto *file = qobject_cast<QFileDevice *>(&device)) {
+    if (file) {
         const TbnFileStamp target = tbnFileStamp(file->fileName());
         if (target.exists && target.size > TbnSettingsFileLimit)
-            return false;
+            return failWrite(settingsText("The file is larger than %1 KB; it is neither read nor written.")
+                                     .arg(TbnSettingsFileLimit / 1024));
     }
-    const QString path = scratchPath();
-    if (path.isEmpty())
+    QByteArray text;
+    if (!iniText(map, &text))
         return false;
-    bool ok;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            ini.setValue(it.key(), it.value());
-        ini.sync();
-        ok = ini.status() == QSettings::NoError;
-    }
-    QFile copy(path);
-    if (ok && copy.open(QIODevice::ReadOnly)) {
-        const QByteArray text = copy.readAll();
-        ok = device.write(text) == text.size();
-    } else if (map.isEmpty()) {
-        ok = true; // Qt writes no file for no keys
-    } else {
-        ok = false;
-    }
-    copy.close();
-    QFile::remove(path);
-    return ok;
+    if (!file)
+        return device.write(text) == text.size() || failWrite(device.errorString());
+    // Qt commits the file only when this returns true, and does not check the flush
+    // inside its commit: the bytes are flushed and checked here.
+    QString why;
+    return kvWriteBytesWhole(*file, text, &why) || failWrite(why);
 }
 
 } // namespace
@@ -849,13 +931,67 @@ KvSettings::~KvSettings()
         sync();
 }
 
+namespace {
+QMutex hookMutex;
+KvSettings::WriteFailureHook &writeFailureHook()
+{
+    static KvSettings::WriteFailureHook hook;
+    return hook;
+}
+} // namespace
+
+void KvSettings::setWriteFailureHook(WriteFailureHook hook)
+{
+    QMutexLocker lock(&hookMutex);
+    writeFailureHook() = std::move(hook);
+}
+
 void KvSettings::sync()
 {
+    const bool writing = m_unsynced;
+    const bool failedBefore = status() != QSettings::NoError;
+    const TbnFileStamp stampBefore = writing ? tbnFileStamp(fileName()) : TbnFileStamp();
+    lastWriteFailure().clear();
+    writeReached() = false;
     QSettings::sync();
-    if (m_unsynced && status() == QSettings::NoError) {
-        m_unsynced = false;
-        --unsyncedObjects;
+    // Qt keeps the first error of the object, also one of a write made when it was
+    // constructed (values another object failed to write): the file replaced by a new
+    // one (a new file takes the old one's name) tells a later write that succeeded.
+    bool written = status() == QSettings::NoError;
+    if (!written && failedBefore && writing && writeReached() && lastWriteFailure().isEmpty()) {
+        const TbnFileStamp stampAfter = tbnFileStamp(fileName());
+        written = stampAfter.exists
+                && (!stampBefore.exists || stampAfter.inode != stampBefore.inode
+                    || stampAfter.device != stampBefore.device);
     }
+    if (written) {
+        m_writeError.clear();
+        if (m_unsynced) {
+            m_unsynced = false;
+            --unsyncedObjects;
+        }
+        return;
+    }
+    if (!writing)
+        return;
+    // Qt reports no reason: where the writer was not reached or did not fail, the save
+    // file (or Qt's lock file beside it) could not be made in the folder, or could not
+    // replace the file.
+    m_writeError = kvAsSentence(lastWriteFailure());
+    if (m_writeError.isEmpty())
+        m_writeError = noRoomIn(QFileInfo(fileName()).absolutePath())
+                ? settingsText("The disk is full.")
+                : settingsText("The file or its folder cannot be written to.");
+    if (m_told)
+        return;
+    m_told = true;
+    WriteFailureHook hook;
+    {
+        QMutexLocker lock(&hookMutex);
+        hook = writeFailureHook();
+    }
+    if (hook)
+        hook(fileName(), m_writeError);
 }
 
 void KvSettings::changing()

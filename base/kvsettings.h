@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 
 // The largest settings file read, far larger than the program writes (a few kilobytes). A
@@ -42,8 +43,20 @@ public:
     // Writes what was set, as QSettings does.
     ~KvSettings();
     // As QSettings's; once written, what was set no longer keeps the readers from the
-    // files as read (KvSettingsReader::current).
+    // files as read (KvSettingsReader::current). The file is replaced only by a whole new
+    // one: when it cannot be, it stays as it was, Qt keeps what was set (later writes of
+    // the same file take it along), writeError tells why and the write failure hook is
+    // called.
     void sync();
+    // Why the last write of this object's file failed, in words for the user (sentences,
+    // as "The disk is full."); empty when it succeeded or none was made.
+    QString writeError() const { return m_writeError; }
+
+    // Called after a failed write of a settings file (the file's name and the reason, as
+    // writeError gives it), on the thread that wrote; once for each settings object. One
+    // for the program; an empty one removes it.
+    using WriteFailureHook = std::function<void(const QString &fileName, const QString &reason)>;
+    static void setWriteFailureHook(WriteFailureHook hook);
     KvSettings(const KvSettings &) = delete;
     KvSettings &operator=(const KvSettings &) = delete;
 
@@ -68,6 +81,8 @@ private:
     void changing();
 
     bool m_unsynced = false; // values set and not yet written
+    QString m_writeError;
+    bool m_told = false; // the write failure hook was called for this object
 };
 
 // What the option records read their settings from: a settings object as it stands, or

@@ -125,3 +125,28 @@ bool kvWriteFileWhole(QSaveFile &file,
         return refuse(writeFailure(file));
     return true;
 }
+
+bool kvWriteBytesWhole(QFileDevice &file, const QByteArray &bytes, QString *error)
+{
+    bool written;
+    {
+        CheckedOutput output(&file);
+        written = output.write(bytes) == bytes.size() && !output.failed();
+        if (!written && error)
+            *error = output.errorString();
+    }
+    // A flush that fails may have passed on part of the buffer: it is tried again until
+    // the system takes the rest or takes nothing, which gives the reason.
+    qint64 left = file.bytesToWrite();
+    while (written && !file.flush()) {
+        const qint64 now = file.bytesToWrite();
+        if (now > 0 && now < left) {
+            left = now;
+            continue;
+        }
+        written = false;
+        if (error)
+            *error = writeFailure(file);
+    }
+    return written;
+}

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QByteArray;
+class QFileDevice;
 class QIODevice;
 class QSaveFile;
 
@@ -25,5 +27,13 @@ bool kvWriteFileWhole(QSaveFile &file,
 // A reason as a sentence of its own: the system's texts ("File too large") end without a
 // full stop, so one is added where the text ends in no stop of its own.
 QString kvAsSentence(const QString &reason);
+
+// Writes bytes whole to a file another writer opened and will close or discard (as the save
+// file Qt's settings writer hands its format's writer), and flushes it: true only when
+// every byte reached the system, so that the caller may let the file replace an earlier
+// one. The file's own buffer is emptied here, checked, rather than at its closing, whose
+// failure QSaveFile does not report. Returns false with the reason in error, in words for
+// the user ("The disk is full." when the system says so).
+bool kvWriteBytesWhole(QFileDevice &file, const QByteArray &bytes, QString *error);
 
 #endif

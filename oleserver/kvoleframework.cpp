@@ -457,11 +457,31 @@ QString KvOleClassRegistry::filePath()
            + QStringLiteral("/Wendrake/Class Registry.ini");
 }
 
-void KvOleClassRegistry::setValue(const QString &key, const QString &value)
+namespace {
+// Writes what was set in the registry; false with the reason when the file was left as it
+// was.
+bool written(KvSettings &registry, QString *error)
+{
+    registry.sync();
+    if (registry.writeError().isEmpty())
+        return true;
+    if (error)
+        *error = registry.writeError();
+    return false;
+}
+} // namespace
+
+bool KvOleClassRegistry::setValue(const QString &key, const QString &value, QString *error)
+{
+    return setValues({ { key, value } }, error);
+}
+
+bool KvOleClassRegistry::setValues(const QList<QPair<QString, QString>> &entries, QString *error)
 {
     KvSettings registry(filePath());
-    registry.setValue(key, value);
-    registry.sync();
+    for (const auto &entry : entries)
+        registry.setValue(entry.first, entry.second);
+    return written(registry, error);
 }
 
 QString KvOleClassRegistry::value(const QString &key, bool *exists)
@@ -477,11 +497,17 @@ bool KvOleClassRegistry::contains(const QString &key)
     return KvSettings(filePath()).contains(key);
 }
 
-void KvOleClassRegistry::removeKey(const QString &key)
+bool KvOleClassRegistry::removeKey(const QString &key, QString *error)
+{
+    return removeKeys({ key }, error);
+}
+
+bool KvOleClassRegistry::removeKeys(const QStringList &keys, QString *error)
 {
     KvSettings registry(filePath());
-    registry.remove(key);
-    registry.sync();
+    for (const QString &key : keys)
+        registry.remove(key);
+    return written(registry, error);
 }
 
 QStringList KvOleClassRegistry::allKeys()

@@ -28,10 +28,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -272,11 +274,17 @@ class KvOleClassRegistry
 {
 public:
     static QString filePath();
-    static void setValue(const QString &key, const QString &value);
+    // Each write replaces the file whole or leaves it as it was: false, with the reason in
+    // error (in sentences for the user), when it could not be written.
+    static bool setValue(const QString &key, const QString &value, QString *error = nullptr);
+    // The entries at once: all of them written, or the file left as it was.
+    static bool setValues(const QList<QPair<QString, QString>> &entries, QString *error = nullptr);
     static QString value(const QString &key, bool *exists = nullptr);
     static bool contains(const QString &key);
     // Removes the key and everything under it.
-    static void removeKey(const QString &key);
+    static bool removeKey(const QString &key, QString *error = nullptr);
+    // The keys at once: all of them removed, or the file left as it was.
+    static bool removeKeys(const QStringList &keys, QString *error = nullptr);
     static QStringList allKeys();
 };
 

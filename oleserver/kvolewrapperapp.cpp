@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -36,6 +37,21 @@ constexpr qint64 extractionFreshSeconds = 1000;
 QString registryKey(const QString &path)
 {
     return path;
+}
+
+// Why the registry was left as it was, for the one who started the program.
+QString registryFailure(const QString &reason)
+{
+    return QStringLiteral("The class registry %1 could not be written. %2")
+            .arg(QDir::toNativeSeparators(KvOleClassRegistry::filePath()), reason);
+}
+
+// The server has no window: what failed goes to the standard error output (the standard
+// output may be a container's link).
+void report(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 } // namespace
 
@@ -117,16 +133,25 @@ bool KvOleWrapperApp::InitInstance(const QStringList &arguments)
     openTime = currentTime();
 
     // The entries are written again on every start, the unregistering one included.
-    registerClass();
+    QString why;
+    const bool registered = registerClass(&why);
     if (unregister) {
-        unregisterClass();
+        // Whether the type ends unregistered is what counts (a registry that could not
+        // take the entries again may still give them up).
+        if (!unregisterClass(&why)) {
+            report(QStringLiteral("KvOleWrapperTbn could not be unregistered. %1").arg(why));
+            exitCodeValue = 1;
+            return false;
+        }
         if (!embedding)
             std::fprintf(stdout, "KvOleWrapperTbn is no longer registered.\n");
         exitCodeValue = 0;
         return false;
     }
+    if (!registered)
+        report(QStringLiteral("KvOleWrapperTbn could not be registered. %1").arg(why));
     if (registerOnly) {
-        exitCodeValue = 0;
+        exitCodeValue = registered ? 0 : 1;
         return false;
     }
     // A start without a document opens one new untitled document.
@@ -146,38 +171,59 @@ int KvOleWrapperApp::ExitInstance()
     return exitCodeValue;
 }
 
-void KvOleWrapperApp::registerClass()
+bool KvOleWrapperApp::registerClass(QString *error)
 {
     const QString program = programFilePath();
     const QString prog = progId();
     const QString clsid = QStringLiteral("CLSID/") + classId();
     const QString fullName = QStringLiteral("Tabulon 3 Graph");
-    KvOleClassRegistry::setValue(prog, fullName);
-    KvOleClassRegistry::setValue(prog + QStringLiteral("/CLSID"), classId());
-    KvOleClassRegistry::setValue(prog + QStringLiteral("/Insertable"), QString());
-    KvOleClassRegistry::setValue(prog + QStringLiteral("/protocol/StdFileEditing/verb/0"), QStringLiteral("&Edit"));
-    KvOleClassRegistry::setValue(prog + QStringLiteral("/protocol/StdFileEditing/server"), program);
-    KvOleClassRegistry::setValue(clsid, fullName);
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/ProgID"), prog);
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/InprocHandler32"), QStringLiteral("ole32.dll"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/LocalServer32"), program);
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Verb/0"), QStringLiteral("&Edit,0,2"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Verb/1"), QStringLiteral("&Open,0,2"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/Insertable"), QString());
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/AuxUserType/2"), QStringLiteral("Tabulon"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/AuxUserType/3"), QStringLiteral("KvOleWrapperTbn"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/DefaultIcon"), program + QStringLiteral(",1"));
-    KvOleClassRegistry::setValue(clsid + QStringLiteral("/MiscStatus"), QStringLiteral("32"));
+    // One write for all: the type is registered whole or the registry is left as it was.
+    const bool written = KvOleClassRegistry::setValues(
+            {
+                    { prog, fullName },
+                    { prog + QStringLiteral("/CLSID"), classId() },
+                    { prog + QStringLiteral("/Insertable"), QString() },
+                    { prog + QStringLiteral("/protocol/StdFileEditing/verb/0"), QStringLiteral("&Edit") },
+                    { prog + QStringLiteral("/protocol/StdFileEditing/server"), program },
+                    { clsid, fullName },
+                    { clsid + QStringLiteral("/ProgID"), prog },
+                    { clsid + QStringLiteral("/InprocHandler32"), QStringLiteral("ole32.dll") },
+                    { clsid + QStringLiteral("/LocalServer32"), program },
+                    { clsid + QStringLiteral("/Verb/0"), QStringLiteral("&Edit,0,2") },
+                    { clsid + QStringLiteral("/Verb/1"), QStringLiteral("&Open,0,2") },
+                    { clsid + QStringLiteral("/Insertable"), QString() },
+                    { clsid + QStringLiteral("/AuxUserType/2"), QStringLiteral("Tabulon") },
+                    { clsid + QStringLiteral("/AuxUserType/3"), QStringLiteral("KvOleWrapperTbn") },
+                    { clsid + QStringLiteral("/DefaultIcon"), program + QStringLiteral(",1") },
+                    { clsid + QStringLiteral("/MiscStatus"), QStringLiteral("32") },
+            },
+            error);
+    if (!written && error)
+        *error = registryFailure(*error);
+    return written;
 }
 
-void KvOleWrapperApp::unregisterClass()
+bool KvOleWrapperApp::unregisterClass(QString *error)
 {
-    KvOleClassRegistry::removeKey(registryKey(progId()));
-    KvOleClassRegistry::removeKey(QStringLiteral("CLSID/") + classId());
+    // Both entries go in one write: the type is unregistered whole or not at all.
+    QString why;
+    if (!KvOleClassRegistry::removeKeys({ registryKey(progId()), QStringLiteral("CLSID/") + classId() }, &why)) {
+        if (error)
+            *error = registryFailure(why);
+        return false;
+    }
     // The program's own per-user settings go too.
     const QString settingsFile = KvOleWrapperApp::settings().fileName();
-    if (!settingsFile.isEmpty())
-        QFile::remove(settingsFile);
+    if (!settingsFile.isEmpty()) {
+        QFile settings(settingsFile);
+        if (!settings.remove() && settings.exists()) {
+            if (error)
+                *error = QStringLiteral("Its settings file %1 could not be removed: %2")
+                                 .arg(QDir::toNativeSeparators(settingsFile), settings.errorString());
+            return false;
+        }
+    }
+    return true;
 }
 
 void KvOleWrapperApp::refreshExtractMode()

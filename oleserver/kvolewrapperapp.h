@@ -36,9 +36,11 @@ public:
     int ExitInstance();
     int exitCode() const { return exitCodeValue; }
 
-    // The entries the registry receives for the type, and their removal.
-    void registerClass();
-    void unregisterClass();
+    // The entries the registry receives for the type, and their removal (with the
+    // program's own settings): false, with the reason in error, when the registry (or the
+    // settings file) could not be written.
+    bool registerClass(QString *error = nullptr);
+    bool unregisterClass(QString *error = nullptr);
 
     // The status poll's work (see CMainFrame::OnTimer).
     void refreshExtractMode();

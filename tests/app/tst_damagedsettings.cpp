@@ -1,9 +1,11 @@
 #include <QProcess>
+#include <climits>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "kvsettings.h"
 #include "tbndialogresponder.h"
+#include "tbnfilesizelimit.h"
 #include "tbnhostilesettings.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
@@ -94,6 +96,65 @@ private slots:
         QCOMPARE(TbnTest::fileBytes(keptAs), bytes);
         QFile::remove(orgPath);
         TbnTest::clearSettings();
+    }
+
+    // Closing the window with room for none, for part or for all but the last bytes of the
+    // settings file: the file stays as it was and the user is told once, with the file and
+    // the reason, however often the settings are written after; with room for all, the
+    // whole file is written and nothing is said.
+    void settingsNotSavedToldOnce_data()
+    {
+        QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
+        QTest::newRow("room for none") << INT_MAX;
+        QTest::newRow("room for part") << -1;
+        QTest::newRow("room for all but the last bytes") << 1;
+        QTest::newRow("room for all") << 0;
+    }
+    void settingsNotSavedToldOnce()
+    {
+        QFETCH(int, missing);
+        TbnTest::clearSettings();
+        const QString path = KvSettings().fileName();
+        const QByteArray old = "[General]\nrecentFileList=/a.tnd, /b.tnd\n\n[Updates]\nCheckForUpdates=false\n";
+        TbnTest::writeBytes(path, old);
+        TbnTest::DialogResponder answers;
+        TbnTest::StartedWindow started;
+        const auto quitAndWriteAgain = [&started] {
+            started.w.close();
+            for (int i = 0; i < 2; ++i) {
+                KvSettings settings;
+                settings.setValue(QStringLiteral("mainWindowGeometry"), started.w.saveGeometry());
+                settings.sync();
+            }
+        };
+        // The whole new file, with room enough.
+        quitAndWriteAgain();
+        const QByteArray whole = TbnTest::fileBytes(path);
+        QVERIFY(whole.contains("mainWindowGeometry=") && whole.contains("recentFileList="));
+        TbnTest::writeBytes(path, old);
+        const int toldBefore = answers.messages().size();
+        {
+            TbnTest::FileSizeLimit limit(missing == INT_MAX ? 0 : missing < 0 ? whole.size() / 2 : whole.size() - missing);
+            if (!limit.isSet())
+                QSKIP("the file size limit cannot be set");
+            quitAndWriteAgain();
+        }
+        const QStringList told = answers.messages().mid(toldBefore);
+        if (missing == 0) {
+            QCOMPARE(told, QStringList());
+            QCOMPARE(TbnTest::fileBytes(path), whole);
+            return;
+        }
+        QCOMPARE(TbnTest::fileBytes(path), old);
+        QCOMPARE(told.size(), 1);
+        const QString head = QStringLiteral("The settings could not be saved in the file %1. ")
+                                     .arg(QDir::toNativeSeparators(path));
+        QVERIFY2(told.at(0).startsWith(head), qPrintable(told.at(0)));
+        // The reason after it, in a sentence of its own.
+        const QString reason = told.at(0).mid(head.size()).section(QStringLiteral("\n\n"), 0, 0);
+        QVERIFY2(reason.size() > 1 && reason.endsWith(QLatin1Char('.')), qPrintable(told.at(0)));
+        // What the program holds goes on: the values written are seen.
+        QCOMPARE(KvSettings().value(QStringLiteral("mainWindowGeometry")).toByteArray(), started.w.saveGeometry());
     }
 };
 

@@ -7,14 +7,21 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRect>
+#include <QSaveFile>
 
+#include <climits>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "kvlegacystream.h"
 #include "kvsettings.h"
+#include "kvwholefile.h"
+#include "tbnfilesizelimit.h"
 #include "tbntestsupport.h"
 
 namespace {
@@ -552,6 +559,153 @@ private slots:
 
 private:
     enum Change { Unchanged, Rewritten, Removed, SetOpen, SetWritten, SetWrittenRewritten };
+
+private slots:
+    // Room for none, for part, for all but the last bytes and for all of the new file, as
+    // on a disk with that much room left: the file is the old one byte for byte or the
+    // whole new one, and the failure is seen by the writer (the write failure hook once,
+    // and the object's writeError).
+    void writtenWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
+        QTest::newRow("room for none") << INT_MAX;
+        QTest::newRow("room for part") << -1;
+        QTest::newRow("room for all but the last bytes") << 1;
+        QTest::newRow("room for all") << 0;
+    }
+    void writtenWholeOrNotAtAll()
+    {
+        QFETCH(int, missing);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // Larger than a file buffer, with a list and a section of many keys.
+        QByteArray old = "[General]\nrecentFileList=/a.tnd, /b.tnd\n[Tbn]\n";
+        for (int i = 0; i < 1500; ++i)
+            old += "key" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\n";
+        old += "[Tbn-x]\nAxisName=\"x, y\"\n";
+        const auto change = [](KvSettings &settings) {
+            settings.setValue(QStringLiteral("Tbn/added"), QStringLiteral("a value written last"));
+            settings.setValue(QStringLiteral("Tbn/key3"), 4);
+            settings.remove(QStringLiteral("Tbn/key5"));
+        };
+        // The whole new file, written with room enough (into a file of its own: Qt keeps
+        // what it failed to write, by file name, for later writes).
+        const QString free = folder.filePath(QStringLiteral("free.ini"));
+        TbnTest::writeBytes(free, old);
+        {
+            KvSettings settings(free);
+            change(settings);
+            settings.sync();
+            QVERIFY(settings.writeError().isEmpty());
+        }
+        const QByteArray whole = TbnTest::fileBytes(free);
+        QVERIFY(whole.size() > old.size() && whole.contains("added=a value written last\n"));
+
+        const QString path = folder.filePath(QStringLiteral("limited.ini"));
+        TbnTest::writeBytes(path, old);
+        QStringList told;
+        KvSettings::setWriteFailureHook([&told](const QString &file, const QString &reason) {
+            told << file + QStringLiteral(": ") + reason;
+        });
+        QString error;
+        QByteArray after;
+        {
+            KvSettings settings(path);
+            change(settings);
+            const qint64 room = missing == INT_MAX ? 0 : missing < 0 ? whole.size() / 2 : whole.size() - missing;
+            TbnTest::FileSizeLimit limit(room);
+            if (!limit.isSet())
+                QSKIP("the file size limit cannot be set");
+            settings.sync();
+            error = settings.writeError();
+            // Before the object goes: it tries again then, with room enough.
+            after = TbnTest::fileBytes(path);
+        }
+        KvSettings::setWriteFailureHook(nullptr);
+        if (missing == 0) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(told.isEmpty());
+            QCOMPARE(after, whole);
+        } else {
+            QCOMPARE(after, old);
+            QVERIFY(!error.isEmpty() && error.endsWith(QLatin1Char('.')));
+            QCOMPARE(told, QStringList(path + QStringLiteral(": ") + error));
+        }
+        // Nothing is left beside the file.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({ QStringLiteral("free.ini"), QStringLiteral("limited.ini") }));
+    }
+
+    // The bytes handed to a save file opened with Qt's buffer, as Qt's settings writer
+    // opens it: the buffer is flushed and checked, so that the file is committed only
+    // when every byte was taken.
+    void bytesWrittenWholeThroughBufferedFile_data()
+    {
+        QTest::addColumn<int>("room"); // -1: half of the bytes
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room for none") << 0 << false;
+        QTest::newRow("room for part") << -1 << false;
+        QTest::newRow("room for all but the last byte") << 9999 << false;
+        QTest::newRow("room for all") << 10000 << true;
+    }
+    void bytesWrittenWholeThroughBufferedFile()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, whole);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("file.ini"));
+        const QByteArray old = "[General]\nold=1\n";
+        TbnTest::writeBytes(path, old);
+        QByteArray bytes(10000, 'x');
+        bytes[9999] = '\n';
+        bool written;
+        QString error;
+        {
+            QSaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            {
+                TbnTest::FileSizeLimit limit(room < 0 ? bytes.size() / 2 : room);
+                if (!limit.isSet())
+                    QSKIP("the file size limit cannot be set");
+                written = kvWriteBytesWhole(file, bytes, &error);
+            }
+            if (written)
+                QVERIFY(file.commit());
+        }
+        QCOMPARE(written, whole);
+        QCOMPARE(TbnTest::fileBytes(path), whole ? bytes : old);
+        QCOMPARE(error.isEmpty(), whole);
+    }
+
+    // The scratch copies the settings are made in go with each write; those a process
+    // left when it was killed while writing go with the next write of another.
+    void noScratchFolderLeft()
+    {
+        QTemporaryDir temp;
+        QTemporaryDir settingsFolder;
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        // A process that has ended, and one that is still there (this test's parent).
+        const pid_t ended = fork();
+        if (ended == 0)
+            _exit(0);
+        QVERIFY(ended > 0);
+        QCOMPARE(waitpid(ended, nullptr, 0), ended);
+        const QString endedFolder = QStringLiteral("tabulon3-settings-%1-AbC123").arg(ended);
+        const QString livingFolder = QStringLiteral("tabulon3-settings-%1-XyZ789").arg(getppid());
+        QVERIFY(QDir(temp.path()).mkpath(endedFolder + QStringLiteral("/sub")));
+        TbnTest::writeBytes(temp.filePath(endedFolder + QStringLiteral("/copy.ini")), "a=1\n");
+        QVERIFY(QDir(temp.path()).mkdir(livingFolder));
+        {
+            KvSettings settings(settingsFolder.filePath(QStringLiteral("s.ini")));
+            settings.setValue(QStringLiteral("a"), 1);
+            settings.sync();
+            QVERIFY(settings.writeError().isEmpty());
+        }
+        const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        qputenv("TMPDIR", oldTemp);
+        QVERIFY2(left == QStringList(livingFolder), qPrintable(left.join(QLatin1Char(' '))));
+    }
 };
 
 QTEST_MAIN(TestSettingsText)

@@ -5,6 +5,7 @@
 #include "kvsettings.h"
 #include "kvwindowregistry.h"
 #include "tbncontainer.h"
+#include "tbnfilesizelimit.h"
 #include "tbnhostilesettings.h"
 
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <climits>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,13 +47,24 @@ class TestServerStart : public QObject
         return env;
     }
 
-    int runServer(const QStringList &arguments, QByteArray *output = nullptr)
+    // sizeLimit: the largest file the server may write (-1 for no limit), as on a disk with
+    // that much room left.
+    int runServer(const QStringList &arguments, QByteArray *output = nullptr, qint64 sizeLimit = -1,
+                  QByteArray *errors = nullptr)
     {
         QProcess server;
         server.setProcessEnvironment(environment());
-        server.start(QStringLiteral(TBN_OLESERVER_EXE), arguments);
-        if (!server.waitForStarted(20000))
-            return -1;
+        {
+            // The server inherits the limit; this process has it only while starting it.
+            std::unique_ptr<TbnTest::FileSizeLimit> limit;
+            if (sizeLimit >= 0)
+                limit.reset(new TbnTest::FileSizeLimit(sizeLimit));
+            if (limit && !limit->isSet())
+                return -4;
+            server.start(QStringLiteral(TBN_OLESERVER_EXE), arguments);
+            if (!server.waitForStarted(20000))
+                return -1;
+        }
         server.closeWriteChannel();
         if (!server.waitForFinished(60000)) {
             server.kill();
@@ -58,6 +73,8 @@ class TestServerStart : public QObject
         }
         if (output)
             *output = server.readAllStandardOutput();
+        if (errors)
+            *errors = server.readAllStandardError();
         return server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -3;
     }
 
@@ -129,6 +146,97 @@ private slots:
         QVERIFY(!said.isEmpty());
         KvSettings reg = registry();
         QCOMPARE(reg.allKeys(), QStringList({"Other.Type"}));
+    }
+
+    // The registry, holding other products' entries, with room for none, for part, for
+    // all but the last bytes and for all of the file the command writes: it is the old
+    // file byte for byte and the command says what failed and exits non-zero, or it is
+    // the whole new file and the command succeeds.
+    void registryWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
+        for (const char *command : { "/RegServer", "/UnregServer" }) {
+            QTest::addRow("%s, room for none", command) << command << INT_MAX;
+            QTest::addRow("%s, room for part", command) << command << -1;
+            QTest::addRow("%s, room for all but the last bytes", command) << command << 1;
+            QTest::addRow("%s, room for all", command) << command << 0;
+        }
+    }
+    void registryWrittenWhole()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, missing);
+        const QString path = root.filePath("config/Wendrake/Class Registry.ini");
+        QByteArray others;
+        for (int i = 0; i < 40; ++i)
+            others += "[Other.Product" + QByteArray::number(i) + "]\nCLSID={0000-" + QByteArray::number(i)
+                    + "}\nprotocol\\StdFileEditing\\server=/opt/other/program" + QByteArray::number(i) + "\n\n";
+        writeBytes(path, others);
+        const bool unregistering = command == QLatin1String("/UnregServer");
+        if (unregistering)
+            QCOMPARE(runServer({ "/RegServer" }), 0);
+        const QByteArray old = TbnTest::fileBytes(path);
+        // The whole new file, with room enough.
+        QCOMPARE(runServer({ command }), 0);
+        const QByteArray whole = TbnTest::fileBytes(path);
+        QVERIFY(whole != old && whole.contains("[Other.Product39]\n"));
+        QCOMPARE(whole.contains("Tabulon.Graph"), !unregistering);
+
+        writeBytes(path, old);
+        const qint64 room = missing == INT_MAX ? 0 : missing < 0 ? whole.size() / 2 : whole.size() - missing;
+        QByteArray said, errors;
+        const int code = runServer({ command }, &said, room, &errors);
+        QVERIFY2(code != -4, "the file size limit cannot be set");
+        if (missing == 0) {
+            QCOMPARE(code, 0);
+            QCOMPARE(TbnTest::fileBytes(path), whole);
+            return;
+        }
+        QCOMPARE(TbnTest::fileBytes(path), old);
+        QVERIFY2(code > 0, qPrintable(QString::number(code)));
+        QVERIFY2(errors.contains(unregistering ? "KvOleWrapperTbn could not be unregistered. "
+                                               : "KvOleWrapperTbn could not be registered. ")
+                         && errors.contains(QFile::encodeName(path)),
+                 errors.constData());
+        QVERIFY(!said.contains("no longer registered"));
+    }
+
+    // A registry that cannot be replaced (its folder read-only) or is too large to be read
+    // whole: the commands say so and exit non-zero, and the file stays as it was.
+    void registryNotWritable_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("oversized");
+        QTest::newRow("register, read-only folder") << "/RegServer" << false;
+        QTest::newRow("unregister, read-only folder") << "/UnregServer" << false;
+        QTest::newRow("register, oversized") << "/RegServer" << true;
+        QTest::newRow("unregister, oversized") << "/UnregServer" << true;
+    }
+    void registryNotWritable()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, oversized);
+        if (!oversized && ::geteuid() == 0)
+            QSKIP("a read-only folder does not stop the superuser");
+        const QString folder = root.filePath("config/Wendrake");
+        const QString path = folder + "/Class Registry.ini";
+        QFile::remove(path);
+        QCOMPARE(runServer({ "/RegServer" }), 0);
+        QByteArray old = TbnTest::fileBytes(path);
+        if (oversized)
+            old += "junk=" + QByteArray(300 * 1024, 'j') + "\n";
+        writeBytes(path, old);
+        if (!oversized)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        QByteArray said, errors;
+        const int code = runServer({ command }, &said, -1, &errors);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(code > 0, errors.constData());
+        QVERIFY2(errors.contains("could not be") && errors.contains(QFile::encodeName(path)), errors.constData());
+        QVERIFY(!said.contains("no longer registered"));
+        QCOMPARE(TbnTest::fileBytes(path), old);
+        QFile::remove(path);
     }
 
     // Started by a container: it answers the frames on its pipes and ends cleanly when the
