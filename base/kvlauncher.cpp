@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
+
+#include <cerrno>
+#include <signal.h>
 
 QString KvLauncher::programInOwnFolder(const QString &fileName)
 {
@@ -18,7 +22,8 @@ bool KvLauncher::isStartable(const QString &program)
     return info.isFile() && info.isExecutable();
 }
 
-bool KvLauncher::start(const QString &program, const QStringList &arguments, QString *error)
+bool KvLauncher::start(const QString &program, const QStringList &arguments, QString *error,
+                       qint64 *pid)
 {
     if (!isStartable(program)) {
         if (error)
@@ -31,12 +36,41 @@ bool KvLauncher::start(const QString &program, const QStringList &arguments, QSt
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (!process.startDetached()) {
+    if (!process.startDetached(pid)) {
         if (error)
             *error = process.errorString();
         return false;
     }
     return true;
+}
+
+qulonglong KvLauncher::processStartTime(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x7fffffff)
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.read(4096);
+    // The command name in parentheses may hold blanks; the fields after it are plain.
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // Field 22 of the line is the start time; the list begins at field 3.
+    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
+}
+
+bool KvLauncher::isRunning(qint64 pid, qulonglong startTime)
+{
+    if (pid <= 0 || pid > 0x7fffffff)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    if (startTime == 0)
+        return true;
+    const qulonglong now = processStartTime(pid);
+    return now == 0 || now == startTime;
 }
 
 KvLauncher::Result KvLauncher::run(const QString &program, const QStringList &arguments,

@@ -2,6 +2,7 @@
 
 #include "cmainframe.h"
 #include "kvexchangefolder.h"
+#include "kvlauncher.h"
 #include "kvoleservices.h"
 #include "kvolewrapperdoc.h"
 #include "kvprogramexit.h"
@@ -30,6 +31,11 @@ void threadPause(int ms)
     QThread::msleep(ulong(qMax(ms, 0)));
 }
 
+bool startMainProgram(const QStringList &arguments, qint64 *pid, QString *error)
+{
+    return launchProgram(mainProgramPath(), arguments, pid, error);
+}
+
 // The extraction ini file counts while it was written at most this long ago.
 constexpr qint64 extractionFreshSeconds = 1000;
 
@@ -41,6 +47,7 @@ QString registryKey(const QString &path)
 
 qint64 (*KvOleWrapperApp::currentTime)() = systemSeconds;
 void (*KvOleWrapperApp::pause)(int) = threadPause;
+bool (*KvOleWrapperApp::startEditor)(const QStringList &, qint64 *, QString *) = startMainProgram;
 
 KvOleWrapperApp::KvOleWrapperApp()
 {
@@ -178,6 +185,11 @@ void KvOleWrapperApp::unregisterClass()
     const QString settingsFile = KvOleWrapperApp::settings().fileName();
     if (!settingsFile.isEmpty())
         QFile::remove(settingsFile);
+}
+
+bool KvOleWrapperApp::editorRunning() const
+{
+    return editorPid > 0 && KvLauncher::isRunning(editorPid, editorStartTime);
 }
 
 void KvOleWrapperApp::refreshExtractMode()
