@@ -730,6 +730,8 @@ void KvMainWindow::showReadError(const QString &fileName)
 void KvMainWindow::setCurrentFile(const QString &fileName)
 {
     currentFile = fileName;
+    if (fileName != companionFile.path)
+        companionFile = KvFileIdentity();
     if (collection)
         collection->setModified(false);
     setWindowModified(false);
