@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -630,6 +631,17 @@ private slots:
         s.app.editorStartTime = 1;
         s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
         QCOMPARE(editorStarts, 3);
+        // Nor is an editor that has ended but was not yet collected by its parent.
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(QStringLiteral("/proc/%1/stat").arg(ended)).contains(") Z "), 10000);
+        s.app.editorPid = ended;
+        s.app.editorStartTime = 0;
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QCOMPARE(editorStarts, 4);
+        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
     }
 };
 
