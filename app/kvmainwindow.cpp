@@ -709,6 +709,8 @@ bool KvMainWindow::readDocument(const QString &fileName, bool followLink)
     if (ok) {
         closeDocument();
         movePages(scratch.data(), collection, true);
+        // A document opened is the user's own, whatever it was connected as before.
+        companionFile = KvFileIdentity();
         setCurrentFile(fileName);
         documentLoaded(&geometry);
     } else {

@@ -705,6 +705,16 @@ void TestOfficeLinks::companionReplacedBeforeASave()
     if (kind == "other file")
         QCOMPARE(fileBytes(companion), otherBytes);
     QCOMPARE(fileBytes(office), QByteArray("office"));
+
+    if (kind == "other file") {
+        // Opened by the user, the document now under that name is theirs and saves as any.
+        answers.queueMessage(QMessageBox::No); // the unsaved change is not kept
+        one.w.openFile(companion);
+        QCOMPARE(pageTitles(one.w), QStringList{"Planted"});
+        one.w.document()->pageAt(0)->document()->options.title = "Theirs";
+        QVERIFY(one.w.fileSave());
+        QCOMPARE(storedIn(companion).titles, QStringList{"Theirs"});
+    }
 }
 
 void TestOfficeLinks::extractedGraphsKeptUntilSaved_data()
