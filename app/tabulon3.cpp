@@ -243,12 +243,19 @@ bool Tabulon3::saveFile(const QString &fileName)
                // wherever a link under the name pointed when it was opened: it must be
                // made beside the companion, which must still be there.
                if (companion
-                   && (!isSameRegularFile(companionFile) || !isInFolderOf(file.handle(), fileName)
-                       || !openFileIdentity(file.handle(), fileName, &written))) {
+                   && (!isSameRegularFile(companionFile) || !isInFolderOf(file.handle(), fileName))) {
                    *error = replaced;
                    return false;
                }
-               return device->write(bytes) == bytes.size();
+               if (device->write(bytes) != bytes.size())
+                   return false;
+               // Every byte has reached the file (the device has no buffer): what it is now,
+               // it stays when it takes the companion's place.
+               if (companion && !openFileIdentity(file.handle(), fileName, &written)) {
+                   *error = tr("the file written cannot be looked at");
+                   return false;
+               }
+               return true;
            }, &why);
     QApplication::restoreOverrideCursor();
     if (!committed)

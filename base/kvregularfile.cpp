@@ -33,15 +33,25 @@ bool openRegularFile(QFile &file, bool followLink)
     return true;
 }
 
+namespace {
+void takeIdentity(const struct stat &info, const QString &path, KvFileIdentity *identity)
+{
+    identity->path = path;
+    identity->device = quint64(info.st_dev);
+    identity->inode = quint64(info.st_ino);
+    identity->size = qint64(info.st_size);
+    identity->modifiedSeconds = qint64(info.st_mtim.tv_sec);
+    identity->modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
+}
+} // namespace
+
 bool regularFileIdentity(const QString &path, KvFileIdentity *identity)
 {
     struct stat info;
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0
         || !S_ISREG(info.st_mode))
         return false;
-    identity->path = path;
-    identity->device = quint64(info.st_dev);
-    identity->inode = quint64(info.st_ino);
+    takeIdentity(info, path, identity);
     return true;
 }
 
@@ -50,9 +60,7 @@ bool openFileIdentity(int fd, const QString &path, KvFileIdentity *identity)
     struct stat info;
     if (fd < 0 || path.isEmpty() || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    identity->path = path;
-    identity->device = quint64(info.st_dev);
-    identity->inode = quint64(info.st_ino);
+    takeIdentity(info, path, identity);
     return true;
 }
 
@@ -60,7 +68,7 @@ bool isSameRegularFile(const KvFileIdentity &identity)
 {
     KvFileIdentity now;
     return identity.isSet() && regularFileIdentity(identity.path, &now)
-           && now.device == identity.device && now.inode == identity.inode;
+           && now.sameFile(identity);
 }
 
 bool isInFolderOf(int fd, const QString &path)

@@ -11,20 +11,32 @@ class QFile;
 // the open. False, the file left closed, for anything that is not opened.
 bool openRegularFile(QFile &file, bool followLink = true);
 
-// Which file a name stands for: the device and inode of a regular file, so that a file
-// put under the same name later (or a link put there) is told from it.
+// Which file a name stands for: the device and inode of a regular file, with its size and
+// the time of its last write (a file made after another was removed may get the same
+// inode), so that a file put under the same name later (or a link put there) is told
+// from it.
 struct KvFileIdentity
 {
     QString path;
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
     bool isSet() const { return !path.isEmpty(); }
+    bool sameFile(const KvFileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modifiedSeconds == other.modifiedSeconds
+               && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
 };
 
 // The identity of the regular file named path, the name itself not followed; false (and
 // identity left as it was) for a link, anything that is not a regular file, or nothing.
 bool regularFileIdentity(const QString &path, KvFileIdentity *identity);
-// The identity of the regular file open on fd, under path.
+// The identity of the regular file open on fd, under path (taken when nothing more is
+// written to it).
 bool openFileIdentity(int fd, const QString &path, KvFileIdentity *identity);
 // True while identity.path still names, not through a link, the file it was taken from.
 bool isSameRegularFile(const KvFileIdentity &identity);
