@@ -820,6 +820,8 @@ bool KvMainWindow::readDocument(const QString &fileName, bool followLink)
     if (ok) {
         closeDocument();
         movePages(scratch.data(), collection, true);
+        // A document opened is the user's own, whatever it was connected as before.
+        companionFile = KvFileIdentity();
         setCurrentFile(fileName);
         documentLoaded(&geometry);
     } else {
@@ -841,6 +843,8 @@ void KvMainWindow::showReadError(const QString &fileName)
 void KvMainWindow::setCurrentFile(const QString &fileName)
 {
     currentFile = fileName;
+    if (fileName != companionFile.path)
+        companionFile = KvFileIdentity();
     if (collection)
         collection->setModified(false);
     setWindowModified(false);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include "kvregularfile.h"
 #include "kvscripthost.h"
 
 class KvFilmStrip;
@@ -99,6 +100,10 @@ public:
     KvConnectType connectKind = 0;
     int defaultConnect = 1;
     QString currentFile;
+    // The companion document of the connected office document, as it was created or
+    // opened: it lies where others may be able to write, so it is saved only while its
+    // name still stands for that same regular file. Empty for any other document.
+    KvFileIdentity companionFile;
     bool autoSaveOnChange = false;
     // The page thumbnails under the graph, in a toolbar of their own.
     KvFilmStrip *filmStrip = nullptr;

@@ -124,8 +124,12 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
             return false;
         // The office document is where it was found now, whatever the companion stored
         // when it was saved; a document opened by itself keeps the connection it stored.
-        if (companion != path)
+        if (companion != path) {
             connectedPath = path;
+            companionFile = KvFileIdentity();
+            companionFile.path = companion; // saves are refused should the file not be known
+            regularFileIdentity(companion, &companionFile);
+        }
         mergeOLEConvertFiles(path);
         selectCurrentInFilmStrip();
         connectCollectionSignals();
@@ -145,11 +149,15 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
                               QMessageBox::Ok);
         return false;
     }
+    KvFileIdentity createdFile;
+    createdFile.path = companion; // saves are refused should the file not be known
+    openFileIdentity(created.handle(), companion, &createdFile);
     created.close();
     closeDocument();
     setCurrentFile(QString());
     autoSaveOnChange = false;
     connectedPath = path;
+    companionFile = createdFile;
     if (!mergeOLEConvertFiles(path))
         newGraphic();
     setCurrentFile(companion);

@@ -372,6 +372,9 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
     // window's document and its connection stays.
     const KvConnectType kind = connectKind;
     const QString connected = connectedPath;
+    // The files merged go only once the document holding their graphs is saved: until
+    // then they are the graphs' only copy on disk.
+    QStringList merged;
     for (int n = 0; n < 100000; ++n) {
         const QString name = numberedFileName(documentPath, n);
         // Only a regular file of the user's is read, never one behind a link.
@@ -388,12 +391,15 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
         connectedPath = connected;
         // A file that could not be read has been reported and stays on disk.
         if (collection->count() > before)
-            KvExchangeFolder::remove(name);
+            merged.append(name);
     }
     QByteArray geometry = saveGeometry();
     documentLoaded(&geometry);
     collection->update();
     const bool saved = saveFile(documentPath + QLatin1Char('.') + QLatin1String(appExtension));
+    if (saved)
+        for (const QString &name : qAsConst(merged))
+            KvExchangeFolder::remove(name);
     oleMode = previous;
     // The save named the window while it was converting; its title must not read as an
     // embedding editor's once it is back in normal work.

@@ -222,16 +222,48 @@ bool Tabulon3::saveFile(const QString &fileName)
         if (out.status() != QDataStream::Ok)
             bytes.clear();
     }
+    // The companion of an office document is written only while its name still stands for
+    // the file that was made for it: a link or another file put in its place is never
+    // written through or over.
+    const bool companion = companionFile.isSet() && fileName == companionFile.path;
+    const QString replaced =
+        tr("it is no longer the graph document that was made for %1 (another file or a link "
+           "took its place); nothing was written")
+            .arg(connectedPath);
+    if (companion && !isSameRegularFile(companionFile)) {
+        QApplication::restoreOverrideCursor();
+        return refuse(replaced);
+    }
     QString why;
     QSaveFile file(fileName);
+    KvFileIdentity written;
     const bool committed = !bytes.isEmpty()
-        && kvWriteFileWhole(file, [&bytes](QIODevice *device, QString *) {
-               return device->write(bytes) == bytes.size();
+        && kvWriteFileWhole(file, [&](QIODevice *device, QString *error) {
+               // Looked at again with the save file open, since the save file goes to
+               // wherever a link under the name pointed when it was opened: it must be
+               // made beside the companion, which must still be there.
+               if (companion
+                   && (!isSameRegularFile(companionFile) || !isInFolderOf(file.handle(), fileName))) {
+                   *error = replaced;
+                   return false;
+               }
+               if (device->write(bytes) != bytes.size())
+                   return false;
+               // Every byte has reached the file (the device has no buffer): what it is now,
+               // it stays when it takes the companion's place.
+               if (companion && !openFileIdentity(file.handle(), fileName, &written)) {
+                   *error = tr("the file written cannot be looked at");
+                   return false;
+               }
+               return true;
            }, &why);
     QApplication::restoreOverrideCursor();
     if (!committed)
         return refuse(bytes.isEmpty() ? tr("the data could not be written") : why);
 
+    // The saved file took the companion's place; it is the one the next save must find.
+    if (companion)
+        companionFile = written;
     setCurrentFile(fileName);
     return true;
 }

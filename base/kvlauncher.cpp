@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cerrno>
+#include <signal.h>
 
 QString KvLauncher::programInOwnFolder(const QString &fileName)
 {
@@ -18,7 +22,8 @@ bool KvLauncher::isStartable(const QString &program)
     return info.isFile() && info.isExecutable();
 }
 
-bool KvLauncher::start(const QString &program, const QStringList &arguments, QString *error)
+bool KvLauncher::start(const QString &program, const QStringList &arguments, QString *error,
+                       qint64 *pid)
 {
     if (!isStartable(program)) {
         if (error)
@@ -31,12 +36,54 @@ bool KvLauncher::start(const QString &program, const QStringList &arguments, QSt
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (!process.startDetached()) {
+    if (!process.startDetached(pid)) {
         if (error)
             *error = process.errorString();
         return false;
     }
     return true;
+}
+
+namespace {
+// The fields of a process's line in /proc after its command name (the first is the
+// state); empty when unknown.
+QList<QByteArray> processFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.read(4096);
+    // The command name in parentheses may hold blanks; the fields after it are plain.
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return line.mid(close + 2).split(' ');
+}
+} // namespace
+
+qulonglong KvLauncher::processStartTime(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x7fffffff)
+        return 0;
+    const QList<QByteArray> fields = processFields(pid);
+    // Field 22 of the line is the start time; the list begins at field 3.
+    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
+}
+
+bool KvLauncher::isRunning(qint64 pid, qulonglong startTime)
+{
+    if (pid <= 0 || pid > 0x7fffffff)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    const QList<QByteArray> fields = processFields(pid);
+    // A process that has ended but was not yet collected by its parent runs no more.
+    if (!fields.isEmpty() && (fields.at(0) == "Z" || fields.at(0) == "X"))
+        return false;
+    if (startTime == 0)
+        return true;
+    const qulonglong now = fields.size() > 19 ? fields.at(19).toULongLong() : 0;
+    return now == 0 || now == startTime;
 }
 
 KvLauncher::Result KvLauncher::run(const QString &program, const QStringList &arguments,

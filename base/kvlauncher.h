@@ -21,9 +21,16 @@ public:
 
     // Starts the program and returns at once, without waiting for it. Its standard input
     // and output are the null device (the caller's pipes are not handed on); its error
-    // output is the caller's. False (the reason in error) when it cannot be started.
+    // output is the caller's. False (the reason in error) when it cannot be started; else
+    // the started program's process id goes to pid.
     static bool start(const QString &program, const QStringList &arguments,
-                      QString *error = nullptr);
+                      QString *error = nullptr, qint64 *pid = nullptr);
+
+    // The start time of a process in clock ticks since boot (0 when unknown), and whether
+    // the process that had that start time still runs: a process id used again by another
+    // program does not count. With a start time of 0 any process of that id counts.
+    static qulonglong processStartTime(qint64 pid);
+    static bool isRunning(qint64 pid, qulonglong startTime);
 
     struct Result
     {

@@ -1,6 +1,8 @@
 #include "kvregularfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,4 +31,62 @@ bool openRegularFile(QFile &file, bool followLink)
         return false;
     }
     return true;
+}
+
+namespace {
+void takeIdentity(const struct stat &info, const QString &path, KvFileIdentity *identity)
+{
+    identity->path = path;
+    identity->device = quint64(info.st_dev);
+    identity->inode = quint64(info.st_ino);
+    identity->size = qint64(info.st_size);
+    identity->modifiedSeconds = qint64(info.st_mtim.tv_sec);
+    identity->modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
+}
+} // namespace
+
+bool regularFileIdentity(const QString &path, KvFileIdentity *identity)
+{
+    struct stat info;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return false;
+    takeIdentity(info, path, identity);
+    return true;
+}
+
+bool openFileIdentity(int fd, const QString &path, KvFileIdentity *identity)
+{
+    struct stat info;
+    if (fd < 0 || path.isEmpty() || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    takeIdentity(info, path, identity);
+    return true;
+}
+
+bool isSameRegularFile(const KvFileIdentity &identity)
+{
+    KvFileIdentity now;
+    return identity.isSet() && regularFileIdentity(identity.path, &now)
+           && now.sameFile(identity);
+}
+
+bool isInFolderOf(int fd, const QString &path)
+{
+    if (fd < 0)
+        return false;
+    // The system names the folder an open file was made in, links resolved (a file not
+    // yet linked into it, or removed from it, is shown as "<folder>/<name> (deleted)").
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    const QString opened = QFile::decodeName(QByteArray(target, int(n)));
+    QString folder = QFileInfo(path).absoluteDir().canonicalPath();
+    if (folder.isEmpty())
+        return false;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return opened.startsWith(folder) && !opened.mid(folder.size()).contains(QLatin1Char('/'));
 }

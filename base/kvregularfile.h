@@ -1,6 +1,8 @@
 #ifndef KVREGULARFILE_H
 #define KVREGULARFILE_H
 
+#include <QString>
+
 class QFile;
 
 // Opens the file (named by file.fileName()) for reading when it is a regular file, reached
@@ -8,5 +10,38 @@ class QFile;
 // without waiting in the open, also when it takes the file's place between the look and
 // the open. False, the file left closed, for anything that is not opened.
 bool openRegularFile(QFile &file, bool followLink = true);
+
+// Which file a name stands for: the device and inode of a regular file, with its size and
+// the time of its last write (a file made after another was removed may get the same
+// inode), so that a file put under the same name later (or a link put there) is told
+// from it.
+struct KvFileIdentity
+{
+    QString path;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool isSet() const { return !path.isEmpty(); }
+    bool sameFile(const KvFileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modifiedSeconds == other.modifiedSeconds
+               && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+};
+
+// The identity of the regular file named path, the name itself not followed; false (and
+// identity left as it was) for a link, anything that is not a regular file, or nothing.
+bool regularFileIdentity(const QString &path, KvFileIdentity *identity);
+// The identity of the regular file open on fd, under path (taken when nothing more is
+// written to it).
+bool openFileIdentity(int fd, const QString &path, KvFileIdentity *identity);
+// True while identity.path still names, not through a link, the file it was taken from.
+bool isSameRegularFile(const KvFileIdentity &identity);
+// True when the file open on fd lies in the folder of path itself (not in the folder of
+// whatever a link under that name points to).
+bool isInFolderOf(int fd, const QString &path);
 
 #endif

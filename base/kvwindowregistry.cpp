@@ -1,6 +1,7 @@
 #include "kvwindowregistry.h"
 
 #include "kvexchangefolder.h"
+#include "kvlauncher.h"
 #include "kvprogramexit.h"
 
 #include <QDir>
@@ -33,34 +34,6 @@ QString privateFolder(const QString &path)
                     && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
     ::close(fd);
     return ok ? path + QLatin1Char('/') : QString();
-}
-
-// The start time of a process in clock ticks since boot, from /proc; 0 when unknown.
-qulonglong processStartTime(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.read(4096);
-    // The command name in parentheses may hold blanks; the fields after it are plain.
-    const int close = line.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // Field 22 of the line is the start time; the list begins at field 3.
-    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
-}
-
-bool processAlive(qint64 pid, qulonglong startTime)
-{
-    if (pid <= 0 || pid > 0x7fffffff)
-        return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
-        return false;
-    if (startTime == 0)
-        return true;
-    const qulonglong now = processStartTime(pid);
-    return now == 0 || now == startTime;
 }
 
 QSet<int> &publishedKeys()
@@ -103,7 +76,7 @@ bool KvWindowRegistry::publish(int key, const QString &title)
         return false;
     const qint64 pid = ::getpid();
     const QByteArray content = QByteArray::number(pid) + '\n'
-                               + QByteArray::number(processStartTime(pid)) + '\n'
+                               + QByteArray::number(KvLauncher::processStartTime(pid)) + '\n'
                                + title.toUtf8();
     if (!KvExchangeFolder::writeReplacing(entryPath(where, pid, key), content))
         return false;
@@ -151,7 +124,7 @@ QVector<KvWindowRegistry::Entry> KvWindowRegistry::liveEntries()
         bool pidOk = false;
         const qint64 pid = content.left(first).toLongLong(&pidOk);
         const qulonglong start = content.mid(first + 1, second - first - 1).toULongLong();
-        if (!pidOk || !processAlive(pid, start)) {
+        if (!pidOk || !KvLauncher::isRunning(pid, start)) {
             // Left behind by a program that ended without withdrawing it.
             KvExchangeFolder::remove(where + name);
             continue;

@@ -314,7 +314,8 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
         bool show = true;
         in >> show;
         doc->OnShowDocument(show);
-        link->reply(KvOleReply::Done, id, true, QString());
+        // A show that could not do its work says why.
+        link->reply(KvOleReply::Done, id, doc->lastErrorText.isEmpty(), doc->lastErrorText);
         break;
     }
     case KvOleRequest::Extent: {

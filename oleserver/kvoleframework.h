@@ -156,7 +156,7 @@ public:
     QString lastError() const { return lastErrorText; }
 
     qint32 objectId = -1;
-    // The last failure of a load, save or draw; cleared when an operation starts.
+    // The last failure of a load, save, draw or show; cleared when an operation starts.
     QString lastErrorText;
 
 private:

@@ -33,9 +33,10 @@ bool findWindowByTitle(const QString &text)
     return KvWindowRegistry::findTitleContaining(text);
 }
 
-void launchProgram(const QString &program, const QStringList &arguments)
+bool launchProgram(const QString &program, const QStringList &arguments, qint64 *pid,
+                   QString *error)
 {
-    KvLauncher::start(program, arguments);
+    return KvLauncher::start(program, arguments, error, pid);
 }
 
 bool folderExists(const QString &path)

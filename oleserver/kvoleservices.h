@@ -19,8 +19,11 @@ QString mainProgramPath();
 // True when some window of a running main program has a title that contains text,
 // compared with case.
 bool findWindowByTitle(const QString &text);
-// Starts the program with the arguments and returns at once; a failure is not reported.
-void launchProgram(const QString &program, const QStringList &arguments);
+// Starts the program with the arguments and returns at once, without waiting for it; the
+// started process's id goes to pid. False, with the reason in error, when it cannot be
+// started.
+bool launchProgram(const QString &program, const QStringList &arguments, qint64 *pid = nullptr,
+                   QString *error = nullptr);
 // True when the path names a folder.
 bool folderExists(const QString &path);
 

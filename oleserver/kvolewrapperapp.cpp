@@ -2,6 +2,7 @@
 
 #include "cmainframe.h"
 #include "kvexchangefolder.h"
+#include "kvlauncher.h"
 #include "kvoleservices.h"
 #include "kvolewrapperdoc.h"
 #include "kvprogramexit.h"
@@ -31,6 +32,11 @@ void threadPause(int ms)
     QThread::msleep(ulong(qMax(ms, 0)));
 }
 
+bool startMainProgram(const QStringList &arguments, qint64 *pid, QString *error)
+{
+    return launchProgram(mainProgramPath(), arguments, pid, error);
+}
+
 // The extraction ini file counts while it was written at most this long ago.
 constexpr qint64 extractionFreshSeconds = 1000;
 
@@ -57,6 +63,7 @@ void report(const QString &text)
 
 qint64 (*KvOleWrapperApp::currentTime)() = systemSeconds;
 void (*KvOleWrapperApp::pause)(int) = threadPause;
+bool (*KvOleWrapperApp::startEditor)(const QStringList &, qint64 *, QString *) = startMainProgram;
 
 KvOleWrapperApp::KvOleWrapperApp()
 {
@@ -224,6 +231,11 @@ bool KvOleWrapperApp::unregisterClass(QString *error)
         }
     }
     return true;
+}
+
+bool KvOleWrapperApp::editorRunning() const
+{
+    return editorPid > 0 && KvLauncher::isRunning(editorPid, editorStartTime);
 }
 
 void KvOleWrapperApp::refreshExtractMode()

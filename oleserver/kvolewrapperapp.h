@@ -63,7 +63,14 @@ public:
 
     // The document whose show request started the editor, while that edit is under way.
     KvOleWrapperDoc *editingDocument = nullptr;
-    qint64 editorStartedAt = 0;
+    // The editor process that show request started (its id and start time): while it runs
+    // no second editor is started, whether or not its window can be found by its title.
+    qint64 editorPid = 0;
+    qulonglong editorStartTime = 0;
+    bool editorRunning() const;
+    // Starts the main program as the editor with the arguments; the started process's id
+    // goes to pid, the reason of a failure to error. Tests replace it.
+    static bool (*startEditor)(const QStringList &arguments, qint64 *pid, QString *error);
 
     KvOleDocTemplate *docTemplate = nullptr;
     CMainFrame *mainFrame = nullptr;

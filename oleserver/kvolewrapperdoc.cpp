@@ -1,6 +1,7 @@
 #include "kvolewrapperdoc.h"
 
 #include "kvexchangefolder.h"
+#include "kvlauncher.h"
 #include "kvoleservices.h"
 #include "kvolewrapperapp.h"
 #include "kvolewrappersrvritem.h"
@@ -8,13 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace {
 constexpr qint64 maxNativeBytes = 256 * 1024 * 1024;
-// How long after starting the editor its window may take to appear before another show
-// request starts an editor again.
-constexpr qint64 editorStartGrace = 20;
 
 QString exchangeDocumentPath()
 {
@@ -169,26 +169,44 @@ void KvOleWrapperDoc::OnShowDocument(bool show)
             app->extractCounter += 1;
         return;
     }
-    if (findWindowByTitle(QLatin1String(KvOleExchange::editWindowTitle)))
+    // An open editor is never joined by a second one, which would write this object's
+    // stored data over the exchange document the first one works on. The editor this
+    // server started is known by its process, also while its window cannot be found by
+    // its title (it has not shown it yet, or its title entry could not be written).
+    const bool ownEditor = app->editorRunning();
+    if (ownEditor || findWindowByTitle(QLatin1String(KvOleExchange::editWindowTitle))) {
+        if (app->editingDocument != this)
+            reportError(QStringLiteral("Another embedded graph is being edited in Tabulon 3; "
+                                       "this one can be edited when that editor is closed."));
         return;
-    // An editor started a moment ago may not show its window yet.
-    if (app->editingDocument
-        && KvOleWrapperApp::currentTime() - app->editorStartedAt < editorStartGrace
-        && KvOleWrapperApp::currentTime() >= app->editorStartedAt)
-        return;
+    }
     // The exchange document holds this object's data (none for a new object, which the
-    // editor starts afresh).
+    // editor starts afresh). The editor is started only on what was written whole.
     const QString path = exchangeDocumentPath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        reportError(QStringLiteral("The exchange folder cannot be used."));
         return;
-    if (nativeData.isEmpty())
-        KvExchangeFolder::remove(path);
-    else if (!KvExchangeFolder::writeReplacing(path, nativeData))
+    }
+    QString why;
+    if (nativeData.isEmpty()) {
+        if (!KvExchangeFolder::remove(path)) {
+            reportError(QStringLiteral("%1 cannot be removed: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            return;
+        }
+    } else if (!KvExchangeFolder::writeReplacing(path, nativeData, &why)) {
+        reportError(QStringLiteral("%1 cannot be written: %2").arg(path, why));
         return;
+    }
+    qint64 pid = 0;
+    if (!KvOleWrapperApp::startEditor({QLatin1String(KvOleExchange::editVerb), makeExchangeName(false)},
+                                      &pid, &why)) {
+        reportError(QStringLiteral("The editor cannot be started: %1").arg(why));
+        return;
+    }
     app->editingDocument = this;
-    app->editorStartedAt = KvOleWrapperApp::currentTime();
-    launchProgram(mainProgramPath(),
-                  {QLatin1String(KvOleExchange::editVerb), makeExchangeName(false)});
+    app->editorPid = pid;
+    app->editorStartTime = KvLauncher::processStartTime(pid);
 }
 
 void KvOleWrapperDoc::OnUpdateDocument()

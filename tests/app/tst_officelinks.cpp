@@ -139,6 +139,10 @@ private slots:
     void companionOnlyAsARegularFile_data();
     void companionOnlyAsARegularFile();
     void failedConnectKeepsTheConnectedPath();
+    void companionReplacedBeforeASave_data();
+    void companionReplacedBeforeASave();
+    void extractedGraphsKeptUntilSaved_data();
+    void extractedGraphsKeptUntilSaved();
     void commandLinePathThatIsNotThere();
     void readConnectData_data();
     void readConnectData();
@@ -629,6 +633,144 @@ void TestOfficeLinks::failedConnectKeepsTheConnectedPath()
     QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/lesson.docx"));
     QCOMPARE(one.w.document()->count(), 1);
     QVERIFY(one.w.currentFile.isEmpty());
+}
+
+void TestOfficeLinks::companionReplacedBeforeASave_data()
+{
+    QTest::addColumn<bool>("existing"); // the companion was there (else made by the connect)
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("made, link to a document elsewhere") << false << "link elsewhere";
+    QTest::newRow("made, link to a document beside it") << false << "link beside";
+    QTest::newRow("made, link to nowhere") << false << "dangling";
+    QTest::newRow("made, another regular file") << false << "other file";
+    QTest::newRow("opened, link to a document elsewhere") << true << "link elsewhere";
+    QTest::newRow("opened, another regular file") << true << "other file";
+}
+
+// A link or another file put in the companion's place after the connect, between two
+// saves, is neither written through nor replaced: the save is refused and says why, and
+// every file keeps its bytes.
+void TestOfficeLinks::companionReplacedBeforeASave()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, kind);
+    QVERIFY(QDir(dir->path()).mkpath("shared"));
+    QVERIFY(QDir(dir->path()).mkpath("victim"));
+    const QString office = path("shared/report.txt");
+    const QString companion = office + ".tnd";
+    writeBytes(office, "office");
+    if (existing)
+        makeDocument(companion, {"C1"});
+    makeDocument(path("victim/other.tnd"), {"V1"});
+    makeDocument(path("shared/beside.tnd"), {"B1"});
+    const QByteArray victimBytes = fileBytes(path("victim/other.tnd"));
+    const QByteArray besideBytes = fileBytes(path("shared/beside.tnd"));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    QVERIFY(one.w.openRelatedFile(office));
+    QCOMPARE(one.w.currentFile, companion);
+    // Saves go on as long as the companion stays where it is.
+    one.w.document()->pageAt(0)->document()->options.title = "First";
+    QVERIFY(one.w.fileSave());
+    QCOMPARE(storedIn(companion).titles, QStringList{"First"});
+    QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+
+    QVERIFY(QFile::remove(companion));
+    QByteArray otherBytes;
+    if (kind == "link elsewhere")
+        QVERIFY(QFile::link(path("victim/other.tnd"), companion));
+    if (kind == "link beside")
+        QVERIFY(QFile::link(path("shared/beside.tnd"), companion));
+    if (kind == "dangling")
+        QVERIFY(QFile::link(path("victim/planted.tnd"), companion));
+    if (kind == "other file") {
+        makeDocument(companion, {"Planted"});
+        otherBytes = fileBytes(companion);
+    }
+
+    one.w.document()->pageAt(0)->document()->options.title = "Second";
+    QVERIFY(!one.w.fileSave());
+    QCOMPARE(answers.messages(),
+             QStringList{QStringLiteral("Cannot write file %1:\nit is no longer the graph document "
+                                        "that was made for %2 (another file or a link took its "
+                                        "place); nothing was written.")
+                             .arg(companion, office)});
+    QCOMPARE(fileBytes(path("victim/other.tnd")), victimBytes);
+    QCOMPARE(fileBytes(path("shared/beside.tnd")), besideBytes);
+    QCOMPARE(QDir(path("victim")).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"other.tnd"});
+    QCOMPARE(QDir(path("shared")).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList({"beside.tnd", "report.txt", "report.txt.tnd"}));
+    QCOMPARE(QFileInfo(companion).isSymLink(), kind != "other file");
+    if (kind == "other file")
+        QCOMPARE(fileBytes(companion), otherBytes);
+    QCOMPARE(fileBytes(office), QByteArray("office"));
+
+    if (kind == "other file") {
+        // Opened by the user, the document now under that name is theirs and saves as any.
+        answers.queueMessage(QMessageBox::No); // the unsaved change is not kept
+        one.w.openFile(companion);
+        QCOMPARE(pageTitles(one.w), QStringList{"Planted"});
+        one.w.document()->pageAt(0)->document()->options.title = "Theirs";
+        QVERIFY(one.w.fileSave());
+        QCOMPARE(storedIn(companion).titles, QStringList{"Theirs"});
+    }
+}
+
+void TestOfficeLinks::extractedGraphsKeptUntilSaved_data()
+{
+    QTest::addColumn<bool>("existing"); // the companion is there already
+    QTest::newRow("new companion") << false;
+    QTest::newRow("existing companion") << true;
+}
+
+// The graphs extracted from the office document are removed from disk only once the
+// companion holding them is saved: a save that fails (the disk full) leaves them where
+// they were, and the next connect takes them.
+void TestOfficeLinks::extractedGraphsKeptUntilSaved()
+{
+    QFETCH(bool, existing);
+    const QString word = path("report.docx");
+    const QString companion = word + ".tnd";
+    writeBytes(word, "w");
+    if (existing)
+        makeDocument(companion, {"Kept"});
+    makeDocument(word + "tnd0000.temp", {"Extracted 1"});
+    makeDocument(word + "tnd0001.temp", {"Extracted 2"});
+    const QByteArray first = fileBytes(word + "tnd0000.temp");
+    const QByteArray second = fileBytes(word + "tnd0001.temp");
+    const QByteArray before = existing ? fileBytes(companion) : QByteArray();
+
+    TbnTest::DialogResponder answers;
+    {
+        Window one;
+        setTitles(one.w, {"Mine"});
+        {
+            TbnTest::FileSizeLimit limit(64);
+            QVERIFY(limit.isSet());
+            one.w.openRelatedFile(word);
+        }
+        QVERIFY(!answers.messages().isEmpty());
+        QVERIFY2(answers.messages().first().startsWith(QStringLiteral("Cannot write file %1:\n").arg(companion)),
+                 qPrintable(answers.messages().join("|")));
+        QCOMPARE(fileBytes(word + "tnd0000.temp"), first);
+        QCOMPARE(fileBytes(word + "tnd0001.temp"), second);
+        if (existing)
+            QCOMPARE(fileBytes(companion), before);
+        else
+            QVERIFY(!QFile::exists(companion));
+    }
+    const int seen = answers.messages().size();
+    Window two;
+    QVERIFY(two.w.openRelatedFile(word));
+    QVERIFY2(answers.messages().size() == seen, qPrintable(answers.messages().join("|")));
+    const QStringList expected = existing ? QStringList({"Kept", "Extracted 1", "Extracted 2"})
+                                          : QStringList({"Extracted 1", "Extracted 2"});
+    QCOMPARE(storedIn(companion).titles, expected);
+    QVERIFY(!QFile::exists(word + "tnd0000.temp"));
+    QVERIFY(!QFile::exists(word + "tnd0001.temp"));
 }
 
 // A command-line path that is not there is reported, and the window still has a page to

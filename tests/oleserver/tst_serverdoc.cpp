@@ -9,17 +9,20 @@
 #include "kvprogramexit.h"
 #include "kvwindowregistry.h"
 #include "tbncontainer.h"
+#include "tbnfilesizelimit.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +34,24 @@ qint64 fakeNow = 0;
 qint64 fakeClock() { return fakeNow; }
 int pauses = 0;
 void fakePause(int) { ++pauses; }
+
+// The editor the server starts: each start is counted and, unless refused, hands back
+// editorPid as the started process (this test's own by default: an editor that runs).
+int editorStarts = 0;
+QStringList editorArguments;
+qint64 editorPid = 0;
+bool editorRefused = false;
+bool fakeStartEditor(const QStringList &arguments, qint64 *pid, QString *error)
+{
+    ++editorStarts;
+    editorArguments = arguments;
+    if (editorRefused) {
+        *error = QStringLiteral("Permission denied");
+        return false;
+    }
+    *pid = editorPid;
+    return true;
+}
 
 // A BMP of w x h pixels whose header records dpi (0: no resolution recorded).
 QByteArray bmpBytes(int w, int h, int dpiX, int dpiY)
@@ -126,6 +147,7 @@ private slots:
     {
         KvOleWrapperApp::currentTime = fakeClock;
         KvOleWrapperApp::pause = fakePause;
+        KvOleWrapperApp::startEditor = fakeStartEditor;
     }
     void init()
     {
@@ -136,6 +158,10 @@ private slots:
         // Files written now must count as just written.
         fakeNow = QDateTime::currentSecsSinceEpoch();
         pauses = 0;
+        editorStarts = 0;
+        editorArguments.clear();
+        editorPid = ::getpid();
+        editorRefused = false;
     }
 
     // The native data goes to the exchange document and comes back from it byte for byte.
@@ -497,11 +523,18 @@ private slots:
         QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("first, edited"));
         s.request(KvOleRequest::Show, 2, [](QDataStream &out) { out << true; });
         QCOMPARE(s.app.editingDocument, s.doc(1));
-        // Even without the editor's window, an editor started a moment ago is waited for.
+        // The container hears that the second object is not being edited.
+        TbnContainer::Frame refused = s.last();
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains("Another embedded graph is being edited"));
+        // Even without the editor's window, the editor that runs is not joined by another.
         KvWindowRegistry::withdraw(key);
-        fakeNow += 5;
+        fakeNow += 3600;
         s.request(KvOleRequest::Show, 2, [](QDataStream &out) { out << true; });
         QCOMPARE(s.app.editingDocument, s.doc(1));
+        QVERIFY(!s.last().ok);
+        QCOMPARE(editorStarts, 1);
+        QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("first, edited"));
         s.frames();
         writeBytes(exchange("tndolestatus.txt"), "UP");
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
@@ -512,6 +545,103 @@ private slots:
                 saved.insert(f.id, f.streams.value("Contents"));
         QCOMPARE(saved.value(1), QByteArray("first, edited"));
         QCOMPARE(saved.value(2), QByteArray("second"));
+    }
+
+    // A show that cannot write the exchange document whole, or cannot start the editor,
+    // says so in its reply; no edit is under way then, and the next show tries again.
+    void showSaysWhyNothingStarted_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << true << QString(); // the exchange document's name, set below
+        QTest::newRow("editor cannot start") << false
+                                             << "The editor cannot be started: Permission denied";
+    }
+    void showSaysWhyNothingStarted()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, reason);
+        if (full)
+            reason = exchange("TbnTemp.temp") + " cannot be written: ";
+        const QByteArray stored(64 * 1024, 's');
+        Server s;
+        QVERIFY(s.open(1, stored));
+        s.frames();
+        writeBytes(exchange("TbnTemp.temp"), "left by an earlier edit");
+        {
+            TbnTest::FileSizeLimit limit(full ? 4096 : 1 << 30);
+            QVERIFY(limit.isSet());
+            editorRefused = !full;
+            s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        }
+        const TbnContainer::Frame reply = s.last();
+        QCOMPARE(reply.code, quint8(KvOleReply::Done));
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.message.startsWith(reason) && reply.message.size() > reason.size() - 1,
+                 qPrintable(reply.message));
+        QCOMPARE(editorStarts, full ? 0 : 1);
+        QVERIFY(!s.app.editingDocument);
+        if (full) // the document there stays whole; nothing half written takes its place
+            QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("left by an earlier edit"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("TbnTemp.temp."),
+                 QStringList());
+
+        editorRefused = false;
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QVERIFY(s.last().ok);
+        QVERIFY(s.last().message.isEmpty());
+        QCOMPARE(s.app.editingDocument, s.doc(1));
+        QCOMPARE(fileBytes(exchange("TbnTemp.temp")), stored);
+        QCOMPARE(editorArguments, QStringList({"OLEEDIT", "TbnTemp"}));
+    }
+
+    // The editor is known by its process while its window cannot be found by its title
+    // (its title entry could not be written): a second show, however late, starts no
+    // second editor and leaves the exchange document the editor works on as it is. Once
+    // that process has ended a show starts an editor again.
+    void noSecondEditorWhileTheFirstRuns()
+    {
+        QProcess editor;
+        editor.start("/bin/sleep", {"60"});
+        QVERIFY(editor.waitForStarted(10000));
+        editorPid = editor.processId();
+        Server s;
+        QVERIFY(s.open(1, "stored"));
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QVERIFY(s.last().ok);
+        QCOMPARE(editorStarts, 1);
+        QVERIFY(!findWindowByTitle("Tabulon 3 - Inserted Object"));
+        writeBytes(exchange("TbnTemp.temp"), "being edited");
+        for (const qint64 later : {qint64(1), qint64(25), qint64(3600)}) {
+            fakeNow += later;
+            s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+            QVERIFY(s.last().ok); // its editor is open
+            QCOMPARE(editorStarts, 1);
+            QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("being edited"));
+        }
+        editor.kill();
+        QVERIFY(editor.waitForFinished(10000));
+        editorPid = ::getpid();
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QVERIFY(s.last().ok);
+        QCOMPARE(editorStarts, 2);
+        QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("stored"));
+        // A process id used again by another program is not the editor.
+        s.app.editorPid = ::getpid();
+        s.app.editorStartTime = 1;
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QCOMPARE(editorStarts, 3);
+        // Nor is an editor that has ended but was not yet collected by its parent.
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(QStringLiteral("/proc/%1/stat").arg(ended)).contains(") Z "), 10000);
+        s.app.editorPid = ended;
+        s.app.editorStartTime = 0;
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QCOMPARE(editorStarts, 4);
+        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
     }
 };
 

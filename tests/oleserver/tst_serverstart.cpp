@@ -401,13 +401,17 @@ private slots:
         writeBytes(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.part\"; done\nmv \"$0.part\" \""
                             + QFile::encodeName(record) + "\"\n");
         QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        launchProgram(fake, {"OLEEDIT", "TbnTemp"});
+        qint64 pid = 0;
+        QVERIFY(launchProgram(fake, {"OLEEDIT", "TbnTemp"}, &pid));
+        QVERIFY(pid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
         QFile f(record);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("OLEEDIT\nTbnTemp\n"));
-        // A program that is not there is not reported and nothing happens.
-        launchProgram(dir.filePath("missing"), {"OLEEDIT", "TbnTemp"});
+        // A program that is not there is reported to the caller, and nothing happens.
+        QString why;
+        QVERIFY(!launchProgram(dir.filePath("missing"), {"OLEEDIT", "TbnTemp"}, nullptr, &why));
+        QVERIFY(!why.isEmpty());
         QVERIFY(folderExists(dir.path()));
         QVERIFY(!folderExists(fake));
         QVERIFY(!folderExists(QString()));
