@@ -17,6 +17,8 @@
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -752,8 +754,11 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
             QVERIFY(limit.isSet());
             one.w.openRelatedFile(word);
         }
-        QVERIFY(!answers.messages().isEmpty());
-        QVERIFY2(answers.messages().first().startsWith(QStringLiteral("Cannot write file %1:\n").arg(companion)),
+        // The settings written under the same limit are told of too; the companion's
+        // failed save is what this is about.
+        const QString refused = QStringLiteral("Cannot write file %1:\n").arg(companion);
+        QVERIFY2(std::any_of(answers.messages().cbegin(), answers.messages().cend(),
+                             [&refused](const QString &m) { return m.startsWith(refused); }),
                  qPrintable(answers.messages().join("|")));
         QCOMPARE(fileBytes(word + "tnd0000.temp"), first);
         QCOMPARE(fileBytes(word + "tnd0001.temp"), second);
