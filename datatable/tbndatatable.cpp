@@ -455,15 +455,13 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::formulaColumns(bool *wholeC
 
 std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsToRecord()
 {
-    // A formula evaluated row by row gives back the results that rest on the restored
-    // cells, but not a text the user typed over one of its rows that the edit then
-    // evaluated away (a row whose cells give no result keeps what it shows). A formula
-    // over whole columns gives back still less: a sort moves the rows of the page with
+    bool wholeColumns = false;
+    const std::bitset<ColumnCount> formulas = formulaColumns(&wholeColumns);
+    // A formula evaluated row by row gives every row back from that row's cells after an
+    // undo. A formula over whole columns does not: a sort moves the rows of the page with
     // the highlights, masks and typed texts of every column, formula columns included,
-    // and a column that sorts itself holds the user's own values, moved. Every column's
-    // changes are recorded; where the recalculation after an undo gives the same
-    // results, restoring them first changes nothing.
-    return std::bitset<ColumnCount>().set();
+    // and a column that sorts itself holds the user's own values, moved.
+    return wholeColumns ? std::bitset<ColumnCount>().set() : ~formulas;
 }
 
 void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,

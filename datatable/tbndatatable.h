@@ -253,8 +253,9 @@ protected:
     // to the columns an undo does not compute again.
     void pushRecords(std::initializer_list<KvUndoCellText *> records,
                      const TbnColumnsSnapshot *since = nullptr);
-    // The columns whose cells an undo step gives back itself: all of them, formula
-    // columns included (a text typed over a formula's row is the user's).
+    // The columns whose cells an undo step gives back itself: all of them, but for the
+    // formula columns evaluated row by row on a page where no formula works on whole
+    // columns (each of their rows is evaluated again after every undo and redo).
     std::bitset<ColumnCount> columnsToRecord();
     // The columns the user made formula columns; tells whether any formula among them
     // works on whole columns (a sort, a rank, a table).
