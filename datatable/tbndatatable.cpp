@@ -426,8 +426,11 @@ void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records,
     if (opened) {
         // Recorded after the records given: undone first, they bring the document back
         // to where those records take up.
-        if (since)
-            since->record(stack, columnsToRecord());
+        if (since) {
+            const std::bitset<ColumnCount> columns = columnsToRecord();
+            since->record(stack, columns);
+            since->recordTextsWithoutNumber(stack, ~columns);
+        }
         stack->endGroup();
     }
 }

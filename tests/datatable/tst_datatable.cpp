@@ -987,6 +987,13 @@ private slots:
             << QStringList({ "C1 -" })
             << QStringList({ "B type=3", "C type=5", "C1 text=7 value=none upper=none freq=0 kind=1",
                              "C2 text=4 value=none upper=none freq=0 kind=1" });
+        // A word typed over a row of a formula column is the user's: the edit whose
+        // formula result replaces it gives it back on undo.
+        QTest::newRow("word typed over a formula column's row, then a value it reads")
+            << "" << "column B A*2; B:3=abc; A:3=1"
+            << QStringList({ "B3 -" })
+            << QStringList({ "A3 text=1 value=1 upper=1 freq=1 kind=1", "B3 text=2 value=2 upper=2 freq=1 kind=1",
+                             "B n=1 sum=2 mean=2" });
     }
 
     void undoAllAndRedoAll()
