@@ -2,6 +2,7 @@
 
 #include "tabulondata3.h"
 #include "tabulonundorecords.h"
+#include "tbnnumeric.h"
 
 #include <algorithm>
 #include <climits>
@@ -168,4 +169,24 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
         }
     }
     return differs;
+}
+
+void TbnColumnsSnapshot::recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet columns) const
+{
+    if (!doc || !stack)
+        return;
+    const ColumnSet changed = changedColumns();
+    for (int c = 0; c < Columns; ++c) {
+        if (!columns[static_cast<std::size_t>(c)] || !changed[static_cast<std::size_t>(c)])
+            continue;
+        TabulonColumn3 &col = doc->columns[c];
+        for (const TabulonCell &old : cells[c]) {
+            if (old.text.isEmpty() || !tbnIsMissing(old.value) || col.cellForRow(old.row).text == old.text)
+                continue;
+            auto *r = new KvUndoCellText(&col, old.row);
+            r->setSavedText(old.text);
+            if (!stack->addRecord(r))
+                delete r;
+        }
+    }
 }

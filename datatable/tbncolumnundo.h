@@ -77,6 +77,10 @@ public:
     // Adds the records of every difference in the columns given (all of them unless
     // told); returns the columns whose cells differ.
     ColumnSet record(KvUndoStack *stack, ColumnSet columns = ColumnSet().set()) const;
+    // Adds, in the columns given, the records of the cells whose text held no number and
+    // changed since take: a formula column's recalculation gives back its results, but
+    // never a word the user typed over one of its rows.
+    void recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet columns) const;
 
 private:
     QPointer<TabulonData3> doc;

@@ -113,11 +113,12 @@ void recordCellText(KvUndoStack *stack, TabulonColumn3 &col, int row, const QStr
 
 // A value or class in a frequency column whose count cell is empty counts nothing, as a
 // value beside an empty frequency does in its data column; read from the value's own
-// text it would count once.
+// text it would count once. A count with no value or class beside it counts nothing
+// either, whether the frequency column or its partner was committed last.
 void countNothingWithoutCount(TabulonColumn3 &frequencies, int row)
 {
     const TabulonCell cell = frequencies.cellForRow(row);
-    if (cell.text.isEmpty() && cell.value != Tbn_MISSING_VALUE && cell.frequency != 0)
+    if (cell.frequency != 0 && (cell.text.isEmpty() || cell.value == Tbn_MISSING_VALUE))
         frequencies.setFrequency(row, 0);
 }
 } // namespace
@@ -425,8 +426,11 @@ void TbnDataTable::pushRecords(std::initializer_list<KvUndoCellText *> records,
     if (opened) {
         // Recorded after the records given: undone first, they bring the document back
         // to where those records take up.
-        if (since)
-            since->record(stack, columnsToRecord());
+        if (since) {
+            const std::bitset<ColumnCount> columns = columnsToRecord();
+            since->record(stack, columns);
+            since->recordTextsWithoutNumber(stack, ~columns);
+        }
         stack->endGroup();
     }
 }

@@ -231,8 +231,10 @@ void TbnDataTable::finishRecordedWrite(const TbnColumnsSnapshot &before, bool gr
     // A group a caller holds open takes the records too; only a group opened here is
     // closed here.
     KvUndoStack *stack = undoStack();
-    if (stack && stack->isGrouping())
+    if (stack && stack->isGrouping()) {
         before.record(stack, columns);
+        before.recordTextsWithoutNumber(stack, ~columns);
+    }
     if (groupOpened && stack)
         stack->endGroup();
     // A text typed next into the current cell is an undo step of its own.

@@ -189,6 +189,23 @@ void checkExpected(const QStringList &state, const QStringList &expected, const 
     }
 }
 
+// Two page states compared; on a difference the facts found in only one of them are
+// told, which a comparison of the whole lists does not show.
+bool sameState(const QStringList &actual, const QStringList &expected, const char *when)
+{
+    if (actual == expected)
+        return true;
+    for (const QString &fact : actual) {
+        if (!expected.contains(fact))
+            qWarning("%s: only now: %s", when, qPrintable(fact));
+    }
+    for (const QString &fact : expected) {
+        if (!actual.contains(fact))
+            qWarning("%s: only before: %s", when, qPrintable(fact));
+    }
+    return false;
+}
+
 // Runs the setup, then the edits one at a time, remembering the page after each step;
 // then undoes every step and redoes every step, each time comparing the page with the
 // one remembered for that step, and finally saves the page and opens it again into a
@@ -212,7 +229,7 @@ void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QS
         runSteps(page, table, step);
         const int group = stack->currentGroup();
         if (step.trimmed() == QLatin1String("undo") || step.trimmed() == QLatin1String("redo")) {
-            QCOMPARE(pageState(table, page.data), states.value(group));
+            QVERIFY(sameState(pageState(table, page.data), states.value(group), qPrintable(step.trimmed())));
             continue;
         }
         // A new step ends the steps that could be redone (a command that changed nothing
@@ -229,11 +246,13 @@ void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QS
     // One undo step takes back one edit, one redo step brings it back.
     while (stack->currentGroup() > start) {
         runSteps(page, table, QStringLiteral("undo"));
-        QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+        QVERIFY(sameState(pageState(table, page.data), states.value(stack->currentGroup()),
+                          qPrintable(QStringLiteral("undo all, back to step %1").arg(stack->currentGroup() - start))));
     }
     while (stack->redoDepth() > 0) {
         runSteps(page, table, QStringLiteral("redo"));
-        QCOMPARE(pageState(table, page.data), states.value(stack->currentGroup()));
+        QVERIFY(sameState(pageState(table, page.data), states.value(stack->currentGroup()),
+                          qPrintable(QStringLiteral("redo all, on to step %1").arg(stack->currentGroup() - start))));
     }
     // Edits that end with an undo leave steps to redo: redo all goes on to the last.
     QVERIFY(stack->currentGroup() >= end);
@@ -249,7 +268,7 @@ void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QS
     TbnDataTable shown;
     shown.setGraphic(&reopened);
     runSteps(reopened, shown, QString());
-    QCOMPARE(pageState(shown, reopened.data), stateAfter);
+    QVERIFY(sameState(pageState(shown, reopened.data), stateAfter, "reopened"));
 }
 
 } // namespace
@@ -960,6 +979,21 @@ private slots:
             << "" << "C:1=5-10; D:1=3; C:3=4"
             << QStringList({ "C1 -" })
             << QStringList({ "C type=1", "D type=1", "C n=2 sum=9 mean=4.5", "D n=1 sum=3 mean=3" });
+        // A count with no class beside it counts nothing, whichever of the two columns
+        // was committed last (the class column after its own edit, the frequency column
+        // after the next one, or both again on opening).
+        QTest::newRow("counts in a frequency column with no class beside them")
+            << "" << "B:5=1-5; C:1=7; C:2=4"
+            << QStringList({ "C1 -" })
+            << QStringList({ "B type=3", "C type=5", "C1 text=7 value=none upper=none freq=0 kind=1",
+                             "C2 text=4 value=none upper=none freq=0 kind=1" });
+        // A word typed over a row of a formula column is the user's: the edit whose
+        // formula result replaces it gives it back on undo.
+        QTest::newRow("word typed over a formula column's row, then a value it reads")
+            << "" << "column B A*2; B:3=abc; A:3=1"
+            << QStringList({ "B3 -" })
+            << QStringList({ "A3 text=1 value=1 upper=1 freq=1 kind=1", "B3 text=2 value=2 upper=2 freq=1 kind=1",
+                             "B n=1 sum=2 mean=2" });
     }
 
     void undoAllAndRedoAll()
@@ -972,18 +1006,21 @@ private slots:
     }
 
     // Seeded sequences of the same commands, short and over a few cells so that they
-    // meet each other: the same three checks after each.
+    // meet each other: the same three checks after each. TBN_UNDO_SEED and
+    // TBN_UNDO_SEQUENCES in the environment run other seeds, and more sequences.
     void undoAllAndRedoAllOfRandomSequences()
     {
         const QStringList texts = { "1", "2", "3", "7", "0", "5-10", "1-5", "abc", "" };
         const QStringList formulas = { "sort(A)", "sort(B)", "sort(C)", "A*2", "B-1" };
-        QRandomGenerator random(20261216);
+        const int seedFromEnv = qEnvironmentVariableIntValue("TBN_UNDO_SEED");
+        QRandomGenerator random(seedFromEnv ? quint32(seedFromEnv) : 20261216u);
+        const int sequencesFromEnv = qEnvironmentVariableIntValue("TBN_UNDO_SEQUENCES");
         auto pick = [&random](const QStringList &list) { return list.at(int(random.bounded(list.size()))); };
         auto cell = [&random]() {
             return QStringLiteral("%1:%2").arg(QChar('A' + int(random.bounded(4)))).arg(random.bounded(6));
         };
         auto letter = [&random]() { return QString(QChar('A' + int(random.bounded(4)))); };
-        for (int sequence = 0; sequence < 40; ++sequence) {
+        for (int sequence = 0; sequence < (sequencesFromEnv ? sequencesFromEnv : 40); ++sequence) {
             QStringList steps;
             for (int k = 0; k < 8; ++k) {
                 const int r = int(random.bounded(100));
