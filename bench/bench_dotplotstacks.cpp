@@ -14,13 +14,10 @@
 //   bench_dotplotstacks [n]    (default: the three cases in turn)
 
 #include "tabulondata3.h"
-#include "tabulongraphplane.h"
-#include "tbnregionmap.h"
+#include "tbnbenchpage.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
+#include <QSize>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -60,30 +57,12 @@ void runCase(QTextStream &out, int rows)
 {
     TabulonData3 doc;
     fillStacks(doc, rows);
-    TabulonGraphPlane graph;
-    graph.setData(&doc);
-    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-    TbnRegionMap map;
-    const auto once = [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        graph.draw(&painter, image.rect(), &map, false);
-    };
-    QElapsedTimer timer;
-    timer.start();
-    once();
-    const double firstMs = timer.nsecsElapsed() / 1e6;
     constexpr int Repeats = 5;
-    timer.restart();
-    for (int i = 0; i < Repeats; ++i) {
-        for (TabulonColumn3 &c : doc.columns)
-            if (!c.isRowNumberColumn())
-                c.invalidateStatistics();
-        once();
-    }
-    const double repaintMs = timer.nsecsElapsed() / 1e6 / Repeats;
+    int regions = 0;
+    double firstMs = 0;
+    const double repaintMs = tbnBenchDrawPage(doc, Repeats, &regions, QSize(800, 600), &firstMs);
     out << "n = " << rows << " (" << double(rows) * 10000 << " units): first drawing " << firstMs
-        << " ms, repaint " << repaintMs << " ms, " << map.regions.size() << " hit regions, peak "
+        << " ms, repaint " << repaintMs << " ms, " << regions << " hit regions, peak "
         << peakMegabytes() << " MB\n";
     out.flush();
 }

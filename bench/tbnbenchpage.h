@@ -1,9 +1,10 @@
 #ifndef TBNBENCHPAGE_H
 #define TBNBENCHPAGE_H
 
-// Milliseconds per drawing of a plane page into a 1200 x 800 picture, the mean of a few
-// after one warm-up. Each drawing is a repaint after an edit: the columns' statistics
-// are computed again. regions, when given, receives the count of hit regions drawn.
+// Milliseconds per drawing of a plane page into a picture of the size given (1200 x 800
+// unless told), the mean of a few after one warm-up. Each drawing is a repaint after an
+// edit: the columns' statistics are computed again. regions, when given, receives the count
+// of hit regions drawn; firstMs, the milliseconds of the warm-up, the page's first drawing.
 #include "tabulondata3.h"
 #include "tabulongraphplane.h"
 #include "tbnregionmap.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QSize>
 
 #include <cmath>
 #include <random>
@@ -31,20 +33,24 @@ inline void tbnBenchHistogramPage(TabulonData3 &doc)
     }
 }
 
-inline double tbnBenchDrawPage(TabulonData3 &doc, int repeats, int *regions = nullptr)
+inline double tbnBenchDrawPage(TabulonData3 &doc, int repeats, int *regions = nullptr,
+                               const QSize &size = QSize(1200, 800), double *firstMs = nullptr)
 {
     TabulonGraphPlane graph;
     graph.setData(&doc);
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     const auto once = [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         graph.draw(&painter, image.rect(), &map, false);
     };
-    once();
     QElapsedTimer timer;
     timer.start();
+    once();
+    if (firstMs)
+        *firstMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
     for (int i = 0; i < repeats; ++i) {
         for (TabulonColumn3 &c : doc.columns)
             if (!c.isRowNumberColumn())
