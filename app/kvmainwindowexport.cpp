@@ -165,7 +165,6 @@ bool KvMainWindow::printPage(QPrinter *printer)
     // The printer writes its file by name and says nothing when the disk fills up. It
     // writes beside the file the user chose instead, in the same folder; only a file that
     // is checked whole replaces that one, so a failure leaves any earlier file as it was.
-    const QString kept = tr("Any earlier file of that name is kept as it was.");
     bool printed = false;
     {
         // Gone before the user is told anything, whatever happened.
@@ -174,7 +173,7 @@ bool KvMainWindow::printPage(QPrinter *printer)
                               + QStringLiteral(".XXXXXX"));
         if (!beside.open()) {
             why = tr("No file can be made in its folder.") + QLatin1Char(' ')
-                  + kvAsSentence(beside.errorString()) + QLatin1Char(' ') + kept;
+                  + kvFailedAndKept(beside.errorString());
         } else {
             printer->setOutputFileName(beside.fileName());
             printed = paintPage(printer, &why);
@@ -187,7 +186,7 @@ bool KvMainWindow::printPage(QPrinter *printer)
                     why = tr("The printed file was not written whole; the disk may be full.");
             }
             if (!printed) {
-                why += QLatin1Char(' ') + kept;
+                why = kvFailedAndKept(why);
             } else {
                 QSaveFile file(target);
                 printed = kvWriteFileWhole(

@@ -20,15 +20,6 @@ QString writeFailure(const QFileDevice &file)
     return wholeText("The file could not be written whole.");
 }
 
-// The system's reason for a failed write and what that means for the earlier file, as two
-// sentences.
-QString failedAndKept(const QString &reason)
-{
-    const QString kept = wholeText("Any earlier file of that name is kept as it was.");
-    const QString first = kvAsSentence(reason);
-    return first.isEmpty() ? kept : first + QLatin1Char(' ') + kept;
-}
-
 // Passes every write on to the file in full, or marks the output failed.
 class CheckedOutput : public QIODevice
 {
@@ -92,6 +83,13 @@ QString kvAsSentence(const QString &reason)
     return text;
 }
 
+QString kvFailedAndKept(const QString &reason)
+{
+    const QString kept = wholeText("Any earlier file of that name is kept as it was.");
+    const QString first = kvAsSentence(reason);
+    return first.isEmpty() ? kept : first + QLatin1Char(' ') + kept;
+}
+
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
                       QString *error)
@@ -110,7 +108,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         made = produce(&output, &why);
         if (output.failed()) {
             file.cancelWriting();
-            return refuse(failedAndKept(output.errorString()));
+            return refuse(kvFailedAndKept(output.errorString()));
         }
     }
     if (!made) {
@@ -118,7 +116,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         return refuse(why);
     }
     if (!file.commit())
-        return refuse(failedAndKept(writeFailure(file)));
+        return refuse(kvFailedAndKept(writeFailure(file)));
     // Closing the file failed after its bytes were taken: it replaced the earlier one, and
     // what the system holds of it is not known.
     if (file.error() != QFileDevice::NoError)

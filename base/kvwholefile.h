@@ -28,6 +28,10 @@ bool kvWriteFileWhole(QSaveFile &file,
 // full stop, so one is added where the text ends in no stop of its own.
 QString kvAsSentence(const QString &reason);
 
+// The reason a file was not written and what that means for the earlier file, as two
+// sentences: "<reason>. Any earlier file of that name is kept as it was."
+QString kvFailedAndKept(const QString &reason);
+
 // Writes bytes whole to a file another writer opened and will close or discard (as the save
 // file Qt's settings writer hands its format's writer), and flushes it: true only when
 // every byte reached the system, so that the caller may let the file replace an earlier
