@@ -194,6 +194,17 @@ QMouseEvent press(QPointF pos)
     return QMouseEvent(QEvent::MouseButtonPress, pos, pos, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
 }
 
+// A dot plot of A holding 2 (row 0, of the given frequency) and 3 (row 1, once).
+void stackOfTwoThenAThree(TabulonData3 &doc, double frequency)
+{
+    clearPage(doc);
+    setValues(doc, 0, { 2, 3 });
+    TabulonValue v = doc.columns[0].valueForRow(0);
+    v.frequency = frequency;
+    doc.columns[0].setCellValue(0, v);
+    setSeries(doc, 0, TbnGraphType::dotPlot, 0);
+}
+
 // Tall stacks of large frequencies: A holds r % 50 for rows 0 .. rows - 1, B (of
 // frequency type) the frequency 10000 of A's value in every row; series 0 is a dot
 // plot of B.
@@ -240,6 +251,8 @@ private slots:
     void dotHugeFrequencyIsCapped();
     void dotRegionsKeepFractionalPixels();
     void dotMarkersAPixelApartAreAllDrawn();
+    void dotRunsAreMeasuredInDevicePixels_data();
+    void dotRunsAreMeasuredInDevicePixels();
     void dotTallStacksDrawWhatCanBeSeen_data();
     void dotTallStacksDrawWhatCanBeSeen();
     void dotClickOnTallStackFindsItsRow();
@@ -749,12 +762,7 @@ void TestBoxDotLink::dotMarkersAPixelApartAreAllDrawn()
     // draws its marker and registers its region, each one unit of the y axis above the
     // last.
     TabulonData3 doc;
-    clearPage(doc);
-    setValues(doc, 0, { 2, 3 });
-    TabulonValue v = doc.columns[0].valueForRow(0);
-    v.frequency = 200;
-    doc.columns[0].setCellValue(0, v);
-    setSeries(doc, 0, TbnGraphType::dotPlot, 0);
+    stackOfTwoThenAThree(doc, 200);
 
     TabulonGraphPlane g;
     TbnRecordingDevice dev(QSize(600, 400));
@@ -772,6 +780,55 @@ void TestBoxDotLink::dotMarkersAPixelApartAreAllDrawn()
         QVERIFY(near(r.bounds.center().y(), centre.y, 1e-9));
     }
     QCOMPARE(map.regions[200].point, 1);
+}
+
+void TestBoxDotLink::dotRunsAreMeasuredInDevicePixels_data()
+{
+    // A stack of 400 markers 0.5 to 1 logical pixel apart (0.8 on this page). On a
+    // plain device they pair up: the second of each pair lies within a pixel of the
+    // first, the third a pixel or more away, so the 200 upper ones are drawn. Two
+    // device pixels to the logical one (a high-density screen, or a page printed at
+    // twice the size) put them 1 to 2 device pixels apart, and each one is drawn.
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("perRun");
+    QTest::newRow("device pixel ratio 1") << 1 << 1.0 << 2;
+    QTest::newRow("device pixel ratio 2") << 2 << 1.0 << 1;
+    QTest::newRow("painter scaled by 2") << 1 << 2.0 << 1;
+}
+
+void TestBoxDotLink::dotRunsAreMeasuredInDevicePixels()
+{
+    QFETCH(int, ratio);
+    QFETCH(double, scale);
+    QFETCH(int, perRun);
+    TabulonData3 doc;
+    stackOfTwoThenAThree(doc, 400);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    dev.setDevicePixelRatio(ratio);
+    TbnRegionMap map;
+    {
+        QPainter p(&dev);
+        p.scale(scale, scale);
+        g.setData(&doc);
+        g.draw(&p, QRect(0, 0, 600, 400), &map, false);
+    }
+    const double spacing = g.plane.dataToScreen(2, 1).y - g.plane.dataToScreen(2, 2).y;
+    QVERIFY2(spacing > 0.55 && spacing < 0.95, qPrintable(QString::number(spacing)));
+
+    // The 400 / perRun runs of the stack of 2, then the one marker of 3.
+    const int drawn = 400 / perRun + 1;
+    QCOMPARE(markersOf(dev, g).size(), drawn);
+    QCOMPARE(map.regions.size(), drawn);
+    for (int i = 0; i < drawn - 1; ++i) {
+        const TbnRegionRec &r = map.regions[i];
+        const KvPoint centre = g.plane.dataToScreen(2, (i + 1) * perRun);
+        QCOMPARE(r.point, 0);
+        QVERIFY(near(r.bounds.center().y(), centre.y, 1e-9));
+    }
+    QCOMPARE(map.regions[drawn - 1].point, 1);
 }
 
 void TestBoxDotLink::dotTallStacksDrawWhatCanBeSeen_data()

@@ -129,8 +129,8 @@ int TbnRecordingDevice::metric(PaintDeviceMetric metric) const
     case PdmDpiY:
     case PdmPhysicalDpiX:
     case PdmPhysicalDpiY: return m_dpi;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    case PdmDevicePixelRatio: return m_ratio;
+    case PdmDevicePixelRatioScaled: return int(m_ratio * QPaintDevice::devicePixelRatioFScale());
     }
     return 0;
 }

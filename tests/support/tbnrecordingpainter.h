@@ -14,6 +14,9 @@
 //
 // Geometry is kept in the painter's logical coordinates together with the world
 // transform in force when it was drawn; the mapped*() helpers give device coordinates.
+// A device may report a device pixel ratio (as a high-density screen does): the painter
+// then adds that scale to its device transform, but the recorded world transform leaves
+// it out, so the mapped*() helpers give the device's logical coordinates.
 
 #include <QBrush>
 #include <QFont>
@@ -94,6 +97,8 @@ public:
 
     QSize size() const { return m_size; }
     int dpi() const { return m_dpi; }
+    // Takes effect for painters begun after it is set.
+    void setDevicePixelRatio(int ratio) { m_ratio = ratio; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override;
@@ -102,6 +107,7 @@ private:
     friend class TbnRecordingEngine;
     QSize m_size;
     int m_dpi;
+    int m_ratio = 1;
     TbnRecordingEngine *m_engine;
     QVector<TbnRecordedItem> m_items;
 };
