@@ -428,6 +428,8 @@ bool KvMainWindow::copyWordTemplateFileToUserProfile(QString *report)
     return copied;
 }
 
+void (*KvMainWindow::templateCopyOpening)(const QString &target) = [](const QString &) {};
+
 bool KvMainWindow::copyWordTemplates(QStringList *report)
 {
     const QString target = wordStartupFolder();
@@ -464,29 +466,42 @@ bool KvMainWindow::copyWordTemplates(QStringList *report)
         // be loaded by the word processor.
         QFile in(from);
         QString why;
-        QSaveFile out(to);
         if (!in.open(QIODevice::ReadOnly)) {
             why = in.errorString();
-        } else if (kvWriteFileWhole(
-                       out,
-                       [&in](QIODevice *device, QString *error) {
-                           char block[65536];
-                           for (;;) {
-                               const qint64 n = in.read(block, sizeof block);
-                               if (n == 0)
-                                   return true;
-                               if (n < 0 || device->write(block, n) != n) {
-                                   if (n < 0)
-                                       *error = in.errorString();
-                                   return false;
-                               }
-                           }
-                       },
-                       &why)) {
-            copied << QLatin1String(name);
-            continue;
+        } else {
+            templateCopyOpening(to);
+            QSaveFile out(to);
+            const KvFileIdentity nothing = nothingAt(to);
+            const bool whole = kvWriteFileWhole(
+                out,
+                [&in, &out, &nothing](QIODevice *device, QString *error) {
+                    // The save file's open follows a link put under the name since it was
+                    // looked at: the name is looked at again with the file open.
+                    if (!isSaveFileInPlace(out.handle(), nothing)) {
+                        *error = tr("a file or a link was put under its name while it was being "
+                                    "copied; nothing was written through it");
+                        return false;
+                    }
+                    char block[65536];
+                    for (;;) {
+                        const qint64 n = in.read(block, sizeof block);
+                        if (n == 0)
+                            return true;
+                        if (n < 0 || device->write(block, n) != n) {
+                            if (n < 0)
+                                *error = in.errorString();
+                            return false;
+                        }
+                    }
+                },
+                &why);
+            if (whole) {
+                copied << QLatin1String(name);
+                continue;
+            }
         }
-        failed << tr("%1 could not be copied into %2: %3").arg(QLatin1String(name), folder, why);
+        failed << tr("%1 could not be copied into %2: %3")
+                      .arg(QLatin1String(name), folder, kvAsSentence(why));
     }
     if (!copied.isEmpty())
         *report << tr("Copied into %1: %2.").arg(folder, copied.join(QStringLiteral(", ")));

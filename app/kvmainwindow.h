@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -195,6 +196,10 @@ public:
     // The folder of the running program; the word-processor templates lie beside it.
     // Tests replace it.
     static QString (*applicationFolder)();
+    // Called between the look at a template's name in the word processor's start-up folder
+    // and the opening of its save file; it does nothing in the program. Tests put a link
+    // under the name there.
+    static void (*templateCopyOpening)(const QString &target);
     // How long a script that drives an office program may run; tests shorten it.
     static int officeScriptTimeLimit;
 
@@ -342,6 +347,17 @@ protected:
     // office programs supply it.
     virtual bool runWordExtractScript(const QString &iniPath, const QString &finishedPath);
 
+    // After every save that succeeded: the extraction files merged into the document saved
+    // are removed, as a saved file now holds their graphs.
+    void documentSaved();
+    // Before a save of the companion: the file made for it, removed again when its first save
+    // failed, is made anew exclusively. False, with the system's reason, when it cannot be.
+    bool makeCompanionAgain(QString *error);
+    // After a save of the companion failed: the empty file made for it is removed, so that no
+    // empty companion is left for the next connect, which could not read it; the next save
+    // makes it again.
+    void dropEmptyCompanion();
+
     void connectCollectionSignals();
     void buildActions();
     // cutAndPaste puts Cut and Paste into the Edit menu.
@@ -407,6 +423,15 @@ private:
     // Closes the window when the system asks the program to end (the request arrives as a
     // signal here), so that an embedding returns its result as on the close button.
     void watchCloseRequests();
+
+    // The extraction files merged into the document that no saved file holds yet, each
+    // with the pages the document had once they were merged.
+    struct MergedExtraction
+    {
+        QStringList files;
+        QList<QPointer<KvGraphicBase>> pages;
+    };
+    QList<MergedExtraction> unsavedExtractions;
 
     // This window's entry in the registry of window titles.
     int titleRegistryKey = 0;

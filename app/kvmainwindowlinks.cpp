@@ -140,19 +140,16 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
     // document when there are any, saved at once under the companion's name. The name is
     // taken first by creating the file exclusively, so that nothing is written through a
     // link or over a file that appeared there since it was looked at.
-    QFile created(companion);
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    KvFileIdentity createdFile;
+    QString why;
+    if (!createNewFile(companion, &createdFile, &why)) {
         KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(),
                               tr("Unable to connect to %1.  Its graph document %2 cannot be "
                                  "created as a new file (%3); nothing was written.")
-                                  .arg(path, companion, created.errorString()),
+                                  .arg(path, companion, why),
                               QMessageBox::Ok);
         return false;
     }
-    KvFileIdentity createdFile;
-    createdFile.path = companion; // saves are refused should the file not be known
-    openFileIdentity(created.handle(), companion, &createdFile);
-    created.close();
     closeDocument();
     setCurrentFile(QString());
     autoSaveOnChange = false;
@@ -161,13 +158,29 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
     if (!mergeOLEConvertFiles(path))
         newGraphic();
     setCurrentFile(companion);
+    // A save that failed has removed the empty companion again; a later save makes it anew.
     const bool saved = fileSave();
-    // A save that failed leaves no empty companion behind, which the next connect could
-    // not read.
-    if (!saved && QFileInfo(companion).size() == 0)
-        QFile::remove(companion);
     selectCurrentInFilmStrip();
     return saved;
+}
+
+bool KvMainWindow::makeCompanionAgain(QString *error)
+{
+    if (!companionFile.absent)
+        return true;
+    KvFileIdentity made;
+    if (!createNewFile(companionFile.path, &made, error))
+        return false;
+    companionFile = made;
+    return true;
+}
+
+void KvMainWindow::dropEmptyCompanion()
+{
+    // Only the empty file this window made, and only while it is still that file.
+    if (companionFile.isSet() && !companionFile.absent && companionFile.size == 0
+        && isSameRegularFile(companionFile) && QFile::remove(companionFile.path))
+        companionFile = nothingAt(companionFile.path);
 }
 
 bool KvMainWindow::readConnectData()

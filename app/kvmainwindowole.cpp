@@ -28,6 +28,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -372,9 +373,9 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
     // window's document and its connection stays.
     const KvConnectType kind = connectKind;
     const QString connected = connectedPath;
-    // The files merged go only once the document holding their graphs is saved: until
-    // then they are the graphs' only copy on disk.
-    QStringList merged;
+    // The files merged go only once a save of the document holding their graphs succeeds
+    // (this one or a later one): until then they are the graphs' only copy on disk.
+    MergedExtraction merged;
     for (int n = 0; n < 100000; ++n) {
         const QString name = numberedFileName(documentPath, n);
         // Only a regular file of the user's is read, never one behind a link.
@@ -391,19 +392,40 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
         connectedPath = connected;
         // A file that could not be read has been reported and stays on disk.
         if (collection->count() > before)
-            merged.append(name);
+            merged.files.append(name);
+    }
+    if (!merged.files.isEmpty()) {
+        for (int i = 0; i < collection->count(); ++i)
+            merged.pages.append(collection->graphicAt(i));
+        unsavedExtractions.append(merged);
     }
     QByteArray geometry = saveGeometry();
     documentLoaded(&geometry);
     collection->update();
     const bool saved = saveFile(documentPath + QLatin1Char('.') + QLatin1String(appExtension));
-    if (saved)
-        for (const QString &name : qAsConst(merged))
-            KvExchangeFolder::remove(name);
     oleMode = previous;
-    // The save named the window while it was converting; its title must not read as an
-    // embedding editor's once it is back in normal work.
+    // The window was filled while it was converting; its toolbar and, once saved, its title
+    // must not read as an embedding editor's now that it is back in normal work.
+    fillToolBar();
     if (saved)
         setCurrentFile(currentFile);
     return true;
+}
+
+void KvMainWindow::documentSaved()
+{
+    // The extraction files whose graphs the saved document holds are no longer their only
+    // copy. Files merged into a document that has since been closed or replaced (none of its
+    // pages is left) stay for the next connect, which merges them into the companion again.
+    const QList<MergedExtraction> pending = unsavedExtractions;
+    unsavedExtractions.clear();
+    for (const MergedExtraction &merged : pending) {
+        const bool held = std::any_of(merged.pages.cbegin(), merged.pages.cend(),
+                                      [this](const QPointer<KvGraphicBase> &page) {
+                                          return page && collection && collection->indexOf(page) >= 0;
+                                      });
+        if (held)
+            for (const QString &name : merged.files)
+                KvExchangeFolder::remove(name);
+    }
 }

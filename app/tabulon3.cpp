@@ -230,11 +230,15 @@ bool Tabulon3::saveFile(const QString &fileName)
         tr("it is no longer the graph document that was made for %1 (another file or a link "
            "took its place); nothing was written")
             .arg(connectedPath);
+    QString why;
+    if (companion && !makeCompanionAgain(&why)) {
+        QApplication::restoreOverrideCursor();
+        return refuse(tr("it cannot be created as a new file (%1); nothing was written").arg(why));
+    }
     if (companion && !isSameRegularFile(companionFile)) {
         QApplication::restoreOverrideCursor();
         return refuse(replaced);
     }
-    QString why;
     QSaveFile file(fileName);
     KvFileIdentity written;
     const bool committed = !bytes.isEmpty()
@@ -242,8 +246,7 @@ bool Tabulon3::saveFile(const QString &fileName)
                // Looked at again with the save file open, since the save file goes to
                // wherever a link under the name pointed when it was opened: it must be
                // made beside the companion, which must still be there.
-               if (companion
-                   && (!isSameRegularFile(companionFile) || !isInFolderOf(file.handle(), fileName))) {
+               if (companion && !isSaveFileInPlace(file.handle(), companionFile)) {
                    *error = replaced;
                    return false;
                }
@@ -258,13 +261,17 @@ bool Tabulon3::saveFile(const QString &fileName)
                return true;
            }, &why);
     QApplication::restoreOverrideCursor();
-    if (!committed)
+    if (!committed) {
+        if (companion)
+            dropEmptyCompanion();
         return refuse(bytes.isEmpty() ? tr("the data could not be written") : why);
+    }
 
     // The saved file took the companion's place; it is the one the next save must find.
     if (companion)
         companionFile = written;
     setCurrentFile(fileName);
+    documentSaved();
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "kvregularfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,4 +92,48 @@ bool isInFolderOf(int fd, const QString &path)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return opened.startsWith(folder) && !opened.mid(folder.size()).contains(QLatin1Char('/'));
+}
+
+KvFileIdentity nothingAt(const QString &path)
+{
+    KvFileIdentity identity;
+    identity.path = path;
+    identity.absent = true;
+    return identity;
+}
+
+bool nameStillHolds(const KvFileIdentity &identity)
+{
+    if (!identity.absent)
+        return isSameRegularFile(identity);
+    struct stat info;
+    return identity.isSet() && ::lstat(QFile::encodeName(identity.path).constData(), &info) != 0
+           && errno == ENOENT;
+}
+
+bool isSaveFileInPlace(int fd, const KvFileIdentity &identity)
+{
+    return nameStillHolds(identity) && isInFolderOf(fd, identity.path);
+}
+
+bool createNewFile(const QString &path, KvFileIdentity *identity, QString *error)
+{
+    QFile created(path);
+    // A new file only: the open fails on anything under the name, a link included.
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (error)
+            *error = created.errorString();
+        return false;
+    }
+    KvFileIdentity made;
+    const bool known = openFileIdentity(created.handle(), path, &made);
+    created.close();
+    if (!known) {
+        QFile::remove(path);
+        if (error)
+            *error = QCoreApplication::translate("KvRegularFile", "the file made cannot be looked at");
+        return false;
+    }
+    *identity = made;
+    return true;
 }

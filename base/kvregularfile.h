@@ -23,6 +23,8 @@ struct KvFileIdentity
     qint64 size = -1;
     qint64 modifiedSeconds = 0;
     qint64 modifiedNanoseconds = 0;
+    // The name held nothing at all, not even a link, when it was looked at (nothingAt).
+    bool absent = false;
     bool isSet() const { return !path.isEmpty(); }
     bool sameFile(const KvFileIdentity &other) const
     {
@@ -43,5 +45,20 @@ bool isSameRegularFile(const KvFileIdentity &identity);
 // True when the file open on fd lies in the folder of path itself (not in the folder of
 // whatever a link under that name points to).
 bool isInFolderOf(int fd, const QString &path);
+
+// The identity of a name that holds nothing yet: a file that is to be made there must find
+// it so.
+KvFileIdentity nothingAt(const QString &path);
+// True while identity.path holds what identity says: nothing at all (not even a link) for
+// an identity made by nothingAt, else the same regular file, not through a link.
+bool nameStillHolds(const KvFileIdentity &identity);
+// True when the save file open on fd, which is to take the place of identity.path, was made
+// in that name's own folder, and the name still holds what identity says. A save file goes
+// to wherever a link under the name pointed when it was opened, so a link put there after
+// the name was looked at is caught only here, with the file open.
+bool isSaveFileInPlace(int fd, const KvFileIdentity &identity);
+// Makes path as a new, empty regular file, never through a link and never over anything
+// already there, and gives its identity; false with the system's reason otherwise.
+bool createNewFile(const QString &path, KvFileIdentity *identity, QString *error);
 
 #endif

@@ -34,7 +34,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -108,6 +110,27 @@ class TestOfficeLinks : public QObject
     QTemporaryDir *dir = nullptr;
     QString path(const QString &name) const { return dir->filePath(name); }
 
+    // An office document in a folder that others may write to, and someone else's document
+    // in another folder, for a link put under the companion's name to point at.
+    struct SharedFolder
+    {
+        QString office;
+        QString companion;
+        QByteArray victimBytes; // of victim/other.tnd
+    };
+    SharedFolder sharedFolder() const
+    {
+        QDir(dir->path()).mkpath("shared");
+        QDir(dir->path()).mkpath("victim");
+        SharedFolder shared;
+        shared.office = path("shared/report.txt");
+        shared.companion = shared.office + ".tnd";
+        writeBytes(shared.office, "office");
+        makeDocument(path("victim/other.tnd"), {"V1"});
+        shared.victimBytes = fileBytes(path("victim/other.tnd"));
+        return shared;
+    }
+
 private slots:
     void init()
     {
@@ -145,6 +168,10 @@ private slots:
     void companionReplacedBeforeASave();
     void extractedGraphsKeptUntilSaved_data();
     void extractedGraphsKeptUntilSaved();
+    void saveAfterAFailedConnect_data();
+    void saveAfterAFailedConnect();
+    void toolBarAfterAConversion_data();
+    void toolBarAfterAConversion();
     void commandLinePathThatIsNotThere();
     void readConnectData_data();
     void readConnectData();
@@ -165,6 +192,8 @@ private slots:
     void wordTemplatesFromTheCommandLineAndHelp();
     void wordTemplateCopyCutShort_data();
     void wordTemplateCopyCutShort();
+    void wordTemplateNeverThroughALink_data();
+    void wordTemplateNeverThroughALink();
 };
 
 // Each script does what its program needs and finds every path in its argument list: no
@@ -564,13 +593,10 @@ void TestOfficeLinks::companionOnlyAsARegularFile_data()
 void TestOfficeLinks::companionOnlyAsARegularFile()
 {
     QFETCH(QString, kind);
-    QVERIFY(QDir(dir->path()).mkpath("shared"));
-    QVERIFY(QDir(dir->path()).mkpath("victim"));
-    const QString office = path("shared/report.txt");
-    const QString companion = office + ".tnd";
-    writeBytes(office, "office");
-    makeDocument(path("victim/other.tnd"), {"V1"});
-    const QByteArray victimBytes = fileBytes(path("victim/other.tnd"));
+    const SharedFolder shared = sharedFolder();
+    const QString &office = shared.office;
+    const QString &companion = shared.companion;
+    const QByteArray &victimBytes = shared.victimBytes;
     if (kind == "dangling")
         QVERIFY(QFile::link(path("victim/planted-by-link.tnd"), companion));
     if (kind == "link")
@@ -656,16 +682,13 @@ void TestOfficeLinks::companionReplacedBeforeASave()
 {
     QFETCH(bool, existing);
     QFETCH(QString, kind);
-    QVERIFY(QDir(dir->path()).mkpath("shared"));
-    QVERIFY(QDir(dir->path()).mkpath("victim"));
-    const QString office = path("shared/report.txt");
-    const QString companion = office + ".tnd";
-    writeBytes(office, "office");
+    const SharedFolder shared = sharedFolder();
+    const QString &office = shared.office;
+    const QString &companion = shared.companion;
+    const QByteArray &victimBytes = shared.victimBytes;
     if (existing)
         makeDocument(companion, {"C1"});
-    makeDocument(path("victim/other.tnd"), {"V1"});
     makeDocument(path("shared/beside.tnd"), {"B1"});
-    const QByteArray victimBytes = fileBytes(path("victim/other.tnd"));
     const QByteArray besideBytes = fileBytes(path("shared/beside.tnd"));
 
     TbnTest::DialogResponder answers;
@@ -724,26 +747,37 @@ void TestOfficeLinks::companionReplacedBeforeASave()
 void TestOfficeLinks::extractedGraphsKeptUntilSaved_data()
 {
     QTest::addColumn<bool>("existing"); // the companion is there already
-    QTest::newRow("new companion") << false;
-    QTest::newRow("existing companion") << true;
+    QTest::addColumn<QString>("then");  // what the window does after the failed connect
+    QTest::newRow("new companion") << false << "";
+    QTest::newRow("existing companion") << true << "";
+    QTest::newRow("new companion, saved later") << false << "save";
+    QTest::newRow("existing companion, saved later") << true << "save";
+    QTest::newRow("new companion, closed unsaved") << false << "close";
+    QTest::newRow("existing companion, closed unsaved") << true << "close";
 }
 
 // The graphs extracted from the office document are removed from disk only once the
 // companion holding them is saved: a save that fails (the disk full) leaves them where
-// they were, and the next connect takes them.
+// they were. The first later save that succeeds takes them away, so the next connect finds
+// each graph once; a document closed unsaved leaves them for the next connect, which
+// takes them then.
 void TestOfficeLinks::extractedGraphsKeptUntilSaved()
 {
     QFETCH(bool, existing);
+    QFETCH(QString, then);
     const QString word = path("report.docx");
     const QString companion = word + ".tnd";
+    const QStringList numbered = {word + "tnd0000.temp", word + "tnd0001.temp"};
     writeBytes(word, "w");
     if (existing)
         makeDocument(companion, {"Kept"});
-    makeDocument(word + "tnd0000.temp", {"Extracted 1"});
-    makeDocument(word + "tnd0001.temp", {"Extracted 2"});
-    const QByteArray first = fileBytes(word + "tnd0000.temp");
-    const QByteArray second = fileBytes(word + "tnd0001.temp");
+    makeDocument(numbered.at(0), {"Extracted 1"});
+    makeDocument(numbered.at(1), {"Extracted 2"});
+    const QByteArray first = fileBytes(numbered.at(0));
+    const QByteArray second = fileBytes(numbered.at(1));
     const QByteArray before = existing ? fileBytes(companion) : QByteArray();
+    const QStringList expected = existing ? QStringList({"Kept", "Extracted 1", "Extracted 2"})
+                                          : QStringList({"Extracted 1", "Extracted 2"});
 
     TbnTest::DialogResponder answers;
     {
@@ -760,22 +794,175 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
         QVERIFY2(std::any_of(answers.messages().cbegin(), answers.messages().cend(),
                              [&refused](const QString &m) { return m.startsWith(refused); }),
                  qPrintable(answers.messages().join("|")));
-        QCOMPARE(fileBytes(word + "tnd0000.temp"), first);
-        QCOMPARE(fileBytes(word + "tnd0001.temp"), second);
+        QCOMPARE(fileBytes(numbered.at(0)), first);
+        QCOMPARE(fileBytes(numbered.at(1)), second);
         if (existing)
             QCOMPARE(fileBytes(companion), before);
         else
             QVERIFY(!QFile::exists(companion));
+        QCOMPARE(pageTitles(one.w), expected);
+
+        const int told = answers.messages().size();
+        if (then == "save") {
+            QVERIFY(one.w.fileSave());
+            QVERIFY2(answers.messages().size() == told, qPrintable(answers.messages().join("|")));
+            QCOMPARE(storedIn(companion).titles, expected);
+            QVERIFY(!QFile::exists(numbered.at(0)));
+            QVERIFY(!QFile::exists(numbered.at(1)));
+        }
+        if (then == "close") {
+            // The converted graphs are not kept; what is saved next does not hold them.
+            answers.setDefaultMessageAnswer(QMessageBox::No);
+            one.w.fileNew();
+            answers.setDefaultMessageAnswer(QMessageBox::NoButton);
+            QCOMPARE(one.w.document()->count(), 1);
+            QVERIFY(one.w.saveFile(path("other.tnd")));
+            QCOMPARE(fileBytes(numbered.at(0)), first);
+            QCOMPARE(fileBytes(numbered.at(1)), second);
+        }
     }
     const int seen = answers.messages().size();
     Window two;
     QVERIFY(two.w.openRelatedFile(word));
     QVERIFY2(answers.messages().size() == seen, qPrintable(answers.messages().join("|")));
-    const QStringList expected = existing ? QStringList({"Kept", "Extracted 1", "Extracted 2"})
-                                          : QStringList({"Extracted 1", "Extracted 2"});
+    QCOMPARE(pageTitles(two.w), expected);
     QCOMPARE(storedIn(companion).titles, expected);
-    QVERIFY(!QFile::exists(word + "tnd0000.temp"));
-    QVERIFY(!QFile::exists(word + "tnd0001.temp"));
+    QVERIFY(!QFile::exists(numbered.at(0)));
+    QVERIFY(!QFile::exists(numbered.at(1)));
+}
+
+void TestOfficeLinks::saveAfterAFailedConnect_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens between the connect and the save
+    QTest::newRow("room again") << "";
+    QTest::newRow("disk still full") << "full";
+    QTest::newRow("a file put in its place") << "file";
+    QTest::newRow("a link to nowhere put in its place") << "dangling";
+    QTest::newRow("a link to a document put in its place") << "link";
+}
+
+// A connect whose first save failed leaves no companion behind; a later Save makes it anew,
+// exclusively as the connect did, and writes it, or says the true reason it cannot.
+void TestOfficeLinks::saveAfterAFailedConnect()
+{
+    QFETCH(QString, meanwhile);
+    const SharedFolder shared = sharedFolder();
+    const QString &office = shared.office;
+    const QString &companion = shared.companion;
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    {
+        TbnTest::FileSizeLimit limit(64);
+        QVERIFY(limit.isSet());
+        QVERIFY(!one.w.openRelatedFile(office));
+    }
+    QVERIFY(!QFileInfo(companion).exists() && !QFileInfo(companion).isSymLink());
+    QCOMPARE(one.w.currentFile, companion);
+    one.w.document()->pageAt(0)->document()->options.title = "Written";
+    const int told = answers.messages().size();
+
+    QByteArray planted;
+    if (meanwhile == "file") {
+        makeDocument(companion, {"Planted"});
+        planted = fileBytes(companion);
+    }
+    if (meanwhile == "dangling")
+        QVERIFY(QFile::link(path("victim/planted.tnd"), companion));
+    if (meanwhile == "link")
+        QVERIFY(QFile::link(path("victim/other.tnd"), companion));
+
+    const QString cannot = QStringLiteral("Cannot write file %1:\n").arg(companion);
+    if (meanwhile.isEmpty()) {
+        QVERIFY(one.w.fileSave());
+        QVERIFY2(answers.messages().size() == told, qPrintable(answers.messages().join("|")));
+        QCOMPARE(storedIn(companion).titles, QStringList{"Written"});
+        QCOMPARE(storedIn(companion).path, office);
+    } else if (meanwhile == "full") {
+        {
+            TbnTest::FileSizeLimit limit(64);
+            QVERIFY(!one.w.fileSave());
+        }
+        // The disk's own reason, and no empty companion left behind.
+        const QStringList said = answers.messages().mid(told);
+        QVERIFY2(std::any_of(said.cbegin(), said.cend(),
+                             [&cannot](const QString &m) {
+                                 return m == cannot + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                                 + ". Any earlier file of that name is kept as it was.";
+                             }),
+                 qPrintable(said.join("|")));
+        QVERIFY(!QFileInfo(companion).exists());
+        // With room again the next save writes it.
+        QVERIFY(one.w.fileSave());
+        QCOMPARE(storedIn(companion).titles, QStringList{"Written"});
+    } else {
+        QVERIFY(!one.w.fileSave());
+        QCOMPARE(answers.messages().mid(told),
+                 QStringList{cannot + QStringLiteral("it cannot be created as a new file (%1); "
+                                                     "nothing was written.")
+                                          .arg(QString::fromLocal8Bit(std::strerror(EEXIST)))});
+        QCOMPARE(QFileInfo(companion).isSymLink(), meanwhile != "file");
+        if (meanwhile == "file")
+            QCOMPARE(fileBytes(companion), planted);
+    }
+    // Nothing reached another folder, and the office document is as it was.
+    QCOMPARE(QDir(path("victim")).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"other.tnd"});
+    QCOMPARE(fileBytes(path("victim/other.tnd")), shared.victimBytes);
+    QCOMPARE(fileBytes(office), QByteArray("office"));
+    for (const QString &m : answers.messages())
+        QVERIFY2(!m.contains("no longer the graph document"), qPrintable(m));
+}
+
+void TestOfficeLinks::toolBarAfterAConversion_data()
+{
+    QTest::addColumn<bool>("existing"); // a companion connected to the word processor
+    QTest::addColumn<bool>("full");     // the conversion's save fails
+    QTest::newRow("new companion") << false << false;
+    QTest::newRow("new companion, save failed") << false << true;
+    QTest::newRow("connected companion") << true << false;
+    QTest::newRow("connected companion, save failed") << true << true;
+}
+
+// A document named on the command line whose graphs are converted ends with the toolbar of
+// its connection, not the embedding editor's it had while converting, whether or not the
+// conversion's save succeeded.
+void TestOfficeLinks::toolBarAfterAConversion()
+{
+    QFETCH(bool, existing);
+    QFETCH(bool, full);
+    const QString word = path("report.docx");
+    writeBytes(word, "w");
+    if (existing)
+        makeDocument(word + ".tnd", {"Kept"}, 1, word);
+    makeDocument(word + "tnd0000.temp", {"Extracted 1"});
+    makeDocument(word + "tnd0001.temp", {"Extracted 2"});
+
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+    w.setArguments({word});
+    {
+        TbnTest::FileSizeLimit limit(full ? 64 : 1 << 30);
+        QVERIFY(limit.isSet());
+        w.initialize();
+    }
+    QCOMPARE(w.oleMode, KvMainWindow::OleNone);
+    QCOMPARE(w.connectKind, KvConnectType(existing ? 1 : 0));
+    QStringList shown;
+    for (QAction *a : w.toolsToolBar->actions())
+        shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    // Two pages or more: the page commands are there; connected: the return pair too.
+    const QStringList expected =
+        existing ? QStringList({"Add Graphic to File", "Add Copy of Current Graphic to File", "Cut",
+                                "Copy", "Paste", "Connect with file...", "Copy Graphic and Return",
+                                "Return without Update", "|", "About Tabulon..."})
+                 : QStringList({"New", "Open...", "Save", "Print", "Add Graphic to File",
+                                "Add Copy of Current Graphic to File", "Cut", "Copy", "Paste",
+                                "Connect with file...", "|", "About Tabulon..."});
+    QCOMPARE(shown, expected);
+    QCOMPARE(w.openFolderAct->isEnabled(), existing);
+    QVERIFY(!w.windowTitle().contains("Inserted Object"));
 }
 
 // A command-line path that is not there is reported, and the window still has a page to
@@ -1339,6 +1526,99 @@ void TestOfficeLinks::wordTemplateCopyCutShort()
             QVERIFY2(lines.at(i).endsWith(QLatin1String(". Any earlier file of that name is kept as it was.")),
                      qPrintable(lines.at(i)));
     }
+}
+
+void TestOfficeLinks::wordTemplateNeverThroughALink_data()
+{
+    QTest::addColumn<QString>("link");  // where the link under the template's name points
+    QTest::addColumn<bool>("meanwhile"); // put there after the name was looked at
+    QTest::newRow("link to nowhere") << "nowhere" << false;
+    QTest::newRow("link to a file") << "file" << false;
+    QTest::newRow("link to nowhere, put there meanwhile") << "nowhere" << true;
+    QTest::newRow("link to a file, put there meanwhile") << "file" << true;
+}
+
+// A link under a template's name in the start-up folder is never written through: one found
+// there counts as an installed template and is left as it is; one put there while the
+// template is being copied makes that copy fail, said so with its reason. Either way nothing
+// lands where the link points, and the other templates are copied.
+void TestOfficeLinks::wordTemplateNeverThroughALink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, meanwhile);
+    const HomeFolder home(path("home"), QString());
+    const QString startup = path("home/AppData/Roaming/Microsoft/Word/Startup/");
+    QVERIFY(QDir().mkpath(startup));
+    QVERIFY(QDir().mkpath(path("elsewhere")));
+    templateSource = path("products/");
+    QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));
+    writeBytes(templateSource + "Curvane.dotm", "curvane");
+    writeBytes(templateSource + "Tabulon.dotm", "tabulon");
+    if (link == "file")
+        writeBytes(path("elsewhere/target.dotm"), "someone's");
+    const QString pointed = path("elsewhere/target.dotm");
+    const QString name = startup + "Tabulon.dotm";
+    static QString plantAt;
+    static QString plantTo;
+    plantAt = meanwhile ? name : QString();
+    plantTo = pointed;
+    if (!meanwhile)
+        QVERIFY(QFile::link(pointed, name));
+
+    auto *savedFolder = KvMainWindow::applicationFolder;
+    auto *savedOpening = KvMainWindow::templateCopyOpening;
+    KvMainWindow::applicationFolder = fakeApplicationFolder;
+    KvMainWindow::templateCopyOpening = [](const QString &target) {
+        if (target == plantAt)
+            QFile::link(plantTo, target);
+    };
+    TbnTest::DialogResponder answers;
+    QList<int> codes;
+    KvProgramExit::setHook([&codes](int code) { codes << code; });
+    QString report;
+    bool copied = false;
+    {
+        Window one;
+        copied = one.w.copyWordTemplateFileToUserProfile(&report);
+    }
+    plantAt.clear();
+    if (meanwhile)
+        QVERIFY(QFile::remove(name));
+    {
+        // The command line's verb tells by its exit code.
+        Tabulon3 w;
+        w.setArguments({"WORD"});
+        w.initialize();
+    }
+    KvMainWindow::applicationFolder = savedFolder;
+    KvMainWindow::templateCopyOpening = savedOpening;
+
+    const QString into = QDir::cleanPath(startup);
+    if (!meanwhile) {
+        QVERIFY(copied);
+        QCOMPARE(report, QStringLiteral("Copied into %1: Curvane.dotm.\nAlready in %1, left as "
+                                        "they were: Tabulon.dotm.")
+                             .arg(into));
+        QCOMPARE(codes, QList<int>{0});
+    } else {
+        QVERIFY(!copied);
+        QCOMPARE(report, QStringLiteral("Copied into %1: Curvane.dotm.\nTabulon.dotm could not be "
+                                        "copied into %1: a file or a link was put under its name "
+                                        "while it was being copied; nothing was written through it.")
+                             .arg(into));
+        // Once the link is gone, the command line copies the template.
+        QCOMPARE(codes, QList<int>{0});
+        QCOMPARE(fileBytes(name), QByteArray("tabulon"));
+    }
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(fileBytes(startup + "Curvane.dotm"), QByteArray("curvane"));
+    if (!meanwhile)
+        QCOMPARE(QFileInfo(name).symLinkTarget(), pointed);
+    // Nothing arrived where the link points.
+    if (link == "file")
+        QCOMPARE(fileBytes(pointed), QByteArray("someone's"));
+    QCOMPARE(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             link == "file" ? QStringList{"target.dotm"} : QStringList());
 }
 
 QTEST_MAIN(TestOfficeLinks)
