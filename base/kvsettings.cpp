@@ -786,6 +786,18 @@ bool noRoomIn(const QString &folder)
             && storage.bytesAvailable() < qMax<qint64>(storage.blockSize(), 1);
 }
 
+// Why the write of the settings file just made on this thread failed, as a sentence: the
+// writer's reason, or where Qt gives none (its lock file or save file could not be made in
+// the folder, or could not replace the file), what the folder's disk tells.
+QString failedWriteReason(const QString &fileName)
+{
+    const QString reason = kvAsSentence(lastWriteFailure());
+    if (!reason.isEmpty())
+        return reason;
+    return noRoomIn(QFileInfo(fileName).absolutePath()) ? settingsText("The disk is full.")
+                                                         : settingsText("The file or its folder cannot be written to.");
+}
+
 bool failWrite(const QString &reason)
 {
     lastWriteFailure() = reason;
@@ -874,6 +886,8 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
         return false;
     if (!file)
         return device.write(text) == text.size() || failWrite(device.errorString());
+    if (KvSettings::saveFileOpened)
+        KvSettings::saveFileOpened(*file);
     // Qt commits the file only when this returns true, and does not check the flush
     // inside its commit: the bytes are flushed and checked here.
     QString why;
@@ -912,9 +926,39 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     return readText(ini, map, nullptr);
 }
 
+void (*KvSettings::saveFileOpened)(QFileDevice &file) = nullptr;
+
 KvSettings::KvSettings()
-    : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
+    : QSettings(formatForNewObject(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
 {
+    noteWriteAtConstruction();
+}
+
+KvSettings::KvSettings(const QString &fileName) : QSettings(fileName, formatForNewObject())
+{
+    noteWriteAtConstruction();
+}
+
+KvSettings::KvSettings(const QString &organization, const QString &application)
+    : QSettings(formatForNewObject(), QSettings::UserScope, organization, application)
+{
+    noteWriteAtConstruction();
+}
+
+QSettings::Format KvSettings::formatForNewObject()
+{
+    lastWriteFailure().clear();
+    writeReached() = false;
+    return checkedFormat();
+}
+
+void KvSettings::noteWriteAtConstruction()
+{
+    // Qt reads the file when the object is made, and writes what other objects of the file
+    // failed to write and it kept for them: its failure is the object's, reported by Qt
+    // until the object goes.
+    if (status() != QSettings::NoError)
+        m_writeError = failedWriteReason(fileName());
 }
 
 QSettings::Format KvSettings::checkedFormat()
@@ -974,14 +1018,11 @@ void KvSettings::sync()
     }
     if (!writing)
         return;
-    // Qt reports no reason: where the writer was not reached or did not fail, the save
-    // file (or Qt's lock file beside it) could not be made in the folder, or could not
-    // replace the file.
-    m_writeError = kvAsSentence(lastWriteFailure());
-    if (m_writeError.isEmpty())
-        m_writeError = noRoomIn(QFileInfo(fileName()).absolutePath())
-                ? settingsText("The disk is full.")
-                : settingsText("The file or its folder cannot be written to.");
+    // Where the writer was not reached and Qt still reports an earlier failure of the
+    // object, nothing may have been left to write (what was set undone, as the entries of
+    // a failed registration removed): that failure's reason stands.
+    if (writeReached() || !failedBefore || m_writeError.isEmpty())
+        m_writeError = failedWriteReason(fileName());
     if (m_told)
         return;
     m_told = true;
