@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QThread>
 #include <QVariant>
 #include <QtEndian>
 
@@ -976,18 +977,113 @@ KvSettings::~KvSettings()
 }
 
 namespace {
-QMutex hookMutex;
-KvSettings::WriteFailureHook &writeFailureHook()
+
+// The listeners told of failed writes. Made when first used and never destroyed: settings
+// may be written after other files' statics are gone.
+struct WriteFailureListeners
 {
-    static KvSettings::WriteFailureHook hook;
-    return hook;
-}
+    struct Listener
+    {
+        QObject *object;
+        quint64 serial;
+        KvSettings::WriteFailureHook hook;
+    };
+    QMutex mutex;
+    std::vector<Listener> list;
+    quint64 lastSerial = 0;
+
+    static WriteFailureListeners &all()
+    {
+        static auto *listeners = new WriteFailureListeners;
+        return *listeners;
+    }
+
+    // The hook of the listener added as serial, while it is there.
+    KvSettings::WriteFailureHook hook(quint64 serial)
+    {
+        QMutexLocker lock(&mutex);
+        for (const Listener &listener : list)
+            if (listener.serial == serial)
+                return listener.hook;
+        return {};
+    }
+
+    // The object's listener (the one added as serial, or any for 0) goes; the lock held.
+    void drop(QObject *object, quint64 serial)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Listener &l) {
+                                      return l.object == object && (serial == 0 || l.serial == serial);
+                                  }),
+                   list.end());
+    }
+
+    void remove(QObject *object, quint64 serial)
+    {
+        QMutexLocker lock(&mutex);
+        drop(object, serial);
+    }
+
+    // Each listener is told on its own thread. A call queued to another thread is posted
+    // while the listener is surely there (its removal waits for the lock) and checks at
+    // its delivery that the listener still listens; Qt drops it when the listener goes.
+    // The hooks are called outside the lock: a hook may show a message, whose event loop
+    // writes settings again.
+    void tell(const QString &fileName, const QString &reason)
+    {
+        std::vector<quint64> here;
+        {
+            QMutexLocker lock(&mutex);
+            for (const Listener &listener : list) {
+                const quint64 serial = listener.serial;
+                if (listener.object->thread() == QThread::currentThread()) {
+                    here.push_back(serial);
+                    continue;
+                }
+                QMetaObject::invokeMethod(
+                        listener.object,
+                        [serial, fileName, reason] {
+                            if (const KvSettings::WriteFailureHook told = all().hook(serial))
+                                told(fileName, reason);
+                        },
+                        Qt::QueuedConnection);
+            }
+        }
+        // A listener removed by an earlier hook (its window closed meanwhile) is not told.
+        for (const quint64 serial : here)
+            if (const KvSettings::WriteFailureHook told = hook(serial))
+                told(fileName, reason);
+    }
+};
+
 } // namespace
 
-void KvSettings::setWriteFailureHook(WriteFailureHook hook)
+void KvSettings::addWriteFailureListener(QObject *listener, WriteFailureHook hook)
 {
-    QMutexLocker lock(&hookMutex);
-    writeFailureHook() = std::move(hook);
+    if (!listener)
+        return;
+    if (!hook) {
+        removeWriteFailureListener(listener);
+        return;
+    }
+    WriteFailureListeners &listeners = WriteFailureListeners::all();
+    quint64 serial;
+    {
+        QMutexLocker lock(&listeners.mutex);
+        listeners.drop(listener, 0);
+        serial = ++listeners.lastSerial;
+        listeners.list.push_back({ listener, serial, std::move(hook) });
+    }
+    // A listener that did not remove itself goes when it is destroyed, before Qt drops
+    // what was queued to it.
+    QObject::connect(listener, &QObject::destroyed, [listener, serial] {
+        WriteFailureListeners::all().remove(listener, serial);
+    });
+}
+
+void KvSettings::removeWriteFailureListener(QObject *listener)
+{
+    WriteFailureListeners::all().remove(listener, 0);
 }
 
 void KvSettings::sync()
@@ -1026,13 +1122,7 @@ void KvSettings::sync()
     if (m_told)
         return;
     m_told = true;
-    WriteFailureHook hook;
-    {
-        QMutexLocker lock(&hookMutex);
-        hook = writeFailureHook();
-    }
-    if (hook)
-        hook(fileName(), m_writeError);
+    WriteFailureListeners::all().tell(fileName(), m_writeError);
 }
 
 void KvSettings::changing()

@@ -670,7 +670,8 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("limited.ini"));
         TbnTest::writeBytes(path, old);
         QStringList told;
-        KvSettings::setWriteFailureHook([&told](const QString &file, const QString &reason) {
+        QObject listener;
+        KvSettings::addWriteFailureListener(&listener, [&told](const QString &file, const QString &reason) {
             told << file + QStringLiteral(": ") + reason;
         });
         QString error;
@@ -692,7 +693,7 @@ private slots:
             // Before the object goes: it tries again then, with room enough.
             after = TbnTest::fileBytes(path);
         }
-        KvSettings::setWriteFailureHook(nullptr);
+        KvSettings::removeWriteFailureListener(&listener);
         if (missing == 0) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(told.isEmpty());
