@@ -27,7 +27,6 @@
 #include <QScopedPointer>
 #include <QScreen>
 #include <QSaveFile>
-#include <QThread>
 #include <QSettings>
 #include <QToolBar>
 
@@ -54,9 +53,6 @@ void setAsideOversizedSettings(QWidget *parent)
                       .arg(file, limit, QDir::toNativeSeparators(keptAs));
     KvDialogSeam::message(parent, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
 }
-
-// The window told of failed settings writes; the last one that started listens.
-KvMainWindow *settingsFailureListener = nullptr;
 } // namespace
 
 void KvMainWindow::settingsNotSaved(const QString &fileName, const QString &reason)
@@ -113,10 +109,9 @@ KvMainWindow::~KvMainWindow()
     if (qApp)
         disconnect(qApp, &QApplication::focusChanged, this, &KvMainWindow::focusChanged);
     KvWindowRegistry::withdraw(titleRegistryKey);
-    if (settingsFailureListener == this) {
-        KvSettings::setWriteFailureHook(nullptr);
-        settingsFailureListener = nullptr;
-    }
+    // Before the window's parts go: a settings write made from here on, on any thread, is
+    // not told to it.
+    KvSettings::removeWriteFailureListener(this);
     if (collection) {
         // The collection does not own its pages; they go with the document.
         collection->deleteAllGraphics();
@@ -142,16 +137,10 @@ void KvMainWindow::initialize()
     QCoreApplication::setApplicationName(QLatin1String(appName) + QLatin1Char(' ')
                                          + formatNumber(majorVersion(), -1));
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    // A settings write that fails is told to the user, from the window's thread: the
-    // settings may be written wherever the program is.
-    settingsFailureListener = this;
-    KvSettings::setWriteFailureHook([this](const QString &fileName, const QString &reason) {
-        if (QThread::currentThread() == thread())
-            settingsNotSaved(fileName, reason);
-        else
-            QMetaObject::invokeMethod(this, [this, fileName, reason] { settingsNotSaved(fileName, reason); },
-                                      Qt::QueuedConnection);
-    });
+    // A settings write that fails is told to the user by every window, on its own thread
+    // (the settings may be written wherever the program is), while the window is there.
+    KvSettings::addWriteFailureListener(
+            this, [this](const QString &fileName, const QString &reason) { settingsNotSaved(fileName, reason); });
 
     commandLine = parseArguments(commandArguments);
     oleMode = commandLine.oleMode;

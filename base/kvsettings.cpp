@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QThread>
 #include <QVariant>
 #include <QtEndian>
 
@@ -786,6 +787,18 @@ bool noRoomIn(const QString &folder)
             && storage.bytesAvailable() < qMax<qint64>(storage.blockSize(), 1);
 }
 
+// Why the write of the settings file just made on this thread failed, as a sentence: the
+// writer's reason, or where Qt gives none (its lock file or save file could not be made in
+// the folder, or could not replace the file), what the folder's disk tells.
+QString failedWriteReason(const QString &fileName)
+{
+    const QString reason = kvAsSentence(lastWriteFailure());
+    if (!reason.isEmpty())
+        return reason;
+    return noRoomIn(QFileInfo(fileName).absolutePath()) ? settingsText("The disk is full.")
+                                                         : settingsText("The file or its folder cannot be written to.");
+}
+
 bool failWrite(const QString &reason)
 {
     lastWriteFailure() = reason;
@@ -874,6 +887,8 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
         return false;
     if (!file)
         return device.write(text) == text.size() || failWrite(device.errorString());
+    if (KvSettings::saveFileOpened)
+        KvSettings::saveFileOpened(*file);
     // Qt commits the file only when this returns true, and does not check the flush
     // inside its commit: the bytes are flushed and checked here.
     QString why;
@@ -912,9 +927,39 @@ bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
     return readText(ini, map, nullptr);
 }
 
+void (*KvSettings::saveFileOpened)(QFileDevice &file) = nullptr;
+
 KvSettings::KvSettings()
-    : QSettings(checkedFormat(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
+    : QSettings(formatForNewObject(), QSettings::UserScope, QStringLiteral("Wendrake"), QStringLiteral("Tabulon 3"))
 {
+    noteWriteAtConstruction();
+}
+
+KvSettings::KvSettings(const QString &fileName) : QSettings(fileName, formatForNewObject())
+{
+    noteWriteAtConstruction();
+}
+
+KvSettings::KvSettings(const QString &organization, const QString &application)
+    : QSettings(formatForNewObject(), QSettings::UserScope, organization, application)
+{
+    noteWriteAtConstruction();
+}
+
+QSettings::Format KvSettings::formatForNewObject()
+{
+    lastWriteFailure().clear();
+    writeReached() = false;
+    return checkedFormat();
+}
+
+void KvSettings::noteWriteAtConstruction()
+{
+    // Qt reads the file when the object is made, and writes what other objects of the file
+    // failed to write and it kept for them: its failure is the object's, reported by Qt
+    // until the object goes.
+    if (status() != QSettings::NoError)
+        m_writeError = failedWriteReason(fileName());
 }
 
 QSettings::Format KvSettings::checkedFormat()
@@ -932,18 +977,113 @@ KvSettings::~KvSettings()
 }
 
 namespace {
-QMutex hookMutex;
-KvSettings::WriteFailureHook &writeFailureHook()
+
+// The listeners told of failed writes. Made when first used and never destroyed: settings
+// may be written after other files' statics are gone.
+struct WriteFailureListeners
 {
-    static KvSettings::WriteFailureHook hook;
-    return hook;
-}
+    struct Listener
+    {
+        QObject *object;
+        quint64 serial;
+        KvSettings::WriteFailureHook hook;
+    };
+    QMutex mutex;
+    std::vector<Listener> list;
+    quint64 lastSerial = 0;
+
+    static WriteFailureListeners &all()
+    {
+        static auto *listeners = new WriteFailureListeners;
+        return *listeners;
+    }
+
+    // The hook of the listener added as serial, while it is there.
+    KvSettings::WriteFailureHook hook(quint64 serial)
+    {
+        QMutexLocker lock(&mutex);
+        for (const Listener &listener : list)
+            if (listener.serial == serial)
+                return listener.hook;
+        return {};
+    }
+
+    // The object's listener (the one added as serial, or any for 0) goes; the lock held.
+    void drop(QObject *object, quint64 serial)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Listener &l) {
+                                      return l.object == object && (serial == 0 || l.serial == serial);
+                                  }),
+                   list.end());
+    }
+
+    void remove(QObject *object, quint64 serial)
+    {
+        QMutexLocker lock(&mutex);
+        drop(object, serial);
+    }
+
+    // Each listener is told on its own thread. A call queued to another thread is posted
+    // while the listener is surely there (its removal waits for the lock) and checks at
+    // its delivery that the listener still listens; Qt drops it when the listener goes.
+    // The hooks are called outside the lock: a hook may show a message, whose event loop
+    // writes settings again.
+    void tell(const QString &fileName, const QString &reason)
+    {
+        std::vector<quint64> here;
+        {
+            QMutexLocker lock(&mutex);
+            for (const Listener &listener : list) {
+                const quint64 serial = listener.serial;
+                if (listener.object->thread() == QThread::currentThread()) {
+                    here.push_back(serial);
+                    continue;
+                }
+                QMetaObject::invokeMethod(
+                        listener.object,
+                        [serial, fileName, reason] {
+                            if (const KvSettings::WriteFailureHook told = all().hook(serial))
+                                told(fileName, reason);
+                        },
+                        Qt::QueuedConnection);
+            }
+        }
+        // A listener removed by an earlier hook (its window closed meanwhile) is not told.
+        for (const quint64 serial : here)
+            if (const KvSettings::WriteFailureHook told = hook(serial))
+                told(fileName, reason);
+    }
+};
+
 } // namespace
 
-void KvSettings::setWriteFailureHook(WriteFailureHook hook)
+void KvSettings::addWriteFailureListener(QObject *listener, WriteFailureHook hook)
 {
-    QMutexLocker lock(&hookMutex);
-    writeFailureHook() = std::move(hook);
+    if (!listener)
+        return;
+    if (!hook) {
+        removeWriteFailureListener(listener);
+        return;
+    }
+    WriteFailureListeners &listeners = WriteFailureListeners::all();
+    quint64 serial;
+    {
+        QMutexLocker lock(&listeners.mutex);
+        listeners.drop(listener, 0);
+        serial = ++listeners.lastSerial;
+        listeners.list.push_back({ listener, serial, std::move(hook) });
+    }
+    // A listener that did not remove itself goes when it is destroyed, before Qt drops
+    // what was queued to it.
+    QObject::connect(listener, &QObject::destroyed, [listener, serial] {
+        WriteFailureListeners::all().remove(listener, serial);
+    });
+}
+
+void KvSettings::removeWriteFailureListener(QObject *listener)
+{
+    WriteFailureListeners::all().remove(listener, 0);
 }
 
 void KvSettings::sync()
@@ -974,24 +1114,15 @@ void KvSettings::sync()
     }
     if (!writing)
         return;
-    // Qt reports no reason: where the writer was not reached or did not fail, the save
-    // file (or Qt's lock file beside it) could not be made in the folder, or could not
-    // replace the file.
-    m_writeError = kvAsSentence(lastWriteFailure());
-    if (m_writeError.isEmpty())
-        m_writeError = noRoomIn(QFileInfo(fileName()).absolutePath())
-                ? settingsText("The disk is full.")
-                : settingsText("The file or its folder cannot be written to.");
+    // Where the writer was not reached and Qt still reports an earlier failure of the
+    // object, nothing may have been left to write (what was set undone, as the entries of
+    // a failed registration removed): that failure's reason stands.
+    if (writeReached() || !failedBefore || m_writeError.isEmpty())
+        m_writeError = failedWriteReason(fileName());
     if (m_told)
         return;
     m_told = true;
-    WriteFailureHook hook;
-    {
-        QMutexLocker lock(&hookMutex);
-        hook = writeFailureHook();
-    }
-    if (hook)
-        hook(fileName(), m_writeError);
+    WriteFailureListeners::all().tell(fileName(), m_writeError);
 }
 
 void KvSettings::changing()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDevice;
+
 // The largest settings file read, far larger than the program writes (a few kilobytes). A
 // larger file reads as no keys, and the program never writes over it, so that no key of
 // it is lost (KvSettings::setAsideOversizedFile sets the program's own file aside).
@@ -34,29 +36,38 @@ public:
     KvSettings();
     // Another settings file in the same format: a file named by its path, or the file of
     // another organisation and application.
-    explicit KvSettings(const QString &fileName) : QSettings(fileName, checkedFormat()) {}
-    KvSettings(const QString &organization, const QString &application)
-        : QSettings(checkedFormat(), QSettings::UserScope, organization, application)
-    {
-    }
+    explicit KvSettings(const QString &fileName);
+    KvSettings(const QString &organization, const QString &application);
 
     // Writes what was set, as QSettings does.
     ~KvSettings();
     // As QSettings's; once written, what was set no longer keeps the readers from the
     // files as read (KvSettingsReader::current). The file is replaced only by a whole new
     // one: when it cannot be, it stays as it was, Qt keeps what was set (later writes of
-    // the same file take it along), writeError tells why and the write failure hook is
-    // called.
+    // the same file take it along), writeError tells why and the write failure listeners
+    // are told.
     void sync();
     // Why the last write of this object's file failed, in words for the user (sentences,
-    // as "The disk is full."); empty when it succeeded or none was made.
+    // as "The disk is full."); empty when it succeeded or none was made. A new object
+    // writes at once what earlier objects of the same file failed to write (Qt keeps it
+    // for them): that write is the object's first.
     QString writeError() const { return m_writeError; }
 
-    // Called after a failed write of a settings file (the file's name and the reason, as
-    // writeError gives it), on the thread that wrote; once for each settings object. One
-    // for the program; an empty one removes it.
+    // Told of every failed write of a settings file (the file's name and the reason, as
+    // writeError gives it), once for each settings object, on the listener's thread: at
+    // once when the write is made on that thread, else queued to it. Every listener added
+    // is told; adding one again replaces its hook. A listener removed or destroyed is
+    // told nothing more, also of a write queued to it before.
     using WriteFailureHook = std::function<void(const QString &fileName, const QString &reason)>;
-    static void setWriteFailureHook(WriteFailureHook hook);
+    static void addWriteFailureListener(QObject *listener, WriteFailureHook hook);
+    // On the listener's thread; a listener whose hook calls into a derived part removes
+    // itself in its own destructor, before that part goes.
+    static void removeWriteFailureListener(QObject *listener);
+
+    // For tests: when set, called with the save file of each write of a settings file once
+    // its bytes are made (the copy in the temporary folder whole), before any of them goes
+    // to it: a test may make the disk under the file full there.
+    static void (*saveFileOpened)(QFileDevice &file);
     KvSettings(const KvSettings &) = delete;
     KvSettings &operator=(const KvSettings &) = delete;
 
@@ -79,10 +90,14 @@ public:
 
 private:
     void changing();
+    // The format, with what this thread knows of the last write cleared: Qt may write
+    // when the object is made.
+    static QSettings::Format formatForNewObject();
+    void noteWriteAtConstruction();
 
     bool m_unsynced = false; // values set and not yet written
     QString m_writeError;
-    bool m_told = false; // the write failure hook was called for this object
+    bool m_told = false; // the write failure listeners were told of this object
 };
 
 // What the option records read their settings from: a settings object as it stands, or

@@ -3,6 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 #include "kvsettings.h"
 #include "tbndialogresponder.h"
 #include "tbnfilesizelimit.h"
@@ -155,6 +158,115 @@ private slots:
         QVERIFY2(reason.size() > 1 && reason.endsWith(QLatin1Char('.')), qPrintable(told.at(0)));
         // What the program holds goes on: the values written are seen.
         QCOMPARE(KvSettings().value(QStringLiteral("mainWindowGeometry")).toByteArray(), started.w.saveGeometry());
+    }
+
+    // Every window is told of a failed settings write, once in its run, on its own thread
+    // and only while it is there: with two windows open both are told; with one of them
+    // gone (the first started or the second), the other still is. The settings are written
+    // twice, on the windows' thread or on another; a window that goes after a write on
+    // another thread, before its thread handled it, is not told.
+    void settingsNotSavedToldToEveryWindow_data()
+    {
+        // The window gone: 0 none, 1 the first, 2 the second before the writes, 3 the
+        // second after them.
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<bool>("otherThread");
+        for (const bool other : { false, true }) {
+            const char *where = other ? "written on another thread" : "written on the windows' thread";
+            QTest::addRow("both windows open, %s", where) << 0 << other;
+            QTest::addRow("the first window gone, %s", where) << 1 << other;
+            QTest::addRow("the second window gone, %s", where) << 2 << other;
+        }
+        QTest::newRow("the second window gone before it was told, written on another thread") << 3 << true;
+    }
+    void settingsNotSavedToldToEveryWindow()
+    {
+        QFETCH(int, gone);
+        QFETCH(bool, otherThread);
+        TbnTest::clearSettings();
+        QTemporaryDir folder;
+        const QString path = unwritableSettingsFile(folder);
+        TbnTest::DialogResponder answers;
+        auto first = std::make_unique<TbnTest::StartedWindow>();
+        auto second = std::make_unique<TbnTest::StartedWindow>();
+        if (gone == 1)
+            first.reset();
+        else if (gone == 2)
+            second.reset();
+        const int toldBefore = answers.messages().size();
+        const auto writeTwice = [path] {
+            for (int i = 0; i < 2; ++i) {
+                KvSettings settings(path);
+                settings.setValue(QStringLiteral("a"), i);
+                settings.sync();
+            }
+        };
+        if (otherThread) {
+            std::unique_ptr<QThread> writer(QThread::create(writeTwice));
+            writer->start();
+            QVERIFY(writer->wait(60000));
+            // Told on the windows' thread, when its events are handled.
+            QCOMPARE(answers.messages().size(), toldBefore);
+            if (gone == 3)
+                second.reset();
+            QCoreApplication::sendPostedEvents();
+        } else {
+            writeTwice();
+        }
+        const QStringList told = answers.messages().mid(toldBefore);
+        QCOMPARE(told.size(), gone == 0 ? 2 : 1);
+        const QString text = QStringLiteral("The settings could not be saved in the file %1. The file or its folder "
+                                            "cannot be written to.\n\n")
+                                     .arg(QDir::toNativeSeparators(path));
+        for (const QString &message : told)
+            QVERIFY2(message.startsWith(text), qPrintable(message));
+    }
+
+    // Settings written without a break on another thread while windows start and go: each
+    // window is told once, and no failure reaches a window that is going or gone (under the
+    // address sanitizer a call into one ends the test).
+    void settingsWrittenOnAnotherThreadWhileWindowsGo()
+    {
+        TbnTest::clearSettings();
+        QTemporaryDir folder;
+        const QString path = unwritableSettingsFile(folder);
+        TbnTest::DialogResponder answers;
+        const int toldBefore = answers.messages().size();
+        std::atomic<bool> stop { false };
+        std::atomic<int> writes { 0 };
+        std::unique_ptr<QThread> writer(QThread::create([&stop, &writes, path] {
+            while (!stop) {
+                KvSettings settings(path);
+                settings.setValue(QStringLiteral("a"), 1);
+                settings.sync();
+                ++writes;
+                QThread::usleep(100);
+            }
+        }));
+        writer->start();
+        constexpr int windows = 6;
+        for (int i = 0; i < windows; ++i) {
+            auto window = std::make_unique<TbnTest::StartedWindow>();
+            // A write failed while the window was there, and was told to it.
+            const int before = writes;
+            QTRY_VERIFY_WITH_TIMEOUT(writes > before + 1, 60000);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(answers.messages().size() - toldBefore, i + 1);
+            window.reset();
+        }
+        stop = true;
+        QVERIFY(writer->wait(60000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(answers.messages().size() - toldBefore, windows);
+    }
+
+private:
+    // A settings file in a folder that cannot be made (a file of that name is in the way):
+    // each write of it fails, whoever makes it.
+    static QString unwritableSettingsFile(const QTemporaryDir &folder)
+    {
+        TbnTest::writeBytes(folder.filePath(QStringLiteral("plain")), "not a folder\n");
+        return folder.filePath(QStringLiteral("plain/sub/settings.ini"));
     }
 };
 

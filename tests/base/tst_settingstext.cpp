@@ -12,6 +12,7 @@
 #include <climits>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QSettings>
@@ -78,6 +79,65 @@ QByteArray colourForm(const QColor &colour)
     const int at = text.indexOf("c=") + 2;
     return text.mid(at, text.indexOf('\n', at) - at);
 }
+
+// For its life, the save file of every settings write has room for room bytes alone, as on
+// a disk nearly full under the settings folder: the file size limit is set when the save
+// file is handed over, once the copy made in the temporary folder is whole.
+class SaveFileRoom
+{
+public:
+    explicit SaveFileRoom(qint64 room)
+    {
+        bytes = room;
+        KvSettings::saveFileOpened = [](QFileDevice &) {
+            if (!limit)
+                limit = std::make_unique<TbnTest::FileSizeLimit>(bytes);
+        };
+    }
+    ~SaveFileRoom()
+    {
+        KvSettings::saveFileOpened = nullptr;
+        limit.reset();
+    }
+    SaveFileRoom(const SaveFileRoom &) = delete;
+    SaveFileRoom &operator=(const SaveFileRoom &) = delete;
+    // Whether the limit could be set (or was not needed yet).
+    bool isSet() const { return !limit || limit->isSet(); }
+
+private:
+    static qint64 bytes;
+    static std::unique_ptr<TbnTest::FileSizeLimit> limit;
+};
+qint64 SaveFileRoom::bytes = 0;
+std::unique_ptr<TbnTest::FileSizeLimit> SaveFileRoom::limit;
+
+// For its life (or until ended), the save file of every settings write is on a full disk:
+// it takes no byte, as /dev/full.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        device = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (device >= 0)
+            KvSettings::saveFileOpened = [](QFileDevice &file) { ::dup2(device, file.handle()); };
+    }
+    ~FullDisk() { end(); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    bool isSet() const { return device >= 0; }
+    void end()
+    {
+        KvSettings::saveFileOpened = nullptr;
+        if (device >= 0)
+            ::close(device);
+        device = -1;
+    }
+
+private:
+    static int device;
+};
+int FullDisk::device = -1;
 
 } // namespace
 
@@ -568,14 +628,20 @@ private slots:
     void writtenWholeOrNotAtAll_data()
     {
         QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
-        QTest::newRow("room for none") << INT_MAX;
-        QTest::newRow("room for part") << -1;
-        QTest::newRow("room for all but the last bytes") << 1;
-        QTest::newRow("room for all") << 0;
+        // When not empty, the room ends right before these bytes of the new file, at a line's
+        // end (as a disk full at a block's end may cut it).
+        QTest::addColumn<QByteArray>("cutBefore");
+        QTest::newRow("room for none") << INT_MAX << QByteArray();
+        QTest::newRow("room for part") << -1 << QByteArray();
+        QTest::newRow("room for all but the last bytes") << 1 << QByteArray();
+        QTest::newRow("room up to the last section") << 0 << QByteArray("[Tbn-x]\n");
+        QTest::newRow("room up to the last section's key") << 0 << QByteArray("AxisName=");
+        QTest::newRow("room for all") << 0 << QByteArray();
     }
     void writtenWholeOrNotAtAll()
     {
         QFETCH(int, missing);
+        QFETCH(QByteArray, cutBefore);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         // Larger than a file buffer, with a list and a section of many keys.
@@ -604,11 +670,17 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("limited.ini"));
         TbnTest::writeBytes(path, old);
         QStringList told;
-        KvSettings::setWriteFailureHook([&told](const QString &file, const QString &reason) {
+        QObject listener;
+        KvSettings::addWriteFailureListener(&listener, [&told](const QString &file, const QString &reason) {
             told << file + QStringLiteral(": ") + reason;
         });
         QString error;
         QByteArray after;
+        const int cut = whole.indexOf(cutBefore);
+        if (!cutBefore.isEmpty()) {
+            QVERIFY(cut > 0 && whole.at(cut - 1) == '\n');
+            missing = whole.size() - cut;
+        }
         {
             KvSettings settings(path);
             change(settings);
@@ -621,7 +693,7 @@ private slots:
             // Before the object goes: it tries again then, with room enough.
             after = TbnTest::fileBytes(path);
         }
-        KvSettings::setWriteFailureHook(nullptr);
+        KvSettings::removeWriteFailureListener(&listener);
         if (missing == 0) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(told.isEmpty());
@@ -675,6 +747,134 @@ private slots:
         QCOMPARE(written, whole);
         QCOMPARE(TbnTest::fileBytes(path), whole ? bytes : old);
         QCOMPARE(error.isEmpty(), whole);
+    }
+
+    // The settings folder's disk (nearly) full while the temporary folder has room: the
+    // copy Qt makes is whole, and the save file takes none, part or all but the last byte
+    // of the new file. Qt's own last flush of the save file is not checked, so that the file
+    // would be replaced by what the disk took: it stays as it was, and none is made where
+    // there was none.
+    void settingsFolderFullTemporaryFolderRoomy_data()
+    {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
+        QTest::newRow("room for none") << true << INT_MAX;
+        QTest::newRow("room for part") << true << -1;
+        QTest::newRow("room for all but the last byte") << true << 1;
+        QTest::newRow("room for none, no file yet") << false << INT_MAX;
+    }
+    void settingsFolderFullTemporaryFolderRoomy()
+    {
+        QFETCH(bool, existed);
+        QFETCH(int, missing);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("s.ini"));
+        const QByteArray old = "[General]\nold=1\n";
+        const auto change = [](KvSettings &settings) {
+            settings.setValue(QStringLiteral("Tbn/added"), QStringLiteral("a value"));
+        };
+        // The new file, written with room enough.
+        const QString free = folder.filePath(QStringLiteral("free.ini"));
+        TbnTest::writeBytes(free, old);
+        {
+            KvSettings settings(free);
+            change(settings);
+        }
+        const QByteArray whole = TbnTest::fileBytes(free);
+        QVERIFY(whole.endsWith("added=a value\n"));
+        QFile::remove(free);
+
+        if (existed)
+            TbnTest::writeBytes(path, old);
+        QString error;
+        QStringList entries;
+        QByteArray after;
+        {
+            KvSettings settings(path);
+            change(settings);
+            {
+                SaveFileRoom room(missing == INT_MAX ? 0 : missing < 0 ? whole.size() / 2 : whole.size() - missing);
+                settings.sync();
+                if (!room.isSet())
+                    QSKIP("the file size limit cannot be set");
+            }
+            error = settings.writeError();
+            entries = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            after = TbnTest::fileBytes(path);
+        }
+        QCOMPARE(entries, existed ? QStringList(QStringLiteral("s.ini")) : QStringList());
+        QCOMPARE(after, existed ? old : QByteArray());
+        QCOMPARE(error, QStringLiteral("File too large."));
+        // With room again, the object wrote what was set when it went.
+        QCOMPARE(TbnTest::fileBytes(path), existed ? whole : QByteArray("[Tbn]\nadded=a value\n"));
+    }
+
+    // Each failed write names its own reason, never one of an earlier write. A settings
+    // object writes at once what an earlier one of the same file failed to write (Qt keeps
+    // it): when the new object undoes those values, nothing is left to write and Qt still
+    // reports that first write's failure, which is told with its reason.
+    void failedWriteNamesItsOwnReason_data()
+    {
+        QTest::addColumn<bool>("firstOversized"); // the first write fails on the size bound, else on a full disk
+        QTest::addColumn<int>("then"); // 0: the values undone, 1: the file grown too large, 2: room again
+        QTest::addColumn<QString>("reason"); // of the second object's write
+        const QString tooLarge = QStringLiteral("The file is larger than 256 KB; it is neither read nor written.");
+        const QString full = QStringLiteral("The disk is full.");
+        QTest::newRow("too large, then the values undone") << true << 0 << tooLarge;
+        QTest::newRow("disk full, then the values undone") << false << 0 << full;
+        QTest::newRow("disk full, then too large") << false << 1 << tooLarge;
+        QTest::newRow("disk full, then room") << false << 2 << QString();
+    }
+    void failedWriteNamesItsOwnReason()
+    {
+        QFETCH(bool, firstOversized);
+        QFETCH(int, then);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("s.ini"));
+        QByteArray large("[Tbn]\n");
+        for (int i = 0; large.size() <= TbnSettingsFileLimit; ++i)
+            large += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray small = "[General]\nold=1\n";
+        TbnTest::writeBytes(path, firstOversized ? large : small);
+        auto full = std::make_unique<FullDisk>();
+        if (!firstOversized && !full->isSet())
+            QSKIP("/dev/full cannot be opened");
+        if (firstOversized)
+            full.reset();
+        {
+            KvSettings first(path);
+            first.setValue(QStringLiteral("Tbn/new"), 1);
+            first.sync();
+            QCOMPARE(first.writeError(), firstOversized ? QStringLiteral("The file is larger than 256 KB; it is "
+                                                                         "neither read nor written.")
+                                                        : QStringLiteral("The disk is full."));
+        }
+        if (then != 0)
+            full.reset();
+        if (then == 1)
+            TbnTest::writeBytes(path, large);
+        const QByteArray before = TbnTest::fileBytes(path);
+        QString error;
+        {
+            KvSettings second(path);
+            if (then == 0)
+                second.remove(QStringLiteral("Tbn/new"));
+            else
+                second.setValue(QStringLiteral("Tbn/other"), 2);
+            second.sync();
+            error = second.writeError();
+            full.reset();
+            // Nothing is left to write when the object goes.
+            if (!reason.isEmpty())
+                second.remove(QStringLiteral("Tbn"));
+        }
+        QCOMPARE(error, reason);
+        const QByteArray after = TbnTest::fileBytes(path);
+        if (reason.isEmpty())
+            QVERIFY2(after.contains("\nnew=1\n") && after.contains("\nother=2\n"), after.constData());
+        else
+            QCOMPARE(after, before);
     }
 
     // The scratch copies the settings are made in go with each write; those a process

@@ -2,6 +2,7 @@
 #include "tbntestsupport.h"
 #include "kvoleframework.h"
 #include "kvoleservices.h"
+#include "kvolewrapperapp.h"
 #include "kvsettings.h"
 #include "kvwindowregistry.h"
 #include "tbncontainer.h"
@@ -17,6 +18,7 @@
 #include <climits>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,22 +152,31 @@ private slots:
 
     // The registry, holding other products' entries, with room for none, for part, for
     // all but the last bytes and for all of the file the command writes: it is the old
-    // file byte for byte and the command says what failed and exits non-zero, or it is
-    // the whole new file and the command succeeds.
+    // file byte for byte and the command says what failed and why and exits non-zero, or
+    // it is the whole new file and the command succeeds. With no room, no lock file can be
+    // made beside the registry; with some, the file size limit stops the copy made in the
+    // temporary folder first. That reason is told, also by an unregistration that finds no
+    // entries of the program (the entries written again at its start failed, and it fails
+    // with them).
     void registryWrittenWhole_data()
     {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("registered"); // the registry holds the program's entries before
         QTest::addColumn<int>("missing"); // bytes of the new file without room; -1: half of it
         for (const char *command : { "/RegServer", "/UnregServer" }) {
-            QTest::addRow("%s, room for none", command) << command << INT_MAX;
-            QTest::addRow("%s, room for part", command) << command << -1;
-            QTest::addRow("%s, room for all but the last bytes", command) << command << 1;
-            QTest::addRow("%s, room for all", command) << command << 0;
+            const bool registered = QByteArray(command) == "/UnregServer";
+            QTest::addRow("%s, room for none", command) << command << registered << INT_MAX;
+            QTest::addRow("%s, room for part", command) << command << registered << -1;
+            QTest::addRow("%s, room for all but the last bytes", command) << command << registered << 1;
+            QTest::addRow("%s, room for all", command) << command << registered << 0;
         }
+        QTest::newRow("/UnregServer, no entries of its own, room for none") << "/UnregServer" << false << INT_MAX;
+        QTest::newRow("/UnregServer, no entries of its own, room for part") << "/UnregServer" << false << -1;
     }
     void registryWrittenWhole()
     {
         QFETCH(QString, command);
+        QFETCH(bool, registered);
         QFETCH(int, missing);
         const QString path = root.filePath("config/Wendrake/Class Registry.ini");
         QByteArray others;
@@ -174,13 +185,14 @@ private slots:
                     + "}\nprotocol\\StdFileEditing\\server=/opt/other/program" + QByteArray::number(i) + "\n\n";
         writeBytes(path, others);
         const bool unregistering = command == QLatin1String("/UnregServer");
-        if (unregistering)
+        if (registered)
             QCOMPARE(runServer({ "/RegServer" }), 0);
         const QByteArray old = TbnTest::fileBytes(path);
         // The whole new file, with room enough.
         QCOMPARE(runServer({ command }), 0);
         const QByteArray whole = TbnTest::fileBytes(path);
-        QVERIFY(whole != old && whole.contains("[Other.Product39]\n"));
+        QVERIFY(whole.contains("[Other.Product39]\n"));
+        QVERIFY(whole != old || !registered);
         QCOMPARE(whole.contains("Tabulon.Graph"), !unregistering);
 
         writeBytes(path, old);
@@ -195,28 +207,38 @@ private slots:
         }
         QCOMPARE(TbnTest::fileBytes(path), old);
         QVERIFY2(code > 0, qPrintable(QString::number(code)));
-        QVERIFY2(errors.contains(unregistering ? "KvOleWrapperTbn could not be unregistered. "
-                                               : "KvOleWrapperTbn could not be registered. ")
-                         && errors.contains(QFile::encodeName(path)),
-                 errors.constData());
+        const QString reason = missing == INT_MAX
+                ? QStringLiteral("The file or its folder cannot be written to.")
+                : QStringLiteral("A temporary copy of the settings could not be written whole in the folder %1. "
+                                 "That disk may be full.")
+                          .arg(root.filePath("tmp"));
+        const QString told = QStringLiteral("KvOleWrapperTbn could not be %1. The class registry %2 could not be "
+                                            "written. %3\n")
+                                     .arg(unregistering ? "unregistered" : "registered", path, reason);
+        QVERIFY2(errors.contains(told.toLocal8Bit()), errors.constData());
         QVERIFY(!said.contains("no longer registered"));
     }
 
     // A registry that cannot be replaced (its folder read-only) or is too large to be read
-    // whole: the commands say so and exit non-zero, and the file stays as it was.
+    // whole: the commands say so, with the reason, and exit non-zero, and the file stays as
+    // it was.
     void registryNotWritable_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("oversized");
-        QTest::newRow("register, read-only folder") << "/RegServer" << false;
-        QTest::newRow("unregister, read-only folder") << "/UnregServer" << false;
-        QTest::newRow("register, oversized") << "/RegServer" << true;
-        QTest::newRow("unregister, oversized") << "/UnregServer" << true;
+        QTest::addColumn<QString>("reason");
+        const QString readOnly = QStringLiteral("The file or its folder cannot be written to.");
+        const QString tooLarge = QStringLiteral("The file is larger than 256 KB; it is neither read nor written.");
+        QTest::newRow("register, read-only folder") << "/RegServer" << false << readOnly;
+        QTest::newRow("unregister, read-only folder") << "/UnregServer" << false << readOnly;
+        QTest::newRow("register, oversized") << "/RegServer" << true << tooLarge;
+        QTest::newRow("unregister, oversized") << "/UnregServer" << true << tooLarge;
     }
     void registryNotWritable()
     {
         QFETCH(QString, command);
         QFETCH(bool, oversized);
+        QFETCH(QString, reason);
         if (!oversized && ::geteuid() == 0)
             QSKIP("a read-only folder does not stop the superuser");
         const QString folder = root.filePath("config/Wendrake");
@@ -233,10 +255,63 @@ private slots:
         const int code = runServer({ command }, &said, -1, &errors);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(code > 0, errors.constData());
-        QVERIFY2(errors.contains("could not be") && errors.contains(QFile::encodeName(path)), errors.constData());
+        const QString told = QStringLiteral("KvOleWrapperTbn could not be %1. The class registry %2 could not be "
+                                            "written. %3\n")
+                                     .arg(command == QLatin1String("/UnregServer") ? "unregistered" : "registered",
+                                          path, reason);
+        QVERIFY2(errors.contains(told.toLocal8Bit()), errors.constData());
         QVERIFY(!said.contains("no longer registered"));
         QCOMPARE(TbnTest::fileBytes(path), old);
         QFile::remove(path);
+    }
+
+    // The registry's disk full (its save file takes no byte) while the temporary folder
+    // has room: registering and unregistering fail with that reason and leave the file as
+    // it was, also where the registry holds no entries of the program (the unregistration
+    // carries the entries its start failed to write, as that start does).
+    void registryOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("registered"); // the registry holds the program's entries before
+        QTest::newRow("entries of its own") << true;
+        QTest::newRow("no entries of its own") << false;
+    }
+    void registryOnAFullDisk()
+    {
+        QFETCH(bool, registered);
+        // A folder of the row's own: Qt keeps what a settings object failed to write, by file
+        // name, for the rest of the process.
+        QTemporaryDir config;
+        const EnvironmentVariable configHome("XDG_CONFIG_HOME", config.path());
+        const QString path = config.filePath("Wendrake/Class Registry.ini");
+        QCOMPARE(KvOleClassRegistry::filePath(), path);
+        QVERIFY(QDir().mkpath(config.filePath("Wendrake")));
+        writeBytes(path, "[Other.Product]\nCLSID={0000-1}\n");
+        KvOleWrapperApp app;
+        if (registered)
+            QVERIFY(app.registerClass());
+        const QByteArray old = TbnTest::fileBytes(path);
+        QCOMPARE(old.contains("Tabulon.Graph"), registered);
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full < 0)
+            QSKIP("/dev/full cannot be opened");
+        static int fullDisk;
+        fullDisk = full;
+        KvSettings::saveFileOpened = [](QFileDevice &file) { ::dup2(fullDisk, file.handle()); };
+        QString registering, unregistering;
+        const bool registeredAgain = app.registerClass(&registering);
+        const bool unregistered = app.unregisterClass(&unregistering);
+        KvSettings::saveFileOpened = nullptr;
+        ::close(full);
+        const QString reason = QStringLiteral("The class registry %1 could not be written. The disk is full.").arg(path);
+        QVERIFY(!registeredAgain);
+        QCOMPARE(registering, reason);
+        QVERIFY(!unregistered);
+        QCOMPARE(unregistering, reason);
+        QCOMPARE(TbnTest::fileBytes(path), old);
+        // With room again, what failed is written (Qt kept it) and then removed.
+        QVERIFY(app.unregisterClass());
+        const QByteArray after = TbnTest::fileBytes(path);
+        QVERIFY2(after.contains("[Other.Product]") && !after.contains("Tabulon.Graph"), after.constData());
     }
 
     // Started by a container: it answers the frames on its pipes and ends cleanly when the
