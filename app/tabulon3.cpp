@@ -383,7 +383,13 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
         if (filmStrip)
             filmStrip->addGraphic(page);
         page->setWindowRect(r);
-        page->setGeometry(r);
+        // The page already shown in the graph pane is placed by the pane's layout. The
+        // window's rectangle, in screen coordinates, would put it window-sized at the
+        // window's screen position inside the pane, and no layout pass moves it back while
+        // it stays the pane's page (the graphs converted from an office document are merged
+        // and then loaded once more, with the same page shown).
+        if (!page->parentWidget())
+            page->setGeometry(r);
     }
     if (collection->count() == 0)
         newGraphic();

@@ -9,6 +9,7 @@
 #include "tbngraphcontroltoolbar.h"
 #include "tbnmainwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnfilesizelimit.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
@@ -18,9 +19,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,6 +96,21 @@ void loseFocus(QWidget *w)
     QCoreApplication::sendEvent(w, &out);
 }
 
+// A document of pages titled as given, saved from a window of its own away from the
+// screen's corner (the document keeps that window's geometry).
+void saveDocument(const QString &path, const QStringList &titles)
+{
+    Tabulon3 source;
+    source.setArguments({});
+    source.initialize();
+    source.move(320, 200);
+    while (source.document()->count() < titles.size())
+        source.newGraphic();
+    for (int i = 0; i < titles.size(); ++i)
+        source.document()->pageAt(i)->document()->options.title = titles.at(i);
+    QVERIFY(source.saveFile(path));
+}
+
 } // namespace
 
 class TestPanes : public QObject
@@ -116,6 +134,8 @@ private slots:
     void draggedPointReachesTheTable();
     void mainWindowFollowsTheCurrentPage();
     void openedDocumentReachesThePanes();
+    void shownPageStaysInTheGraphPane_data();
+    void shownPageStaysInTheGraphPane();
 };
 
 void TestPanes::arrangement()
@@ -655,6 +675,77 @@ void TestPanes::openedDocumentReachesThePanes()
     // A file that cannot be read leaves the panes on the open page.
     window.openFile(dir.filePath(QStringLiteral("missing.tnd")));
     QCOMPARE(panes->currentPage(), opened);
+}
+
+void TestPanes::shownPageStaysInTheGraphPane_data()
+{
+    QTest::addColumn<QString>("how"); // how the pages come into the shown window
+    QTest::newRow("connect, new companion") << "connect";
+    QTest::newRow("connect, existing companion") << "connect existing";
+    QTest::newRow("connect, companion's save failed") << "connect full";
+    QTest::newRow("open") << "open";
+    QTest::newRow("merge") << "merge";
+}
+
+// However the pages came into a shown window away from the screen's corner, the page shown
+// sits in the graph pane right of the control toolbar and fills the rest of it: it is not
+// moved by the window's position nor sized as the whole window.
+void TestPanes::shownPageStaysInTheGraphPane()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString word = dir.filePath(QStringLiteral("report.docx"));
+    const QString other = dir.filePath(QStringLiteral("other.tnd"));
+    TbnTest::writeBytes(word, "w");
+    saveDocument(word + QStringLiteral("tnd0000.temp"), {QStringLiteral("Extracted 1")});
+    saveDocument(word + QStringLiteral("tnd0001.temp"), {QStringLiteral("Extracted 2")});
+    if (how == QLatin1String("connect existing"))
+        saveDocument(word + QStringLiteral(".tnd"), {QStringLiteral("Kept")});
+    saveDocument(other, {QStringLiteral("One"), QStringLiteral("Two")});
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    window.move(240, 160);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    if (how.startsWith(QLatin1String("connect"))) {
+        const bool full = how.endsWith(QLatin1String("full"));
+        {
+            TbnTest::FileSizeLimit limit(full ? 64 : qint64(1) << 30);
+            QVERIFY(limit.isSet());
+            window.openRelatedFile(word);
+        }
+        const QStringList said = answers.messages();
+        QCOMPARE(std::any_of(said.cbegin(), said.cend(),
+                             [](const QString &m) { return m.startsWith(QLatin1String("Cannot write file")); }),
+                 full);
+    } else if (how == QLatin1String("open")) {
+        window.openFile(other);
+    } else {
+        window.mergeFile(other, false);
+    }
+    QVERIFY(window.document()->count() >= 2);
+    // The window is where the document put it, well away from the screen's left edge.
+    QVERIFY(window.geometry().x() > 100);
+
+    TbnGraphPane *pane = window.panes()->graphPane();
+    TabulonWidget *page = pane->currentPage();
+    QVERIFY(page);
+    QCOMPARE(static_cast<KvGraphicBase *>(page), window.document()->currentGraphic());
+    QCOMPARE(page->parentWidget(), static_cast<QWidget *>(pane));
+    // Toolbar at the left, then 2 pixels, then the page to the pane's right and bottom edges.
+    const QRect bar = pane->controlToolbar()->geometry();
+    QCOMPARE(bar.topLeft(), QPoint(0, 0));
+    const QRect expected(bar.right() + 1 + 2, 0, pane->width() - bar.width() - 2, pane->height());
+    QCOMPARE(page->geometry(), expected);
+    // Nor does it come later, once the window has done its pending work.
+    QCoreApplication::processEvents();
+    QCOMPARE(page->geometry(), expected);
 }
 
 QTEST_MAIN(TestPanes)
