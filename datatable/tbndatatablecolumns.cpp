@@ -182,6 +182,11 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
     }
     BulkWrite bulk(this);
     showColumns(changed);
+    // A commit reads the types (a data column hands its kinds to its frequency column,
+    // a frequency column reads its partner's classes): they are judged first from the
+    // cells and user types as they now are, and a changed type commits every column.
+    if (detectAllColumnTypes())
+        recommit.set();
     for (int c = 0; c < ColumnCount; ++c) {
         if (recommit[static_cast<std::size_t>(c)])
             recommitColumn(c);
