@@ -684,8 +684,11 @@ bool TbnDataTable::evaluateFormulaColumns()
                     storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
             }
         } else {
+            // A formula over whole columns also reaches the rows it produces (a table of
+            // classes, a generated series), however far the grid has been used: what it
+            // gives must not rest on the rows the grid happened to reach before.
             const bool wholeColumns = evaluator.readsFromRowZero();
-            for (int b = 0; b <= used; ++b) {
+            for (int b = 0; b <= used || (wholeColumns && b < std::min(evaluator.rowLimit, RowCount)); ++b) {
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
