@@ -1084,6 +1084,24 @@ private slots:
             << "" << "column A sort(C); paste C:2 abc; undo; B:2=5-10; C:5=abc"
             << QStringList({ "C5 -" })
             << QStringList({ "B type=3", "C type=2", "C0 text=abc value=none upper=none freq=0 kind=1", "C5 -" });
+        // A group formula over a class column that a number was typed into gives the same
+        // classes and counts after undo and redo: the whole table of classes is evaluated,
+        // however few rows the grid had reached.
+        QTest::newRow("group of a class column a number was typed into")
+            << "" << "column C group(A); A:1=1-5; A:0=7; once C sort(C); C:1=7"
+            << QStringList({ "C0 -" })
+            << QStringList({ "A type=1", "C0 text=0.75-1.25 value=0.75 upper=1.25 freq=1 kind=1",
+                             "C12 text=6.75-7.25 value=6.75 upper=7.25 freq=1 kind=1",
+                             "D0 text=1 value=1 upper=1 freq=1 kind=1", "D12 text=1 value=1 upper=1 freq=1 kind=1",
+                             "C13 -", "D n=13 sum=2 mean=0.15384615384615385" });
+        // Counts a group formula writes keep the mask the user gave them when the classes
+        // are counted again.
+        QTest::newRow("counts of a group formula masked, then a value it counts")
+            << "" << "A:0=1; A:1=5; A:2=12; column C group(A); mask D:0 D:1; A:3=7"
+            << QStringList({ "D0 -" })
+            << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=1 kind=1",
+                             "D0 text=1 value=1 upper=1 freq=1 kind=3", "D1 text=0 value=0 upper=0 freq=1 kind=3",
+                             "D6 text=1 value=1 upper=1 freq=1 kind=1", "D n=10 sum=3 mean=0.29999999999999999" });
     }
 
     void undoAllAndRedoAll()
