@@ -315,6 +315,12 @@ protected:
     // The type commands: the context column's user type set, the column committed again
     // as the type asks, captions and colours refreshed, the panes told.
     void applyTypeCommand(TbnColumnType type);
+    // The end of a type change: the formula columns are evaluated again with the new
+    // types (a sort keyed on a column that stops being a class column now runs). A type
+    // change is no undo step of its own, but when that evaluation changes cells, those
+    // changes and the types go into one step, so that undoing it, and every step
+    // before it, finds the page it left.
+    void finishTypeChange(const TbnColumnsSnapshot &before);
     // The common end of a write recorded as one undo group (a formula written into a
     // column by the dialog or a command, a paste, a delete): formula columns and column
     // types follow, everything changed in the given columns since the snapshot is

@@ -101,7 +101,9 @@ QPoint cellAt(const QString &name)
 // "undo" and "redo" take one step back or forth as the main window does (the page's
 // command, then the table rebuilt), "formula C sort(A)" makes C a
 // formula column (not undoable) and evaluates it, "column C sort(A)" and "once C B-1"
-// enter a formula through the Column Formula dialog, with and without its box ticked.
+// enter a formula through the Column Formula dialog, with and without its box ticked,
+// "set C data" gives C a type from the column menu (auto, data, label, group,
+// frequency, formula).
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
     for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -159,6 +161,21 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
                 if (action->shortcut() == QKeySequence(QKeySequence::Delete))
                     action->trigger();
             }
+        } else if (words.first() == QLatin1String("set")) {
+            table.setContextCell(0, cellAt(words.at(1) + QStringLiteral(":0")).x());
+            const QString kind = words.at(2);
+            if (kind == QLatin1String("auto"))
+                table.setAuto();
+            else if (kind == QLatin1String("data"))
+                table.setData();
+            else if (kind == QLatin1String("label"))
+                table.setLabel();
+            else if (kind == QLatin1String("group"))
+                table.setGroup();
+            else if (kind == QLatin1String("frequency"))
+                table.setFrequency();
+            else
+                table.setFormula();
         } else if (words.first() == QLatin1String("formula")) {
             makeFormulaColumn(page.col(cellAt(words.at(1) + QStringLiteral(":0")).x()), words.at(2));
             table.requestRecalculation();
@@ -1084,6 +1101,14 @@ private slots:
             << "" << "column A sort(C); paste C:2 abc; undo; B:2=5-10; C:5=abc"
             << QStringList({ "C5 -" })
             << QStringList({ "B type=3", "C type=2", "C0 text=abc value=none upper=none freq=0 kind=1", "C5 -" });
+        // The column a sort is keyed on stops being a class column: the sort runs at once,
+        // and one undo gives back the type and the rows it moved.
+        QTest::newRow("class column a sort is keyed on set to data")
+            << "" << "A:0=5-10; A:1=1-5; B:0=3; B:1=1; column D sort(A); set A data"
+            << QStringList({ "A0 -" })
+            << QStringList({ "A type=1", "A0 text=1-5 value=1 upper=5 freq=1 kind=1",
+                             "A1 text=5-10 value=5 upper=10 freq=1 kind=1", "B0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "B1 text=3 value=3 upper=3 freq=1 kind=1", "B type=1" });
         // A group formula over a class column that a number was typed into gives the same
         // classes and counts after undo and redo: the whole table of classes is evaluated,
         // however few rows the grid had reached.
