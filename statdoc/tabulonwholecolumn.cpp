@@ -253,13 +253,18 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
     case TbnTokSort: case TbnTokSortD: {
         const int tag = stack.popColumn();
         TabulonColumn3 *key = isLetterColumn(tag) ? context.column(tag) : nullptr;
+        if (!key) {
+            pushMissing();
+            return true;
+        }
         // Class and frequency columns stay where they are when the page is sorted: a
         // sort keyed on one of them, or written into one, would move the other rows
-        // again at every evaluation and never settle. It does nothing, as a sort by
-        // something that is not a column does.
+        // again at every evaluation and never settle. It does nothing and gives nothing;
+        // the target keeps its cells.
         std::bitset<Tbn_COLUMN_COUNT> seen;
-        if (!key || keyStaysWithSort(context, tag, seen)
-            || (isLetterColumn(target) && staysWithSort(targetColumn))) {
+        if (keyStaysWithSort(context, tag, seen) || (isLetterColumn(target) && staysWithSort(targetColumn))) {
+            if (row == 0)
+                clearTarget = false;
             pushMissing();
             return true;
         }

@@ -267,6 +267,7 @@ private slots:
         for (int r = 0; r < 4; ++r)
             QCOMPARE(page.at(r, target).value, Tbn_MISSING_VALUE);
         QCOMPARE(page.ev.rowLimit, 10000);
+        QCOMPARE(page.ev.clearTarget, false); // a formula written once leaves the target alone
         expectPage(page, before, {});
     }
 
