@@ -125,6 +125,8 @@ void countNothingWithoutCount(TabulonColumn3 &frequencies, int row)
     if (cell.frequency != 0 && (cell.text.isEmpty() || cell.value == Tbn_MISSING_VALUE))
         frequencies.setFrequency(row, 0);
 }
+
+// Two cells equal field for field (a NaN equal to a NaN).
 bool sameCell(const TabulonCell &a, const TabulonCell &b)
 {
     const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
@@ -562,9 +564,8 @@ void TbnDataTable::slotCellChanged(int row, int column)
     followCellEdit(row);
     bool typesChanged = false;
     for (int c = 0; c < ColumnCount && !typesChanged; ++c) {
-        const TabulonColumn3 &col = doc->columns[c];
-        typesChanged = typesBefore[c] < 0 || col.isTypeDirty()
-                       || typesBefore[c] != int(doc->columns[c].type());
+        TabulonColumn3 &col = doc->columns[c];
+        typesChanged = typesBefore[c] < 0 || col.isTypeDirty() || typesBefore[c] != int(col.type());
     }
     if (!pointDragInProgress) {
         // The edit may have changed a column's type after the formulas were evaluated
@@ -709,14 +710,13 @@ void TbnDataTable::update()
     if (recalculationPending && doc) {
         TbnColumnsSnapshot before;
         before.take(doc);
-        // What a formula does may rest on the types of the columns it reads (a sort
-        // keyed on a class column does nothing): the types the cells now give are
-        // settled first, and a formula that changes them (rows moved, classes
-        // written) is evaluated once more with the types it leaves.
-        // A formula that reads a column evaluated after it (a later formula column, or
-        // the rows a sort moves) reads that column's old results: the formulas are
-        // evaluated again until the page stands still, so that the next recalculation,
-        // which no undo step records, finds nothing to change.
+        // The next recalculation, which no undo step records, must find nothing to
+        // change. What a formula does may rest on the types of the columns it reads (a
+        // sort keyed on a class column does nothing): the types the cells give are
+        // settled first, and the formulas are evaluated again while their results change
+        // the types. A formula that reads a column evaluated after it (a later formula
+        // column, or the rows a sort moves) reads that column's old results: the
+        // formulas are evaluated again until the page stands still.
         refreshColumnTypes(-1);
         const bool readsLaterResults = formulasReadLaterResults();
         for (int round = 0; round < MaxRecalculationRounds; ++round) {
