@@ -650,12 +650,9 @@ bool TbnDataTable::formulasReadLaterResults()
             return true;
         // A formula that reads its own column changes at every evaluation: another
         // round would not settle it.
-        for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {
-            const int code = evaluator.postfixTokens[slot].code;
-            if (code == TbnTokEnd)
-                break;
-            const int read = tbnTokenColumn(code);
-            if (read > c && read < ColumnCount && formula[read])
+        const std::bitset<Tbn_COLUMN_COUNT> read = evaluator.columnsRead();
+        for (int r = c + 1; r < ColumnCount; ++r) {
+            if (formula[r] && read[static_cast<std::size_t>(r)])
                 return true;
         }
     }

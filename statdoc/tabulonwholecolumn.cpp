@@ -156,12 +156,9 @@ bool keyStaysWithSort(const TbnEvalContext &context, int c, std::bitset<Tbn_COLU
     reader.toPostfix();
     if (reader.readsFromRowZero())
         return false;
-    for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {
-        const int code = reader.postfixTokens[slot].code;
-        if (code == TbnTokEnd)
-            break;
-        const int read = tbnTokenColumn(code);
-        if (read >= 0 && keyStaysWithSort(context, read, seen))
+    const std::bitset<Tbn_COLUMN_COUNT> read = reader.columnsRead();
+    for (int r = 0; r < Tbn_COLUMN_COUNT; ++r) {
+        if (read[static_cast<std::size_t>(r)] && keyStaysWithSort(context, r, seen))
             return true;
     }
     return false;
