@@ -102,7 +102,61 @@ quint8 kindOf(const TabulonCell &cell)
 {
     return cell.kind & TbnCellKindMask;
 }
+
+// A word (a text that held no number) the column no longer shows at its row.
+bool wordReplaced(const TabulonCell &old, const TabulonColumn3 &column)
+{
+    return !old.text.isEmpty() && tbnIsMissing(old.value) && column.cellForRow(old.row).text != old.text;
+}
 } // namespace
+
+QVector<TbnColumnsSnapshot::Difference> TbnColumnsSnapshot::differences(int c) const
+{
+    // Both lists are ascending by row: walk them together; a row missing from one side
+    // reads as an empty normal cell.
+    QVector<Difference> found;
+    const QVector<TabulonCell> &before = cells[c];
+    const QVector<TabulonCell> &after = doc->columns[c].cells();
+    const TabulonCell empty;
+    int i = 0;
+    int j = 0;
+    while (i < before.size() || j < after.size()) {
+        const int rowBefore = i < before.size() ? before.at(i).row : INT_MAX;
+        const int rowAfter = j < after.size() ? after.at(j).row : INT_MAX;
+        const int row = std::min(rowBefore, rowAfter);
+        const int oldAt = rowBefore == row ? i++ : -1;
+        const TabulonCell &old = oldAt >= 0 ? before.at(oldAt) : empty;
+        const TabulonCell &now = rowAfter == row ? after.at(j++) : empty;
+        const bool text = old.text != now.text;
+        const bool kind = kindOf(old) != kindOf(now);
+        if (text || kind)
+            found.append({ row, text, kind, oldAt });
+    }
+    return found;
+}
+
+bool TbnColumnsSnapshot::cellsDiffer(ColumnSet columns) const
+{
+    if (!doc)
+        return false;
+    const ColumnSet changed = changedColumns();
+    for (int c = 0; c < Columns; ++c) {
+        if (!changed[static_cast<std::size_t>(c)])
+            continue;
+        if (columns[static_cast<std::size_t>(c)]) {
+            if (!differences(c).isEmpty())
+                return true;
+            continue;
+        }
+        // Elsewhere only a word the user typed counts (recordTextsWithoutNumber).
+        const TabulonColumn3 &col = doc->columns[c];
+        for (const TabulonCell &old : cells[c]) {
+            if (wordReplaced(old, col))
+                return true;
+        }
+    }
+    return false;
+}
 
 TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
                                                          ColumnSet columns) const
@@ -120,27 +174,9 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
             continue;
         TabulonColumn3 &col = doc->columns[c];
         if (changed[static_cast<std::size_t>(c)]) {
-            // Both lists are ascending by row: walk them together; a row missing from
-            // one side reads as an empty normal cell.
             const QVector<TabulonCell> &before = cells[c];
-            const QVector<TabulonCell> &after = col.cells();
             const TabulonCell empty;
-            struct Difference { int row; bool text; bool kind; int old; };
-            QVector<Difference> found;
-            int i = 0;
-            int j = 0;
-            while (i < before.size() || j < after.size()) {
-                const int rowBefore = i < before.size() ? before.at(i).row : INT_MAX;
-                const int rowAfter = j < after.size() ? after.at(j).row : INT_MAX;
-                const int row = std::min(rowBefore, rowAfter);
-                const int oldAt = rowBefore == row ? i++ : -1;
-                const TabulonCell &old = oldAt >= 0 ? before.at(oldAt) : empty;
-                const TabulonCell &now = rowAfter == row ? after.at(j++) : empty;
-                const bool text = old.text != now.text;
-                const bool kind = kindOf(old) != kindOf(now);
-                if (text || kind)
-                    found.append({ row, text, kind, oldAt });
-            }
+            const QVector<Difference> found = differences(c);
             if (found.size() > WholeColumnThreshold) {
                 // Many cells: the column's whole list as it was, in one record.
                 add(new KvUndoColumnCells(doc, c, before));
@@ -181,7 +217,7 @@ void TbnColumnsSnapshot::recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet 
             continue;
         TabulonColumn3 &col = doc->columns[c];
         for (const TabulonCell &old : cells[c]) {
-            if (old.text.isEmpty() || !tbnIsMissing(old.value) || col.cellForRow(old.row).text == old.text)
+            if (!wordReplaced(old, col))
                 continue;
             auto *r = new KvUndoCellText(&col, old.row);
             r->setSavedText(old.text);

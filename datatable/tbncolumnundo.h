@@ -81,8 +81,16 @@ public:
     // changed since take: a formula column's recalculation gives back its results, but
     // never a word the user typed over one of its rows.
     void recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet columns) const;
+    // Whether record (in the columns given) and recordTextsWithoutNumber (in the others)
+    // would record a cell: a text or kind that differs since take.
+    bool cellsDiffer(ColumnSet columns) const;
 
 private:
+    // A cell whose text or kind differs since take; old: its position in the cells
+    // taken, -1 when it had none.
+    struct Difference { int row; bool text; bool kind; int old; };
+    QVector<Difference> differences(int column) const;
+
     QPointer<TabulonData3> doc;
     QVector<TabulonCell> cells[Columns];
     quint64 versions[Columns] = {};

@@ -68,6 +68,10 @@ void keepTextWithoutNumber(TabulonColumn3 &col, int row, const QString &text)
 {
     col.setText(row, text);
     dropNumber(col, row);
+    // Read as a text, a word would carry the weight 1; it must weigh the same whichever
+    // commit reached the cell last.
+    if (col.cellForRow(row).frequency != 0)
+        col.setFrequency(row, 0);
 }
 
 // The column's text setters leave a cell without text alone when given an empty text.
@@ -120,6 +124,26 @@ void countNothingWithoutCount(TabulonColumn3 &frequencies, int row)
     const TabulonCell cell = frequencies.cellForRow(row);
     if (cell.frequency != 0 && (cell.text.isEmpty() || cell.value == Tbn_MISSING_VALUE))
         frequencies.setFrequency(row, 0);
+}
+
+// Two cells equal field for field (a NaN equal to a NaN).
+bool sameCell(const TabulonCell &a, const TabulonCell &b)
+{
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return a.row == b.row && a.text == b.text && a.kind == b.kind && same(a.value, b.value)
+           && same(a.upper, b.upper) && same(a.frequency, b.frequency);
+}
+
+// Whether every lettered column of the page holds the cells given, field for field.
+bool sameCells(const TabulonData3 *doc, const QVector<TabulonCell> *cells)
+{
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        const QVector<TabulonCell> &now = doc->columns[c].cells();
+        if (now.size() != cells[c].size()
+            || !std::equal(now.begin(), now.end(), cells[c].begin(), sameCell))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -532,16 +556,26 @@ void TbnDataTable::slotCellChanged(int row, int column)
     // its own undo step: one undo takes back the whole of it.
     TbnColumnsSnapshot edited;
     edited.take(doc);
+    // The types in effect before the edit's consequences (a type still to be detected
+    // counts as changed; asking for it would detect it early).
+    int typesBefore[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c)
+        typesBefore[c] = doc->columns[c].isTypeDirty() ? -1 : int(doc->columns[c].type());
     followCellEdit(row);
+    bool typesChanged = false;
+    for (int c = 0; c < ColumnCount && !typesChanged; ++c) {
+        TabulonColumn3 &col = doc->columns[c];
+        typesChanged = typesBefore[c] < 0 || col.isTypeDirty() || typesBefore[c] != int(col.type());
+    }
     if (!pointDragInProgress) {
         // The edit may have changed a column's type after the formulas were evaluated
         // (a class typed into a frequency column makes it a class column, which a sort
-        // no longer moves): formulas over whole columns are evaluated again with the
-        // types as they now stand, inside the edit's own step, so that the next full
-        // recalculation changes nothing that no undo step would give back.
-        bool wholeColumns = false;
-        formulaColumns(&wholeColumns);
-        if (wholeColumns) {
+        // no longer moves, and its partner's cells lose or take classes), and formulas
+        // over whole columns or reading later formula columns read more than the rows
+        // around the edit: the formulas are evaluated again with the types as they now
+        // stand, inside the edit's own step, so that the next full recalculation changes
+        // nothing that no undo step would give back.
+        if (typesChanged || formulasReadLaterResults()) {
             recalculationPending = true;
             update();
         }
@@ -601,48 +635,99 @@ void TbnDataTable::followCellEdit(int row)
     refreshColumnTypes(currentColumn());
 }
 
+bool TbnDataTable::formulasReadLaterResults()
+{
+    TabulonData3 *doc = document();
+    bool formula[ColumnCount] = {};
+    for (int c = 0; c < ColumnCount; ++c)
+        formula[c] = doc->columns[c].type() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!formula[c])
+            continue;
+        evaluator.setFormula(doc->columns[c].formula);
+        evaluator.toPostfix();
+        if (evaluator.readsFromRowZero())
+            return true;
+        // A formula that reads its own column changes at every evaluation: another
+        // round would not settle it.
+        const std::bitset<Tbn_COLUMN_COUNT> read = evaluator.columnsRead();
+        for (int r = c + 1; r < ColumnCount; ++r) {
+            if (formula[r] && read[static_cast<std::size_t>(r)])
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TbnDataTable::evaluateFormulaColumns()
+{
+    TabulonData3 *doc = document();
+    bool evaluated = false;
+    // A formula column reaches as far down as the data it may read: cells written
+    // without the edit flow (a paste, a fill) can reach below its own last row.
+    const int used = *std::max_element(std::begin(highest), std::end(highest));
+    for (int i = 0; i < ColumnCount; ++i) {
+        TabulonColumn3 &col = doc->columns[i];
+        if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+            continue;
+        evaluated = true;
+        evaluator.setFormula(col.formula);
+        evaluator.toPostfix();
+        if (evaluator.isPlainArithmetic() && used >= 0) {
+            // Each row rests on that row's cells alone: all rows at once.
+            QVector<double> values(used + 1);
+            evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
+            for (int b = 0; b <= used; ++b) {
+                if (values.at(b) != Tbn_NO_RESULT)
+                    storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
+            }
+        } else {
+            // A formula over whole columns also reaches the rows it produces (a table of
+            // classes, a generated series), however far the grid has been used: what it
+            // gives must not rest on the rows the grid happened to reach before.
+            const bool wholeColumns = evaluator.readsFromRowZero();
+            for (int b = 0; b <= used || (wholeColumns && b < std::min(evaluator.rowLimit, RowCount)); ++b) {
+                TabulonValue v;
+                evaluator.evaluateFormula(v, doc, b, i);
+                v.rebuildText();
+                if (v.value != Tbn_NO_RESULT)
+                    storeFormulaResult(col, b, v, wholeColumns);
+            }
+        }
+        col.invalidateStatistics();
+    }
+    return evaluated;
+}
+
 void TbnDataTable::update()
 {
     TabulonData3 *doc = document();
     if (!boundPage)
         return;
     if (recalculationPending && doc) {
-        bool evaluated = false;
         TbnColumnsSnapshot before;
         before.take(doc);
-        // A formula column reaches as far down as the data it may read: cells written
-        // without the edit flow (a paste, a fill) can reach below its own last row.
-        const int used = *std::max_element(std::begin(highest), std::end(highest));
-        for (int i = 0; i < ColumnCount; ++i) {
-            TabulonColumn3 &col = doc->columns[i];
-            if (col.type() != TbnColumnFormula || col.formula.isEmpty())
-                continue;
-            evaluated = true;
-            evaluator.setFormula(col.formula);
-            evaluator.toPostfix();
-            if (evaluator.isPlainArithmetic() && used >= 0) {
-                // Each row rests on that row's cells alone: all rows at once.
-                QVector<double> values(used + 1);
-                evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
-                for (int b = 0; b <= used; ++b) {
-                    if (values.at(b) != Tbn_NO_RESULT)
-                        storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
-                }
-            } else {
-                const bool wholeColumns = evaluator.readsFromRowZero();
-                for (int b = 0; b <= used; ++b) {
-                    TabulonValue v;
-                    evaluator.evaluateFormula(v, doc, b, i);
-                    v.rebuildText();
-                    if (v.value != Tbn_NO_RESULT)
-                        storeFormulaResult(col, b, v, wholeColumns);
-                }
-            }
-            col.invalidateStatistics();
+        // The next recalculation, which no undo step records, must find nothing to
+        // change. What a formula does may rest on the types of the columns it reads (a
+        // sort keyed on a class column does nothing): the types the cells give are
+        // settled first, and the formulas are evaluated again while their results change
+        // the types. A formula that reads a column evaluated after it (a later formula
+        // column, or the rows a sort moves) reads that column's old results: the
+        // formulas are evaluated again until the page stands still.
+        refreshColumnTypes(-1);
+        const bool readsLaterResults = formulasReadLaterResults();
+        for (int round = 0; round < MaxRecalculationRounds; ++round) {
+            QVector<TabulonCell> previous[ColumnCount];
+            for (int c = 0; c < ColumnCount && readsLaterResults; ++c)
+                previous[c] = doc->columns[c].cells(); // shared until the round writes
+            if (!evaluateFormulaColumns())
+                break;
+            refreshGridSince(before);
+            const bool typesChanged = refreshColumnTypes(-1);
+            if (!typesChanged && (!readsLaterResults || sameCells(doc, previous)))
+                break;
         }
         recalculationPending = false;
-        if (evaluated)
-            refreshGridSince(before);
     }
     refreshColumnTypes(-1);
     viewport()->update();
@@ -811,11 +896,11 @@ void TbnDataTable::markGridSynced()
         syncedVersion[c] = doc ? doc->columns[c].cellsVersion() : 0;
 }
 
-void TbnDataTable::refreshColumnTypes(int column)
+bool TbnDataTable::refreshColumnTypes(int column)
 {
     TabulonData3 *doc = document();
     if (!doc)
-        return;
+        return false;
     bool changed = false;
     auto pairGroup = [doc](int i) {
         if (i >= 0 && i < TbnDataTable::LastColumn && doc->columns[i].type() == TbnColumnGroup
@@ -848,6 +933,7 @@ void TbnDataTable::refreshColumnTypes(int column)
     refreshHeaderColors();
     if (changed)
         recommitAllColumns();
+    return changed;
 }
 
 bool TbnDataTable::detectAllColumnTypes()

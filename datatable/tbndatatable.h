@@ -85,8 +85,9 @@ public:
     void refreshGrid(bool withUndo);
     void recommitColumn(int column);
     void recommitAllColumns();
-    // Detects column types again (column -1: all of them) and refreshes the headers.
-    void refreshColumnTypes(int column);
+    // Detects column types again (column -1: all of them) and refreshes the headers;
+    // the columns are committed again when a type changed (returns whether one did).
+    bool refreshColumnTypes(int column);
     // Detects every column's type again and pairs each group column with the data
     // column on its right as its frequencies; true when a type changed.
     bool detectAllColumnTypes();
@@ -244,6 +245,16 @@ protected:
     };
     bool isBulkWriting() const { return bulkDepth > 0; }
 
+    // Evaluates every formula column over the rows in use, in column order; false when
+    // the page has none. The grid is not refreshed.
+    bool evaluateFormulaColumns();
+    // Whether a formula column reads what another round of evaluation may change: a
+    // formula column evaluated after it, or any column, when a formula works on whole
+    // columns (a sort moves the rows of the page).
+    bool formulasReadLaterResults();
+    // How often a full recalculation evaluates the formula columns while their results
+    // still change the page (a circular reference never stops changing it).
+    static constexpr int MaxRecalculationRounds = 6;
     // Evaluates formula column i at rows first..last and shows the results.
     void evaluateFormulaRows(int column, int first, int last);
     void discardPendingUndo();
@@ -304,6 +315,12 @@ protected:
     // The type commands: the context column's user type set, the column committed again
     // as the type asks, captions and colours refreshed, the panes told.
     void applyTypeCommand(TbnColumnType type);
+    // The end of a type change: the formula columns are evaluated again with the new
+    // types (a sort keyed on a column that stops being a class column now runs). A type
+    // change is no undo step of its own, but when that evaluation changes cells, those
+    // changes and the types go into one step, so that undoing it, and every step
+    // before it, finds the page it left.
+    void finishTypeChange(const TbnColumnsSnapshot &before);
     // The common end of a write recorded as one undo group (a formula written into a
     // column by the dialog or a command, a paste, a delete): formula columns and column
     // types follow, everything changed in the given columns since the snapshot is

@@ -40,6 +40,8 @@ void TbnDataTable::applyTypeCommand(TbnColumnType type)
     TabulonData3 *doc = document();
     if (!doc)
         return;
+    TbnColumnsSnapshot before;
+    before.take(doc);
     const int k = contextColumn;
     if (letterColumn(k)) {
         TabulonColumn3 &col = doc->columns[k];
@@ -58,7 +60,25 @@ void TbnDataTable::applyTypeCommand(TbnColumnType type)
     }
     refreshColumnTypes(-1);
     refreshHeaderColors();
+    finishTypeChange(before);
     emit notify();
+}
+
+void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
+{
+    if (formulaColumns(nullptr).none())
+        return;
+    recalculationPending = true;
+    update();
+    KvUndoStack *stack = undoStack();
+    const std::bitset<ColumnCount> columns = columnsToRecord();
+    if (!stack || !before.cellsDiffer(columns) || stack->beginGroup() != KvUndoDone)
+        return;
+    before.record(stack, columns);
+    before.recordTextsWithoutNumber(stack, ~columns);
+    stack->endGroup();
+    // The current cell's text may have moved with the rows.
+    restartPendingUndo();
 }
 
 void TbnDataTable::setAuto()
@@ -101,6 +121,8 @@ void TbnDataTable::headerClicked(int column)
     TabulonData3 *doc = document();
     if (!doc || !letterColumn(column))
         return;
+    TbnColumnsSnapshot before;
+    before.take(doc);
     TabulonColumn3 &col = doc->columns[column];
     col.setLetterIndex(column); // column B's cycle skips frequency
     col.cycleUserType();
@@ -110,6 +132,7 @@ void TbnDataTable::headerClicked(int column)
     recommitColumn(column);
     recommitColumn(column - 1);
     recalculationPending = true;
+    finishTypeChange(before);
     if (boundPage)
         boundPage->setModified(true);
     emit notify();
@@ -182,6 +205,11 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
     }
     BulkWrite bulk(this);
     showColumns(changed);
+    // A commit reads the types (a data column hands its kinds to its frequency column,
+    // a frequency column reads its partner's classes): they are judged first from the
+    // cells and user types as they now are, and a changed type commits every column.
+    if (detectAllColumnTypes())
+        recommit.set();
     for (int c = 0; c < ColumnCount; ++c) {
         if (recommit[static_cast<std::size_t>(c)])
             recommitColumn(c);

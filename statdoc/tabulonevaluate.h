@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <bitset>
 
 #include "kvrandomstreams.h"
 #include "tabuloncolumn3.h"
@@ -160,6 +161,8 @@ public:
     // tables, moving averages, generators of whole series, sequences); such a formula
     // must be evaluated from row 0 in increasing row order.
     bool readsFromRowZero() const;
+    // The columns the converted formula names (A..Z at 0..25, the row numbers at 26).
+    std::bitset<Tbn_COLUMN_COUNT> columnsRead() const;
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);

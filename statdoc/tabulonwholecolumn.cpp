@@ -13,6 +13,7 @@
 #include "tbnnicestep.h"
 
 #include <algorithm>
+#include <bitset>
 #include <vector>
 
 namespace {
@@ -125,16 +126,53 @@ QVector<int> sortPermutation(const TabulonColumn3 &key, bool descending)
     return order;
 }
 
-// Whether column c takes part when the page is reordered by the sort column: every
-// column but the group columns, and a frequency column only together with the column
-// it belongs to (the nearest column on its left that is not a frequency column).
-bool movesWithSort(const TbnEvalContext &context, int c, int sortColumn)
+// A class column, or a frequency column: the columns a sort of the page leaves in place.
+bool staysWithSort(TabulonColumn3 *column)
+{
+    if (!column)
+        return false;
+    const TbnColumnType type = column->type();
+    return type == TbnColumnGroup || type == TbnColumnFrequency;
+}
+
+// Whether the values of column c stay bound to rows a sort leaves in place: a class or
+// frequency column, the row numbers, or a formula column evaluated row by row that
+// reads one of them (its values are computed again at the rows that did not move).
+// Sorted by such a column, the page would be moved again at every evaluation.
+bool keyStaysWithSort(const TbnEvalContext &context, int c, std::bitset<Tbn_COLUMN_COUNT> &seen)
+{
+    if (c == Tbn_COLUMN_COUNT - 1)
+        return true; // the row numbers
+    TabulonColumn3 *column = context.column(c);
+    if (!column || seen[static_cast<std::size_t>(c)])
+        return false;
+    seen[static_cast<std::size_t>(c)] = true;
+    if (staysWithSort(column))
+        return true;
+    if (column->type() != TbnColumnFormula || column->formula.isEmpty())
+        return false;
+    TabulonEvaluate reader;
+    reader.setFormula(column->formula);
+    reader.toPostfix();
+    if (reader.readsFromRowZero())
+        return false;
+    const std::bitset<Tbn_COLUMN_COUNT> read = reader.columnsRead();
+    for (int r = 0; r < Tbn_COLUMN_COUNT; ++r) {
+        if (read[static_cast<std::size_t>(r)] && keyStaysWithSort(context, r, seen))
+            return true;
+    }
+    return false;
+}
+
+// Whether column c takes part when the page is reordered: every column but the class
+// columns and the frequency columns, except that a frequency column of plain values
+// (the nearest column on its left that is not a frequency column is no class column)
+// moves with them, so that each value keeps its weight.
+bool movesWithSort(const TbnEvalContext &context, int c)
 {
     TabulonColumn3 *column = context.column(c);
     if (!column)
         return false;
-    if (c == sortColumn)
-        return true;
     const TbnColumnType type = column->type();
     if (type == TbnColumnGroup)
         return false;
@@ -147,10 +185,8 @@ bool movesWithSort(const TbnEvalContext &context, int c, int sortColumn)
             break;
         --owner;
     }
-    if (owner < 0)
-        return false;
-    TabulonColumn3 *left = context.column(owner);
-    return left && (owner == sortColumn || left->type() != TbnColumnGroup);
+    TabulonColumn3 *left = owner >= 0 ? context.column(owner) : nullptr;
+    return left && left->type() != TbnColumnGroup;
 }
 
 // ---- The grouping mode of GROUPE, shared by every evaluator --------------------------
@@ -218,6 +254,17 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             pushMissing();
             return true;
         }
+        // Class and frequency columns stay where they are when the page is sorted: a
+        // sort keyed on one of them, or written into one, would move the other rows
+        // again at every evaluation and never settle. It does nothing and gives nothing;
+        // the target keeps its cells.
+        std::bitset<Tbn_COLUMN_COUNT> seen;
+        if (keyStaysWithSort(context, tag, seen) || (isLetterColumn(target) && staysWithSort(targetColumn))) {
+            if (row == 0)
+                clearTarget = false;
+            pushMissing();
+            return true;
+        }
         if (row == 0) {
             rowLimit = key->rowCount();
             clearTarget = false;
@@ -225,7 +272,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             // copy leaves repeated keys out of order.
             const QVector<int> order = sortPermutation(*key, code == TbnTokSortD);
             for (int c = 0; c <= kLastLetter; ++c) {
-                if (movesWithSort(context, c, tag)) {
+                if (movesWithSort(context, c)) {
                     context.column(c)->moveRows(order);
                     context.column(c)->invalidateStatistics();
                 }

@@ -444,6 +444,48 @@ private slots:
         QCOMPARE(kindAt(page.col(A), 4), int(TbnCellMasked));
     }
 
+    // Classes and their counts stay where they are when the page is sorted: a quick sort
+    // of either does nothing (no undo step), a quick sort of a data column beside them
+    // moves the other columns only.
+    void quickSortBesideClasses_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList values = { "7", "2", "5" };
+        const QStringList labels = { "x", "y", "z" };
+        QTest::newRow("classes") << int(A) << values << labels;
+        QTest::newRow("their counts") << int(B) << values << labels;
+        QTest::newRow("values beside them") << int(C) << QStringList({ "2", "5", "7" })
+                                            << QStringList({ "y", "z", "x" });
+    }
+
+    void quickSortBesideClasses()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, sorted);
+        QFETCH(QStringList, labels);
+        Page page;
+        fill(page.col(A), { "20-30", "0-10", "10-20" });
+        fill(page.col(B), { "6", "4", "5" });
+        fill(page.col(C), { "7", "2", "5" });
+        fill(page.col(D), { "x", "y", "z" });
+        TbnDataTable table;
+        table.setGraphic(&page);
+        QCOMPARE(page.col(A).type(), TbnColumnGroup);
+        QCOMPARE(page.col(B).type(), TbnColumnFrequency);
+        const int groupsBefore = page.undoStack()->currentGroup();
+
+        table.setContextCell(0, column);
+        table.quickSort();
+        QCOMPARE(gridTexts(table, A, 3), QStringList({ "20-30", "0-10", "10-20" }));
+        QCOMPARE(gridTexts(table, B, 3), QStringList({ "6", "4", "5" }));
+        QCOMPARE(gridTexts(table, C, 3), sorted);
+        QCOMPARE(gridTexts(table, D, 3), labels);
+        QCOMPARE(page.col(B).cellForRow(0).frequency, 6.0);
+        QCOMPARE(page.undoStack()->currentGroup(), groupsBefore + (column == C ? 1 : 0));
+    }
+
     // A long column is recorded whole: one undo gives back every cell with its kind and
     // leaves the column types (a frequency partner included) as they were.
     void quickSortLongColumns()

@@ -101,7 +101,9 @@ QPoint cellAt(const QString &name)
 // "undo" and "redo" take one step back or forth as the main window does (the page's
 // command, then the table rebuilt), "formula C sort(A)" makes C a
 // formula column (not undoable) and evaluates it, "column C sort(A)" and "once C B-1"
-// enter a formula through the Column Formula dialog, with and without its box ticked.
+// enter a formula through the Column Formula dialog, with and without its box ticked,
+// "set C data" gives C a type from the column menu (auto, data, label, group,
+// frequency, formula).
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
     for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -159,6 +161,21 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
                 if (action->shortcut() == QKeySequence(QKeySequence::Delete))
                     action->trigger();
             }
+        } else if (words.first() == QLatin1String("set")) {
+            table.setContextCell(0, cellAt(words.at(1) + QStringLiteral(":0")).x());
+            const QString kind = words.at(2);
+            if (kind == QLatin1String("auto"))
+                table.setAuto();
+            else if (kind == QLatin1String("data"))
+                table.setData();
+            else if (kind == QLatin1String("label"))
+                table.setLabel();
+            else if (kind == QLatin1String("group"))
+                table.setGroup();
+            else if (kind == QLatin1String("frequency"))
+                table.setFrequency();
+            else
+                table.setFormula();
         } else if (words.first() == QLatin1String("formula")) {
             makeFormulaColumn(page.col(cellAt(words.at(1) + QStringLiteral(":0")).x()), words.at(2));
             table.requestRecalculation();
@@ -994,6 +1011,122 @@ private slots:
             << QStringList({ "B3 -" })
             << QStringList({ "A3 text=1 value=1 upper=1 freq=1 kind=1", "B3 text=2 value=2 upper=2 freq=1 kind=1",
                              "B n=1 sum=2 mean=2" });
+        // A sort keyed on a class or frequency column, or written into one, does
+        // nothing and gives nothing; when the types change it sorts, or stops, and the
+        // step that changed them gives back the rows it moved.
+        QTest::newRow("class pasted over beside a sort keyed on its counts")
+            << "" << "A:2=5-10; B:2=0; column D sort(B); paste A:2 7"
+            << QStringList({ "A2 -" })
+            << QStringList({ "A0 text=7 value=7 upper=7 freq=1 kind=1", "B0 text=0 value=0 upper=0 freq=1 kind=1",
+                             "A2 -", "B2 -", "A type=1", "B type=1" });
+        QTest::newRow("sort written into a frequency column")
+            << "" << "B:5=1-5; C:4=3; column C sort(A)"
+            << QStringList({ "C4 -" })
+            << QStringList({ "B type=3", "C type=4", "C4 text=3 value=3 upper=3 freq=1 kind=1", "C5 -",
+                             "C n=1 sum=3 mean=3" });
+        QTest::newRow("sort written into a class column")
+            << "" << "B:5=1-5; D:2=3; undo; B:3=2; undo; column B sort(C)"
+            << QStringList({ "B5 -" })
+            << QStringList({ "B5 -", "B type=4", "B n=0 sum=0 mean=0" });
+        QTest::newRow("sort keyed on a frequency column")
+            << "" << "A:3=1-5; column C sort(B); D:5=0"
+            << QStringList({ "B3 -" })
+            << QStringList({ "A type=3", "B type=5", "B3 text= value=1 upper=5 freq=0 kind=1", "B0 -",
+                             "D5 text=0 value=0 upper=0 freq=1 kind=1" });
+        QTest::newRow("sort by values beside a class column")
+            << "" << "redo; A:2=0; B:2=5-10; paste A:1 1; A:1=3; C:5=5-10; column D sort(A); paste C:5 7"
+            << QStringList({ "A0 -" })
+            << QStringList({ "A0 text=0 value=0 upper=0 freq=1 kind=1", "A1 text=3 value=3 upper=3 freq=1 kind=1",
+                             "A2 -", "B2 text=5-10 value=5 upper=10 freq=0 kind=1", "B type=3" });
+        QTest::newRow("sort keyed on counts and written into classes, then a mask")
+            << "" << "A:3=1-5; delete C:4 A:5; C:1=5-10; D:2=abc; column C sort(B); B:2=1; mask A:2 A:5; D:5=0"
+            << QStringList({ "C1 -" })
+            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=1",
+                             "A3 text=1-5 value=1 upper=5 freq=0 kind=3" });
+        QTest::newRow("sort keyed on a class column, once and as a column")
+            << "" << "C:3=1-5; once B sort(C); redo; redo; B:2=3; undo; column A sort(C); C:2=1-5"
+            << QStringList({ "C3 -" })
+            << QStringList({ "C2 text=1-5 value=1 upper=5 freq=0 kind=1", "C3 text=1-5 value=1 upper=5 freq=0 kind=1",
+                             "A type=4", "C type=3", "B2 -" });
+        // Sorted by a formula column that reads a class column, the page would move again
+        // at every evaluation: the values it sorts by are computed again at the rows of
+        // the classes, which stay.
+        QTest::newRow("sort keyed on a formula that reads a class column")
+            << "" << "B:4=5-10; column C B-1; D:4=1; column A sort(C)"
+            << QStringList({ "D4 -" })
+            << QStringList({ "B4 text=5-10 value=5 upper=10 freq=0 kind=1", "D4 text=1 value=1 upper=1 freq=1 kind=1",
+                             "D0 -", "A type=4" });
+        // A sort keyed on a formula column evaluated after it sorts by the results of the
+        // same recalculation: the page stands still after it.
+        QTest::newRow("sort keyed on a formula column evaluated after it")
+            << "" << "delete D:3 B:2; column C B-1; B:4=7; mask C:0 A:3; column B sort(C); A:1=2; once B A*2; paste A:5 7"
+            << QStringList({ "A1 -" })
+            << QStringList({ "A0 text=2 value=2 upper=2 freq=1 kind=1", "B0 text=4 value=4 upper=4 freq=1 kind=1",
+                             "C0 text=3 value=3 upper=3 freq=1 kind=3", "A5 text=7 value=7 upper=7 freq=1 kind=1" });
+        QTest::newRow("sort keyed on a formula column, pasted into and masked")
+            << "" << "column A sort(C); paste C:5 1; copy A:2 C:2; paste D:2; column C B-1; mask B:1 D:0; paste B:4 3; undo; C:2=0"
+            << QStringList({ "C5 -" }) << QStringList({ "A type=4", "C type=4" });
+        QTest::newRow("classes typed beside a sort written into a class column")
+            << "" << "D:4=abc; paste C:2 1-5; once B sort(A); paste B:3 7; C:2=1-5; D:0=1; D:5=1; C:3=1"
+            << QStringList({ "C2 -" })
+            << QStringList({ "C type=1", "C2 text=1-5 value=1 upper=5 freq=1 kind=1",
+                             "C3 text=1 value=1 upper=1 freq=1 kind=1" });
+        // A word in a frequency column weighs nothing, whichever commit reached it last.
+        QTest::newRow("word in a frequency column")
+            << "" << "D:0=1; delete D:1 D:5; B:4=abc; C:3=1-5; A:3=1-5; B:2=7; A:4=; C:0=1"
+            << QStringList({ "B4 -" })
+            << QStringList({ "B4 text=abc value=none upper=none freq=0 kind=1", "A type=3", "B type=5" });
+        // A class typed beside a formula column's source changes what it reads: the word
+        // typed over its row comes back with the undo of that edit.
+        QTest::newRow("class typed where a formula column reads, over a typed word")
+            << "" << "column D B-1; D:2=abc; A:2=1-5"
+            << QStringList({ "D2 -" })
+            << QStringList({ "D2 text=0 value=0 upper=0 freq=1 kind=1", "B2 text= value=1 upper=5 freq=0 kind=1" });
+        // Highlights in a frequency column that stops being one (its class column takes a
+        // sort formula) stay its own, and the sort moves them with their rows.
+        QTest::newRow("sort written into a class column beside highlighted counts")
+            << "" << "B:2=1-5; highlight C:1 C:3; column B sort(C)"
+            << QStringList({ "C1 -" })
+            << QStringList({ "B type=4", "C0 text= value=none upper=none freq=0 kind=2",
+                             "C2 text= value=none upper=none freq=0 kind=2", "C3 -" });
+        // A word typed over a formula column's row comes back with the undo of a paste
+        // whose formula result replaced it, as after a typed edit.
+        QTest::newRow("word typed over a formula column's row, then a paste it reads")
+            << "" << "column B A*2; B:3=abc; paste A:3 1"
+            << QStringList({ "B3 -" })
+            << QStringList({ "B3 text=2 value=2 upper=2 freq=1 kind=1" });
+        // A typed edit on a page with a sort formula is evaluated again inside its own
+        // step once the types stand: undo gives back the column's word and type.
+        QTest::newRow("sort formula, a word pasted and undone, then classes typed")
+            << "" << "column A sort(C); paste C:2 abc; undo; B:2=5-10; C:5=abc"
+            << QStringList({ "C5 -" })
+            << QStringList({ "B type=3", "C type=2", "C0 text=abc value=none upper=none freq=0 kind=1", "C5 -" });
+        // The column a sort is keyed on stops being a class column: the sort runs at once,
+        // and one undo gives back the type and the rows it moved.
+        QTest::newRow("class column a sort is keyed on set to data")
+            << "" << "A:0=5-10; A:1=1-5; B:0=3; B:1=1; column D sort(A); set A data"
+            << QStringList({ "A0 -" })
+            << QStringList({ "A type=1", "A0 text=1-5 value=1 upper=5 freq=1 kind=1",
+                             "A1 text=5-10 value=5 upper=10 freq=1 kind=1", "B0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "B1 text=3 value=3 upper=3 freq=1 kind=1", "B type=1" });
+        // A group formula over a class column that a number was typed into gives the same
+        // classes and counts after undo and redo: the whole table of classes is evaluated,
+        // however few rows the grid had reached.
+        QTest::newRow("group of a class column a number was typed into")
+            << "" << "column C group(A); A:1=1-5; A:0=7; once C sort(C); C:1=7"
+            << QStringList({ "C0 -" })
+            << QStringList({ "A type=1", "C0 text=0.75-1.25 value=0.75 upper=1.25 freq=1 kind=1",
+                             "C12 text=6.75-7.25 value=6.75 upper=7.25 freq=1 kind=1",
+                             "D0 text=1 value=1 upper=1 freq=1 kind=1", "D12 text=1 value=1 upper=1 freq=1 kind=1",
+                             "C13 -", "D n=13 sum=2 mean=0.15384615384615385" });
+        // Counts a group formula writes keep the mask the user gave them when the classes
+        // are counted again.
+        QTest::newRow("counts of a group formula masked, then a value it counts")
+            << "" << "A:0=1; A:1=5; A:2=12; column C group(A); mask D:0 D:1; A:3=7"
+            << QStringList({ "D0 -" })
+            << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=1 kind=1",
+                             "D0 text=1 value=1 upper=1 freq=1 kind=3", "D1 text=0 value=0 upper=0 freq=1 kind=3",
+                             "D6 text=1 value=1 upper=1 freq=1 kind=1", "D n=10 sum=3 mean=0.29999999999999999" });
     }
 
     void undoAllAndRedoAll()
@@ -1022,6 +1155,22 @@ private slots:
         auto letter = [&random]() { return QString(QChar('A' + int(random.bounded(4)))); };
         for (int sequence = 0; sequence < (sequencesFromEnv ? sequencesFromEnv : 40); ++sequence) {
             QStringList steps;
+            // The columns each column's formulas read, row by row, in this sequence.
+            QMap<QChar, QString> reads;
+            // Whether a formula in column target that reads column read closes a circle
+            // of formulas reading each other: no evaluation settles one either.
+            const auto closesCircle = [&reads](QChar target, QChar read) {
+                QString reached(read);
+                for (int i = 0; i < reached.size(); ++i) {
+                    if (reached.at(i) == target)
+                        return true;
+                    for (QChar next : reads.value(reached.at(i))) {
+                        if (!reached.contains(next))
+                            reached += next;
+                    }
+                }
+                return false;
+            };
             for (int k = 0; k < 8; ++k) {
                 const int r = int(random.bounded(100));
                 if (r < 40) {
@@ -1038,11 +1187,16 @@ private slots:
                 } else if (r < 79) {
                     // A formula row by row that reads its own column gives another result
                     // at every evaluation (as a random one does): nothing to give back.
+                    // So do two formula columns that read each other.
                     const QString formula = pick(formulas);
+                    const bool rowByRow = !formula.startsWith(QLatin1String("sort"));
+                    const bool kept = r < 75;
                     QString target = letter();
-                    while (!formula.startsWith(QLatin1String("sort")) && formula.contains(target))
+                    while (rowByRow && (formula.contains(target) || (kept && closesCircle(target.at(0), formula.at(0)))))
                         target = letter();
-                    steps << QStringLiteral("%1 %2 %3").arg(r < 75 ? "column" : "once", target, formula);
+                    if (rowByRow && kept)
+                        reads[target.at(0)] += formula.at(0);
+                    steps << QStringLiteral("%1 %2 %3").arg(kept ? "column" : "once", target, formula);
                 } else if (r < 90) {
                     steps << QStringLiteral("undo");
                 } else {

@@ -217,6 +217,76 @@ private slots:
         expectPage(page, before, {});
     }
 
+    // A class column and the frequency columns stay where they are when the page is
+    // sorted: keyed on one of them, written into one, or keyed on a formula column that
+    // is computed again from one (or from the row numbers) at every evaluation, the sort
+    // would never settle. It does nothing and gives nothing at every row.
+    void sortBesideClassesDoesNothing_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("keyFormula"); // the formula of column G, when any
+        QTest::newRow("keyed on classes") << "SORT(E)" << int(D) << "";
+        QTest::newRow("keyed on classes, descending") << "SORTD(E)" << int(D) << "";
+        QTest::newRow("keyed on class counts") << "SORTA(F)" << int(D) << "";
+        QTest::newRow("keyed on weights of labels") << "SORT(B)" << int(D) << "";
+        QTest::newRow("written into classes") << "SORT(C)" << int(E) << "";
+        QTest::newRow("written into class counts") << "SORTD(C)" << int(F) << "";
+        QTest::newRow("keyed on a formula of the classes") << "SORT(G)" << int(D) << "E*2";
+        QTest::newRow("keyed on a formula of a formula of the counts") << "SORT(G)" << int(D) << "H+1";
+        QTest::newRow("keyed on a formula of the row numbers") << "SORTD(G)" << int(D) << "@*2";
+    }
+
+    void sortBesideClassesDoesNothing()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, target);
+        QFETCH(QString, keyFormula);
+        constexpr int G = 6, H = 7;
+        Page page;
+        page.set(A, {"a", "b", "c"});
+        page.set(B, {"1", "2", "3"});
+        page.col(B)->setEffectiveType(TbnColumnFrequency);
+        page.set(C, {"3", "1", "2"});
+        page.set(D, {"d0", "d1", "d2"});
+        page.set(E, {"20-30", "0-10", "10-20"});
+        page.set(F, {"6", "4", "5"});
+        page.col(F)->setEffectiveType(TbnColumnFrequency);
+        QCOMPARE(page.col(E)->type(), TbnColumnGroup);
+        if (!keyFormula.isEmpty()) {
+            // Results of the formula as the table stores them (G from E, H from F).
+            page.set(G, {"9", "1", "5"});
+            page.col(G)->setUserType(TbnColumnFormula);
+            page.col(G)->formula = keyFormula;
+            page.set(H, {"6", "4", "5"});
+            page.col(H)->setUserType(TbnColumnFormula);
+            page.col(H)->formula = QStringLiteral("F*1");
+        }
+        const QStringList before = page.snapshot();
+        page.start(formula);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(page.at(r, target).value, Tbn_MISSING_VALUE);
+        QCOMPARE(page.ev.rowLimit, 10000);
+        QCOMPARE(page.ev.clearTarget, false); // a formula written once leaves the target alone
+        expectPage(page, before, {});
+    }
+
+    // Keyed on a formula column computed from columns that move with the rows, the sort
+    // orders the page as it would by those columns.
+    void sortKeyedOnAFormulaOfMovingColumns()
+    {
+        constexpr int G = 6;
+        Page page;
+        page.set(A, {"x", "y", "z"});
+        page.set(B, {"3", "1", "2"});
+        page.set(G, {"6", "2", "4"});
+        page.col(G)->setUserType(TbnColumnFormula);
+        page.col(G)->formula = QStringLiteral("B*2");
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORT(G)"), D), 3);
+        expectPage(page, before, {{A, "y|z|x"}, {B, "1|2|3"}, {G, "2|4|6"}});
+    }
+
     void sortCarriesTheRows()
     {
         Page page;
