@@ -499,8 +499,13 @@ void TbnDataTable::slotCurrentCellChanged(int row, int column, int previousRow,
     TabulonData3 *doc = document();
     if (!doc)
         return;
-    doc->currentColumn = column;
-    doc->currentRow = row;
+    // The grid moves its current cell off the grid when it is emptied (a page bound, an
+    // undo rebuilding it): that is no cell the user chose, and the statistics table would
+    // show no column of the page until one is clicked.
+    if (row >= 0 && column >= 0) {
+        doc->currentColumn = column;
+        doc->currentRow = row;
+    }
     enteredCellText = cellText(row, column);
     if (getOrCreateItem(row, column)) {
         discardPendingUndo();

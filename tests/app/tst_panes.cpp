@@ -1,6 +1,7 @@
 // The panes of the main window: their arrangement, how they follow the current page,
 // what an edit of the data table reaches, and where Cut, Copy and Paste go.
 
+#include "kvfilmstrip.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
@@ -64,6 +65,16 @@ int columnShowing(const TbnStatTable *table, const QString &n, const QString &su
         if (statCell(table, nRow, c) == n && statCell(table, sumRow, c) == sum)
             return c;
     return -1;
+}
+
+// The count and mean that the statistics table's first column shows, as "n / mean"; the
+// table shows no column at all: "none".
+QString countAndMean(const TbnStatTable *table)
+{
+    if (table->columnCount() < 1)
+        return QStringLiteral("none");
+    return statCell(table, statRow(table, QStringLiteral("n")), 0) + QStringLiteral(" / ")
+        + statCell(table, statRow(table, QStringLiteral("\"Mean\"   x_")), 0);
 }
 
 // A window with the panes and a line edit to move the focus to.
@@ -136,6 +147,7 @@ private slots:
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
     void shownPageStaysInTheGraphPane();
+    void statisticsFollowTheCurrentPage();
 };
 
 void TestPanes::arrangement()
@@ -746,6 +758,126 @@ void TestPanes::shownPageStaysInTheGraphPane()
     // Nor does it come later, once the window has done its pending work.
     QCoreApplication::processEvents();
     QCOMPARE(page->geometry(), expected);
+}
+
+// Whenever another page becomes current, the statistics table shows that page's own
+// statistics at once, as it does after an edit. The window is shown and the grid has a
+// current cell, as when the user clicked one: emptying the grid for the next page then
+// moves that cell off the grid.
+void TestPanes::statisticsFollowTheCurrentPage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    const QString twoPages = dir.filePath(QStringLiteral("two.tnd"));
+    const QString onePage = dir.filePath(QStringLiteral("one.tnd"));
+    {
+        Tabulon3 source;
+        source.setArguments({});
+        source.initialize();
+        source.newGraphic();
+        TabulonCollection *pages = source.document();
+        const QStringList first{"4", "6"}, second{"7", "9", "11"};
+        for (int r = 0; r < first.size(); ++r)
+            pages->pageAt(0)->document()->columns[0].setText(r, first.at(r));
+        for (int r = 0; r < second.size(); ++r)
+            pages->pageAt(1)->document()->columns[0].setText(r, second.at(r));
+        QVERIFY(source.saveFile(twoPages));
+        source.deleteGraphic(pages->pageAt(0));
+        TabulonColumn3 &a = pages->pageAt(0)->document()->columns[0];
+        a.setText(0, QStringLiteral("20"));
+        a.setText(1, QString());
+        a.setText(2, QString());
+        QVERIFY(source.saveFile(onePage));
+    }
+    // By hand: 4, 6 have mean 5; 7, 9, 11 have mean 9; 20 alone has mean 20.
+    const QString firstStats = QStringLiteral("2 / 5"), secondStats = QStringLiteral("3 / 9");
+
+    // What a fresh start shows: column A with n 0.
+    Tabulon3 fresh;
+    fresh.setArguments({});
+    fresh.initialize();
+    const QString freshStats = countAndMean(fresh.panes()->statTable());
+    QCOMPARE(freshStats.section(QLatin1Char('/'), 0, 0).trimmed(), QStringLiteral("0"));
+    QCOMPARE(fresh.panes()->statTable()->columnCount(), 1);
+    QCOMPARE(fresh.panes()->statTable()->horizontalHeaderItem(0)->text(), QStringLiteral("A"));
+
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TbnMainWidget *panes = window.panes();
+    TbnStatTable *stats = panes->statTable();
+    auto clickCell = [panes] { panes->dataTable()->setCurrentCell(1, 0); };
+
+    clickCell();
+    window.openFile(twoPages);
+    TabulonCollection *pages = window.document();
+    QCOMPARE(pages->count(), 2);
+    QCOMPARE(countAndMean(stats), pages->currentGraphic() == pages->pageAt(0) ? firstStats : secondStats);
+
+    // Each page switched to in the film strip, in turn, twice.
+    auto *strip = window.findChild<KvFilmStrip *>();
+    QVERIFY(strip);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            clickCell();
+            strip->changeSelection(pages->pageAt(i));
+            QCOMPARE(panes->currentPage(), pages->pageAt(i));
+            QCOMPARE(countAndMean(stats), i == 0 ? firstStats : secondStats);
+        }
+    }
+
+    // Each page's own statistics, by hand as above.
+    QHash<KvGraphicBase *, QString> own{{pages->pageAt(0), firstStats}, {pages->pageAt(1), secondStats}};
+
+    // A new page shows what a fresh start shows; a copy of a page shows the page's own.
+    clickCell();
+    window.newGraphic();
+    QCOMPARE(countAndMean(stats), freshStats);
+    QCOMPARE(stats->horizontalHeaderItem(0)->text(), QStringLiteral("A"));
+    own.insert(pages->currentGraphic(), freshStats);
+    clickCell();
+    strip->changeSelection(pages->pageAt(1));
+    window.newCopyGraphic();
+    QCOMPARE(pages->count(), 4);
+    QCOMPARE(countAndMean(stats), secondStats);
+    own.insert(pages->currentGraphic(), secondStats);
+
+    // The page that stays current after a deletion shows its own.
+    clickCell();
+    strip->changeSelection(pages->pageAt(0));
+    window.deleteGraphic(pages->pageAt(0));
+    QCOMPARE(pages->count(), 3);
+    QCOMPARE(panes->currentPage(), pages->currentGraphic());
+    QCOMPARE(countAndMean(stats), own.value(pages->currentGraphic()));
+
+    // A merged file's page.
+    clickCell();
+    const int before = pages->count();
+    window.mergeFile(onePage, false);
+    QCOMPARE(pages->count(), before + 1);
+    KvGraphicBase *merged = nullptr;
+    for (int i = 0; i < pages->count(); ++i)
+        if (!own.contains(pages->pageAt(i)))
+            merged = pages->pageAt(i);
+    QVERIFY(merged);
+    own.insert(merged, QStringLiteral("1 / 20"));
+    QCOMPARE(panes->currentPage(), pages->currentGraphic());
+    QCOMPARE(countAndMean(stats), own.value(pages->currentGraphic()));
+
+    // And every page once more, with an edit undone on the way.
+    for (int i = 0; i < pages->count(); ++i) {
+        clickCell();
+        strip->changeSelection(pages->pageAt(i));
+        QCOMPARE(countAndMean(stats), own.value(pages->pageAt(i)));
+    }
+    typeInto(panes->dataTable(), 0, 0, QStringLiteral("40"));
+    QVERIFY(countAndMean(stats) != own.value(pages->currentGraphic()));
+    window.editUndo();
+    QCOMPARE(countAndMean(stats), own.value(pages->currentGraphic()));
 }
 
 QTEST_MAIN(TestPanes)
