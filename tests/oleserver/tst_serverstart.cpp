@@ -90,7 +90,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(root.filePath("tmp")));
         QVERIFY(QDir().mkpath(root.filePath("run")));
-        QVERIFY(QDir().mkpath(root.filePath("config")));
+        QVERIFY(QDir().mkpath(root.filePath("config/Wendrake")));
         QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
     }
 
