@@ -67,6 +67,15 @@ QString describe(const QSettings::SettingsMap &map)
     return lines.join(QLatin1Char('\n'));
 }
 
+// An INI text of one section, larger than the settings reader reads by one line.
+QByteArray oversizedText()
+{
+    QByteArray text("[Tbn]\n");
+    for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
+        text += "k" + QByteArray::number(i) + "=v\n";
+    return text;
+}
+
 // The serialised colour as Qt's INI writer stores it.
 QByteArray colourForm(const QColor &colour)
 {
@@ -576,9 +585,7 @@ private slots:
     // under a free name, and the program goes on with a file of its own.
     void oversizedFileKeptWhole()
     {
-        QByteArray text("[Tbn]\n");
-        for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
-            text += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray text = oversizedText();
         QTemporaryDir folder;
         const QString other = folder.filePath(QStringLiteral("other.ini"));
         TbnTest::writeBytes(other, text);
@@ -672,9 +679,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("s.ini"));
-        QByteArray text("[Tbn]\n");
-        for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
-            text += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray text = oversizedText();
         TbnTest::writeBytes(path, text);
         QString error;
         {
@@ -751,9 +756,7 @@ private slots:
         QFETCH(QStringList, told);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("s.ini"));
-        QByteArray text("[Tbn]\n");
-        for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
-            text += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray text = oversizedText();
         TbnTest::writeBytes(path, text);
         const QString reason = QStringLiteral("The file is larger than 256 KB; it is neither read nor written.");
         QStringList heard;
@@ -1004,9 +1007,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("s.ini"));
-        QByteArray large("[Tbn]\n");
-        for (int i = 0; large.size() <= TbnSettingsFileLimit; ++i)
-            large += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray large = oversizedText();
         const QByteArray small = "[General]\nold=1\n";
         TbnTest::writeBytes(path, firstOversized ? large : small);
         auto full = std::make_unique<FullDisk>();
