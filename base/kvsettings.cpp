@@ -805,6 +805,19 @@ bool failWrite(const QString &reason)
     return false;
 }
 
+// Why a settings file larger than is read is not written either.
+QString tooLargeReason()
+{
+    return settingsText("The file is larger than %1 KB; it is neither read nor written.")
+            .arg(TbnSettingsFileLimit / 1024);
+}
+
+bool tooLargeToRead(const QString &fileName)
+{
+    const TbnFileStamp stamp = tbnFileStamp(fileName);
+    return stamp.exists && stamp.size > TbnSettingsFileLimit;
+}
+
 // The scratch folders are named after the process that made them, so that those of a
 // process that ended abnormally can be told from those still in use.
 const QLatin1String scratchPrefix("tabulon3-settings-");
@@ -876,15 +889,16 @@ bool writeChecked(QIODevice &device, const QSettings::SettingsMap &map)
     auto *file = qobject_cast<QFileDevice *>(&device);
     // A file larger than is read whole stays as it is: written back, it would keep only
     // the keys of its first part.
-    if (file) {
-        const TbnFileStamp target = tbnFileStamp(file->fileName());
-        if (target.exists && target.size > TbnSettingsFileLimit)
-            return failWrite(settingsText("The file is larger than %1 KB; it is neither read nor written.")
-                                     .arg(TbnSettingsFileLimit / 1024));
-    }
+    if (file && tooLargeToRead(file->fileName()))
+        return failWrite(tooLargeReason());
     QByteArray text;
     if (!iniText(map, &text))
         return false;
+    // Nor is a file made larger than is read: its keys would be lost at the next reading,
+    // and no later write could change it.
+    if (text.size() > TbnSettingsFileLimit)
+        return failWrite(settingsText("The file would be larger than %1 KB, which is neither read nor written.")
+                                 .arg(TbnSettingsFileLimit / 1024));
     if (!file)
         return device.write(text) == text.size() || failWrite(device.errorString());
     if (KvSettings::saveFileOpened)
@@ -925,6 +939,19 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini)
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map)
 {
     return readText(ini, map, nullptr);
+}
+
+bool tbnReadSettingsFile(const QString &path, QSettings::SettingsMap &map)
+{
+    map.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !QFileInfo(path).isSymLink() && !file.exists();
+    const QByteArray text = file.read(TbnSettingsFileLimit + 1);
+    if (text.size() > TbnSettingsFileLimit || file.error() != QFileDevice::NoError)
+        return false;
+    readText(text, map, nullptr);
+    return true;
 }
 
 void (*KvSettings::saveFileOpened)(QFileDevice &file) = nullptr;
@@ -1103,6 +1130,12 @@ void KvSettings::sync()
         written = stampAfter.exists
                 && (!stampBefore.exists || stampAfter.inode != stampBefore.inode
                     || stampAfter.device != stampBefore.device);
+    }
+    // Qt writes nothing where what was set changes nothing in what it read, and a file
+    // larger than is read reads as no keys: a key removed from it would pass for gone.
+    if (written && writing && !writeReached() && tooLargeToRead(fileName())) {
+        lastWriteFailure() = tooLargeReason();
+        written = false;
     }
     if (written) {
         m_writeError.clear();

@@ -157,6 +157,12 @@ QByteArray tbnDefuseSettingsText(const QByteArray &ini);
 // all the same.
 bool tbnReadSettingsText(const QByteArray &ini, QSettings::SettingsMap &map);
 
+// The keys and values of the settings file at path as they are on its disk now (without
+// what settings objects set and did not write), read as tbnReadSettingsText reads them;
+// none for a file that is not there. False where what the file holds cannot be known: it
+// is larger than TbnSettingsFileLimit, or there and unreadable.
+bool tbnReadSettingsFile(const QString &path, QSettings::SettingsMap &map);
+
 // How many settings texts were read from files and parsed so far in this process: each
 // file's reading is kept while the file stays as it was (a count for tests).
 quint64 tbnSettingsTextsParsed();

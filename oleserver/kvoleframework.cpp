@@ -470,6 +470,40 @@ bool written(KvSettings &registry, QString *error)
         *error = registry.writeError();
     return false;
 }
+
+// The registry as it is on its disk; false where what it holds cannot be known (too large
+// to be read, unreadable): then it is written, and that write fails with its reason.
+bool readRegistry(QSettings::SettingsMap &held)
+{
+    return tbnReadSettingsFile(KvOleClassRegistry::filePath(), held);
+}
+
+// Whether the registry is known to hold every entry with its value already.
+bool holdsAll(const QList<QPair<QString, QString>> &entries)
+{
+    QSettings::SettingsMap held;
+    if (!readRegistry(held))
+        return false;
+    for (const auto &entry : entries) {
+        const auto it = held.constFind(entry.first);
+        if (it == held.cend() || it->userType() != QMetaType::QString || it->toString() != entry.second)
+            return false;
+    }
+    return true;
+}
+
+// Whether the registry is known to hold none of the keys, nor any key under them.
+bool holdsNoneOf(const QStringList &keys)
+{
+    QSettings::SettingsMap held;
+    if (!readRegistry(held))
+        return false;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        for (const QString &key : keys)
+            if (it.key() == key || it.key().startsWith(key + QLatin1Char('/')))
+                return false;
+    return true;
+}
 } // namespace
 
 bool KvOleClassRegistry::setValue(const QString &key, const QString &value, QString *error)
@@ -477,8 +511,13 @@ bool KvOleClassRegistry::setValue(const QString &key, const QString &value, QStr
     return setValues({ { key, value } }, error);
 }
 
-bool KvOleClassRegistry::setValues(const QList<QPair<QString, QString>> &entries, QString *error)
+bool KvOleClassRegistry::setValues(const QList<QPair<QString, QString>> &entries, QString *error, bool *changed)
 {
+    const bool changing = !holdsAll(entries);
+    if (changed)
+        *changed = changing;
+    if (!changing)
+        return true;
     KvSettings registry(filePath());
     for (const auto &entry : entries)
         registry.setValue(entry.first, entry.second);
@@ -503,8 +542,13 @@ bool KvOleClassRegistry::removeKey(const QString &key, QString *error)
     return removeKeys({ key }, error);
 }
 
-bool KvOleClassRegistry::removeKeys(const QStringList &keys, QString *error)
+bool KvOleClassRegistry::removeKeys(const QStringList &keys, QString *error, bool *changed)
 {
+    const bool changing = !holdsNoneOf(keys);
+    if (changed)
+        *changed = changing;
+    if (!changing)
+        return true;
     KvSettings registry(filePath());
     for (const QString &key : keys)
         registry.remove(key);

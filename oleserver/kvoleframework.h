@@ -275,16 +275,19 @@ class KvOleClassRegistry
 public:
     static QString filePath();
     // Each write replaces the file whole or leaves it as it was: false, with the reason in
-    // error (in sentences for the user), when it could not be written.
+    // error (in sentences for the user), when it could not be written. A write that would
+    // change nothing in the file as it is on its disk is not made, and succeeds (changed,
+    // when given, tells whether the file had to change).
     static bool setValue(const QString &key, const QString &value, QString *error = nullptr);
     // The entries at once: all of them written, or the file left as it was.
-    static bool setValues(const QList<QPair<QString, QString>> &entries, QString *error = nullptr);
+    static bool setValues(const QList<QPair<QString, QString>> &entries, QString *error = nullptr,
+                          bool *changed = nullptr);
     static QString value(const QString &key, bool *exists = nullptr);
     static bool contains(const QString &key);
     // Removes the key and everything under it.
     static bool removeKey(const QString &key, QString *error = nullptr);
     // The keys at once: all of them removed, or the file left as it was.
-    static bool removeKeys(const QStringList &keys, QString *error = nullptr);
+    static bool removeKeys(const QStringList &keys, QString *error = nullptr, bool *changed = nullptr);
     static QStringList allKeys();
 };
 

@@ -139,25 +139,30 @@ bool KvOleWrapperApp::InitInstance(const QStringList &arguments)
     mainFrame = new CMainFrame;
     openTime = currentTime();
 
-    // The entries are written again on every start, the unregistering one included.
+    // The entries are written again on every start, but for the unregistering one, which
+    // removes them at once: written first, they would be a write of the registry where the
+    // command may have nothing to change, and one that can fail where the removal cannot.
     QString why;
-    const bool registered = registerClass(&why);
+    bool changed = false;
     if (unregister) {
-        // Whether the type ends unregistered is what counts (a registry that could not
-        // take the entries again may still give them up).
-        if (!unregisterClass(&why)) {
+        if (!unregisterClass(&why, &changed)) {
             report(QStringLiteral("KvOleWrapperTbn could not be unregistered. %1").arg(why));
             exitCodeValue = 1;
             return false;
         }
         if (!embedding)
-            std::fprintf(stdout, "KvOleWrapperTbn is no longer registered.\n");
+            std::fprintf(stdout, changed ? "KvOleWrapperTbn is no longer registered.\n"
+                                         : "KvOleWrapperTbn was not registered; the class registry was left as it "
+                                           "was.\n");
         exitCodeValue = 0;
         return false;
     }
+    const bool registered = registerClass(&why, &changed);
     if (!registered)
         report(QStringLiteral("KvOleWrapperTbn could not be registered. %1").arg(why));
     if (registerOnly) {
+        if (registered && !changed && !embedding)
+            std::fprintf(stdout, "KvOleWrapperTbn is already registered; the class registry was left as it was.\n");
         exitCodeValue = registered ? 0 : 1;
         return false;
     }
@@ -178,7 +183,7 @@ int KvOleWrapperApp::ExitInstance()
     return exitCodeValue;
 }
 
-bool KvOleWrapperApp::registerClass(QString *error)
+bool KvOleWrapperApp::registerClass(QString *error, bool *changed)
 {
     const QString program = programFilePath();
     const QString prog = progId();
@@ -204,17 +209,18 @@ bool KvOleWrapperApp::registerClass(QString *error)
                     { clsid + QStringLiteral("/DefaultIcon"), program + QStringLiteral(",1") },
                     { clsid + QStringLiteral("/MiscStatus"), QStringLiteral("32") },
             },
-            error);
+            error, changed);
     if (!written && error)
         *error = registryFailure(*error);
     return written;
 }
 
-bool KvOleWrapperApp::unregisterClass(QString *error)
+bool KvOleWrapperApp::unregisterClass(QString *error, bool *changed)
 {
     // Both entries go in one write: the type is unregistered whole or not at all.
     QString why;
-    if (!KvOleClassRegistry::removeKeys({ registryKey(progId()), QStringLiteral("CLSID/") + classId() }, &why)) {
+    if (!KvOleClassRegistry::removeKeys({ registryKey(progId()), QStringLiteral("CLSID/") + classId() }, &why,
+                                        changed)) {
         if (error)
             *error = registryFailure(why);
         return false;

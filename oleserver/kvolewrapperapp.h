@@ -38,9 +38,10 @@ public:
 
     // The entries the registry receives for the type, and their removal (with the
     // program's own settings): false, with the reason in error, when the registry (or the
-    // settings file) could not be written.
-    bool registerClass(QString *error = nullptr);
-    bool unregisterClass(QString *error = nullptr);
+    // settings file) could not be written. A registry that holds all the entries already,
+    // or none of them, is not written; changed, when given, tells whether it had to be.
+    bool registerClass(QString *error = nullptr, bool *changed = nullptr);
+    bool unregisterClass(QString *error = nullptr, bool *changed = nullptr);
 
     // The status poll's work (see CMainFrame::OnTimer).
     void refreshExtractMode();

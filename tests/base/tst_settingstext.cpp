@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -64,6 +65,15 @@ QString describe(const QSettings::SettingsMap &map)
         lines << it.key() + QLatin1String(" = ") + value;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// An INI text of one section, larger than the settings reader reads by one line.
+QByteArray oversizedText()
+{
+    QByteArray text("[Tbn]\n");
+    for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
+        text += "k" + QByteArray::number(i) + "=v\n";
+    return text;
 }
 
 // The serialised colour as Qt's INI writer stores it.
@@ -575,9 +585,7 @@ private slots:
     // under a free name, and the program goes on with a file of its own.
     void oversizedFileKeptWhole()
     {
-        QByteArray text("[Tbn]\n");
-        for (int i = 0; text.size() <= TbnSettingsFileLimit; ++i)
-            text += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray text = oversizedText();
         QTemporaryDir folder;
         const QString other = folder.filePath(QStringLiteral("other.ini"));
         TbnTest::writeBytes(other, text);
@@ -615,6 +623,173 @@ private slots:
         }
         QCOMPARE(KvSettingsReader::current().value(QStringLiteral("Tbn"), QStringLiteral("new")).toInt(), 1);
         TbnTest::clearSettings();
+    }
+
+    // Nor is a file made larger than is read: a write whose new file would pass the bound
+    // is refused with the size reason and the file kept; one that makes it exactly as
+    // large is written.
+    void writtenWithinTheBound_data()
+    {
+        QTest::addColumn<int>("over"); // bytes the new file would have past the bound
+        QTest::newRow("new file at the bound") << 0;
+        QTest::newRow("a byte past the bound") << 1;
+    }
+    void writtenWithinTheBound()
+    {
+        QFETCH(int, over);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("s.ini"));
+        // "[Tbn]\n", "k=" with the padding and "\n", then the new "new=v\n": 15 bytes and
+        // the padding.
+        const int padding = int(TbnSettingsFileLimit) + over - 15;
+        const QByteArray old = "[Tbn]\nk=" + QByteArray(padding, 'p') + "\n";
+        TbnTest::writeBytes(path, old);
+        QStringList told;
+        QObject listener;
+        KvSettings::addWriteFailureListener(&listener, [&told](const QString &, const QString &reason) {
+            told << reason;
+        });
+        QString error;
+        {
+            KvSettings settings(path);
+            QVERIFY(settings.contains(QStringLiteral("Tbn/k")));
+            settings.setValue(QStringLiteral("Tbn/new"), QStringLiteral("v"));
+            settings.sync();
+            error = settings.writeError();
+        }
+        KvSettings::removeWriteFailureListener(&listener);
+        const QByteArray after = TbnTest::fileBytes(path);
+        if (over == 0) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(after, old + "new=v\n");
+            QCOMPARE(after.size(), int(TbnSettingsFileLimit));
+            QVERIFY(told.isEmpty());
+        } else {
+            const QString reason = QStringLiteral("The file would be larger than 256 KB, which is neither read nor "
+                                                  "written.");
+            QCOMPARE(error, reason);
+            QCOMPARE(after, old);
+            QCOMPARE(told, QStringList(reason));
+        }
+    }
+
+    // A key removed from a file larger than is read (which reads as no keys, so that Qt
+    // finds nothing to write) is not taken for gone: the write fails with the size reason.
+    void removalFromOversizedFileFails()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("s.ini"));
+        const QByteArray text = oversizedText();
+        TbnTest::writeBytes(path, text);
+        QString error;
+        {
+            KvSettings settings(path);
+            settings.remove(QStringLiteral("Tbn"));
+            settings.sync();
+            error = settings.writeError();
+        }
+        QCOMPARE(error, QStringLiteral("The file is larger than 256 KB; it is neither read nor written."));
+        QCOMPARE(TbnTest::fileBytes(path), text);
+    }
+
+    // A new settings object that fails to write at once what an earlier object of its
+    // file failed to write (its folder cannot be made: a file stands in its place) names
+    // its own reason, never that of a failed write of another file made in between.
+    void newObjectNamesItsOwnReason_data()
+    {
+        QTest::addColumn<int>("between"); // the other file: 0 too large, 1 made too large
+        QTest::newRow("after a file too large") << 0;
+        QTest::newRow("after a write past the bound") << 1;
+    }
+    void newObjectNamesItsOwnReason()
+    {
+        QFETCH(int, between);
+        QTemporaryDir folder;
+        TbnTest::writeBytes(folder.filePath(QStringLiteral("notAFolder")), "x\n");
+        const QString unwritable = folder.filePath(QStringLiteral("notAFolder/s.ini"));
+        const QString cannot = QStringLiteral("The file or its folder cannot be written to.");
+        KvSettings first(unwritable);
+        first.setValue(QStringLiteral("Tbn/a"), 1);
+        first.sync();
+        QCOMPARE(first.writeError(), cannot);
+
+        const QString other = folder.filePath(QStringLiteral("other.ini"));
+        const int padding = int(TbnSettingsFileLimit) - 20;
+        TbnTest::writeBytes(other, "[Tbn]\nk=" + QByteArray(between == 0 ? padding + 100 : padding, 'p') + "\n");
+        {
+            KvSettings large(other);
+            large.setValue(QStringLiteral("Tbn/new"), QStringLiteral("a value longer than the room left"));
+            large.sync();
+            QVERIFY(large.writeError().contains(QLatin1String("256 KB")));
+        }
+        const KvSettings second(unwritable);
+        QCOMPARE(second.status(), QSettings::AccessError);
+        QCOMPARE(second.writeError(), cannot);
+    }
+
+    // The listeners of failed writes: each told once of a write, at once on its own thread
+    // or queued to it from another; one added twice has its last hook alone; one removed
+    // or destroyed, also after a write was queued to it, is told nothing.
+    void writeFailureListeners_data()
+    {
+        QTest::addColumn<int>("adds");
+        QTest::addColumn<QString>("gone"); // "removed" before the write, "removed queued" after, "destroyed"
+        QTest::addColumn<bool>("otherThread"); // the write made on another thread
+        QTest::addColumn<QStringList>("told");
+        const QStringList first("hook 1"), second("hook 2"), none;
+        for (const bool other : { false, true }) {
+            const char *where = other ? "write on another thread" : "write on this thread";
+            QTest::addRow("added, %s", where) << 1 << QString() << other << first;
+            QTest::addRow("added twice, %s", where) << 2 << QString() << other << second;
+            QTest::addRow("removed, %s", where) << 1 << "removed" << other << none;
+            QTest::addRow("added twice and removed, %s", where) << 2 << "removed" << other << none;
+            QTest::addRow("destroyed, %s", where) << 1 << "destroyed" << other << none;
+        }
+        QTest::newRow("removed after the write was queued to it") << 1 << "removed queued" << true << none;
+        QTest::newRow("added twice, removed after the write was queued") << 2 << "removed queued" << true << none;
+    }
+    void writeFailureListeners()
+    {
+        QFETCH(int, adds);
+        QFETCH(QString, gone);
+        QFETCH(bool, otherThread);
+        QFETCH(QStringList, told);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("s.ini"));
+        const QByteArray text = oversizedText();
+        TbnTest::writeBytes(path, text);
+        const QString reason = QStringLiteral("The file is larger than 256 KB; it is neither read nor written.");
+        QStringList heard;
+        auto listener = std::make_unique<QObject>();
+        for (int i = 1; i <= adds; ++i)
+            KvSettings::addWriteFailureListener(listener.get(), [&heard, i, path, reason](const QString &file,
+                                                                                          const QString &why) {
+                QCOMPARE(file, path);
+                QCOMPARE(why, reason);
+                heard << QStringLiteral("hook %1").arg(i);
+            });
+        if (gone == QLatin1String("removed"))
+            KvSettings::removeWriteFailureListener(listener.get());
+        else if (gone == QLatin1String("destroyed"))
+            listener.reset();
+        const auto write = [path] {
+            KvSettings settings(path);
+            settings.setValue(QStringLiteral("Tbn/new"), 1);
+            settings.sync();
+        };
+        if (otherThread) {
+            std::thread writer(write);
+            writer.join();
+            QVERIFY(heard.isEmpty()); // queued to this thread
+        } else {
+            write();
+        }
+        if (gone == QLatin1String("removed queued"))
+            KvSettings::removeWriteFailureListener(listener.get());
+        QCoreApplication::sendPostedEvents();
+        if (listener)
+            KvSettings::removeWriteFailureListener(listener.get());
+        QCOMPARE(heard, told);
     }
 
 private:
@@ -832,9 +1007,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("s.ini"));
-        QByteArray large("[Tbn]\n");
-        for (int i = 0; large.size() <= TbnSettingsFileLimit; ++i)
-            large += "k" + QByteArray::number(i) + "=v\n";
+        const QByteArray large = oversizedText();
         const QByteArray small = "[General]\nold=1\n";
         TbnTest::writeBytes(path, firstOversized ? large : small);
         auto full = std::make_unique<FullDisk>();

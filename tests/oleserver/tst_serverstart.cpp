@@ -90,7 +90,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(root.filePath("tmp")));
         QVERIFY(QDir().mkpath(root.filePath("run")));
-        QVERIFY(QDir().mkpath(root.filePath("config")));
+        QVERIFY(QDir().mkpath(root.filePath("config/Wendrake")));
         QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
     }
 
@@ -155,9 +155,9 @@ private slots:
     // file byte for byte and the command says what failed and why and exits non-zero, or
     // it is the whole new file and the command succeeds. With no room, no lock file can be
     // made beside the registry; with some, the file size limit stops the copy made in the
-    // temporary folder first. That reason is told, also by an unregistration that finds no
-    // entries of the program (the entries written again at its start failed, and it fails
-    // with them).
+    // temporary folder first. A command with nothing to change (a registration with every
+    // entry there, an unregistration with none) writes nothing, so that it succeeds with
+    // no room at all, and says so.
     void registryWrittenWhole_data()
     {
         QTest::addColumn<QString>("command");
@@ -172,6 +172,8 @@ private slots:
         }
         QTest::newRow("/UnregServer, no entries of its own, room for none") << "/UnregServer" << false << INT_MAX;
         QTest::newRow("/UnregServer, no entries of its own, room for part") << "/UnregServer" << false << -1;
+        QTest::newRow("/RegServer, every entry there, room for none") << "/RegServer" << true << INT_MAX;
+        QTest::newRow("/RegServer, every entry there, room for part") << "/RegServer" << true << -1;
     }
     void registryWrittenWhole()
     {
@@ -185,6 +187,7 @@ private slots:
                     + "}\nprotocol\\StdFileEditing\\server=/opt/other/program" + QByteArray::number(i) + "\n\n";
         writeBytes(path, others);
         const bool unregistering = command == QLatin1String("/UnregServer");
+        const bool changing = registered == unregistering;
         if (registered)
             QCOMPARE(runServer({ "/RegServer" }), 0);
         const QByteArray old = TbnTest::fileBytes(path);
@@ -192,7 +195,7 @@ private slots:
         QCOMPARE(runServer({ command }), 0);
         const QByteArray whole = TbnTest::fileBytes(path);
         QVERIFY(whole.contains("[Other.Product39]\n"));
-        QVERIFY(whole != old || !registered);
+        QCOMPARE(whole != old, changing);
         QCOMPARE(whole.contains("Tabulon.Graph"), !unregistering);
 
         writeBytes(path, old);
@@ -200,6 +203,16 @@ private slots:
         QByteArray said, errors;
         const int code = runServer({ command }, &said, room, &errors);
         QVERIFY2(code != -4, "the file size limit cannot be set");
+        if (!changing) {
+            QVERIFY2(code == 0, errors.constData());
+            QCOMPARE(TbnTest::fileBytes(path), old);
+            QCOMPARE(said, unregistering ? QByteArray("KvOleWrapperTbn was not registered; the class registry was "
+                                                      "left as it was.\n")
+                                         : QByteArray("KvOleWrapperTbn is already registered; the class registry "
+                                                      "was left as it was.\n"));
+            QVERIFY2(errors.isEmpty(), errors.constData());
+            return;
+        }
         if (missing == 0) {
             QCOMPARE(code, 0);
             QCOMPARE(TbnTest::fileBytes(path), whole);
@@ -265,19 +278,78 @@ private slots:
         QFile::remove(path);
     }
 
+    // A registry near the bound its reader keeps: a registration that would make it larger
+    // is refused with the size reason and the file kept byte for byte; one that makes it
+    // exactly as large as is read succeeds. Either way the unregistration then succeeds,
+    // and leaves the others' entries as they were.
+    void registryNearItsBound_data()
+    {
+        QTest::addColumn<int>("over"); // bytes the registered file would have past the bound
+        QTest::newRow("registered file at the bound") << 0;
+        QTest::newRow("a byte past the bound") << 1;
+        QTest::newRow("a hundred bytes past the bound") << 100;
+    }
+    void registryNearItsBound()
+    {
+        QFETCH(int, over);
+        const QString path = root.filePath("config/Wendrake/Class Registry.ini");
+        const auto others = [](int padding) {
+            return "[Other.Product]\nPadding=" + QByteArray(padding, 'p') + "\n";
+        };
+        // What the registration adds, seen on a small registry.
+        const QByteArray small = others(10);
+        writeBytes(path, small);
+        QCOMPARE(runServer({ "/RegServer" }), 0);
+        const int added = TbnTest::fileBytes(path).size() - small.size();
+        QVERIFY(added > 0);
+        const QByteArray old = others(10 + int(TbnSettingsFileLimit) + over - added - small.size());
+        QCOMPARE(old.size() + added, int(TbnSettingsFileLimit) + over);
+        QVERIFY(old.size() < TbnSettingsFileLimit);
+        writeBytes(path, old);
+        QByteArray said, errors;
+        const int code = runServer({ "/RegServer" }, &said, -1, &errors);
+        const QByteArray after = TbnTest::fileBytes(path);
+        if (over == 0) {
+            QVERIFY2(code == 0, errors.constData());
+            QCOMPARE(after.size(), int(TbnSettingsFileLimit));
+            QVERIFY(after.contains("Tabulon.Graph"));
+        } else {
+            QCOMPARE(code, 1);
+            QCOMPARE(after, old);
+            const QString told = QStringLiteral("KvOleWrapperTbn could not be registered. The class registry %1 could "
+                                                "not be written. The file would be larger than 256 KB, which is "
+                                                "neither read nor written.\n")
+                                         .arg(path);
+            QVERIFY2(errors.contains(told.toLocal8Bit()), errors.constData());
+        }
+        said.clear();
+        errors.clear();
+        QVERIFY2(runServer({ "/UnregServer" }, &said, -1, &errors) == 0, errors.constData());
+        QCOMPARE(said, over == 0 ? QByteArray("KvOleWrapperTbn is no longer registered.\n")
+                                 : QByteArray("KvOleWrapperTbn was not registered; the class registry was left as "
+                                              "it was.\n"));
+        QCOMPARE(TbnTest::fileBytes(path), old);
+        QFile::remove(path);
+    }
+
     // The registry's disk full (its save file takes no byte) while the temporary folder
     // has room: registering and unregistering fail with that reason and leave the file as
-    // it was, also where the registry holds no entries of the program (the unregistration
-    // carries the entries its start failed to write, as that start does).
+    // it was. Where the registry holds none of the program's entries, the unregistration
+    // has nothing to write and succeeds, though the registration just failed (Qt keeps
+    // what it failed to write for the file's later objects); where it holds all of them,
+    // so does a registration.
     void registryOnAFullDisk_data()
     {
         QTest::addColumn<bool>("registered"); // the registry holds the program's entries before
-        QTest::newRow("entries of its own") << true;
-        QTest::newRow("no entries of its own") << false;
+        QTest::addColumn<bool>("stale"); // one of them with another value
+        QTest::newRow("entries of its own, one stale") << true << true;
+        QTest::newRow("entries of its own") << true << false;
+        QTest::newRow("no entries of its own") << false << false;
     }
     void registryOnAFullDisk()
     {
         QFETCH(bool, registered);
+        QFETCH(bool, stale);
         // A folder of the row's own: Qt keeps what a settings object failed to write, by file
         // name, for the rest of the process.
         QTemporaryDir config;
@@ -289,6 +361,12 @@ private slots:
         KvOleWrapperApp app;
         if (registered)
             QVERIFY(app.registerClass());
+        if (stale) {
+            const QByteArray entry = "MiscStatus=32\n";
+            QByteArray text = TbnTest::fileBytes(path);
+            QVERIFY(text.contains(entry));
+            writeBytes(path, text.replace(entry, "MiscStatus=0\n"));
+        }
         const QByteArray old = TbnTest::fileBytes(path);
         QCOMPARE(old.contains("Tabulon.Graph"), registered);
         const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -298,17 +376,21 @@ private slots:
         fullDisk = full;
         KvSettings::saveFileOpened = [](QFileDevice &file) { ::dup2(fullDisk, file.handle()); };
         QString registering, unregistering;
-        const bool registeredAgain = app.registerClass(&registering);
-        const bool unregistered = app.unregisterClass(&unregistering);
+        bool registrationChanged = false, unregistrationChanged = false;
+        const bool registeredAgain = app.registerClass(&registering, &registrationChanged);
+        const bool unregistered = app.unregisterClass(&unregistering, &unregistrationChanged);
         KvSettings::saveFileOpened = nullptr;
         ::close(full);
         const QString reason = QStringLiteral("The class registry %1 could not be written. The disk is full.").arg(path);
-        QVERIFY(!registeredAgain);
-        QCOMPARE(registering, reason);
-        QVERIFY(!unregistered);
-        QCOMPARE(unregistering, reason);
+        const bool registrationWrites = !registered || stale;
+        QCOMPARE(registrationChanged, registrationWrites);
+        QCOMPARE(registeredAgain, !registrationWrites);
+        QCOMPARE(registering, registrationWrites ? reason : QString());
+        QCOMPARE(unregistrationChanged, registered);
+        QCOMPARE(unregistered, !registered);
+        QCOMPARE(unregistering, registered ? reason : QString());
         QCOMPARE(TbnTest::fileBytes(path), old);
-        // With room again, what failed is written (Qt kept it) and then removed.
+        // With room again, the program's entries go (with what Qt kept of the failed writes).
         QVERIFY(app.unregisterClass());
         const QByteArray after = TbnTest::fileBytes(path);
         QVERIFY2(after.contains("[Other.Product]") && !after.contains("Tabulon.Graph"), after.constData());
