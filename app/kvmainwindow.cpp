@@ -579,11 +579,6 @@ bool KvMainWindow::maybeSave()
     return autoSaveOnChange ? fileSave() : true;
 }
 
-bool KvMainWindow::autoSave()
-{
-    return saveDocument();
-}
-
 void KvMainWindow::tellSaveFailure(const QString &fileName, const QString &text)
 {
     const bool told = fileName == toldSaveFailureFile && text == toldSaveFailureText;
@@ -805,10 +800,10 @@ void KvMainWindow::movePages(KvGraphicCollection *from, KvGraphicCollection *to,
 bool KvMainWindow::fileSave()
 {
     toldSaveFailureFile.clear();
-    return saveDocument();
+    return autoSave();
 }
 
-bool KvMainWindow::saveDocument()
+bool KvMainWindow::autoSave()
 {
     if (currentFile.isEmpty())
         return fileSaveAs();

@@ -448,8 +448,6 @@ private:
     QString toldSaveFailureText;
     // Set while a close saves the document: a failure is kept here for the close's question.
     QString *closeSaveFailure = nullptr;
-    // The save of fileSave, without forgetting the failure told.
-    bool saveDocument();
 
     // This window's entry in the registry of window titles.
     int titleRegistryKey = 0;
