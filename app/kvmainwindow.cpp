@@ -544,7 +544,19 @@ void KvMainWindow::closeEvent(QCloseEvent *event)
         settings.setValue(QStringLiteral("mainWindowState"), saveState(0));
         settings.sync();
     }
-    if (maybeSave())
+    // A save that cannot be made must not keep the window open for good (a connected
+    // document is saved at every close, and its file may be full or no longer its own):
+    // the user reads why and chooses. A save the user cancelled keeps the window.
+    QString failure;
+    closeSaveFailure = &failure;
+    bool close = maybeSave();
+    closeSaveFailure = nullptr;
+    if (!close && !failure.isEmpty())
+        close = KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                                      tr("%1\n\nDo you want to close without saving?").arg(failure),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                == QMessageBox::Yes;
+    if (close)
         event->accept();
     else
         event->ignore();
@@ -563,7 +575,20 @@ bool KvMainWindow::maybeSave()
         if (answer != QMessageBox::No)
             return false; // Cancel, or the box closed without an answer
     }
+    // The command that asked stops when this save fails, so its failure is told again.
     return autoSaveOnChange ? fileSave() : true;
+}
+
+void KvMainWindow::tellSaveFailure(const QString &fileName, const QString &text)
+{
+    const bool told = fileName == toldSaveFailureFile && text == toldSaveFailureText;
+    toldSaveFailureFile = fileName;
+    toldSaveFailureText = text;
+    if (closeSaveFailure)
+        *closeSaveFailure = text;
+    else if (!told)
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), text,
+                              QMessageBox::Ok);
 }
 
 void KvMainWindow::update()
@@ -611,7 +636,7 @@ void KvMainWindow::changeSelection(KvGraphicBase *page)
         bringBackPageSize(page, r.topLeft());
     }
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
 }
 
 void KvMainWindow::deleteGraphic(KvGraphicBase *page)
@@ -625,7 +650,7 @@ void KvMainWindow::deleteGraphic(KvGraphicBase *page)
     // The page may still be on its way out of an event handler of its own.
     page->deleteLater();
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
 }
 
 bool KvMainWindow::fileClose()
@@ -643,6 +668,8 @@ void KvMainWindow::closeDocument()
     cleanUp();
     // Nothing may save on its own while the pages go.
     autoSaveOnChange = false;
+    // The graphs merged from extraction files go unsaved: the files stay for the next connect.
+    unsavedExtractions.clear();
     releaseDocumentViews();
     if (collection) {
         collection->deleteAllGraphics();
@@ -728,7 +755,7 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
     }
     if (collection->count() == 0) {
         newGraphic();
-        fileSave();
+        autoSave();
         selectCurrentInFilmStrip();
     }
     collection->update();
@@ -772,6 +799,12 @@ void KvMainWindow::movePages(KvGraphicCollection *from, KvGraphicCollection *to,
 
 bool KvMainWindow::fileSave()
 {
+    toldSaveFailureFile.clear();
+    return autoSave();
+}
+
+bool KvMainWindow::autoSave()
+{
     if (currentFile.isEmpty())
         return fileSaveAs();
     if (oleMode != OleNone && !exchangeTargetUsable(currentFile))
@@ -781,6 +814,7 @@ bool KvMainWindow::fileSave()
 
 bool KvMainWindow::fileSaveAs()
 {
+    toldSaveFailureFile.clear();
     KvSettings settings;
     const QString folder =
         settings.value(QStringLiteral("lastDirectory"), QDir::homePath()).toString();

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMargins>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -83,8 +82,13 @@ public:
 
     // The one-time question about integrating with the word processor.
     void askWordIntegration();
-    // True when the caller may go on and discard the document.
+    // True when the caller may go on and discard the document. A save it makes is the
+    // user's: a failure told before is told again.
     bool maybeSave();
+    // Saves the document without the user asking (a connected or an embedded document is
+    // saved as the user works): a failure told already, of the same file for the same
+    // reason, is not told again.
+    bool autoSave();
     // Ends an edit in progress (a cell editor still open), so that what was typed is
     // part of the document before it is saved or closed.
     virtual void finishEditing() {}
@@ -200,6 +204,9 @@ public:
     // and the opening of its save file; it does nothing in the program. Tests put a link
     // under the name there.
     static void (*templateCopyOpening)(const QString &target);
+    // Called between the look at the companion document's name and the opening of its save
+    // file; it does nothing in the program. Tests put a file or a link under the name there.
+    static void (*companionSaveOpening)(const QString &path);
     // How long a script that drives an office program may run; tests shorten it.
     static int officeScriptTimeLimit;
 
@@ -220,6 +227,7 @@ public slots:
     virtual void fileMerge();
     virtual void openRecentFile();
     virtual bool fileClose();
+    // Save and Save As are the user's: a failure told before is told again.
     virtual bool fileSave();
     virtual bool fileSaveAs();
     // Opens the companion document of a file (the file itself when it is a document):
@@ -347,9 +355,15 @@ protected:
     // office programs supply it.
     virtual bool runWordExtractScript(const QString &iniPath, const QString &finishedPath);
 
-    // After every save that succeeded: the extraction files merged into the document saved
-    // are removed, as a saved file now holds their graphs.
+    // After every save that succeeded: the extraction files merged into the document are
+    // removed, as a saved file now holds their graphs (or the user's deletion of them), and
+    // a failure told of that file is forgotten.
     void documentSaved();
+    // Tells the user that fileName could not be written; text is the whole message. The
+    // same failure of the same file is told once, until a write of that file succeeds or
+    // the user saves again. While the window is being closed the text is kept for the
+    // close's own question instead.
+    void tellSaveFailure(const QString &fileName, const QString &text);
     // Before a save of the companion: the file made for it, removed again when its first save
     // failed, is made anew exclusively. False, with the system's reason, when it cannot be.
     bool makeCompanionAgain(QString *error);
@@ -424,14 +438,16 @@ private:
     // signal here), so that an embedding returns its result as on the close button.
     void watchCloseRequests();
 
-    // The extraction files merged into the document that no saved file holds yet, each
-    // with the pages the document had once they were merged.
-    struct MergedExtraction
-    {
-        QStringList files;
-        QList<QPointer<KvGraphicBase>> pages;
-    };
-    QList<MergedExtraction> unsavedExtractions;
+    // The extraction files merged into the document since it was last saved; dropped with
+    // the document when it is closed or replaced unsaved, so that they stay for the next
+    // connect.
+    QStringList unsavedExtractions;
+
+    // The save failure last told (file and message), not told again by an automatic save.
+    QString toldSaveFailureFile;
+    QString toldSaveFailureText;
+    // Set while a close saves the document: a failure is kept here for the close's question.
+    QString *closeSaveFailure = nullptr;
 
     // This window's entry in the registry of window titles.
     int titleRegistryKey = 0;

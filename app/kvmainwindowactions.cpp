@@ -359,7 +359,7 @@ void KvMainWindow::editCopy()
     collection->setCopiedImage(padded);
     QApplication::clipboard()->setImage(padded);
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
 }
 
 void KvMainWindow::connectToLibreMath()

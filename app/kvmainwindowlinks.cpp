@@ -75,6 +75,7 @@ QString pleaseEnsureText()
 } // namespace
 
 QString (*KvMainWindow::applicationFolder)() = defaultApplicationFolder;
+void (*KvMainWindow::companionSaveOpening)(const QString &path) = [](const QString &) {};
 int KvMainWindow::officeScriptTimeLimit = KvScriptHost::defaultTimeLimit;
 
 bool KvMainWindow::openRelatedFile(const QString &fileName)
@@ -159,7 +160,7 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
         newGraphic();
     setCurrentFile(companion);
     // A save that failed has removed the empty companion again; a later save makes it anew.
-    const bool saved = fileSave();
+    const bool saved = autoSave();
     selectCurrentInFilmStrip();
     return saved;
 }
@@ -260,7 +261,7 @@ bool KvMainWindow::greenTickCopy()
         return false;
     }
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
     return true;
 }
 
@@ -363,7 +364,7 @@ void KvMainWindow::connectThroughScript(KvConnectType kind, QAction *action,
         // A connected document saves as the user works; this save puts the connection
         // into the companion at once.
         autoSaveOnChange = true;
-        fileSave();
+        autoSave();
     }
     makeDefaultConnect(kind, action);
     fillToolBar();
@@ -417,7 +418,7 @@ void KvMainWindow::connectToOther()
     if (opened) {
         connectKind = 5;
         autoSaveOnChange = true;
-        fileSave();
+        autoSave();
         fillToolBar();
         showFilmStrip();
     }

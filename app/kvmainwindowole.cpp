@@ -28,7 +28,6 @@
 #include <QSocketNotifier>
 #include <QThread>
 
-#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -375,7 +374,6 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
     const QString connected = connectedPath;
     // The files merged go only once a save of the document holding their graphs succeeds
     // (this one or a later one): until then they are the graphs' only copy on disk.
-    MergedExtraction merged;
     for (int n = 0; n < 100000; ++n) {
         const QString name = numberedFileName(documentPath, n);
         // Only a regular file of the user's is read, never one behind a link.
@@ -392,12 +390,7 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
         connectedPath = connected;
         // A file that could not be read has been reported and stays on disk.
         if (collection->count() > before)
-            merged.files.append(name);
-    }
-    if (!merged.files.isEmpty()) {
-        for (int i = 0; i < collection->count(); ++i)
-            merged.pages.append(collection->graphicAt(i));
-        unsavedExtractions.append(merged);
+            unsavedExtractions.append(name);
     }
     QByteArray geometry = saveGeometry();
     documentLoaded(&geometry);
@@ -414,18 +407,14 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
 
 void KvMainWindow::documentSaved()
 {
-    // The extraction files whose graphs the saved document holds are no longer their only
-    // copy. Files merged into a document that has since been closed or replaced (none of its
-    // pages is left) stay for the next connect, which merges them into the companion again.
-    const QList<MergedExtraction> pending = unsavedExtractions;
+    if (currentFile == toldSaveFailureFile)
+        toldSaveFailureFile.clear();
+    // The saved document holds the graphs of every extraction file merged into it, or the
+    // user deleted them: either way the files are done with, and the next connect must not
+    // bring those graphs back. The note goes with them, so that a file written under the
+    // same name later is left alone.
+    const QStringList merged = unsavedExtractions;
     unsavedExtractions.clear();
-    for (const MergedExtraction &merged : pending) {
-        const bool held = std::any_of(merged.pages.cbegin(), merged.pages.cend(),
-                                      [this](const QPointer<KvGraphicBase> &page) {
-                                          return page && collection && collection->indexOf(page) >= 0;
-                                      });
-        if (held)
-            for (const QString &name : merged.files)
-                KvExchangeFolder::remove(name);
-    }
+    for (const QString &name : merged)
+        KvExchangeFolder::remove(name);
 }

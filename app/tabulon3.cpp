@@ -184,7 +184,7 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
         main->setDocument(page, true);
     fillToolBar();
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
 }
 
 void Tabulon3::finishEditing()
@@ -199,9 +199,7 @@ bool Tabulon3::saveFile(const QString &fileName)
     auto refuse = [this, &fileName](QString reason) {
         if (reason.endsWith(QLatin1Char('.'))) // the message ends the sentence itself
             reason.chop(1);
-        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                              tr("Cannot write file %1:\n%2.").arg(fileName, reason),
-                              QMessageBox::Ok);
+        tellSaveFailure(fileName, tr("Cannot write file %1:\n%2.").arg(fileName, reason));
         return false;
     };
     if (!document())
@@ -239,6 +237,8 @@ bool Tabulon3::saveFile(const QString &fileName)
         QApplication::restoreOverrideCursor();
         return refuse(replaced);
     }
+    if (companion)
+        companionSaveOpening(fileName);
     QSaveFile file(fileName);
     KvFileIdentity written;
     const bool committed = !bytes.isEmpty()

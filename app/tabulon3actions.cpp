@@ -100,7 +100,7 @@ void Tabulon3::editCopy()
         return;
     QApplication::clipboard()->setImage(*picture);
     if (autoSaveOnChange)
-        fileSave();
+        autoSave();
 }
 
 void Tabulon3::toolsPreferences()

@@ -170,6 +170,11 @@ private slots:
     void extractedGraphsKeptUntilSaved();
     void saveAfterAFailedConnect_data();
     void saveAfterAFailedConnect();
+    void companionReplacedAsItIsSaved_data();
+    void companionReplacedAsItIsSaved();
+    void closeWhoseSaveFails_data();
+    void closeWhoseSaveFails();
+    void sameFailureToldOnce();
     void toolBarAfterAConversion_data();
     void toolBarAfterAConversion();
     void commandLinePathThatIsNotThere();
@@ -754,13 +759,18 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved_data()
     QTest::newRow("existing companion, saved later") << true << "save";
     QTest::newRow("new companion, closed unsaved") << false << "close";
     QTest::newRow("existing companion, closed unsaved") << true << "close";
+    QTest::newRow("new companion, converted pages deleted, saved") << false << "delete";
+    QTest::newRow("existing companion, converted pages deleted, saved") << true << "delete";
+    QTest::newRow("new companion, saved, extracted again, saved") << false << "extract again";
+    QTest::newRow("existing companion, saved, extracted again, saved") << true << "extract again";
 }
 
 // The graphs extracted from the office document are removed from disk only once the
 // companion holding them is saved: a save that fails (the disk full) leaves them where
-// they were. The first later save that succeeds takes them away, so the next connect finds
-// each graph once; a document closed unsaved leaves them for the next connect, which
-// takes them then.
+// they were. The first later save that succeeds takes them away, whether the user kept the
+// converted pages or deleted them, so the next connect finds each graph once and never one
+// the user deleted; a document closed unsaved leaves them for the next connect, which takes
+// them then. An extraction file written later under the same name is not taken by a save.
 void TestOfficeLinks::extractedGraphsKeptUntilSaved()
 {
     QFETCH(bool, existing);
@@ -778,6 +788,8 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
     const QByteArray before = existing ? fileBytes(companion) : QByteArray();
     const QStringList expected = existing ? QStringList({"Kept", "Extracted 1", "Extracted 2"})
                                           : QStringList({"Extracted 1", "Extracted 2"});
+    // What the next connect shows.
+    QStringList after = expected;
 
     TbnTest::DialogResponder answers;
     {
@@ -820,13 +832,38 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
             QCOMPARE(fileBytes(numbered.at(0)), first);
             QCOMPARE(fileBytes(numbered.at(1)), second);
         }
+        if (then == "delete") {
+            // A page of the user's stays; both converted pages go.
+            one.w.newGraphic();
+            one.w.document()->pageAt(one.w.document()->count() - 1)->document()->options.title =
+                "Added";
+            for (int i = one.w.document()->count() - 1; i >= 0; --i)
+                if (pageTitles(one.w).at(i).startsWith("Extracted"))
+                    one.w.deleteGraphic(one.w.document()->pageAt(i));
+            after = existing ? QStringList({"Kept", "Added"}) : QStringList{"Added"};
+            QCOMPARE(pageTitles(one.w), after);
+            QVERIFY(one.w.fileSave());
+            QVERIFY2(answers.messages().size() == told, qPrintable(answers.messages().join("|")));
+            QCOMPARE(storedIn(companion).titles, after);
+            QVERIFY(!QFile::exists(numbered.at(0)));
+            QVERIFY(!QFile::exists(numbered.at(1)));
+        }
+        if (then == "extract again") {
+            QVERIFY(one.w.fileSave());
+            QVERIFY(!QFile::exists(numbered.at(0)));
+            // A later extraction writes a file of the same name; it is the next connect's.
+            makeDocument(numbered.at(0), {"Extracted 3"});
+            QVERIFY(one.w.fileSave());
+            QVERIFY(QFile::exists(numbered.at(0)));
+            after << "Extracted 3";
+        }
     }
     const int seen = answers.messages().size();
     Window two;
     QVERIFY(two.w.openRelatedFile(word));
     QVERIFY2(answers.messages().size() == seen, qPrintable(answers.messages().join("|")));
-    QCOMPARE(pageTitles(two.w), expected);
-    QCOMPARE(storedIn(companion).titles, expected);
+    QCOMPARE(pageTitles(two.w), after);
+    QCOMPARE(storedIn(companion).titles, after);
     QVERIFY(!QFile::exists(numbered.at(0)));
     QVERIFY(!QFile::exists(numbered.at(1)));
 }
@@ -913,6 +950,266 @@ void TestOfficeLinks::saveAfterAFailedConnect()
     QCOMPARE(fileBytes(office), QByteArray("office"));
     for (const QString &m : answers.messages())
         QVERIFY2(!m.contains("no longer the graph document"), qPrintable(m));
+}
+
+void TestOfficeLinks::companionReplacedAsItIsSaved_data()
+{
+    QTest::addColumn<bool>("first"); // the connect's own first save (else a later Save)
+    QTest::addColumn<QString>("planted");
+    for (const bool first : {true, false}) {
+        const char *save = first ? "connect's save, " : "later save, ";
+        QTest::newRow(qPrintable(save + QString("another file"))) << first << "file";
+        QTest::newRow(qPrintable(save + QString("link to a document beside it"))) << first << "link";
+        QTest::newRow(qPrintable(save + QString("link to nowhere beside it"))) << first << "dangling";
+        QTest::newRow(qPrintable(save + QString("the companion moved, a link to it")))
+            << first << "moved";
+    }
+}
+
+// A file or a link put under the companion's name after the save looked at it, before its
+// save file is opened, is neither written through nor over, nor removed: the save is refused
+// and says why. The connect's save leaves nothing of its own under the name.
+void TestOfficeLinks::companionReplacedAsItIsSaved()
+{
+    QFETCH(bool, first);
+    QFETCH(QString, planted);
+    const SharedFolder shared = sharedFolder();
+    const QString &office = shared.office;
+    const QString &companion = shared.companion;
+    makeDocument(path("shared/beside.tnd"), {"B1"});
+    const QByteArray besideBytes = fileBytes(path("shared/beside.tnd"));
+
+    static QString plantAt, plantKind, besidePath, movedPath, nowherePath;
+    static QByteArray movedBytes;
+    plantAt.clear();
+    plantKind = planted;
+    besidePath = path("shared/beside.tnd");
+    movedPath = path("shared/moved.tnd");
+    nowherePath = path("shared/nowhere.tnd");
+    movedBytes.clear();
+    auto *savedOpening = KvMainWindow::companionSaveOpening;
+    KvMainWindow::companionSaveOpening = [](const QString &name) {
+        if (name != plantAt)
+            return;
+        plantAt.clear(); // once
+        if (plantKind == "moved") {
+            movedBytes = fileBytes(name);
+            QVERIFY(QFile::rename(name, movedPath));
+            QVERIFY(QFile::link(movedPath, name));
+            return;
+        }
+        QVERIFY(QFile::remove(name));
+        if (plantKind == "file")
+            writeBytes(name, "planted");
+        if (plantKind == "link")
+            QVERIFY(QFile::link(besidePath, name));
+        if (plantKind == "dangling")
+            QVERIFY(QFile::link(nowherePath, name));
+    };
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    setTitles(one.w, {"Mine"});
+    if (first) {
+        plantAt = companion;
+        QVERIFY(!one.w.openRelatedFile(office));
+    } else {
+        QVERIFY(one.w.openRelatedFile(office));
+        QVERIFY(answers.messages().isEmpty());
+        plantAt = companion;
+        one.w.document()->pageAt(0)->document()->options.title = "Second";
+        QVERIFY(!one.w.fileSave());
+    }
+    KvMainWindow::companionSaveOpening = savedOpening;
+    QVERIFY(plantAt.isEmpty());
+    QCOMPARE(answers.messages(),
+             QStringList{QStringLiteral("Cannot write file %1:\nit is no longer the graph document "
+                                        "that was made for %2 (another file or a link took its "
+                                        "place); nothing was written.")
+                             .arg(companion, office)});
+    QCOMPARE(QFileInfo(companion).isSymLink(), planted != "file");
+    if (planted == "file")
+        QCOMPARE(fileBytes(companion), QByteArray("planted"));
+    if (planted == "link")
+        QCOMPARE(QFileInfo(companion).symLinkTarget(), besidePath);
+    if (planted == "dangling")
+        QCOMPARE(QFileInfo(companion).symLinkTarget(), nowherePath);
+    if (planted == "moved") {
+        QCOMPARE(QFileInfo(companion).symLinkTarget(), movedPath);
+        QCOMPARE(fileBytes(movedPath), movedBytes);
+    }
+    QCOMPARE(fileBytes(besidePath), besideBytes);
+    QStringList files = {"beside.tnd", "report.txt", "report.txt.tnd"};
+    if (planted == "moved")
+        files.insert(1, "moved.tnd");
+    QCOMPARE(QDir(path("shared")).entryList(QDir::Files | QDir::System | QDir::Hidden), files);
+    QCOMPARE(fileBytes(path("victim/other.tnd")), shared.victimBytes);
+    QCOMPARE(fileBytes(office), QByteArray("office"));
+}
+
+void TestOfficeLinks::closeWhoseSaveFails_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("close"); // the answer to the question whether to close unsaved
+    QTest::newRow("companion saved by another window, closed") << "other window" << true;
+    QTest::newRow("companion saved by another window, kept open") << "other window" << false;
+    QTest::newRow("disk full, closed") << "full" << true;
+    QTest::newRow("disk full, kept open") << "full" << false;
+    QTest::newRow("modified document saved on Yes, disk full, closed") << "modified" << true;
+    QTest::newRow("modified document saved on Yes, disk full, kept open") << "modified" << false;
+}
+
+// A close whose save cannot be made says why and asks whether to close without saving; the
+// answer is followed, and nothing is written. A window kept open asks again at the next close.
+void TestOfficeLinks::closeWhoseSaveFails()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, close);
+    const QString office = path("report.docx");
+    const QString companion = office + ".tnd";
+    writeBytes(office, "w");
+    const bool connected = cause != "modified";
+    const QString file = connected ? companion : path("plain.tnd");
+    makeDocument(file, {"C1"}, connected ? 1 : 0, connected ? office : QString());
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    if (connected) {
+        QVERIFY(one.w.openRelatedFile(office));
+        QVERIFY(one.w.autoSaveOnChange);
+    } else {
+        one.w.openFile(file);
+        QCOMPARE(one.w.currentFile, file);
+    }
+    one.w.show();
+    one.w.document()->pageAt(0)->document()->options.title = "Unsaved";
+    if (cause == "other window") {
+        // Started on the same document, the other window saves it as it closes.
+        Window two;
+        QVERIFY(two.w.openRelatedFile(office));
+        two.w.document()->pageAt(0)->document()->options.title = "Other";
+        two.w.show();
+        QVERIFY(two.w.close());
+    }
+    const QByteArray before = fileBytes(file);
+    QVERIFY(answers.messages().isEmpty());
+
+    const QString why =
+        cause == "other window"
+            ? QStringLiteral("it is no longer the graph document that was made for %1 (another "
+                             "file or a link took its place); nothing was written.")
+                  .arg(office)
+            : QString::fromLocal8Bit(std::strerror(EFBIG))
+                  + ". Any earlier file of that name is kept as it was.";
+    const QString question = QStringLiteral("Cannot write file %1:\n%2\n\nDo you want to close "
+                                            "without saving?")
+                                 .arg(file, why);
+    const QString saveQuestion =
+        QStringLiteral("The file has been modified.\nDo you want to save your changes?");
+    bool closed = false;
+    {
+        TbnTest::FileSizeLimit limit(cause == "full" || cause == "modified" ? 64 : 1 << 30);
+        QVERIFY(limit.isSet());
+        // The close writes the settings first; the window tells of their failure once, before
+        // the answers below are asked for.
+        {
+            KvSettings settings;
+            settings.setValue("mainWindowState", QByteArray("x"));
+        }
+        if (cause == "modified") {
+            one.w.graphicCollection()->setModified(true);
+            answers.queueMessage(QMessageBox::Yes);
+        }
+        answers.queueMessage(close ? QMessageBox::Yes : QMessageBox::No);
+        closed = one.w.close();
+    }
+    // The settings written under the same limit are told of too; these are the close's.
+    auto ofTheClose = [&answers] {
+        QStringList said;
+        for (const QString &m : answers.messages())
+            if (!m.startsWith("The settings could not be saved"))
+                said << m;
+        return said;
+    };
+    QStringList expected = {question};
+    if (cause == "modified")
+        expected.prepend(saveQuestion);
+    QCOMPARE(ofTheClose(), expected);
+    QCOMPARE(closed, close);
+    QCOMPARE(one.w.isVisible(), !close);
+    QCOMPARE(fileBytes(file), before);
+    if (close)
+        return;
+
+    // Kept open, the window is asked about again at the next close, which is followed.
+    if (cause == "modified")
+        answers.queueMessage(QMessageBox::Yes);
+    answers.queueMessage(QMessageBox::Yes);
+    {
+        TbnTest::FileSizeLimit limit(cause == "full" || cause == "modified" ? 64 : 1 << 30);
+        closed = one.w.close();
+    }
+    QVERIFY(closed);
+    QCOMPARE(ofTheClose(), expected + expected);
+    QCOMPARE(fileBytes(file), before);
+}
+
+// A connected document is saved at every change of page; a disk that stays full is told of
+// once, not at every save made without the user asking. A Save of the user's tells it again,
+// and so does an automatic save once a save has succeeded in between.
+void TestOfficeLinks::sameFailureToldOnce()
+{
+    const QString office = path("report.docx");
+    const QString companion = office + ".tnd";
+    writeBytes(office, "w");
+    makeDocument(companion, {"C1", "C2", "C3"}, 1, office);
+    const QByteArray before = fileBytes(companion);
+    const QString told = QStringLiteral("Cannot write file %1:\n%2. Any earlier file of that name "
+                                        "is kept as it was.")
+                             .arg(companion, QString::fromLocal8Bit(std::strerror(EFBIG)));
+
+    TbnTest::DialogResponder answers;
+    auto failures = [&answers] {
+        QStringList said;
+        for (const QString &m : answers.messages())
+            if (m.startsWith("Cannot write file"))
+                said << m;
+        return said;
+    };
+    Tabulon3 w;
+    w.setArguments({office});
+    {
+        TbnTest::FileSizeLimit limit(64);
+        QVERIFY(limit.isSet());
+        // The start saves the document more than once.
+        w.initialize();
+        QCOMPARE(failures(), QStringList{told});
+        // So does every change of page, a new page and a copy of the picture.
+        w.changeSelection(w.document()->pageAt(1));
+        w.changeSelection(w.document()->pageAt(2));
+        w.newGraphic();
+        w.editCopy();
+        w.grabConnectedPicture();
+        QCOMPARE(failures(), QStringList{told});
+        // The user's Save and Save As are told.
+        QVERIFY(!w.fileSave());
+        QCOMPARE(failures(), QStringList({told, told}));
+        answers.setSaveFileAnswer(companion);
+        QVERIFY(!w.fileSaveAs());
+        QCOMPARE(failures(), QStringList({told, told, told}));
+        w.changeSelection(w.document()->pageAt(0));
+        QCOMPARE(failures(), QStringList({told, told, told}));
+    }
+    QCOMPARE(fileBytes(companion), before);
+    // With room again a save succeeds; the next failure is told.
+    w.changeSelection(w.document()->pageAt(1));
+    QCOMPARE(storedIn(companion).titles.size(), 4);
+    {
+        TbnTest::FileSizeLimit limit(64);
+        w.changeSelection(w.document()->pageAt(2));
+        w.changeSelection(w.document()->pageAt(3));
+    }
+    QCOMPARE(failures(), QStringList({told, told, told, told}));
 }
 
 void TestOfficeLinks::toolBarAfterAConversion_data()
@@ -1536,6 +1833,9 @@ void TestOfficeLinks::wordTemplateNeverThroughALink_data()
     QTest::newRow("link to a file") << "file" << false;
     QTest::newRow("link to nowhere, put there meanwhile") << "nowhere" << true;
     QTest::newRow("link to a file, put there meanwhile") << "file" << true;
+    QTest::newRow("link to nowhere beside it, put there meanwhile") << "nowhere beside" << true;
+    QTest::newRow("link to a file beside it, put there meanwhile") << "file beside" << true;
+    QTest::newRow("a file put there meanwhile") << "plain file" << true;
 }
 
 // A link under a template's name in the start-up folder is never written through: one found
@@ -1554,14 +1854,15 @@ void TestOfficeLinks::wordTemplateNeverThroughALink()
     QVERIFY(QDir().mkpath(templateSource + "Tabulon 3"));
     writeBytes(templateSource + "Curvane.dotm", "curvane");
     writeBytes(templateSource + "Tabulon.dotm", "tabulon");
-    if (link == "file")
-        writeBytes(path("elsewhere/target.dotm"), "someone's");
-    const QString pointed = path("elsewhere/target.dotm");
+    const bool beside = link.endsWith(" beside");
+    const QString pointed = beside ? startup + "target.dotm" : path("elsewhere/target.dotm");
+    if (link.startsWith("file"))
+        writeBytes(pointed, "someone's");
     const QString name = startup + "Tabulon.dotm";
     static QString plantAt;
-    static QString plantTo;
+    static QString plantTo; // empty: a file of its own
     plantAt = meanwhile ? name : QString();
-    plantTo = pointed;
+    plantTo = link == "plain file" ? QString() : pointed;
     if (!meanwhile)
         QVERIFY(QFile::link(pointed, name));
 
@@ -1569,8 +1870,10 @@ void TestOfficeLinks::wordTemplateNeverThroughALink()
     auto *savedOpening = KvMainWindow::templateCopyOpening;
     KvMainWindow::applicationFolder = fakeApplicationFolder;
     KvMainWindow::templateCopyOpening = [](const QString &target) {
-        if (target == plantAt)
+        if (target == plantAt && !plantTo.isEmpty())
             QFile::link(plantTo, target);
+        else if (target == plantAt)
+            writeBytes(target, "planted");
     };
     TbnTest::DialogResponder answers;
     QList<int> codes;
@@ -1582,6 +1885,8 @@ void TestOfficeLinks::wordTemplateNeverThroughALink()
         copied = one.w.copyWordTemplateFileToUserProfile(&report);
     }
     plantAt.clear();
+    if (link == "plain file")
+        QCOMPARE(fileBytes(name), QByteArray("planted"));
     if (meanwhile)
         QVERIFY(QFile::remove(name));
     {
@@ -1615,10 +1920,14 @@ void TestOfficeLinks::wordTemplateNeverThroughALink()
     if (!meanwhile)
         QCOMPARE(QFileInfo(name).symLinkTarget(), pointed);
     // Nothing arrived where the link points.
-    if (link == "file")
+    if (link.startsWith("file"))
         QCOMPARE(fileBytes(pointed), QByteArray("someone's"));
     QCOMPARE(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden | QDir::System),
              link == "file" ? QStringList{"target.dotm"} : QStringList());
+    QStringList installed = {"Curvane.dotm", "Tabulon.dotm"};
+    if (link == "file beside")
+        installed << "target.dotm";
+    QCOMPARE(QDir(startup).entryList(QDir::Files | QDir::Hidden | QDir::System), installed);
 }
 
 QTEST_MAIN(TestOfficeLinks)
