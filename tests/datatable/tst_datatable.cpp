@@ -103,7 +103,7 @@ QPoint cellAt(const QString &name)
 // formula column (not undoable) and evaluates it, "column C sort(A)" and "once C B-1"
 // enter a formula through the Column Formula dialog, with and without its box ticked,
 // "set C data" gives C a type from the column menu (auto, data, label, group,
-// frequency, formula).
+// frequency, formula), "click C" clicks C's header.
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
     for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -176,6 +176,8 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
                 table.setFrequency();
             else
                 table.setFormula();
+        } else if (words.first() == QLatin1String("click")) {
+            table.headerClicked(cellAt(words.at(1) + QStringLiteral(":0")).x());
         } else if (words.first() == QLatin1String("formula")) {
             makeFormulaColumn(page.col(cellAt(words.at(1) + QStringLiteral(":0")).x()), words.at(2));
             table.requestRecalculation();
@@ -1127,6 +1129,60 @@ private slots:
             << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=1 kind=1",
                              "D0 text=1 value=1 upper=1 freq=1 kind=3", "D1 text=0 value=0 upper=0 freq=1 kind=3",
                              "D6 text=1 value=1 upper=1 freq=1 kind=1", "D n=10 sum=3 mean=0.29999999999999999" });
+        // A sort keyed on the counts a grouping formula writes beside its classes: the
+        // counts are computed again from the marks after every sort, so it can never
+        // settle. It does nothing; the marks stay in their rows.
+        QTest::newRow("sort keyed on the counts of a grouping formula")
+            << "A:0=5; A:1=12; A:2=7; A:3=3; A:4=9; A:5=14; A:6=21; A:7=2; column C group(A)"
+            << "column G sort(D); A:3=6"
+            << QStringList({ "C0 text=1-3 value=1 upper=3 freq=1 kind=1", "D7 text=0 value=0 upper=0 freq=1 kind=1",
+                             "D9 text=1 value=1 upper=1 freq=1 kind=1", "A3 text=3 value=3 upper=3 freq=1 kind=1" })
+            << QStringList({ "A0 text=5 value=5 upper=5 freq=1 kind=1", "A1 text=12 value=12 upper=12 freq=1 kind=1",
+                             "A2 text=7 value=7 upper=7 freq=1 kind=1", "A3 text=6 value=6 upper=6 freq=1 kind=1",
+                             "A4 text=9 value=9 upper=9 freq=1 kind=1", "A5 text=14 value=14 upper=14 freq=1 kind=1",
+                             "A6 text=21 value=21 upper=21 freq=1 kind=1", "A7 text=2 value=2 upper=2 freq=1 kind=1",
+                             "A8 -", "A n=8 sum=76 mean=9.5", "G type=4", "D1 text=0 value=0 upper=0 freq=1 kind=1",
+                             "D2 text=2 value=2 upper=2 freq=1 kind=1",
+                             "D7 text=0 value=0 upper=0 freq=1 kind=1", "D9 text=1 value=1 upper=1 freq=1 kind=1" });
+        // Formula columns that read the next one: a value typed where the last reads
+        // reaches the first in the same step.
+        QTest::newRow("formula columns each reading the next")
+            << "column A B*2; column B C-1; column C D+1" << "D:0=5"
+            << QStringList({ "A0 -", "D0 -" })
+            << QStringList({ "A0 text=10 value=10 upper=10 freq=1 kind=1", "B0 text=5 value=5 upper=5 freq=1 kind=1",
+                             "C0 text=6 value=6 upper=6 freq=1 kind=1" });
+        // A type command that moves the formula's results over a typed word: its undo
+        // gives back the word and the type.
+        QTest::newRow("label column set to auto where a formula column reads, over a typed word")
+            << "" << "set A label; column D B-1; D:2=abc; A:2=1-5; set A auto"
+            << QStringList({ "D2 -" })
+            << QStringList({ "A type=3", "B2 text= value=1 upper=5 freq=0 kind=1",
+                             "D2 text=0 value=0 upper=0 freq=1 kind=1" });
+        // The header's type clicks make the class column a sort is keyed on a data column:
+        // the sort runs at once, and one undo gives back the type and the rows.
+        QTest::newRow("class column a sort is keyed on clicked to data")
+            << "" << "C:0=5-10; C:1=1-5; D:0=3; D:1=1; column A sort(C); click C; click C"
+            << QStringList({ "C0 -" })
+            << QStringList({ "C type=1", "C0 text=1-5 value=1 upper=5 freq=1 kind=1",
+                             "C1 text=5-10 value=5 upper=10 freq=1 kind=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "D1 text=3 value=3 upper=3 freq=1 kind=1", "D type=1" });
+    }
+
+    // A type command that changes no cell is no step of its own: the step undone before
+    // it can still be redone.
+    void typeCommandKeepsTheStepsToRedo()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        runSteps(page, table, QStringLiteral("column D A*2; A:0=3; A:1=4; undo"));
+        QCOMPARE(page.col(A).cellForRow(1).text, QString());
+        runSteps(page, table, QStringLiteral("set C label"));
+        QCOMPARE(page.col(C).type(), TbnColumnLabel);
+        QCOMPARE(page.undoStack()->redoDepth(), 1);
+        runSteps(page, table, QStringLiteral("redo"));
+        QCOMPARE(page.col(A).cellForRow(1).text, QStringLiteral("4"));
+        QCOMPARE(page.col(D).cellForRow(1).value, 8.0);
     }
 
     void undoAllAndRedoAll()
