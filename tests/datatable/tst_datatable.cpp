@@ -290,6 +290,135 @@ void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QS
     QVERIFY(sameState(pageState(shown, reopened.data), stateAfter, "reopened"));
 }
 
+// The non-empty texts of a column, sorted, and the rows it reaches.
+QPair<QStringList, int> ownValues(const TabulonColumn3 &column)
+{
+    QStringList texts;
+    for (const TabulonCell &c : column.cells()) {
+        if (!c.text.isEmpty())
+            texts << c.text;
+    }
+    std::sort(texts.begin(), texts.end());
+    int reach = 0;
+    for (const TabulonCell &c : column.cells()) {
+        if (!c.text.isEmpty())
+            reach = c.row + 1;
+    }
+    return qMakePair(texts, reach);
+}
+
+// Builds a random page from the seed, has a table evaluate its formulas twice and checks
+// the second evaluation and the user's columns; returns the page as it stands.
+QStringList settledRandomPage(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    constexpr int Columns = 8;
+    const int rows = 3 + int(random.bounded(6));
+    Page page;
+    QStringList made; // what was put where, for the failure message
+    bool formula[Columns] = {};
+    bool reserved[Columns] = {}; // filled by a formula beside it
+    QList<int> own;              // columns of the user's values
+    QList<int> sorts;            // columns of sort formulas
+    const QStringList wholeColumns = { "group(%1)", "freqtable(%1)", "sortcol(%1)", "sortcold(%1)",
+                                       "rank(%1)", "mpa(%1,3)", "cumfreqtable(%1)", "percentile(%1)" };
+    const QStringList rowByRow = { "%1*2", "%1+1", "@+%1", "%1-@" };
+    const auto letter = [](int c) { return QString(QChar('A' + c)); };
+    for (int c = 0; c < Columns; ++c) {
+        if (reserved[c])
+            continue;
+        TabulonColumn3 &col = page.col(c);
+        const int kind = int(random.bounded(100));
+        if (kind < 45) {
+            // Numbers, labels or classes down to the page's last row, a few rows empty;
+            // now and then a frequency column of them beside it.
+            const int shape = int(random.bounded(3));
+            for (int r = 0; r < rows; ++r) {
+                if (r + 1 < rows && random.bounded(5) == 0)
+                    continue;
+                const int n = int(random.bounded(6));
+                col.setText(r, shape == 0 ? QString::number(n)
+                                          : shape == 1 ? QStringLiteral("w%1").arg(n)
+                                                       : QStringLiteral("%1-%2").arg(n * 5).arg(n * 5 + 5));
+            }
+            own << c;
+            made << QStringLiteral("%1 %2").arg(letter(c), shape == 0 ? "numbers" : shape == 1 ? "labels" : "classes");
+        } else if (kind < 55) {
+            for (int r = 0; r < rows; ++r)
+                col.setText(r, QString::number(1 + random.bounded(4)));
+            col.setUserType(TbnColumnFrequency);
+            own << c;
+            made << letter(c) + QStringLiteral(" frequency");
+        } else {
+            QString text;
+            // A formula reads a column on its left, so that no formula reads its own
+            // column or two formulas read each other: no evaluation settles those. A
+            // sort may be keyed on any column.
+            if (kind < 70 && c > 0) {
+                const int read = int(random.bounded(c));
+                text = rowByRow.at(int(random.bounded(rowByRow.size()))).arg(letter(read));
+            } else if (kind < 82 && c > 0) {
+                text = wholeColumns.at(int(random.bounded(wholeColumns.size()))).arg(letter(int(random.bounded(c))));
+                const int beside = text.startsWith(QLatin1String("cum")) ? 2 : 1;
+                for (int b = 1; b <= beside && c + b < Columns; ++b)
+                    reserved[c + b] = true;
+            } else {
+                sorts << c; // keyed once every column is made
+                continue;
+            }
+            formula[c] = true;
+            makeFormulaColumn(col, text);
+            made << QStringLiteral("%1 = %2").arg(letter(c), text);
+        }
+    }
+    // Half the sorts are keyed on a column a formula fills.
+    QList<int> computed;
+    for (int c = 0; c < Columns; ++c) {
+        if (formula[c] || reserved[c])
+            computed << c;
+    }
+    for (int c : qAsConst(sorts)) {
+        const int key = !computed.isEmpty() && random.bounded(2) ? computed.at(int(random.bounded(computed.size())))
+                                                                : int(random.bounded(Columns));
+        const QString text = QStringLiteral("%1(%2)").arg(random.bounded(3) ? "sort" : "sortd", letter(key));
+        makeFormulaColumn(page.col(c), text);
+        made << QStringLiteral("%1 = %2").arg(letter(c), text);
+    }
+    // A column that a formula fills beside its own is no column of the user's values.
+    own.erase(std::remove_if(own.begin(), own.end(), [&reserved](int c) { return reserved[c]; }), own.end());
+    QMap<int, QPair<QStringList, int>> before;
+    for (int c : own)
+        before[c] = ownValues(page.col(c));
+
+    TbnDataTable table;
+    table.setGraphic(&page);
+    table.requestRecalculation();
+    table.update();
+    const QStringList evaluated = pageState(table, page.data);
+    table.requestRecalculation();
+    table.update();
+    const QStringList again = pageState(table, page.data);
+    const QString what = QStringLiteral("rows %1: %2").arg(rows).arg(made.join(QStringLiteral("; ")));
+    if (!sameState(again, evaluated, "evaluated again")) {
+        QTest::qFail(qPrintable(QStringLiteral("evaluated again, %1").arg(what)), __FILE__, __LINE__);
+        return {};
+    }
+    for (int c : own) {
+        const QPair<QStringList, int> now = ownValues(page.col(c));
+        if (now.first != before.value(c).first || now.second > before.value(c).second) {
+            QTest::qFail(qPrintable(QStringLiteral("column %1: %2 in %3 rows, before %4 in %5 rows; %6")
+                                        .arg(letter(c), now.first.join(QLatin1Char(',')))
+                                        .arg(now.second)
+                                        .arg(before.value(c).first.join(QLatin1Char(',')))
+                                        .arg(before.value(c).second)
+                                        .arg(what)),
+                         __FILE__, __LINE__);
+            return {};
+        }
+    }
+    return again;
+}
+
 } // namespace
 
 class TestDataTable : public QObject
@@ -1166,6 +1295,30 @@ private slots:
             << QStringList({ "C type=1", "C0 text=1-5 value=1 upper=5 freq=1 kind=1",
                              "C1 text=5-10 value=5 upper=10 freq=1 kind=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
                              "D1 text=3 value=3 upper=3 freq=1 kind=1", "D type=1" });
+    }
+
+    // Seeded pages of data, label, class and frequency columns, formula columns row by
+    // row and over whole columns, and sort formulas, all in random places: once the
+    // table has evaluated the formulas, evaluating them again changes nothing, and every
+    // column of the user's own values (one a sort may move) holds the same values as
+    // before, in as many rows, with no blank added among them. The same seed gives the
+    // same page twice. TBN_SORT_SEED and TBN_SORT_PAGES in the environment run other
+    // seeds, and more pages.
+    void sortsOfRandomPagesSettle()
+    {
+        const int seedFromEnv = qEnvironmentVariableIntValue("TBN_SORT_SEED");
+        const quint32 seed = seedFromEnv ? quint32(seedFromEnv) : 20261217u;
+        const int pagesFromEnv = qEnvironmentVariableIntValue("TBN_SORT_PAGES");
+        const int pages = pagesFromEnv ? pagesFromEnv : 12;
+        QRandomGenerator random(seed);
+        for (int k = 0; k < pages; ++k) {
+            const quint32 pageSeed = random.generate();
+            const QStringList first = settledRandomPage(pageSeed);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("seed %1, page %2").arg(seed).arg(k)));
+            QVERIFY2(settledRandomPage(pageSeed) == first,
+                     qPrintable(QStringLiteral("seed %1, page %2 differs the second time").arg(seed).arg(k)));
+        }
     }
 
     // A type command that changes no cell is no step of its own: the step undone before
