@@ -101,15 +101,18 @@ int main(int argc, char **argv)
     const int passes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     QTextStream out(stdout);
     out << "sort formula pages, A = " << Rows << " numbers (median of " << passes << " passes, 5 typed edits each)\n";
+    measure({ { 1, QStringLiteral("sort(A)") } }, 1); // warms up the toolkit, not counted
     const Figures plain = measure({ { 1, QStringLiteral("sort(A)") } }, passes);
     const Figures keyed = measure({ { 6, QStringLiteral("A*2") }, { 3, QStringLiteral("sort(G)") } }, passes);
-    const auto line = [&out](const char *what, double a, double b) {
+    // The formula column's own cost: the same page sorted by A.
+    const Figures beside = measure({ { 6, QStringLiteral("A*2") }, { 3, QStringLiteral("sort(A)") } }, passes);
+    const auto line = [&out](const char *what, double a, double b, double c) {
         out << "  " << what << ": B = sort(A) " << a << " ms, G = A*2 and D = sort(G) " << b
-            << " ms, ratio " << (a > 0 ? b / a : 0.0) << "\n";
+            << " ms (ratio " << (a > 0 ? b / a : 0.0) << "), G = A*2 and D = sort(A) " << c << " ms\n";
     };
-    line("bind the page      ", plain.bind, keyed.bind);
-    line("full recalculation ", plain.recalculation, keyed.recalculation);
-    line("typed edit in A    ", plain.edit, keyed.edit);
+    line("bind the page      ", plain.bind, keyed.bind, beside.bind);
+    line("full recalculation ", plain.recalculation, keyed.recalculation, beside.recalculation);
+    line("typed edit in A    ", plain.edit, keyed.edit, beside.edit);
     out << "  typed edit keyed on a formula column within twice the plain sort: "
         << (keyed.edit <= 2 * plain.edit ? "yes" : "NO") << "\n";
     out.flush();
