@@ -601,9 +601,27 @@ void TbnDataTable::followCellEdit(int row)
     before.take(doc);
     {
         SelfRefresh self(selfRefreshDepth);
+        // The formulas evaluated row by row come first, at the rows around the edit: a sort
+        // keyed on one of them then orders the page by values that already take the edit
+        // in, and the recalculation after it finds nothing more to move.
+        std::bitset<ColumnCount> rowByRow;
+        for (int i = 0; i < ColumnCount; ++i) {
+            TabulonColumn3 &col = doc->columns[i];
+            if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+                continue;
+            evaluator.setFormula(col.formula);
+            evaluator.toPostfix();
+            if (!evaluator.readsFromRowZero()) {
+                rowByRow[static_cast<std::size_t>(i)] = true;
+                touched = true;
+                evaluateFormulaRows(i, r0, r1);
+            }
+        }
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             const TbnColumnType type = col.type();
+            if (rowByRow[static_cast<std::size_t>(i)])
+                continue;
             if (type == TbnColumnFormula && !col.formula.isEmpty()) {
                 touched = true;
                 evaluator.setFormula(col.formula);

@@ -163,6 +163,15 @@ public:
     bool readsFromRowZero() const;
     // The columns the converted formula names (A..Z at 0..25, the row numbers at 26).
     std::bitset<Tbn_COLUMN_COUNT> columnsRead() const;
+    // Whether the converted formula calls a function whose value at a row is not
+    // computed from that row's cells but from its position: a table or list of a whole
+    // column (frequency and grouped tables, sorted copies), a moving average, a
+    // seasonalised series, a generated series, a sequence or random numbers.
+    bool listsByPosition() const;
+    // The columns other than target that the converted formula, evaluated into target,
+    // fills by position: the counts and totals beside a table or a sorted copy, the
+    // y column of generated bivariate data.
+    std::bitset<Tbn_COLUMN_COUNT> columnsWrittenBeside(int target) const;
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);
@@ -228,6 +237,10 @@ private:
     int m_plainDepth = 0;            // the most values it holds at once
     QVector<double> m_columnValues;  // the columns a plain formula reads, one after another
     QVector<double> m_stackValues;   // its value stack, one row array per position
+
+    // Whether the sort formula being evaluated does nothing, judged at row 0 from the
+    // page's columns and formulas and read at every later row.
+    bool sortIdle = false;
 
     TbnValueStack valueStack;
     int readHints[Tbn_COLUMN_COUNT] = {}; // last cell position found in each column

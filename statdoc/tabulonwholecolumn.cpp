@@ -13,6 +13,7 @@
 #include "tbnnicestep.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -135,30 +136,65 @@ bool staysWithSort(TabulonColumn3 *column)
     return type == TbnColumnGroup || type == TbnColumnFrequency;
 }
 
-// Whether the values of column c stay bound to rows a sort leaves in place: a class or
-// frequency column, the row numbers, or a formula column evaluated row by row that
-// reads one of them (its values are computed again at the rows that did not move).
-// Sorted by such a column, the page would be moved again at every evaluation.
-bool keyStaysWithSort(const TbnEvalContext &context, int c, std::bitset<Tbn_COLUMN_COUNT> &seen)
+// What a sort of the page needs to know of its columns, judged once per evaluation:
+// which columns hold values bound to their rows' positions, and what each formula
+// column reads.
+struct SortJudgement
 {
-    if (c == Tbn_COLUMN_COUNT - 1)
-        return true; // the row numbers
-    TabulonColumn3 *column = context.column(c);
-    if (!column || seen[static_cast<std::size_t>(c)])
-        return false;
-    seen[static_cast<std::size_t>(c)] = true;
-    if (staysWithSort(column))
-        return true;
-    if (column->type() != TbnColumnFormula || column->formula.isEmpty())
-        return false;
+    // Values that stay at their positions whatever the sort does: class and frequency
+    // columns, the row numbers, a formula column that lists values by position (a table
+    // of classes or counts, a sorted copy, a generated series) and the columns such a
+    // formula fills beside its own.
+    std::bitset<Tbn_COLUMN_COUNT> bound;
+    std::bitset<Tbn_COLUMN_COUNT> formula; // formula columns, computed again at every evaluation
+    std::array<std::bitset<Tbn_COLUMN_COUNT>, Tbn_COLUMN_COUNT> reads{};
+};
+
+SortJudgement judgeColumns(const TbnEvalContext &context)
+{
+    SortJudgement judged;
+    judged.bound[Tbn_COLUMN_COUNT - 1] = true; // the row numbers
     TabulonEvaluate reader;
-    reader.setFormula(column->formula);
-    reader.toPostfix();
-    if (reader.readsFromRowZero())
+    for (int c = 0; c <= kLastLetter; ++c) {
+        TabulonColumn3 *column = context.column(c);
+        if (!column)
+            continue;
+        const auto index = static_cast<std::size_t>(c);
+        if (staysWithSort(column))
+            judged.bound[index] = true;
+        // A formula column that a table formula made a class column is still evaluated.
+        const bool computed = column->userType() == TbnColumnFormula || column->type() == TbnColumnFormula;
+        if (!computed || column->formula.isEmpty())
+            continue;
+        reader.setFormula(column->formula);
+        reader.toPostfix();
+        judged.formula[index] = true;
+        judged.reads[index] = reader.columnsRead();
+        if (reader.listsByPosition())
+            judged.bound[index] = true;
+        judged.bound |= reader.columnsWrittenBeside(c);
+    }
+    return judged;
+}
+
+// Whether the values of column c would come back at other rows after the page is sorted
+// by it: bound to their positions, or computed row by row from such values. Sorted by
+// such a column, the page would be moved again at every evaluation and never settle.
+// seen marks the columns already followed, so formulas that read each other end.
+bool cannotSettle(const SortJudgement &judged, int c, std::bitset<Tbn_COLUMN_COUNT> &seen)
+{
+    if (c < 0 || c >= Tbn_COLUMN_COUNT)
         return false;
-    const std::bitset<Tbn_COLUMN_COUNT> read = reader.columnsRead();
+    const auto index = static_cast<std::size_t>(c);
+    if (seen[index])
+        return false;
+    seen[index] = true;
+    if (judged.bound[index])
+        return true;
+    if (!judged.formula[index])
+        return false;
     for (int r = 0; r < Tbn_COLUMN_COUNT; ++r) {
-        if (read[static_cast<std::size_t>(r)] && keyStaysWithSort(context, r, seen))
+        if (judged.reads[index][static_cast<std::size_t>(r)] && cannotSettle(judged, r, seen))
             return true;
     }
     return false;
@@ -167,8 +203,9 @@ bool keyStaysWithSort(const TbnEvalContext &context, int c, std::bitset<Tbn_COLU
 // Whether column c takes part when the page is reordered: every column but the class
 // columns and the frequency columns, except that a frequency column of plain values
 // (the nearest column on its left that is not a frequency column is no class column)
-// moves with them, so that each value keeps its weight.
-bool movesWithSort(const TbnEvalContext &context, int c)
+// moves with them, so that each value keeps its weight. Values bound to their positions
+// by a formula stay too: it would put them back where they were.
+bool movesWithSort(const TbnEvalContext &context, const SortJudgement &judged, int c)
 {
     TabulonColumn3 *column = context.column(c);
     if (!column)
@@ -177,7 +214,7 @@ bool movesWithSort(const TbnEvalContext &context, int c)
     if (type == TbnColumnGroup)
         return false;
     if (type != TbnColumnFrequency)
-        return true;
+        return !judged.bound[static_cast<std::size_t>(c)];
     int owner = c - 1;
     while (owner >= 0) {
         TabulonColumn3 *left = context.column(owner);
@@ -254,29 +291,32 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             pushMissing();
             return true;
         }
-        // Class and frequency columns stay where they are when the page is sorted: a
-        // sort keyed on one of them, or written into one, would move the other rows
-        // again at every evaluation and never settle. It does nothing and gives nothing;
-        // the target keeps its cells.
-        std::bitset<Tbn_COLUMN_COUNT> seen;
-        if (keyStaysWithSort(context, tag, seen) || (isLetterColumn(target) && staysWithSort(targetColumn))) {
-            if (row == 0)
-                clearTarget = false;
-            pushMissing();
-            return true;
-        }
+        // A sort keyed on values that cannot settle (they would come back at other rows
+        // after every sort), or written into a column whose values stay at their rows,
+        // would move the page again at every evaluation. It does nothing and gives
+        // nothing; the target keeps its cells. Judged once, at row 0.
         if (row == 0) {
-            rowLimit = key->rowCount();
             clearTarget = false;
-            // One stable reordering of all rows: sorting row by row over a re-sorted
-            // copy leaves repeated keys out of order.
-            const QVector<int> order = sortPermutation(*key, code == TbnTokSortD);
-            for (int c = 0; c <= kLastLetter; ++c) {
-                if (movesWithSort(context, c)) {
-                    context.column(c)->moveRows(order);
-                    context.column(c)->invalidateStatistics();
+            const SortJudgement judged = judgeColumns(context);
+            std::bitset<Tbn_COLUMN_COUNT> seen;
+            sortIdle = cannotSettle(judged, tag, seen)
+                || (isLetterColumn(target) && judged.bound[static_cast<std::size_t>(target)]);
+            if (!sortIdle) {
+                rowLimit = key->rowCount();
+                // One stable reordering of all rows: sorting row by row over a re-sorted
+                // copy leaves repeated keys out of order.
+                const QVector<int> order = sortPermutation(*key, code == TbnTokSortD);
+                for (int c = 0; c <= kLastLetter; ++c) {
+                    if (movesWithSort(context, judged, c)) {
+                        context.column(c)->moveRows(order);
+                        context.column(c)->invalidateStatistics();
+                    }
                 }
             }
+        }
+        if (sortIdle) {
+            pushMissing();
+            return true;
         }
         context.missing = false;
         if (targetColumn)

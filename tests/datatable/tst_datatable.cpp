@@ -103,7 +103,7 @@ QPoint cellAt(const QString &name)
 // formula column (not undoable) and evaluates it, "column C sort(A)" and "once C B-1"
 // enter a formula through the Column Formula dialog, with and without its box ticked,
 // "set C data" gives C a type from the column menu (auto, data, label, group,
-// frequency, formula).
+// frequency, formula), "click C" clicks C's header.
 void runSteps(Page &page, TbnDataTable &table, const QString &steps)
 {
     for (QString step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -176,6 +176,8 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
                 table.setFrequency();
             else
                 table.setFormula();
+        } else if (words.first() == QLatin1String("click")) {
+            table.headerClicked(cellAt(words.at(1) + QStringLiteral(":0")).x());
         } else if (words.first() == QLatin1String("formula")) {
             makeFormulaColumn(page.col(cellAt(words.at(1) + QStringLiteral(":0")).x()), words.at(2));
             table.requestRecalculation();
@@ -286,6 +288,135 @@ void checkUndoRedoAndReopen(const QString &setup, const QString &edits, const QS
     shown.setGraphic(&reopened);
     runSteps(reopened, shown, QString());
     QVERIFY(sameState(pageState(shown, reopened.data), stateAfter, "reopened"));
+}
+
+// The non-empty texts of a column, sorted, and the rows it reaches.
+QPair<QStringList, int> ownValues(const TabulonColumn3 &column)
+{
+    QStringList texts;
+    for (const TabulonCell &c : column.cells()) {
+        if (!c.text.isEmpty())
+            texts << c.text;
+    }
+    std::sort(texts.begin(), texts.end());
+    int reach = 0;
+    for (const TabulonCell &c : column.cells()) {
+        if (!c.text.isEmpty())
+            reach = c.row + 1;
+    }
+    return qMakePair(texts, reach);
+}
+
+// Builds a random page from the seed, has a table evaluate its formulas twice and checks
+// the second evaluation and the user's columns; returns the page as it stands.
+QStringList settledRandomPage(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    constexpr int Columns = 8;
+    const int rows = 3 + int(random.bounded(6));
+    Page page;
+    QStringList made; // what was put where, for the failure message
+    bool formula[Columns] = {};
+    bool reserved[Columns] = {}; // filled by a formula beside it
+    QList<int> own;              // columns of the user's values
+    QList<int> sorts;            // columns of sort formulas
+    const QStringList wholeColumns = { "group(%1)", "freqtable(%1)", "sortcol(%1)", "sortcold(%1)",
+                                       "rank(%1)", "mpa(%1,3)", "cumfreqtable(%1)", "percentile(%1)" };
+    const QStringList rowByRow = { "%1*2", "%1+1", "@+%1", "%1-@" };
+    const auto letter = [](int c) { return QString(QChar('A' + c)); };
+    for (int c = 0; c < Columns; ++c) {
+        if (reserved[c])
+            continue;
+        TabulonColumn3 &col = page.col(c);
+        const int kind = int(random.bounded(100));
+        if (kind < 45) {
+            // Numbers, labels or classes down to the page's last row, a few rows empty;
+            // now and then a frequency column of them beside it.
+            const int shape = int(random.bounded(3));
+            for (int r = 0; r < rows; ++r) {
+                if (r + 1 < rows && random.bounded(5) == 0)
+                    continue;
+                const int n = int(random.bounded(6));
+                col.setText(r, shape == 0 ? QString::number(n)
+                                          : shape == 1 ? QStringLiteral("w%1").arg(n)
+                                                       : QStringLiteral("%1-%2").arg(n * 5).arg(n * 5 + 5));
+            }
+            own << c;
+            made << QStringLiteral("%1 %2").arg(letter(c), shape == 0 ? "numbers" : shape == 1 ? "labels" : "classes");
+        } else if (kind < 55) {
+            for (int r = 0; r < rows; ++r)
+                col.setText(r, QString::number(1 + random.bounded(4)));
+            col.setUserType(TbnColumnFrequency);
+            own << c;
+            made << letter(c) + QStringLiteral(" frequency");
+        } else {
+            QString text;
+            // A formula reads a column on its left, so that no formula reads its own
+            // column or two formulas read each other: no evaluation settles those. A
+            // sort may be keyed on any column.
+            if (kind < 70 && c > 0) {
+                const int read = int(random.bounded(c));
+                text = rowByRow.at(int(random.bounded(rowByRow.size()))).arg(letter(read));
+            } else if (kind < 82 && c > 0) {
+                text = wholeColumns.at(int(random.bounded(wholeColumns.size()))).arg(letter(int(random.bounded(c))));
+                const int beside = text.startsWith(QLatin1String("cum")) ? 2 : 1;
+                for (int b = 1; b <= beside && c + b < Columns; ++b)
+                    reserved[c + b] = true;
+            } else {
+                sorts << c; // keyed once every column is made
+                continue;
+            }
+            formula[c] = true;
+            makeFormulaColumn(col, text);
+            made << QStringLiteral("%1 = %2").arg(letter(c), text);
+        }
+    }
+    // Half the sorts are keyed on a column a formula fills.
+    QList<int> computed;
+    for (int c = 0; c < Columns; ++c) {
+        if (formula[c] || reserved[c])
+            computed << c;
+    }
+    for (int c : qAsConst(sorts)) {
+        const int key = !computed.isEmpty() && random.bounded(2) ? computed.at(int(random.bounded(computed.size())))
+                                                                : int(random.bounded(Columns));
+        const QString text = QStringLiteral("%1(%2)").arg(random.bounded(3) ? "sort" : "sortd", letter(key));
+        makeFormulaColumn(page.col(c), text);
+        made << QStringLiteral("%1 = %2").arg(letter(c), text);
+    }
+    // A column that a formula fills beside its own is no column of the user's values.
+    own.erase(std::remove_if(own.begin(), own.end(), [&reserved](int c) { return reserved[c]; }), own.end());
+    QMap<int, QPair<QStringList, int>> before;
+    for (int c : own)
+        before[c] = ownValues(page.col(c));
+
+    TbnDataTable table;
+    table.setGraphic(&page);
+    table.requestRecalculation();
+    table.update();
+    const QStringList evaluated = pageState(table, page.data);
+    table.requestRecalculation();
+    table.update();
+    const QStringList again = pageState(table, page.data);
+    const QString what = QStringLiteral("rows %1: %2").arg(rows).arg(made.join(QStringLiteral("; ")));
+    if (!sameState(again, evaluated, "evaluated again")) {
+        QTest::qFail(qPrintable(QStringLiteral("evaluated again, %1").arg(what)), __FILE__, __LINE__);
+        return {};
+    }
+    for (int c : own) {
+        const QPair<QStringList, int> now = ownValues(page.col(c));
+        if (now.first != before.value(c).first || now.second > before.value(c).second) {
+            QTest::qFail(qPrintable(QStringLiteral("column %1: %2 in %3 rows, before %4 in %5 rows; %6")
+                                        .arg(letter(c), now.first.join(QLatin1Char(',')))
+                                        .arg(now.second)
+                                        .arg(before.value(c).first.join(QLatin1Char(',')))
+                                        .arg(before.value(c).second)
+                                        .arg(what)),
+                         __FILE__, __LINE__);
+            return {};
+        }
+    }
+    return again;
 }
 
 } // namespace
@@ -1127,6 +1258,84 @@ private slots:
             << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=1 kind=1",
                              "D0 text=1 value=1 upper=1 freq=1 kind=3", "D1 text=0 value=0 upper=0 freq=1 kind=3",
                              "D6 text=1 value=1 upper=1 freq=1 kind=1", "D n=10 sum=3 mean=0.29999999999999999" });
+        // A sort keyed on the counts a grouping formula writes beside its classes: the
+        // counts are computed again from the marks after every sort, so it can never
+        // settle. It does nothing; the marks stay in their rows.
+        QTest::newRow("sort keyed on the counts of a grouping formula")
+            << "A:0=5; A:1=12; A:2=7; A:3=3; A:4=9; A:5=14; A:6=21; A:7=2; column C group(A)"
+            << "column G sort(D); A:3=6"
+            << QStringList({ "C0 text=1-3 value=1 upper=3 freq=1 kind=1", "D7 text=0 value=0 upper=0 freq=1 kind=1",
+                             "D9 text=1 value=1 upper=1 freq=1 kind=1", "A3 text=3 value=3 upper=3 freq=1 kind=1" })
+            << QStringList({ "A0 text=5 value=5 upper=5 freq=1 kind=1", "A1 text=12 value=12 upper=12 freq=1 kind=1",
+                             "A2 text=7 value=7 upper=7 freq=1 kind=1", "A3 text=6 value=6 upper=6 freq=1 kind=1",
+                             "A4 text=9 value=9 upper=9 freq=1 kind=1", "A5 text=14 value=14 upper=14 freq=1 kind=1",
+                             "A6 text=21 value=21 upper=21 freq=1 kind=1", "A7 text=2 value=2 upper=2 freq=1 kind=1",
+                             "A8 -", "A n=8 sum=76 mean=9.5", "G type=4", "D1 text=0 value=0 upper=0 freq=1 kind=1",
+                             "D2 text=2 value=2 upper=2 freq=1 kind=1",
+                             "D7 text=0 value=0 upper=0 freq=1 kind=1", "D9 text=1 value=1 upper=1 freq=1 kind=1" });
+        // Formula columns that read the next one: a value typed where the last reads
+        // reaches the first in the same step.
+        QTest::newRow("formula columns each reading the next")
+            << "column A B*2; column B C-1; column C D+1" << "D:0=5"
+            << QStringList({ "A0 -", "D0 -" })
+            << QStringList({ "A0 text=10 value=10 upper=10 freq=1 kind=1", "B0 text=5 value=5 upper=5 freq=1 kind=1",
+                             "C0 text=6 value=6 upper=6 freq=1 kind=1" });
+        // A type command that moves the formula's results over a typed word: its undo
+        // gives back the word and the type.
+        QTest::newRow("label column set to auto where a formula column reads, over a typed word")
+            << "" << "set A label; column D B-1; D:2=abc; A:2=1-5; set A auto"
+            << QStringList({ "D2 -" })
+            << QStringList({ "A type=3", "B2 text= value=1 upper=5 freq=0 kind=1",
+                             "D2 text=0 value=0 upper=0 freq=1 kind=1" });
+        // The header's type clicks make the class column a sort is keyed on a data column:
+        // the sort runs at once, and one undo gives back the type and the rows.
+        QTest::newRow("class column a sort is keyed on clicked to data")
+            << "" << "C:0=5-10; C:1=1-5; D:0=3; D:1=1; column A sort(C); click C; click C"
+            << QStringList({ "C0 -" })
+            << QStringList({ "C type=1", "C0 text=1-5 value=1 upper=5 freq=1 kind=1",
+                             "C1 text=5-10 value=5 upper=10 freq=1 kind=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "D1 text=3 value=3 upper=3 freq=1 kind=1", "D type=1" });
+    }
+
+    // Seeded pages of data, label, class and frequency columns, formula columns row by
+    // row and over whole columns, and sort formulas, all in random places: once the
+    // table has evaluated the formulas, evaluating them again changes nothing, and every
+    // column of the user's own values (one a sort may move) holds the same values as
+    // before, in as many rows, with no blank added among them. The same seed gives the
+    // same page twice. TBN_SORT_SEED and TBN_SORT_PAGES in the environment run other
+    // seeds, and more pages.
+    void sortsOfRandomPagesSettle()
+    {
+        const int seedFromEnv = qEnvironmentVariableIntValue("TBN_SORT_SEED");
+        const quint32 seed = seedFromEnv ? quint32(seedFromEnv) : 20261217u;
+        const int pagesFromEnv = qEnvironmentVariableIntValue("TBN_SORT_PAGES");
+        const int pages = pagesFromEnv ? pagesFromEnv : 12;
+        QRandomGenerator random(seed);
+        for (int k = 0; k < pages; ++k) {
+            const quint32 pageSeed = random.generate();
+            const QStringList first = settledRandomPage(pageSeed);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("seed %1, page %2").arg(seed).arg(k)));
+            QVERIFY2(settledRandomPage(pageSeed) == first,
+                     qPrintable(QStringLiteral("seed %1, page %2 differs the second time").arg(seed).arg(k)));
+        }
+    }
+
+    // A type command that changes no cell is no step of its own: the step undone before
+    // it can still be redone.
+    void typeCommandKeepsTheStepsToRedo()
+    {
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        runSteps(page, table, QStringLiteral("column D A*2; A:0=3; A:1=4; undo"));
+        QCOMPARE(page.col(A).cellForRow(1).text, QString());
+        runSteps(page, table, QStringLiteral("set C label"));
+        QCOMPARE(page.col(C).type(), TbnColumnLabel);
+        QCOMPARE(page.undoStack()->redoDepth(), 1);
+        runSteps(page, table, QStringLiteral("redo"));
+        QCOMPARE(page.col(A).cellForRow(1).text, QStringLiteral("4"));
+        QCOMPARE(page.col(D).cellForRow(1).value, 8.0);
     }
 
     void undoAllAndRedoAll()

@@ -287,6 +287,109 @@ private slots:
         expectPage(page, before, {{A, "y|z|x"}, {B, "1|2|3"}, {G, "2|4|6"}});
     }
 
+    // Keyed on values that a formula computes again by position from the columns the
+    // sort moves (a table's counts or totals, a sorted copy, a moving average, or a
+    // formula of them), the sort would move the page again at every evaluation: it does
+    // nothing and gives nothing, and no column loses or gains a value. The columns are
+    // as the data table leaves them: the formula columns have the formula type, and a
+    // column a table formula filled beside its own has the type its cells give it.
+    void sortKeyedOnValuesListedByPosition_data()
+    {
+        QTest::addColumn<QString>("table");    // the formula of column G
+        QTest::addColumn<QString>("formulaJ"); // a formula of column J, when any
+        QTest::addColumn<QString>("sort");     // written into column D
+        QTest::newRow("counts beside a grouping") << "GROUP(A)" << "" << "SORT(H)";
+        QTest::newRow("counts beside a grouping, descending") << "GROUP(A,5)" << "" << "SORTD(H)";
+        QTest::newRow("counts beside a frequency table") << "FREQTABLE(A)" << "" << "SORTD(H)";
+        QTest::newRow("running totals") << "CUMFREQTABLE(A)" << "" << "SORTD(I)";
+        QTest::newRow("a sorted copy, descending") << "SORTCOL(A)" << "" << "SORTD(G)";
+        QTest::newRow("a moving average") << "MPA(A,3)" << "" << "SORTD(G)";
+        QTest::newRow("a formula of a table's counts") << "GROUP(A)" << "H*2" << "SORT(J)";
+        QTest::newRow("written into a table's counts") << "GROUP(A)" << "" << "SORT(A)";
+    }
+
+    void sortKeyedOnValuesListedByPosition()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, formulaJ);
+        QFETCH(QString, sort);
+        constexpr int G = 6, H = 7, I = 8, J = 9;
+        Page page;
+        page.set(A, {"5", "12", "7", "3", "9", "14", "21", "2"});
+        page.set(B, {"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7"});
+        page.fill(table, G);
+        page.col(G)->setUserType(TbnColumnFormula);
+        page.col(G)->formula = table;
+        for (int c : {H, I})
+            page.col(c)->setUserType(TbnColumnAuto);
+        if (!formulaJ.isEmpty()) {
+            page.fill(formulaJ, J);
+            page.col(J)->setUserType(TbnColumnFormula);
+            page.col(J)->formula = formulaJ;
+        }
+        const int target = sort == QLatin1String("SORT(A)") ? H : D;
+        const QStringList before = page.snapshot();
+        page.start(sort);
+        for (int r = 0; r < 10; ++r)
+            QCOMPARE(page.at(r, target).value, Tbn_MISSING_VALUE);
+        expectPage(page, before, {});
+    }
+
+    // A frequency column stays where it is unless the nearest column on its left that is
+    // no frequency column holds plain values: with no column there, or with a class column
+    // there behind the class counts, its values are counts of classes that stay.
+    void sortLeavesFrequenciesOfClasses_data()
+    {
+        QTest::addColumn<QStringList>("columns"); // A, B, C, D; "f:" marks a frequency column
+        QTest::addColumn<QStringList>("sorted");  // the same columns after SORT(D) into F
+        QTest::newRow("frequency column with nothing on its left")
+            << QStringList({"f:7|8|9", "", "", "3|1|2"}) << QStringList({"7|8|9", "", "", "1|2|3"});
+        QTest::newRow("frequency column beside the counts of classes")
+            << QStringList({"0-10|10-20|20-30", "f:4|5|6", "f:1|2|3", "3|1|2"})
+            << QStringList({"0-10|10-20|20-30", "4|5|6", "1|2|3", "1|2|3"});
+        QTest::newRow("frequency column of plain values")
+            << QStringList({"a|b|c", "f:4|5|6", "f:1|2|3", "3|1|2"})
+            << QStringList({"b|c|a", "5|6|4", "2|3|1", "1|2|3"});
+    }
+
+    void sortLeavesFrequenciesOfClasses()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, sorted);
+        Page page;
+        for (int c = 0; c < columns.size(); ++c) {
+            QString texts = columns.at(c);
+            const bool frequency = texts.startsWith(QLatin1String("f:"));
+            page.set(c, texts.mid(frequency ? 2 : 0).split(QLatin1Char('|')));
+            if (frequency)
+                page.col(c)->setEffectiveType(TbnColumnFrequency);
+        }
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORT(D)"), F), 3);
+        QMap<int, QString> changed;
+        for (int c = 0; c < sorted.size(); ++c)
+            changed[c] = sorted.at(c);
+        expectPage(page, before, changed);
+    }
+
+    // Formula columns that read each other are followed once each: the key computed from
+    // them moves with the rows, and the page is sorted by it.
+    void sortKeyedOnFormulasThatReadEachOther()
+    {
+        constexpr int G = 6, H = 7;
+        Page page;
+        page.set(A, {"x", "y", "z"});
+        page.set(G, {"6", "2", "4"});
+        page.col(G)->setUserType(TbnColumnFormula);
+        page.col(G)->formula = QStringLiteral("H+1");
+        page.set(H, {"5", "1", "3"});
+        page.col(H)->setUserType(TbnColumnFormula);
+        page.col(H)->formula = QStringLiteral("G*2");
+        const QStringList before = page.snapshot();
+        QCOMPARE(page.fill(QStringLiteral("SORT(G)"), D), 3);
+        expectPage(page, before, {{A, "y|z|x"}, {G, "2|4|6"}, {H, "1|3|5"}});
+    }
+
     void sortCarriesTheRows()
     {
         Page page;
