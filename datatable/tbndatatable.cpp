@@ -604,45 +604,37 @@ void TbnDataTable::followCellEdit(int row)
         // The formulas evaluated row by row come first, at the rows around the edit: a sort
         // keyed on one of them then orders the page by values that already take the edit
         // in, and the recalculation after it finds nothing more to move.
-        std::bitset<ColumnCount> rowByRow;
+        std::bitset<ColumnCount> wholeColumn;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (col.type() != TbnColumnFormula || col.formula.isEmpty())
                 continue;
+            touched = true;
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
-            if (!evaluator.readsFromRowZero()) {
-                rowByRow[static_cast<std::size_t>(i)] = true;
-                touched = true;
+            if (evaluator.readsFromRowZero())
+                wholeColumn[static_cast<std::size_t>(i)] = true;
+            else
                 evaluateFormulaRows(i, r0, r1);
-            }
         }
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
-            const TbnColumnType type = col.type();
-            if (rowByRow[static_cast<std::size_t>(i)])
-                continue;
-            if (type == TbnColumnFormula && !col.formula.isEmpty()) {
-                touched = true;
+            if (wholeColumn[static_cast<std::size_t>(i)]) {
+                // Its rows rest on what row 0 built: evaluate the whole column in order so
+                // that it never reads another formula's state.
                 evaluator.setFormula(col.formula);
                 evaluator.toPostfix();
-                if (evaluator.readsFromRowZero()) {
-                    // Its rows rest on what row 0 built: evaluate the whole column in
-                    // order so that it never reads another formula's state.
-                    fromRowZero = true;
-                    const int last = std::max({r1, highest[i], col.rowCount() - 1});
-                    evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
-                    const int other = evaluator.companionColumn;
-                    if (other >= 0 && other < ColumnCount && other != i) {
-                        const int otherLast = std::min(
-                            std::max(last, doc->columns[other].rowCount() - 1), TbnDataTable::LastRow);
-                        for (int b = 0; b <= otherLast; ++b)
-                            refreshCell(b, other, false);
-                    }
-                } else {
-                    evaluateFormulaRows(i, r0, r1);
+                fromRowZero = true;
+                const int last = std::max({r1, highest[i], col.rowCount() - 1});
+                evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
+                const int other = evaluator.companionColumn;
+                if (other >= 0 && other < ColumnCount && other != i) {
+                    const int otherLast = std::min(
+                        std::max(last, doc->columns[other].rowCount() - 1), TbnDataTable::LastRow);
+                    for (int b = 0; b <= otherLast; ++b)
+                        refreshCell(b, other, false);
                 }
-            } else if (type == TbnColumnFrequency) {
+            } else if (col.type() == TbnColumnFrequency) {
                 touched = true;
                 commitCell(row, i);
             }
