@@ -371,12 +371,12 @@ void KvMainWindow::openInitialDocument()
         const int state = settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
         setWindowState(Qt::WindowStates(state) & (Qt::WindowMinimized | Qt::WindowMaximized
                                                   | Qt::WindowFullScreen | Qt::WindowActive));
-        newGraphic();
+        addFirstPage();
     } else if (oleMode == OleNone) {
         openRelatedFile(commandLine.path);
         // A file that could not be taken leaves a page to work on, never an empty window.
         if (collection && collection->count() == 0)
-            newGraphic();
+            addFirstPage();
         if (collection)
             collection->update();
         grabConnectedPicture();
@@ -680,6 +680,16 @@ void KvMainWindow::closeDocument()
     selectCurrentInFilmStrip();
 }
 
+void KvMainWindow::addFirstPage()
+{
+    // The page a document is given because it has none is part of it as it starts, not a
+    // change the user made: it leaves the document as modified as it was.
+    const bool wasModified = collection && collection->isModified();
+    newGraphic();
+    if (collection && !wasModified)
+        collection->setModified(false);
+}
+
 void KvMainWindow::fileNew()
 {
     if (!fileClose())
@@ -754,7 +764,7 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
         collection->setModified(true);
     }
     if (collection->count() == 0) {
-        newGraphic();
+        addFirstPage();
         autoSave();
         selectCurrentInFilmStrip();
     }

@@ -183,6 +183,10 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
     if (TbnMainWidget *main = panes())
         main->setDocument(page, true);
     fillToolBar();
+    // A page added is a change of the document, as a page deleted is: it is not in the
+    // file until a save, and closing asks for one. Where the program itself gives a new
+    // document its first page, it clears the mark again (addFirstPage).
+    page->setModified(true);
     if (autoSaveOnChange)
         autoSave();
 }
@@ -392,7 +396,7 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
             page->setGeometry(r);
     }
     if (collection->count() == 0)
-        newGraphic();
+        addFirstPage();
     if (!collection->currentGraphic())
         collection->setCurrentIndex(0);
     if (TbnMainWidget *main = panes())
