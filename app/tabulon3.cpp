@@ -233,6 +233,11 @@ bool Tabulon3::saveFile(const QString &fileName)
            "took its place); nothing was written")
             .arg(connectedPath);
     QString why;
+    // A companion removed from outside, with nothing at all put under its name, is made
+    // anew as it was made at first: exclusively, so that whatever comes there meanwhile
+    // stops the save with its reason.
+    if (companion && !companionFile.absent && nothingIsAt(companionFile.path))
+        companionFile = nothingAt(companionFile.path);
     if (companion && !makeCompanionAgain(&why)) {
         QApplication::restoreOverrideCursor();
         return refuse(tr("it cannot be created as a new file (%1); nothing was written").arg(why));
