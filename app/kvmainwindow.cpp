@@ -61,10 +61,12 @@ void KvMainWindow::settingsNotSaved(const QString &fileName, const QString &reas
     if (settingsFailureTold)
         return;
     settingsFailureTold = true;
+    // A settings file is kept only where there was one: a first write that fails leaves none.
+    const QString kept = QFileInfo::exists(fileName) ? tr("The file is kept as it was. ") : QString();
     const QString text =
-            tr("The settings could not be saved in the file %1. %2\n\nThe file is kept as it was. The program "
-               "goes on with the settings it has, but changes made to them may be lost when it ends.")
-                    .arg(QDir::toNativeSeparators(fileName), reason);
+            tr("The settings could not be saved in the file %1. %2\n\n%3The program goes on with the "
+               "settings it has, but changes made to them may be lost when it ends.")
+                    .arg(QDir::toNativeSeparators(fileName), reason, kept);
     KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
 }
 

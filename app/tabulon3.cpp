@@ -250,6 +250,10 @@ bool Tabulon3::saveFile(const QString &fileName)
         companionSaveOpening(fileName);
     QSaveFile file(fileName);
     KvFileIdentity written;
+    // The empty file made to hold the companion's name is no earlier document: a failure
+    // removes it again and leaves nothing to keep.
+    const KvEarlierFile earlier = companion && companionFile.size == 0 ? KvEarlierFile::Placeholder
+                                                                      : KvEarlierFile::AsFound;
     const bool committed = !bytes.isEmpty()
         && kvWriteFileWhole(file, [&](QIODevice *device, QString *error) {
                // Looked at again with the save file open, since the save file goes to
@@ -268,7 +272,7 @@ bool Tabulon3::saveFile(const QString &fileName)
                    return false;
                }
                return true;
-           }, &why);
+           }, &why, earlier);
     QApplication::restoreOverrideCursor();
     if (!committed) {
         if (companion)
