@@ -61,10 +61,12 @@ void KvMainWindow::settingsNotSaved(const QString &fileName, const QString &reas
     if (settingsFailureTold)
         return;
     settingsFailureTold = true;
+    // A settings file is kept only where there was one: a first write that fails leaves none.
+    const QString kept = QFileInfo::exists(fileName) ? tr("The file is kept as it was. ") : QString();
     const QString text =
-            tr("The settings could not be saved in the file %1. %2\n\nThe file is kept as it was. The program "
-               "goes on with the settings it has, but changes made to them may be lost when it ends.")
-                    .arg(QDir::toNativeSeparators(fileName), reason);
+            tr("The settings could not be saved in the file %1. %2\n\n%3The program goes on with the "
+               "settings it has, but changes made to them may be lost when it ends.")
+                    .arg(QDir::toNativeSeparators(fileName), reason, kept);
     KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), text, QMessageBox::Ok);
 }
 
@@ -371,12 +373,12 @@ void KvMainWindow::openInitialDocument()
         const int state = settings.value(QStringLiteral("mainWindowState2"), 0).toInt();
         setWindowState(Qt::WindowStates(state) & (Qt::WindowMinimized | Qt::WindowMaximized
                                                   | Qt::WindowFullScreen | Qt::WindowActive));
-        newGraphic();
+        addFirstPage();
     } else if (oleMode == OleNone) {
         openRelatedFile(commandLine.path);
         // A file that could not be taken leaves a page to work on, never an empty window.
         if (collection && collection->count() == 0)
-            newGraphic();
+            addFirstPage();
         if (collection)
             collection->update();
         grabConnectedPicture();
@@ -680,6 +682,16 @@ void KvMainWindow::closeDocument()
     selectCurrentInFilmStrip();
 }
 
+void KvMainWindow::addFirstPage()
+{
+    // The page a document is given because it has none is part of it as it starts, not a
+    // change the user made: it leaves the document as modified as it was.
+    const bool wasModified = collection && collection->isModified();
+    newGraphic();
+    if (collection && !wasModified)
+        collection->setModified(false);
+}
+
 void KvMainWindow::fileNew()
 {
     if (!fileClose())
@@ -754,7 +766,7 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
         collection->setModified(true);
     }
     if (collection->count() == 0) {
-        newGraphic();
+        addFirstPage();
         autoSave();
         selectCurrentInFilmStrip();
     }

@@ -372,6 +372,10 @@ protected:
     // makes it again.
     void dropEmptyCompanion();
 
+    // Adds the page a document without pages starts with (start-up, a file of no pages),
+    // leaving the document as modified as it was.
+    void addFirstPage();
+
     void connectCollectionSignals();
     void buildActions();
     // cutAndPaste puts Cut and Paste into the Edit menu.

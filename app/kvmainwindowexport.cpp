@@ -173,7 +173,7 @@ bool KvMainWindow::printPage(QPrinter *printer)
                               + QStringLiteral(".XXXXXX"));
         if (!beside.open()) {
             why = tr("No file can be made in its folder.") + QLatin1Char(' ')
-                  + kvFailedAndKept(beside.errorString());
+                  + kvFailedWrite(beside.errorString(), target);
         } else {
             printer->setOutputFileName(beside.fileName());
             printed = paintPage(printer, &why);
@@ -186,7 +186,7 @@ bool KvMainWindow::printPage(QPrinter *printer)
                     why = tr("The printed file was not written whole; the disk may be full.");
             }
             if (!printed) {
-                why = kvFailedAndKept(why);
+                why = kvFailedWrite(why, target);
             } else {
                 QSaveFile file(target);
                 printed = kvWriteFileWhole(

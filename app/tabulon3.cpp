@@ -183,6 +183,10 @@ void Tabulon3::_newGraphicHelper(TabulonWidget *page)
     if (TbnMainWidget *main = panes())
         main->setDocument(page, true);
     fillToolBar();
+    // A page added is a change of the document, as a page deleted is: it is not in the
+    // file until a save, and closing asks for one. Where the program itself gives a new
+    // document its first page, it clears the mark again (addFirstPage).
+    page->setModified(true);
     if (autoSaveOnChange)
         autoSave();
 }
@@ -229,6 +233,11 @@ bool Tabulon3::saveFile(const QString &fileName)
            "took its place); nothing was written")
             .arg(connectedPath);
     QString why;
+    // A companion removed from outside, with nothing at all put under its name, is made
+    // anew as it was made at first: exclusively, so that whatever comes there meanwhile
+    // stops the save with its reason.
+    if (companion && !companionFile.absent && nothingIsAt(companionFile.path))
+        companionFile = nothingAt(companionFile.path);
     if (companion && !makeCompanionAgain(&why)) {
         QApplication::restoreOverrideCursor();
         return refuse(tr("it cannot be created as a new file (%1); nothing was written").arg(why));
@@ -241,6 +250,10 @@ bool Tabulon3::saveFile(const QString &fileName)
         companionSaveOpening(fileName);
     QSaveFile file(fileName);
     KvFileIdentity written;
+    // The empty file made to hold the companion's name is no earlier document: a failure
+    // removes it again and leaves nothing to keep.
+    const KvEarlierFile earlier = companion && companionFile.size == 0 ? KvEarlierFile::Placeholder
+                                                                      : KvEarlierFile::AsFound;
     const bool committed = !bytes.isEmpty()
         && kvWriteFileWhole(file, [&](QIODevice *device, QString *error) {
                // Looked at again with the save file open, since the save file goes to
@@ -259,7 +272,7 @@ bool Tabulon3::saveFile(const QString &fileName)
                    return false;
                }
                return true;
-           }, &why);
+           }, &why, earlier);
     QApplication::restoreOverrideCursor();
     if (!committed) {
         if (companion)
@@ -392,7 +405,7 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
             page->setGeometry(r);
     }
     if (collection->count() == 0)
-        newGraphic();
+        addFirstPage();
     if (!collection->currentGraphic())
         collection->setCurrentIndex(0);
     if (TbnMainWidget *main = panes())

@@ -102,13 +102,18 @@ KvFileIdentity nothingAt(const QString &path)
     return identity;
 }
 
+bool nothingIsAt(const QString &path)
+{
+    struct stat info;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) != 0
+           && errno == ENOENT;
+}
+
 bool nameStillHolds(const KvFileIdentity &identity)
 {
     if (!identity.absent)
         return isSameRegularFile(identity);
-    struct stat info;
-    return identity.isSet() && ::lstat(QFile::encodeName(identity.path).constData(), &info) != 0
-           && errno == ENOENT;
+    return identity.isSet() && nothingIsAt(identity.path);
 }
 
 bool isSaveFileInPlace(int fd, const KvFileIdentity &identity)

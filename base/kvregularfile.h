@@ -49,6 +49,8 @@ bool isInFolderOf(int fd, const QString &path);
 // The identity of a name that holds nothing yet: a file that is to be made there must find
 // it so.
 KvFileIdentity nothingAt(const QString &path);
+// True when nothing at all, not even a link, is under the name path.
+bool nothingIsAt(const QString &path);
 // True while identity.path holds what identity says: nothing at all (not even a link) for
 // an identity made by nothingAt, else the same regular file, not through a link.
 bool nameStillHolds(const KvFileIdentity &identity);

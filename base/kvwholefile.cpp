@@ -1,6 +1,7 @@
 #include "kvwholefile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -90,10 +91,29 @@ QString kvFailedAndKept(const QString &reason)
     return first.isEmpty() ? kept : first + QLatin1Char(' ') + kept;
 }
 
+QString kvFailedAndNothingWritten(const QString &reason)
+{
+    const QString none = wholeText("Nothing was written.");
+    const QString first = kvAsSentence(reason);
+    return first.isEmpty() ? none : first + QLatin1Char(' ') + none;
+}
+
+QString kvFailedWrite(const QString &reason, const QString &fileName)
+{
+    // A file reached through a link is kept as well; a link to nothing keeps no file.
+    return QFileInfo::exists(fileName) ? kvFailedAndKept(reason) : kvFailedAndNothingWritten(reason);
+}
+
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
-                      QString *error)
+                      QString *error, KvEarlierFile earlier)
 {
+    // Only a file that was there before the write is kept by its failure; the message
+    // never speaks of one that never was.
+    const bool hadEarlier = earlier == KvEarlierFile::AsFound && QFileInfo::exists(file.fileName());
+    auto whatFailed = [hadEarlier](const QString &reason) {
+        return hadEarlier ? kvFailedAndKept(reason) : kvFailedAndNothingWritten(reason);
+    };
     auto refuse = [error](const QString &why) {
         if (error)
             *error = why;
@@ -108,7 +128,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         made = produce(&output, &why);
         if (output.failed()) {
             file.cancelWriting();
-            return refuse(kvFailedAndKept(output.errorString()));
+            return refuse(whatFailed(output.errorString()));
         }
     }
     if (!made) {
@@ -116,7 +136,7 @@ bool kvWriteFileWhole(QSaveFile &file,
         return refuse(why);
     }
     if (!file.commit())
-        return refuse(kvFailedAndKept(writeFailure(file)));
+        return refuse(whatFailed(writeFailure(file)));
     // Closing the file failed after its bytes were taken: it replaced the earlier one, and
     // what the system holds of it is not known.
     if (file.error() != QFileDevice::NoError)

@@ -10,6 +10,12 @@ class QFileDevice;
 class QIODevice;
 class QSaveFile;
 
+// What stood under a file's name before a write of it, which a failure leaves there.
+enum class KvEarlierFile {
+    AsFound,    // whatever is at the name when the write begins
+    Placeholder // an empty file the caller made only to hold the name; it is no earlier file
+};
+
 // Writes a file whole or not at all. produce writes the file's bytes to the device it is
 // given (which it may seek, as the TIFF writer does) and returns false, with its reason,
 // when it cannot make them. The save file is opened here without a buffer of its own, so
@@ -19,10 +25,11 @@ class QSaveFile;
 // and whatever file was there stays as it was. The writers produce hands the device to
 // (QTextStream, Qt's image handlers) do not all check what a write returns, so produce's
 // own success alone proves nothing. Returns false with the reason in error, in words for
-// the user: "The disk is full." when the system says so.
+// the user: "The disk is full." when the system says so, followed by what became of the
+// name (kvFailedWrite).
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
-                      QString *error);
+                      QString *error, KvEarlierFile earlier = KvEarlierFile::AsFound);
 
 // A reason as a sentence of its own: the system's texts ("File too large") end without a
 // full stop, so one is added where the text ends in no stop of its own.
@@ -31,6 +38,10 @@ QString kvAsSentence(const QString &reason);
 // The reason a file was not written and what that means for the earlier file, as two
 // sentences: "<reason>. Any earlier file of that name is kept as it was."
 QString kvFailedAndKept(const QString &reason);
+// The same for a file that had no earlier file to keep: "<reason>. Nothing was written."
+QString kvFailedAndNothingWritten(const QString &reason);
+// One of the two, as the file named fileName is there (not only a link) or not now.
+QString kvFailedWrite(const QString &reason, const QString &fileName);
 
 // Writes bytes whole to a file another writer opened and will close or discard (as the save
 // file Qt's settings writer hands its format's writer), and flushes it: true only when

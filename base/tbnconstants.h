@@ -90,8 +90,8 @@ inline constexpr const char makerVoicemail[] = "Voicemail: +44 1632 960417";
 inline constexpr const char makerFax[] = "Fax: +44 1632 960418";
 inline constexpr const char legalNotice[] =
     "Copyright (C) Wendrake Learning Software. All rights reserved.";
-inline constexpr const char newsletterUrl[] = "https://www.wendrake.example/tabulon/newsletter";
-inline constexpr const char emailTutorialsUrl[] = "https://www.wendrake.example/tabulon/tutorials";
+inline constexpr const char newsletterUrl[] = "https://www.wendrake.example/tabulon/newsletter.php";
+inline constexpr const char emailTutorialsUrl[] = "https://www.wendrake.example/tabulon/emailtutes.php";
 inline constexpr const char makerSiteUrl[] = "https://www.wendrake.example/";
 inline constexpr const char makerEmail[] = "support@wendrake.example";
 // The makers' teacher-resource site (Resources menu).

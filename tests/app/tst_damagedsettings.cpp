@@ -156,6 +156,9 @@ private slots:
         // The reason after it, in a sentence of its own.
         const QString reason = told.at(0).mid(head.size()).section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(reason.size() > 1 && reason.endsWith(QLatin1Char('.')), qPrintable(told.at(0)));
+        // The file that was there is kept, and said to be.
+        QVERIFY2(told.at(0).section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("The file is kept as it was. ")),
+                 qPrintable(told.at(0)));
         // What the program holds goes on: the values written are seen.
         QCOMPARE(KvSettings().value(QStringLiteral("mainWindowGeometry")).toByteArray(), started.w.saveGeometry());
     }
@@ -218,8 +221,9 @@ private slots:
         const QString text = QStringLiteral("The settings could not be saved in the file %1. The file or its folder "
                                             "cannot be written to.\n\n")
                                      .arg(QDir::toNativeSeparators(path));
+        // No settings file was there, so none is said to be kept.
         for (const QString &message : told)
-            QVERIFY2(message.startsWith(text), qPrintable(message));
+            QVERIFY2(message.startsWith(text + QStringLiteral("The program goes on")), qPrintable(message));
     }
 
     // Settings written without a break on another thread while windows start and go: each

@@ -9,6 +9,7 @@
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
 #include "tbndatatable.h"
+#include "tbnfilesizelimit.h"
 #include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
@@ -23,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -81,6 +85,29 @@ bool showsColour(const QImage &image, const QColor &colour)
     return false;
 }
 
+const QString saveQuestion = QStringLiteral("The file has been modified.\nDo you want to save your changes?");
+
+// The titles of the pages a document file holds, read in a window of its own; empty when
+// the file cannot be read.
+QStringList titlesIn(const QString &file)
+{
+    TbnTest::DialogResponder quiet;
+    Window check;
+    QStringList titles;
+    if (check.w.loadFile(file, check.doc(), nullptr))
+        titles = check.titles();
+    return titles;
+}
+
+// What the grid's editor does when the user types a text into a cell and moves on.
+void typeInto(TbnDataTable *table, int row, int column, const QString &text)
+{
+    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+    table->setCurrentCell(row, column);
+    table->getOrCreateItem(row, column)->setText(text);
+    table->setCurrentCell(row + 1, column);
+}
+
 QString expectedTitle(const QString &shownName)
 {
     return QStringLiteral("Tabulon 3 - ") + shownName;
@@ -92,8 +119,9 @@ class TestFileCommands : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString path(const QString &name) const { return folder.filePath(name); }
+    // A folder of its own for every test and row: what one leaves there is not the next's.
+    QScopedPointer<QTemporaryDir> scratch;
+    QString path(const QString &name) const { return scratch->filePath(name); }
 
     // Saves a document of n titled pages under name.
     void makeFile(const QString &name, int n, const QString &prefix)
@@ -111,6 +139,7 @@ private slots:
     {
         TbnTest::clearSettings();
         KvDialogSeam::reset();
+        scratch.reset(new QTemporaryDir);
     }
     void cleanup() { KvDialogSeam::reset(); }
 
@@ -134,6 +163,16 @@ private slots:
     void openedDocumentIsUnmodified();
     void shownFilmStripFollowsTheDocument_data();
     void shownFilmStripFollowsTheDocument();
+    void addedPageAsksToSave_data();
+    void addedPageAsksToSave();
+    void addedPageOfADocumentStartedOnAnOfficeFile_data();
+    void addedPageOfADocumentStartedOnAnOfficeFile();
+    void startedOpenedAndNewAreUnmodified_data();
+    void startedOpenedAndNewAreUnmodified();
+    void removedFileIsSavedAnew_data();
+    void removedFileIsSavedAnew();
+    void failedWriteSaysWhatBecameOfTheFile_data();
+    void failedWriteSaysWhatBecameOfTheFile();
 };
 
 void TestFileCommands::cancelLeavesEverything_data()
@@ -299,7 +338,7 @@ void TestFileCommands::mergeGoodAndRefusedFiles()
              QStringList({QStringLiteral("3 graphics merged from ") + path("three.tnd")}));
     QVERIFY(one.doc()->isModified()); // the merged pages are not saved yet
     QCOMPARE(one.w.currentFile, path("own.tnd"));
-    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(), folder.path());
+    QCOMPARE(KvSettings().value(QStringLiteral("lastDirectory")).toString(), scratch->path());
 
     // A file that does not read: the reason is given and nothing changes.
     answers.setOpenFileAnswer(path("refused.tnd"));
@@ -508,7 +547,7 @@ void TestFileCommands::notAFileIsRefusedAtOnce()
     if (name == "pipe.tnd" && !QFileInfo::exists(file))
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     if (name == "folder.tnd")
-        QVERIFY(QDir(folder.path()).mkpath(name));
+        QVERIFY(QDir(scratch->path()).mkpath(name));
 
     TbnTest::DialogResponder answers;
     Window one;
@@ -706,6 +745,331 @@ void TestFileCommands::shownFilmStripFollowsTheDocument()
                                 || showsColour(shown, QColor(220, 220, 255));
         QCOMPARE(showsCells, cells > 0);
     }
+}
+
+void TestFileCommands::addedPageAsksToSave_data()
+{
+    QTest::addColumn<QString>("add");     // the File menu entry that adds the page
+    QTest::addColumn<QString>("closing"); // the command that closes the document
+    QTest::addColumn<int>("answer");      // to the save question
+    for (const char *add : {"graphic", "copy"}) {
+        for (const char *closing : {"exit", "close", "new", "open"}) {
+            QTest::addRow("add %s, %s, save", add, closing) << add << closing << int(QMessageBox::Yes);
+            QTest::addRow("add %s, %s, cancel", add, closing)
+                << add << closing << int(QMessageBox::Cancel);
+        }
+    }
+}
+
+// A page added to a saved document through the File menu, a fresh one or a copy of the
+// current one, is a change: every command that closes the document asks to save it, Yes
+// writes the page into the file and Cancel leaves everything as it was.
+void TestFileCommands::addedPageAsksToSave()
+{
+    QFETCH(QString, add);
+    QFETCH(QString, closing);
+    QFETCH(int, answer);
+    makeFile(QStringLiteral("other.tnd"), 1, QStringLiteral("Other "));
+    makeFile(QStringLiteral("mine.tnd"), 1, QStringLiteral("Mine "));
+    const QByteArray saved = fileBytes(path("mine.tnd"));
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    one.w.openFile(path("mine.tnd"));
+    QVERIFY(!one.doc()->isModified());
+    (add == "copy" ? one.w.newCopyGraphicAct : one.w.newGraphicAct)->trigger();
+    QCOMPARE(one.doc()->count(), 2);
+    const QString added = one.data(1)->options.title;
+    QCOMPARE(added == QStringLiteral("Mine 1"), add == "copy");
+    QVERIFY(one.doc()->isModified());
+    // Nothing is written before the question.
+    QCOMPARE(fileBytes(path("mine.tnd")), saved);
+
+    answers.queueMessage(QMessageBox::StandardButton(answer));
+    answers.setOpenFileAnswer(path("other.tnd"));
+    if (closing == "exit")
+        one.w.exitAct->trigger();
+    else if (closing == "close")
+        one.w.closeAct->trigger();
+    else if (closing == "new")
+        one.w.newAct->trigger();
+    else
+        one.w.openAct->trigger();
+    QCOMPARE(answers.messages(), QStringList{saveQuestion});
+
+    if (answer == QMessageBox::Cancel) {
+        QVERIFY(one.w.isVisible());
+        QCOMPARE(one.titles(), QStringList({"Mine 1", added}));
+        QVERIFY(one.doc()->isModified());
+        QCOMPARE(fileBytes(path("mine.tnd")), saved);
+        return;
+    }
+    QCOMPARE(titlesIn(path("mine.tnd")), QStringList({"Mine 1", added}));
+    QCOMPARE(one.w.isVisible(), closing != "exit");
+    if (closing == "close")
+        QCOMPARE(one.doc()->count(), 0);
+    if (closing == "new")
+        QCOMPARE(one.doc()->count(), 1);
+    if (closing == "open")
+        QCOMPARE(one.titles(), QStringList{"Other 1"});
+    QVERIFY(!one.doc()->isModified());
+}
+
+void TestFileCommands::addedPageOfADocumentStartedOnAnOfficeFile_data()
+{
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("companion"); // "none" yet, "plain" or "connected" (kind 1)
+    for (const char *add : {"graphic", "copy"}) {
+        QTest::addRow("add %s, companion made at the start", add) << add << "none";
+        QTest::addRow("add %s, companion there", add) << add << "plain";
+        QTest::addRow("add %s, connected companion there", add) << add << "connected";
+    }
+}
+
+// Started on an office document from the command line: a page added to its companion is
+// a change that Exit asks to save, unless the companion is a connected document, which
+// saves itself at the addition and so has nothing left to ask.
+void TestFileCommands::addedPageOfADocumentStartedOnAnOfficeFile()
+{
+    QFETCH(QString, add);
+    QFETCH(QString, companion);
+    const QString office = path("paper.txt");
+    const QString tnd = office + QStringLiteral(".tnd");
+    writeBytes(office, "office");
+    if (companion != "none") {
+        TbnTest::DialogResponder quiet;
+        Window source;
+        source.data(0)->options.title = QStringLiteral("Paper 1");
+        source.w.connectKind = companion == "connected" ? 1 : 0;
+        source.w.connectedPath = office;
+        QVERIFY(source.w.saveFile(tnd));
+    }
+
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+    w.setArguments({office});
+    w.initialize();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QFileInfo(tnd).isFile());
+    QCOMPARE(w.currentFile, tnd);
+    QVERIFY(!w.document()->isModified());
+    QVERIFY(answers.messages().isEmpty());
+    const QString first = w.document()->pageAt(0)->document()->options.title;
+    const QByteArray before = fileBytes(tnd);
+
+    (add == "copy" ? w.newCopyGraphicAct : w.newGraphicAct)->trigger();
+    QCOMPARE(w.document()->count(), 2);
+    const QString added = w.document()->pageAt(1)->document()->options.title;
+    if (companion == "connected") {
+        // Saved at once, so Exit asks nothing.
+        QCOMPARE(titlesIn(tnd), QStringList({first, added}));
+        w.exitAct->trigger();
+        QVERIFY(answers.messages().isEmpty());
+    } else {
+        QCOMPARE(fileBytes(tnd), before);
+        answers.queueMessage(QMessageBox::Yes);
+        w.exitAct->trigger();
+        QCOMPARE(answers.messages(), QStringList{saveQuestion});
+    }
+    QVERIFY(!w.isVisible());
+    QCOMPARE(titlesIn(tnd), QStringList({first, added}));
+}
+
+void TestFileCommands::startedOpenedAndNewAreUnmodified_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("started without a file") << "start";
+    QTest::newRow("started on a document") << "start on tnd";
+    QTest::newRow("started on an office file, companion made") << "start on office";
+    QTest::newRow("started on an office file, companion there") << "start on office again";
+    QTest::newRow("started on a file that is not there") << "start on missing";
+    QTest::newRow("new") << "new";
+    QTest::newRow("open") << "open";
+    QTest::newRow("open a document of no pages") << "open empty";
+}
+
+// The page a document is given when it starts, opens or is made new is part of it, not a
+// change: Exit asks nothing.
+void TestFileCommands::startedOpenedAndNewAreUnmodified()
+{
+    QFETCH(QString, how);
+    makeFile(QStringLiteral("mine.tnd"), 2, QStringLiteral("Mine "));
+    writeBytes(path("paper.txt"), "office");
+    {
+        // A document whose pages were all deleted.
+        TbnTest::DialogResponder quiet;
+        Window source;
+        source.w.deleteGraphic(source.pageAt(0));
+        QCOMPARE(source.doc()->count(), 0);
+        QVERIFY(source.w.saveFile(path("empty.tnd")));
+    }
+    if (how == "start on office again") {
+        TbnTest::DialogResponder quiet;
+        Tabulon3 first;
+        first.setArguments({path("paper.txt")});
+        first.initialize();
+        QVERIFY(QFileInfo(path("paper.txt.tnd")).isFile());
+    }
+
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+    QStringList arguments;
+    if (how == "start on tnd")
+        arguments << path("mine.tnd");
+    if (how.startsWith("start on office"))
+        arguments << path("paper.txt");
+    if (how == "start on missing")
+        arguments << path("missing.txt");
+    w.setArguments(arguments);
+    w.initialize();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int told = answers.messages().size(); // "Unable to Connect" for a missing file
+    QCOMPARE(told, how == "start on missing" ? 1 : 0);
+    if (how == "new") {
+        w.newGraphicAct->trigger();
+        answers.queueMessage(QMessageBox::No);
+        w.newAct->trigger();
+        QCOMPARE(answers.messages(), QStringList{saveQuestion});
+    } else if (how.startsWith("open")) {
+        answers.setOpenFileAnswer(path(how == "open" ? "mine.tnd" : "empty.tnd"));
+        w.openAct->trigger();
+    }
+    QVERIFY(w.document()->count() >= 1);
+    QVERIFY(!w.document()->isModified());
+    const QStringList before = answers.messages();
+    w.exitAct->trigger();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(answers.messages(), before);
+}
+
+void TestFileCommands::removedFileIsSavedAnew_data()
+{
+    QTest::addColumn<QString>("started"); // "office": on paper.txt; "document": on its .tnd
+    QTest::addColumn<QString>("meanwhile"); // what was put in the file's place
+    for (const char *started : {"office", "document"}) {
+        QTest::addRow("%s, removed", started) << started << "";
+        QTest::addRow("%s, another file", started) << started << "file";
+    }
+    QTest::newRow("office, a link to a document") << "office" << "link";
+    QTest::newRow("office, a link to nowhere") << "office" << "dangling";
+}
+
+// A document whose file was removed from outside while it was open is saved anew by Ctrl+S,
+// also the companion of an office document, made anew as exclusively as it was made at
+// the start. A companion whose place another file or a link took is never written over or
+// through, and the message says why.
+void TestFileCommands::removedFileIsSavedAnew()
+{
+    QFETCH(QString, started);
+    QFETCH(QString, meanwhile);
+    const QString office = path("paper.txt");
+    const QString tnd = office + QStringLiteral(".tnd");
+    writeBytes(office, "office");
+    makeFile(QStringLiteral("other.tnd"), 1, QStringLiteral("Other "));
+    const QByteArray other = fileBytes(path("other.tnd"));
+    if (started == "document")
+        makeFile(QStringLiteral("paper.txt.tnd"), 1, QStringLiteral("Paper "));
+
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+    w.setArguments({started == "office" ? office : tnd});
+    w.initialize();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.currentFile, tnd);
+    QVERIFY(QFileInfo(tnd).isFile());
+
+    QVERIFY(QFile::remove(tnd));
+    if (meanwhile == "file")
+        QVERIFY(QFile::copy(path("other.tnd"), tnd));
+    if (meanwhile == "link")
+        QVERIFY(QFile::link(path("other.tnd"), tnd));
+    if (meanwhile == "dangling")
+        QVERIFY(QFile::link(path("nowhere.tnd"), tnd));
+
+    TbnDataTable *table = w.panes()->dataTable();
+    typeInto(table, 0, 0, QStringLiteral("7"));
+    w.document()->pageAt(0)->document()->options.title = QStringLiteral("Marked");
+    w.saveAct->trigger();
+
+    if (meanwhile.isEmpty() || started == "document") {
+        // An ordinary document is the user's own, saved where it is named.
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join('|')));
+        QVERIFY(QFileInfo(tnd).isFile() && !QFileInfo(tnd).isSymLink());
+        QCOMPARE(titlesIn(tnd), QStringList{"Marked"});
+        QVERIFY(!w.document()->isModified());
+        // The file made anew is the one the next save finds.
+        w.document()->pageAt(0)->document()->options.title = QStringLiteral("Again");
+        w.document()->setModified(true);
+        w.saveAct->trigger();
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join('|')));
+        QCOMPARE(titlesIn(tnd), QStringList{"Again"});
+        return;
+    }
+    QCOMPARE(answers.messages(),
+             QStringList{QStringLiteral("Cannot write file %1:\nit is no longer the graph document "
+                                        "that was made for %2 (another file or a link took its "
+                                        "place); nothing was written.")
+                             .arg(tnd, office)});
+    QVERIFY(w.document()->isModified());
+    QCOMPARE(fileBytes(path("other.tnd")), other);
+    QCOMPARE(QFileInfo(tnd).isSymLink(), meanwhile != "file");
+    if (meanwhile == "file")
+        QCOMPARE(fileBytes(tnd), other);
+    QVERIFY(!QFileInfo::exists(path("nowhere.tnd")));
+}
+
+void TestFileCommands::failedWriteSaysWhatBecameOfTheFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("earlier"); // a file of that name was there before
+    QTest::newRow("started on an office file, no companion yet") << "office" << false;
+    QTest::newRow("saved as a new name") << "save as" << false;
+    QTest::newRow("saved over its file") << "save" << true;
+}
+
+// A save that a full disk cuts short says the disk's reason, then what became of the name:
+// an earlier file is kept, and where there was none nothing was written.
+void TestFileCommands::failedWriteSaysWhatBecameOfTheFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, earlier);
+    const QString office = path("paper.txt");
+    writeBytes(office, "office");
+    makeFile(QStringLiteral("mine.tnd"), 1, QStringLiteral("Mine "));
+    const QByteArray mine = fileBytes(path("mine.tnd"));
+    const QString target = how == "office" ? office + QStringLiteral(".tnd")
+                           : how == "save" ? path("mine.tnd")
+                                           : path("new.tnd");
+
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+    w.setArguments(how == "office" ? QStringList{office} : QStringList{path("mine.tnd")});
+    answers.setSaveFileAnswer(target);
+    {
+        TbnTest::FileSizeLimit limit(64);
+        if (!limit.isSet())
+            QSKIP("the file size limit cannot be set");
+        w.initialize();
+        if (how != "office") {
+            w.document()->pageAt(0)->document()->options.title = QStringLiteral("Changed");
+            (how == "save" ? w.saveAct : w.saveAsActions.at(0))->trigger();
+        }
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString told = QStringLiteral("Cannot write file %1:\n%2. %3")
+                             .arg(target, reason,
+                                  earlier ? QStringLiteral("Any earlier file of that name is kept as it was.")
+                                          : QStringLiteral("Nothing was written."));
+    QVERIFY2(answers.messages().contains(told), qPrintable(answers.messages().join('|')));
+    if (earlier)
+        QCOMPARE(fileBytes(target), mine);
+    else
+        QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_MAIN(TestFileCommands)

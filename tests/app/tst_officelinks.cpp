@@ -921,12 +921,13 @@ void TestOfficeLinks::saveAfterAFailedConnect()
             TbnTest::FileSizeLimit limit(64);
             QVERIFY(!one.w.fileSave());
         }
-        // The disk's own reason, and no empty companion left behind.
+        // The disk's own reason, and no empty companion left behind: there is no earlier
+        // file to speak of.
         const QStringList said = answers.messages().mid(told);
         QVERIFY2(std::any_of(said.cbegin(), said.cend(),
                              [&cannot](const QString &m) {
                                  return m == cannot + QString::fromLocal8Bit(std::strerror(EFBIG))
-                                                 + ". Any earlier file of that name is kept as it was.";
+                                                 + ". Nothing was written.";
                              }),
                  qPrintable(said.join("|")));
         QVERIFY(!QFileInfo(companion).exists());
@@ -1819,8 +1820,9 @@ void TestOfficeLinks::wordTemplateCopyCutShort()
     for (int i = 0; i < lines.size(); ++i) {
         QVERIFY2(i < 2 ? lines.at(i) == told.at(i) : lines.at(i).startsWith(told.at(i)),
                  qPrintable(lines.at(i)));
+        // A template is copied only where none is, so none is kept.
         if (i >= 2)
-            QVERIFY2(lines.at(i).endsWith(QLatin1String(". Any earlier file of that name is kept as it was.")),
+            QVERIFY2(lines.at(i).endsWith(QLatin1String(". Nothing was written.")),
                      qPrintable(lines.at(i)));
     }
 }

@@ -123,6 +123,8 @@ private slots:
     void helpEntryTogglesTheAutomaticCheck();
     void helpFilesOnlyWhenPresent();
     void helpLocationsOpenAsFilesOrPages();
+    void webPagesOfHelpAndResources_data();
+    void webPagesOfHelpAndResources();
     void aboutBox();
 
 private:
@@ -360,6 +362,38 @@ void TestUpdateCheck::helpLocationsOpenAsFilesOrPages()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls.at(0), QUrl::fromLocalFile(folder + QStringLiteral("/tn3_manl.pdf")));
     QCOMPARE(catcher.urls.at(1).scheme(), QStringLiteral("https"));
+}
+
+void TestUpdateCheck::webPagesOfHelpAndResources_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    for (const char *menu : {"Help", "Resources"}) {
+        QTest::addRow("%s, newsletter", menu) << menu << "Register for Wendrake Newsletter" << "newsletter.php";
+        QTest::addRow("%s, tutorials", menu) << menu << "Register for Email Tutorials" << "emailtutes.php";
+    }
+}
+
+// The newsletter and tutorial entries of both menus open their pages, by those pages' own
+// names, on the makers' web server beside the versions page.
+void TestUpdateCheck::webPagesOfHelpAndResources()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    TbnTest::StartedWindow started;
+    Tabulon3 &w = started.w;
+    QMenu *shown = menu == "Help" ? w.helpMenu : w.resourcesMenu;
+    QAction *chosen = nullptr;
+    for (QAction *action : shown->actions())
+        if (action->text() == entry)
+            chosen = action;
+    QVERIFY(chosen);
+    catcher.urls.clear();
+    chosen->trigger();
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.at(0), QUrl(QLatin1String(KvUpdateChecker::DefaultAddress)).resolved(QUrl(page)));
 }
 
 void TestUpdateCheck::aboutBox()

@@ -25,14 +25,20 @@ void TstWholeFile::failureIsToldInSentences_data()
     QTest::addColumn<int>("limit");      // bytes the file may grow to; -1: no limit
     QTest::addColumn<QString>("refusal"); // the producer's own reason, when it gives up
     QTest::addColumn<QString>("expected"); // a pattern of the message; empty: written whole
+    QTest::addColumn<bool>("earlier");     // a file of that name was there before
     const QString kept = QStringLiteral(" Any earlier file of that name is kept as it was\\.$");
+    const QString none = QStringLiteral(" Nothing was written\\.$");
     // The system's reason comes in its own words: one sentence, then the one on the
     // earlier file, never run together.
     QTest::newRow("cut by the size limit")
-        << 1000 << QString() << QStringLiteral("^\\S[^\\n]*[^.\\s][.!?]") + kept;
+        << 1000 << QString() << QStringLiteral("^\\S[^\\n]*[^.\\s][.!?]") + kept << true;
     QTest::newRow("the producer's reason, as it gave it")
-        << -1 << QStringLiteral("No page to write") << QStringLiteral("^No page to write$");
-    QTest::newRow("room for all") << 100000 << QString() << QString();
+        << -1 << QStringLiteral("No page to write") << QStringLiteral("^No page to write$") << true;
+    QTest::newRow("room for all") << 100000 << QString() << QString() << true;
+    // Where no file was, none is said to be kept.
+    QTest::newRow("cut by the size limit, no earlier file")
+        << 1000 << QString() << QStringLiteral("^\\S[^\\n]*[^.\\s][.!?]") + none << false;
+    QTest::newRow("room for all, no earlier file") << 100000 << QString() << QString() << false;
 }
 
 void TstWholeFile::failureIsToldInSentences()
@@ -40,9 +46,10 @@ void TstWholeFile::failureIsToldInSentences()
     QFETCH(int, limit);
     QFETCH(QString, refusal);
     QFETCH(QString, expected);
+    QFETCH(bool, earlier);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.bin"));
-    {
+    if (earlier) {
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("earlier");
@@ -69,14 +76,17 @@ void TstWholeFile::failureIsToldInSentences()
             written = kvWriteFileWhole(file, produce, &why);
         }
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
+    const bool made = expected.isEmpty() || earlier;
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             made ? QStringList{"data.bin"} : QStringList());
     if (expected.isEmpty()) {
         QVERIFY2(written, qPrintable(why));
         QCOMPARE(fileBytes(path), bytes);
         return;
     }
     QVERIFY(!written);
-    QCOMPARE(fileBytes(path), QByteArray("earlier"));
+    if (earlier)
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
     QVERIFY2(QRegularExpression(expected).match(why).hasMatch(), qPrintable(why));
 }
 
