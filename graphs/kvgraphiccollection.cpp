@@ -40,8 +40,12 @@ void KvGraphicCollection::addGraphic(KvGraphicBase *page)
 {
     pages.append(page);
     current = pages.size() - 1;
-    if (page)
+    if (page) {
         page->setGraphicCollection(this);
+        // The view zoom, from the settings, is shared by all pages: a page takes it as it
+        // joins, not only at the next change of the preferences.
+        page->setZoom(viewZoom);
+    }
     emit updateSelection();
 }
 
