@@ -401,8 +401,12 @@ void Tabulon3::documentLoaded(QByteArray *geometry)
         // window's screen position inside the pane, and no layout pass moves it back while
         // it stays the pane's page (the graphs converted from an office document are merged
         // and then loaded once more, with the same page shown).
-        if (!page->parentWidget())
+        // A page not shown yet takes the size the graph pane shows pages at, once one has
+        // been shown: its thumbnail in the film strip is drawn as it will show.
+        if (!page->parentWidget()) {
             page->setGeometry(r);
+            collection->fitPageToView(page);
+        }
     }
     if (collection->count() == 0)
         addFirstPage();

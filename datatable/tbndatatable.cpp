@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,11 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
     dragRow = -1;
     dragColumns[0] = dragColumns[1] = -1;
 
+    // The grid is one for every page, so its scroll bars would carry the place of the
+    // page being left into the next: each page keeps its own.
+    if (TabulonWidget *left = boundPage.data())
+        keepScrollPlace(left);
+
     boundPage = page;
     boundDocument = doc;
     if (!page || !doc)
@@ -274,6 +280,18 @@ void TbnDataTable::setGraphic(TabulonWidget *page)
     detectAllColumnTypes();
     recommitAllColumns();
     markGridSynced();
+    const QPoint place = scrollPlaces.value(page);
+    horizontalScrollBar()->setValue(place.x());
+    verticalScrollBar()->setValue(place.y());
+}
+
+void TbnDataTable::keepScrollPlace(TabulonWidget *page)
+{
+    if (!scrollPlaces.contains(page))
+        connect(page, &QObject::destroyed, this,
+                [this](QObject *gone) { scrollPlaces.remove(gone); });
+    scrollPlaces.insert(page,
+                        QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
 }
 
 void TbnDataTable::selectRange(int top, int left, int bottom, int right, int n, bool select)

@@ -11,7 +11,9 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -382,6 +384,13 @@ protected:
 
 private:
     void raiseHighestRow(int row, int column);
+    // Notes where the grid is scrolled to as the place of the page being left.
+    void keepScrollPlace(TabulonWidget *page);
+
+    // Where each page's grid was scrolled to when another page took its place (first
+    // column and first row shown, as the scroll bars count them), kept until the page
+    // goes. A page not in here has not been left yet and shows from A1.
+    QHash<const QObject *, QPoint> scrollPlaces;
 
     QPointer<TabulonWidget> boundPage;
     QPointer<TabulonData3> boundDocument;

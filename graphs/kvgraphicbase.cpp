@@ -1,6 +1,7 @@
 #include "kvgraphicbase.h"
 
 #include "kvdialogseam.h"
+#include "kvgraphiccollection.h"
 #include "kvundo.h"
 #include "kvutilities.h"
 #include "tbnnumeric.h"
@@ -57,6 +58,16 @@ QRect KvGraphicBase::pageRect()
     return logicalRect;
 }
 
+KvGraphicCollection *KvGraphicBase::graphicCollection() const
+{
+    return collection.data();
+}
+
+void KvGraphicBase::setGraphicCollection(KvGraphicCollection *c)
+{
+    collection = c;
+}
+
 void KvGraphicBase::setModified(bool flag)
 {
     modified = flag;
@@ -109,11 +120,21 @@ void KvGraphicBase::paintEvent(QPaintEvent *event)
     render(&painter, r);
 }
 
+void KvGraphicBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (KvGraphicCollection *c = collection.data())
+        c->pageResized(this);
+}
+
 QImage *KvGraphicBase::thumbnail(int w, int h)
 {
-    if (thumbnailCache)
-        return thumbnailCache;
     const QRect r = pageRect();
+    // A page drawn at another size is laid out anew (the plane, its scales and its
+    // texts follow the rectangle): a thumbnail of the old shape no longer shows it.
+    if (thumbnailCache && thumbnailPageSize == r.size())
+        return thumbnailCache;
+    clearCache();
     auto *image = new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
     image->fill(Qt::transparent);
     if (!image->isNull() && r.width() > 0 && r.height() > 0) {
@@ -130,6 +151,7 @@ QImage *KvGraphicBase::thumbnail(int w, int h)
     image->setDotsPerMeterX(dpm);
     image->setDotsPerMeterY(dpm);
     thumbnailCache = image;
+    thumbnailPageSize = r.size();
     return image;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -37,7 +38,8 @@ public:
 
     virtual bool isModified() const { return modified; }
     // The cached thumbnail; built at the first request and kept (whatever size is
-    // asked for later) until updateAll, undo, redo or destruction. The page owns it.
+    // asked for later) until updateAll, undo, redo or destruction, or until the page's
+    // rectangle changes shape. The page owns it.
     virtual QImage *thumbnail(int w, int h);
     virtual QString caption() const { return QString(); }
     virtual void setZoom(double z);
@@ -68,8 +70,8 @@ public:
     // The page's position as the shell numbers it.
     int index() const { return pageIndex; }
     void setIndex(int i) { pageIndex = i; }
-    KvGraphicCollection *graphicCollection() const { return collection; }
-    void setGraphicCollection(KvGraphicCollection *c) { collection = c; }
+    KvGraphicCollection *graphicCollection() const;
+    void setGraphicCollection(KvGraphicCollection *c);
 
     // A new image of the page at dpi (the caller owns it); see the .cpp for details.
     QImage *renderImage(int dpi, int cropMargin, bool opaque, bool crop);
@@ -94,6 +96,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void replayGroup(bool forward);
@@ -106,8 +109,10 @@ private:
     QImage matchImage;
     KvUndoStack *stack = nullptr;
     double zoomFactor = 1.5;
-    KvGraphicCollection *collection = nullptr;
+    // Guarded: the collection does not own its pages, and either may go first.
+    QPointer<KvGraphicCollection> collection;
     QImage *thumbnailCache = nullptr;
+    QSize thumbnailPageSize; // the page rectangle's size the cached thumbnail was drawn at
     int pageIndex = 0;
 };
 

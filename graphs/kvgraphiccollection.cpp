@@ -40,8 +40,13 @@ void KvGraphicCollection::addGraphic(KvGraphicBase *page)
 {
     pages.append(page);
     current = pages.size() - 1;
-    if (page)
+    if (page) {
         page->setGraphicCollection(this);
+        // The view zoom, from the settings, is shared by all pages: a page takes it as it
+        // joins, not only at the next change of the preferences.
+        page->setZoom(viewZoom);
+        fitPageToView(page);
+    }
     emit updateSelection();
 }
 
@@ -124,6 +129,28 @@ void KvGraphicCollection::setZoom(double z)
     for (KvGraphicBase *page : pages)
         if (page)
             page->setZoom(viewZoom);
+}
+
+void KvGraphicCollection::pageResized(KvGraphicBase *page)
+{
+    if (!page || !viewWidget || !viewWidget->isAncestorOf(page) || pages.indexOf(page) < 0)
+        return;
+    // A page on its way into or out of the view passes through sizes of no area.
+    if (page->size().isEmpty())
+        return;
+    shownPageSize = page->size();
+    for (KvGraphicBase *other : pages)
+        fitPageToView(other);
+}
+
+void KvGraphicCollection::fitPageToView(KvGraphicBase *page)
+{
+    if (!page || !shownPageSize.isValid() || page->size() == shownPageSize)
+        return;
+    // The view places its own page; only a page outside it is sized here.
+    if (viewWidget && viewWidget->isAncestorOf(page))
+        return;
+    page->resize(shownPageSize);
 }
 
 void KvGraphicCollection::setPixelSize(double hundredthsOfMm)

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
+#include <QSize>
 #include <QVector>
 #include <QWidget>
 
@@ -54,7 +56,17 @@ public:
     void setCopiedImage(const QImage &image) { copiedImage = image; }
     QImage lastCopiedImage() const { return copiedImage; }
     void setViewWidget(QWidget *w) { viewWidget = w; }
-    QWidget *currentViewWidget() const { return viewWidget; }
+    QWidget *currentViewWidget() const { return viewWidget.data(); }
+    // The size the view widget last gave a page of this collection (invalid until it has
+    // shown one). A page's drawing is laid out for its size, so every page that is not in
+    // the view is kept at this size: its thumbnail and its fingerprint are then drawn as
+    // the page will show when it comes into the view.
+    QSize viewPageSize() const { return shownPageSize; }
+    // Called by a page whose size changed; a page of this collection inside the view
+    // widget sets the size the other pages are kept at.
+    void pageResized(KvGraphicBase *page);
+    // Gives a page that is not in the view the size the view shows pages at, when known.
+    void fitPageToView(KvGraphicBase *page);
     void setBackgroundColor(const QColor &c) { backgroundColor = c; }
     QRect viewRect() const;
     double zoom() const { return viewZoom; }
@@ -125,7 +137,8 @@ private:
     QColor backgroundColor = QColor("white");
     double viewZoom = 1.0;
     double pixelSizeValue = 0.0;
-    QWidget *viewWidget = nullptr;
+    QPointer<QWidget> viewWidget;
+    QSize shownPageSize;
     QImage copiedImage;
 };
 

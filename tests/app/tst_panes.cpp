@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -148,6 +149,7 @@ private slots:
     void shownPageStaysInTheGraphPane_data();
     void shownPageStaysInTheGraphPane();
     void statisticsFollowTheCurrentPage();
+    void tableShowsEachPageFromItsOwnPlace();
 };
 
 void TestPanes::arrangement()
@@ -878,6 +880,88 @@ void TestPanes::statisticsFollowTheCurrentPage()
     QVERIFY(countAndMean(stats) != own.value(pages->currentGraphic()));
     window.editUndo();
     QCOMPARE(countAndMean(stats), own.value(pages->currentGraphic()));
+}
+
+// The data table shows each page from that page's own place: where the user left it, or
+// from A1 for a page not shown before; never from where the page before was scrolled to.
+void TestPanes::tableShowsEachPageFromItsOwnPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString threePages = dir.filePath(QStringLiteral("three.tnd"));
+    {
+        Tabulon3 source;
+        source.setArguments({});
+        source.initialize();
+        source.newGraphic();
+        source.newGraphic();
+        TabulonCollection *pages = source.document();
+        QCOMPARE(pages->count(), 3);
+        for (int r = 0; r < 30; ++r) {
+            pages->pageAt(0)->document()->columns[0].setText(r, QString::number(r));
+            // The third page has its data in A and B only.
+            pages->pageAt(2)->document()->columns[0].setText(r, QString::number(r % 7));
+            pages->pageAt(2)->document()->columns[1].setText(r, QString::number(r % 5));
+        }
+        QVERIFY(source.saveFile(threePages));
+    }
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openFile(threePages);
+    TabulonCollection *pages = window.document();
+    QCOMPARE(pages->count(), 3);
+    auto *strip = window.findChild<KvFilmStrip *>();
+    QVERIFY(strip);
+    TbnDataTable *table = window.panes()->dataTable();
+    QVERIFY(table->isVisible());
+    // The column and the row at the top left of the grid.
+    auto place = [table] { return QPoint(table->columnAt(0), table->rowAt(0)); };
+    auto showPage = [&](int i) {
+        strip->changeSelection(pages->pageAt(i));
+        QCOMPARE(window.panes()->currentPage(), pages->pageAt(i));
+    };
+    auto scrollTo = [&](int column, int row) {
+        table->horizontalScrollBar()->setValue(column);
+        table->verticalScrollBar()->setValue(row);
+        QCOMPARE(place(), QPoint(column, row));
+    };
+    const QPoint a1(0, 0), a16(0, 15), g41(6, 40);
+
+    // The file opens on its third page, at A1; the user scrolls it down to row 16.
+    QCOMPARE(pages->currentGraphic(), pages->pageAt(2));
+    QCOMPARE(place(), a1);
+    scrollTo(a16.x(), a16.y());
+
+    // The first page, not shown before, starts at A1; the user scrolls it to G41.
+    showPage(0);
+    QCOMPARE(place(), a1);
+    scrollTo(g41.x(), g41.y());
+
+    // The third page comes back where it was left, with its data in A and B in sight.
+    showPage(2);
+    QCOMPARE(place(), a16);
+    QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(15, 1))));
+    QCOMPARE(table->item(15, 1)->text(), QStringLiteral("0"));
+
+    // The second page was never shown: A1. The first is still at G41.
+    showPage(1);
+    QCOMPARE(place(), a1);
+    showPage(0);
+    QCOMPARE(place(), g41);
+
+    // A new page starts at A1, and the first page keeps its place after it.
+    window.newGraphic();
+    QCOMPARE(pages->count(), 4);
+    QCOMPARE(place(), a1);
+    showPage(0);
+    QCOMPARE(place(), g41);
 }
 
 QTEST_MAIN(TestPanes)

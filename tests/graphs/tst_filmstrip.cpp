@@ -3,9 +3,12 @@
 #include "kvgraphiccollection.h"
 #include "kvgraphicthumbnails.h"
 #include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbnmainwidget.h"
 #include "tbnrecordingpainter.h"
+#include "tbndialogresponder.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -163,6 +167,7 @@ private slots:
     void filmStripForm();
     void hoverOverPageDrawsNothing();
     void mainWindowShowsAndFollowsTheStrip();
+    void thumbnailsOfPagesNotShownAsTheyWillShow();
 };
 
 void TestFilmStrip::construction()
@@ -799,6 +804,80 @@ void TestFilmStrip::mainWindowShowsAndFollowsTheStrip()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
     QVERIFY(third);
+}
+
+// After a file is opened, the film strip draws the pages not shown yet as they will show
+// in the graph pane: their cells look the same before and after each page was shown.
+void TestFilmStrip::thumbnailsOfPagesNotShownAsTheyWillShow()
+{
+    TbnTest::clearSettings();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString threePages = dir.filePath(QStringLiteral("three.tnd"));
+    {
+        Tabulon3 source;
+        source.setArguments({});
+        source.initialize();
+        source.newGraphic();
+        source.newGraphic();
+        TabulonCollection *pages = source.document();
+        QCOMPARE(pages->count(), 3);
+        const int types[3] = {TbnGraphType::histogram, TbnGraphType::boxWhiskerH,
+                              TbnGraphType::scattergraph};
+        for (int p = 0; p < 3; ++p) {
+            TabulonData3 *doc = pages->pageAt(p)->document();
+            for (int r = 0; r < 20; ++r) {
+                doc->columns[0].setText(r, QString::number((r * 7) % 23 + 2));
+                doc->columns[1].setText(r, QString::number((r * 5) % 17 + r));
+            }
+            KvOptionDataSet &series = doc->options.dataSets[0];
+            series.graphType = types[p];
+            series.columns[0] = 0;
+            series.columns[1] = types[p] == TbnGraphType::scattergraph ? 1 : -1;
+            series.columns[2] = -1;
+        }
+        QVERIFY(source.saveFile(threePages));
+    }
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openFile(threePages);
+    QCoreApplication::processEvents();
+    TabulonCollection *pages = window.document();
+    QCOMPARE(pages->count(), 3);
+    QCOMPARE(pages->currentGraphic(), pages->pageAt(2));
+    KvGraphicThumbnails *thumbs = window.filmStrip->thumbnails();
+    QCOMPARE(thumbs->count(), 3);
+
+    // The cells of the first two pages as the strip draws them.
+    auto firstTwoCells = [thumbs] {
+        thumbs->scrollOffset = 0;
+        QImage cells(2 * thumbs->cellWidth, thumbs->cellHeight, QImage::Format_ARGB32_Premultiplied);
+        cells.fill(Qt::white);
+        QPainter painter(&cells);
+        thumbs->paintStrip(&painter);
+        return cells;
+    };
+    const QImage notShownYet = firstTwoCells();
+    // They are not blank: each holds its page's graph.
+    QVERIFY(notShownYet.copy(0, 0, thumbs->cellWidth, thumbs->cellHeight)
+            != notShownYet.copy(thumbs->cellWidth, 0, thumbs->cellWidth, thumbs->cellHeight));
+
+    for (int i : {0, 1, 2}) {
+        window.filmStrip->changeSelection(pages->pageAt(i));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.panes()->currentPage(), pages->pageAt(i));
+    }
+    // Every page has the size of the page shown.
+    for (int i : {0, 1})
+        QCOMPARE(pages->pageAt(i)->size(), pages->pageAt(2)->size());
+    QCOMPARE(firstTwoCells(), notShownYet);
 }
 
 QTEST_MAIN(TestFilmStrip)

@@ -17,6 +17,7 @@ private slots:
     void thumbnailPlacement_data();
     void thumbnailPlacement();
     void thumbnailCachedUntilUpdateAll();
+    void thumbnailRedrawnForANewShape();
     void renderImageSize_data();
     void renderImageSize();
     void renderImageBackground();
@@ -116,6 +117,35 @@ void TstGraphicBase::thumbnailCachedUntilUpdateAll()
     QImage *fresh = p.thumbnail(160, 20);
     QCOMPARE(fresh->size(), QSize(160, 20));
     QCOMPARE(p.renderCount, 2);
+}
+
+// A page drawn at another size is laid out anew: its thumbnail follows the new shape,
+// while a request of another thumbnail size alone still gets the cached one.
+void TstGraphicBase::thumbnailRedrawnForANewShape()
+{
+    TbnTestPage p;
+    p.setAutoSize(true);
+    p.resize(300, 150); // 200 x 100 at zoom 1.5
+    QImage *first = p.thumbnail(80, 40);
+    QCOMPARE(p.renderCount, 1);
+    QCOMPARE(p.lastRect, QRect(0, 0, 200, 100));
+    QCOMPARE(p.thumbnail(160, 20), first);
+    QCOMPARE(p.renderCount, 1);
+
+    p.resize(300, 300); // 200 x 200: scaled by 0.2 and centred, 20 from the left
+    QImage *second = p.thumbnail(80, 40);
+    QCOMPARE(p.renderCount, 2);
+    QCOMPARE(p.lastRect, QRect(0, 0, 200, 200));
+    QCOMPARE(p.lastTransform, QTransform(0.2, 0, 0, 0.2, 20, 0));
+    QCOMPARE(second->size(), QSize(80, 40));
+    QCOMPARE(p.thumbnail(80, 40), second);
+    QCOMPARE(p.renderCount, 2);
+
+    // A new zoom changes the page's rectangle as well.
+    p.setZoom(3.0); // 100 x 100
+    p.thumbnail(80, 40);
+    QCOMPARE(p.renderCount, 3);
+    QCOMPARE(p.lastRect, QRect(0, 0, 100, 100));
 }
 
 void TstGraphicBase::renderImageSize_data()

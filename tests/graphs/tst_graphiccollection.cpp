@@ -57,6 +57,8 @@ private slots:
     void deleteWidgetIndex();
     void deleteAllGraphics();
     void modifiedAndZoomReachPages();
+    void addedPageTakesTheViewZoom();
+    void pagesOutOfViewTakeTheShownSize();
     void forwardsInput();
     void currentImage();
     void exportSvg();
@@ -256,6 +258,64 @@ void TstGraphicCollection::modifiedAndZoomReachPages()
     c.setZoom(0.0);
     QVERIFY(c.zoom() > 0.0);
     QCOMPARE(pages[1]->zoom(), c.zoom());
+    qDeleteAll(pages);
+}
+
+void TstGraphicCollection::addedPageTakesTheViewZoom()
+{
+    KvGraphicCollection c;
+    c.setZoom(2.25);
+    auto pages = fill(c, 2);
+    QCOMPARE(pages[0]->zoom(), 2.25);
+    QCOMPARE(pages[1]->zoom(), 2.25);
+    qDeleteAll(pages);
+}
+
+// The view shows one page at a time; every other page of the collection is kept at the
+// size the view gives its page, so that it draws as it will show there.
+void TstGraphicCollection::pagesOutOfViewTakeTheShownSize()
+{
+    KvGraphicCollection c;
+    QWidget view;
+    view.resize(800, 600);
+    c.setViewWidget(&view);
+    auto pages = fill(c, 3);
+    pages[0]->setParent(&view);
+    const QSize before = pages[1]->size();
+    QVERIFY(before != QSize(200, 100));
+    pages[0]->setGeometry(10, 10, 200, 100); // not shown yet: the others keep their size
+    QCOMPARE(pages[1]->size(), before);
+    QVERIFY(!c.viewPageSize().isValid());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(c.viewPageSize(), QSize(200, 100));
+    QCOMPARE(pages[1]->size(), QSize(200, 100));
+    QCOMPARE(pages[2]->size(), QSize(200, 100));
+
+    pages[0]->resize(600, 300);
+    QCOMPARE(c.viewPageSize(), QSize(600, 300));
+    QCOMPARE(pages[1]->size(), QSize(600, 300));
+    QCOMPARE(pages[2]->size(), QSize(600, 300));
+    // A page added later takes it too.
+    auto *later = new TbnTestPage;
+    c.addGraphic(later);
+    pages.append(later);
+    QCOMPARE(later->size(), QSize(600, 300));
+
+    // A page out of the view, or of no area on its way out of it, sets nothing.
+    pages[1]->resize(50, 50);
+    QCOMPARE(pages[2]->size(), QSize(600, 300));
+    pages[0]->resize(0, 0);
+    QCOMPARE(c.viewPageSize(), QSize(600, 300));
+    QCOMPARE(pages[2]->size(), QSize(600, 300));
+    // Nor does a page in the view that was taken out of the collection.
+    c.deleteWidget(pages[0]);
+    pages[0]->resize(123, 45);
+    QCOMPARE(c.viewPageSize(), QSize(600, 300));
+    QCOMPARE(pages[2]->size(), QSize(600, 300));
+
+    for (TbnTestPage *p : pages)
+        p->setParent(nullptr);
     qDeleteAll(pages);
 }
 

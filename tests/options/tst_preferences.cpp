@@ -9,6 +9,7 @@
 #include "tabulonpreferences.h"
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
+#include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,8 @@ private slots:
     void sizesAndCopiesToY_data();
     void sizesAndCopiesToY();
     void generalPage();
+    void viewZoomHoldsFromTheStart_data();
+    void viewZoomHoldsFromTheStart();
     void resetAnsweredOk();
     void resetCancelledLeavesTheFile();
     void editConfigurationFile();
@@ -354,6 +358,82 @@ void TestPreferences::generalPage()
     QCOMPARE(one->zoom(), 1.5);
     QCOMPARE(two->zoom(), 1.5);
     QCOMPARE(page.exportResolution->currentIndex(), -1);
+}
+
+void TestPreferences::viewZoomHoldsFromTheStart_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100%") << "100%" << 1.0;
+    QTest::newRow("125%") << "125%" << 1.25;
+    QTest::newRow("250%") << "250%" << 2.5;
+}
+
+// The view zoom chosen in the preferences is the zoom of every page after the next
+// start: the first page, a page added and the pages of a file opened; the page on the
+// screen is drawn at it, and the preferences show it.
+void TestPreferences::viewZoomHoldsFromTheStart()
+{
+    QFETCH(QString, choice);
+    QFETCH(double, zoom);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString twoPages = dir.filePath(QStringLiteral("two.tnd"));
+    auto chooseGeneral = [](QDialog *d) {
+        auto *dialog = static_cast<KvTreeProperties *>(d);
+        dialog->findChild<QListWidget *>()->setCurrentRow(2);
+        return pageOf<KvGeneralPreferencesPage>(*dialog);
+    };
+    {
+        TbnTest::StartedWindow first;
+        first.w.newGraphic();
+        QVERIFY(first.w.saveFile(twoPages)); // saved while pages drew at the default zoom
+        TbnTest::DialogResponder answers;
+        answers.setExecHandler([&](QDialog *d) {
+            KvGeneralPreferencesPage *general = chooseGeneral(d);
+            general->viewZoom->setCurrentIndex(general->viewZoom->findText(choice));
+            d->accept();
+            return int(QDialog::Accepted);
+        });
+        first.w.toolsPreferences();
+        QCOMPARE(answers.dialogsRun(), 1);
+        QCOMPARE(first.w.document()->pageAt(0)->zoom(), zoom);
+    }
+
+    // The program started again.
+    TbnTest::StartedWindow again;
+    Tabulon3 &w = again.w;
+    TabulonCollection *pages = w.document();
+    QCOMPARE(pages->count(), 1);
+    QCOMPARE(pages->pageAt(0)->zoom(), zoom);
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TabulonWidget *shown = w.panes()->currentPage();
+    QCOMPARE(shown, pages->pageAt(0));
+    QVERIFY(shown->isVisible() && shown->width() > 100 && shown->height() > 100);
+    // The page is drawn into its rectangle scaled by the zoom.
+    QCOMPARE(shown->pageRect().size(),
+             QSize(int(shown->width() / zoom), int(shown->height() / zoom)));
+
+    w.newGraphic();
+    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->pageAt(1)->zoom(), zoom);
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    w.openFile(twoPages);
+    QCOMPARE(pages->count(), 2);
+    for (int i = 0; i < pages->count(); ++i)
+        QCOMPARE(pages->pageAt(i)->zoom(), zoom);
+
+    QString shownChoice;
+    answers.setExecHandler([&](QDialog *d) {
+        shownChoice = chooseGeneral(d)->viewZoom->currentText();
+        return int(QDialog::Rejected);
+    });
+    w.toolsPreferences();
+    QCOMPARE(shownChoice, choice);
 }
 
 void TestPreferences::resetAnsweredOk()
