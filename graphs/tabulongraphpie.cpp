@@ -72,6 +72,23 @@ void drawSector(TbnBandedDrawing::BandPainter &painter, const QRectF &square, in
     painter.drawPie(square, start, span);
 }
 
+// The frequency column whose counts a column shares out: the column itself when it is
+// one, the one on the right of a class column; -1 for any other column.
+int countColumnOf(TabulonData3 *document, int column)
+{
+    TabulonColumn3 *c = document ? document->column(column) : nullptr;
+    if (!c)
+        return -1;
+    if (c->type() == TbnColumnFrequency)
+        return column;
+    if (c->type() == TbnColumnGroup && column + 1 < TabulonData3::LetterColumns) {
+        TabulonColumn3 *right = document->column(column + 1);
+        if (right && right->type() == TbnColumnFrequency)
+            return column + 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 TabulonGraphPie::TabulonGraphPie() = default;
@@ -81,9 +98,36 @@ TabulonGraphPie::~TabulonGraphPie() = default;
 QVector<TabulonGraphPie::Share> TabulonGraphPie::shares(TabulonData3 *document, int column)
 {
     QVector<Share> out;
-    const TabulonColumn3 *c = document ? document->column(column) : nullptr;
+    TabulonColumn3 *c = document ? document->column(column) : nullptr;
     if (!c)
         return out;
+
+    if (c->type() == TbnColumnFrequency || c->type() == TbnColumnGroup) {
+        // Counts: each row's share is the count in the frequency column, not the value
+        // or class lower bound that the count belongs to. A class column shares out the
+        // counts beside it; without them its classes have nothing to share.
+        const int counts = countColumnOf(document, column);
+        const TabulonColumn3 *f = counts >= 0 ? document->column(counts) : nullptr;
+        if (!f)
+            return out;
+        out.reserve(f->cells().size());
+        for (const TabulonCell &cell : f->cells()) {
+            // A count needs a value or class to belong to, and a number of its own: an
+            // empty count cell is no share, as an empty cell of values is none.
+            if (cell.row < 0 || cell.value == Tbn_MISSING_VALUE || cell.text.isEmpty())
+                continue;
+            const double count = parseNumber(cell.text, true);
+            if (count == Tbn_MISSING_VALUE || !std::isfinite(count) || count < 0)
+                continue; // weighs nothing in the statistics either
+            const int kind = document->cellKind(cell.row, column);
+            if (kind == TbnCellMasked
+                || (counts != column && document->cellKind(cell.row, counts) == TbnCellMasked))
+                continue;
+            out.append(Share { cell.row, count, kind == TbnCellHighlighted });
+        }
+        return out;
+    }
+
     const int n = c->rowCount();
     for (int row = 0; row < n; ++row) {
         const double v = c->valueForRow(row).value;

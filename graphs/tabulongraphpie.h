@@ -22,7 +22,9 @@ public:
     void drawPie(QPainter *painter, QRect rect, int dataSet, int column, TbnRegionMap *regionMap);
 
     // A row that takes a share of a pie or a divided bar: it has a number and is not
-    // masked. Selected table cells count as highlighted.
+    // masked. Selected table cells count as highlighted. The number is the row's value,
+    // or for a frequency column the row's count; a class column shares out the counts
+    // of the frequency column on its right.
     struct Share
     {
         int row = 0;

@@ -217,7 +217,7 @@ public:
 
     // ---- Cached results of the last computation ---------------------------------------
     int count = 1;            // unmasked cells with a frequency above 0
-    int firstPosition = -1;   // position of the first cell with a value, minus 1
+    int firstPosition = -1;   // position of the first unmasked cell with a value, minus 1
     int lastPosition = -1;    // position of the last unmasked cell with a value
     int positionSpan = 0;     // lastPosition - firstPosition
     bool noPositiveFrequency = false;

@@ -82,7 +82,18 @@ void TabulonColumn3::groupByWidth(double width, QList<TabulonCell> &out, bool au
     if (!(width > 0) || !std::isfinite(width))
         return; // no width, no classes (and no endless loop)
 
-    double lower = std::floor(minimum / width) * width - width / 2;
+    // The classes are centred on multiples of the width, and the first is the one that
+    // holds the smallest counted value: the class centred on the multiple below it would
+    // be empty whenever that value lies in the upper half of a width (4 with a width of
+    // 5 would start an empty class -2.5 to 2.5), and a polygon's end half a class below
+    // it would fall outside the room the graph leaves.
+    double lower = std::floor((minimum + width / 2) / width) * width - width / 2;
+    // Rounding may put the minimum just past either edge of the class: the class it
+    // falls into, as the values are counted below, is the first.
+    if (lower > minimum)
+        lower -= width;
+    else if (lower + width <= minimum)
+        lower += width;
     if (!automatic && start <= minimum)
         lower = start;
     appendClasses(out, lower, width, [this](double l) { return maximum > l; });

@@ -160,7 +160,9 @@ void TabulonColumn3::computeMoments()
 
     for (int i = 0; i < size; ++i) {
         const double x = m_cells.at(i).value;
-        if (!tbnIsMissing(x) && firstPosition == -1)
+        // The span runs over the counted cells at both ends: a masked cell before the
+        // first counted one widens it no more than one after the last does.
+        if (!tbnIsMissing(x) && firstPosition == -1 && !tbnIsMasked(m_cells.at(i)))
             firstPosition = i - 1;
         // A cell without a number carries no weight; neither does a frequency below 0
         // or one that is not a finite number (typed "-5" or "1/0"): the count never

@@ -5,17 +5,20 @@
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
+#include "tabulongraphplane.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
 #include "tbngraphcontroltoolbar.h"
 #include "tbnmainwidget.h"
 #include "tbndialogresponder.h"
 #include "tbnfilesizelimit.h"
+#include "tbnrecordingpainter.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 #include "kvundo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -123,6 +127,96 @@ void saveDocument(const QString &path, const QStringList &titles)
     QVERIFY(source.saveFile(path));
 }
 
+// A started main window shown and active, with its first page current.
+struct ShownWindow
+{
+    Tabulon3 w;
+    ShownWindow()
+    {
+        w.setArguments({});
+        w.initialize();
+    }
+    bool showActive()
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    TbnDataTable *table() const { return w.panes()->dataTable(); }
+    TabulonWidget *page() const { return w.panes()->currentPage(); }
+};
+
+// The page's series: series 0 of the type on the column, every other series off.
+void showOneSeries(TbnDataTable *table, int type, int column)
+{
+    TabulonData3 *doc = table->document();
+    for (KvOptionDataSet &ds : doc->options.dataSets)
+        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+    doc->options.dataSets[0].graphType = type;
+    doc->options.dataSets[0].columns[0] = column;
+    emit table->notify();
+}
+
+// The page drawn as the graph pane draws it, recorded.
+void drawPage(TabulonWidget *page, TbnRecordingDevice &device)
+{
+    QPainter painter(&device);
+    page->render(&painter, QRect(QPoint(0, 0), device.size()));
+}
+
+using Points = QList<QPointF>;
+
+// The open outlines drawn in the colour, each as data points of the page's plane.
+QList<Points> outlinesInData(const TbnRecordingDevice &device, TabulonWidget *page, const QColor &colour)
+{
+    QList<Points> out;
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(page->renderer());
+    if (!graph)
+        return out;
+    for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Polyline)) {
+        if (item.pen.style() == Qt::NoPen || item.pen.color().rgb() != colour.rgb())
+            continue;
+        Points points;
+        for (const QPointF &p : item.mappedPoints()) {
+            const KvPoint d = graph->plane.screenToData(p, false);
+            // Rounded to a thousandth: the screen holds the points to a fraction of a pixel.
+            points << QPointF(std::round(d.x * 1000) / 1000, std::round(d.y * 1000) / 1000);
+        }
+        out << points;
+    }
+    return out;
+}
+
+QString pointsText(const QList<Points> &outlines)
+{
+    QStringList lines;
+    for (const Points &line : outlines) {
+        QStringList points;
+        for (const QPointF &p : line)
+            points << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+        lines << points.join(QLatin1Char(' '));
+    }
+    return lines.join(QStringLiteral(" | "));
+}
+
+// The share of the whole that each drawn sector or segment has, in row order, read
+// from what the page recorded where each one lies: a sector's start and end angles, a
+// segment's width.
+QList<double> drawnShares(TabulonWidget *page)
+{
+    QList<double> parts;
+    double whole = 0;
+    for (const TbnRegionRec &r : page->regionMap.regions) {
+        // A sector holds its start and end angle where a rectangle holds its size.
+        const double part = r.radius > 0 ? r.bounds.width() - r.bounds.height() : r.bounds.width();
+        parts << part;
+        whole += part;
+    }
+    for (double &p : parts)
+        p /= whole;
+    return parts;
+}
+
 } // namespace
 
 class TestPanes : public QObject
@@ -138,6 +232,10 @@ private slots:
     void deletedAndClosedPagesAreLetGo();
     void destructionLeavesListedPagesToTheirDocument();
     void editReachesStatisticsAndGraph();
+    void classesStartFromTheUnmaskedMinimum_data();
+    void classesStartFromTheUnmaskedMinimum();
+    void sharesAreTheCounts_data();
+    void sharesAreTheCounts();
     void focusTarget_data();
     void focusTarget();
     void keyboardFocusDecides();
@@ -371,6 +469,150 @@ void TestPanes::editReachesStatisticsAndGraph()
     w->setDocument(page.get(), true);
     QVERIFY(columnShowing(stats, QStringLiteral("4"), QStringLiteral("20")) >= 0);
     w->setDocument(nullptr, true);
+}
+
+void TestPanes::classesStartFromTheUnmaskedMinimum_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<Points>>("outlines");
+    // A = 2, 4, 4, 5, 5, 5, 7, 8, 14 with the 2 masked, classes 5 wide: the counted values
+    // run from 4, so the first class is the one holding 4, 2.5-7.5 (4, 4, 5, 5, 5, 7: 6),
+    // then 7.5-12.5 (8: 1) and 12.5-17.5 (14: 1). A polygon comes down to the axis half
+    // a class beyond the outer classes, at 0 and at 20.
+    const Points polygon{ { 0, 0 }, { 5, 6 }, { 10, 1 }, { 15, 1 }, { 20, 0 } };
+    QTest::newRow("frequency polygon") << int(TbnGraphType::freqPolygon) << QList<Points>{ polygon };
+    QTest::newRow("stacked frequency polygon") << int(TbnGraphType::stackedFreqPolygon)
+                                               << QList<Points>{ polygon };
+    // Running totals 6, 7 and 8; each bar's outline is its left side, top and right side.
+    const QList<Points> staircase{ { { 2.5, 0 }, { 2.5, 6 }, { 7.5, 6 }, { 7.5, 0 } },
+                                   { { 7.5, 0 }, { 7.5, 7 }, { 12.5, 7 }, { 12.5, 0 } },
+                                   { { 12.5, 0 }, { 12.5, 8 }, { 17.5, 8 }, { 17.5, 0 } } };
+    QTest::newRow("cumulative histogram") << int(TbnGraphType::cumHistogram) << staircase;
+    QTest::newRow("stacked cumulative histogram") << int(TbnGraphType::stackedCumHistogram) << staircase;
+}
+
+void TestPanes::classesStartFromTheUnmaskedMinimum()
+{
+    QFETCH(int, type);
+    QFETCH(QList<Points>, outlines);
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    const QStringList values{ "2", "4", "4", "5", "5", "5", "7", "8", "14" };
+    for (int row = 0; row < values.size(); ++row)
+        typeInto(table, row, 0, values.at(row));
+    TabulonData3 *doc = table->document();
+    doc->options.Histogram_Width = 5;
+    doc->options.Histogram_AutoStartGroups = true;
+    doc->options.FreqPoly_ShowEnds = true;
+    doc->options.Histogram_ShowFreq = 0;
+    const QColor colour(200, 30, 40);
+    doc->options.dataSets[0].dsPen.setColor(colour);
+    showOneSeries(table, type, 0);
+
+    // Mask A1, the 2, as the Mask command does on the selected cell.
+    table->setCurrentCell(0, 0);
+    QVERIFY(table->item(0, 0)->isSelected());
+    table->maskAction()->trigger();
+    QCOMPARE(doc->cellKind(0, 0), int(TbnCellMasked));
+
+    // The statistics count 4 + 4 + 5 + 5 + 5 + 7 + 8 + 14 = 52 over n 8, from 4.
+    TbnStatTable *stats = window.w.panes()->statTable();
+    const int shown = columnShowing(stats, QStringLiteral("8"), QStringLiteral("52"));
+    QVERIFY2(shown >= 0, "no statistics column shows the unmasked values");
+    QCOMPARE(statCell(stats, statRow(stats, QStringLiteral("\"Min\"   x\\Min")), shown), QStringLiteral("4"));
+
+    // The graph makes its classes from the same values.
+    TbnRecordingDevice device(QSize(800, 500));
+    drawPage(window.page(), device);
+    const QList<Points> drawn = outlinesInData(device, window.page(), colour);
+    QVERIFY2(drawn == outlines, qPrintable(QStringLiteral("got %1, expected %2")
+                                               .arg(pointsText(drawn), pointsText(outlines))));
+    // Nothing of the series lies left of the plane.
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(window.page()->renderer());
+    QVERIFY(graph);
+    for (const Points &line : drawn)
+        for (const QPointF &p : line)
+            QVERIFY2(p.x() >= graph->extents.xMin, qPrintable(QString::number(p.x())));
+}
+
+void TestPanes::sharesAreTheCounts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("left");  // column C: classes, or values
+    QTest::addColumn<bool>("setToFrequency"); // D made a frequency column from its menu
+    QTest::addColumn<int>("series");        // the series' column
+    const QStringList classes{ "0-5", "5-10", "10-15", "15-20" };
+    const QStringList values{ "10", "20", "30", "40" };
+    QTest::newRow("pie of class counts") << int(TbnGraphType::pieGraph) << classes << false << 3;
+    QTest::newRow("divided bar of class counts") << int(TbnGraphType::dividedBarGraph) << classes << false << 3;
+    // The class column and its counts are one table: it shares out the counts beside it.
+    QTest::newRow("pie of the class column") << int(TbnGraphType::pieGraph) << classes << false << 2;
+    QTest::newRow("divided bar of the class column")
+        << int(TbnGraphType::dividedBarGraph) << classes << false << 2;
+    // Counts beside plain values: the counts, not the values they weigh.
+    QTest::newRow("pie of counts beside values") << int(TbnGraphType::pieGraph) << values << true << 3;
+    QTest::newRow("divided bar of counts beside values")
+        << int(TbnGraphType::dividedBarGraph) << values << true << 3;
+}
+
+void TestPanes::sharesAreTheCounts()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, left);
+    QFETCH(bool, setToFrequency);
+    QFETCH(int, series);
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    const QStringList counts{ "3", "5", "2", "4" };
+    for (int row = 0; row < 4; ++row) {
+        typeInto(table, row, 2, left.at(row));
+        typeInto(table, row, 3, counts.at(row));
+    }
+    TabulonData3 *doc = table->document();
+    if (setToFrequency) {
+        table->setContextCell(0, 3);
+        table->setFrequency();
+    }
+    QCOMPARE(doc->columns[3].type(), TbnColumnFrequency);
+    doc->options.PieGraph_SectorShow = 1; // each label shows its row's number
+    showOneSeries(table, type, series);
+
+    // Counts 3, 5, 2 and 4 of 14: sectors of 360 * 3 / 14 = 77.14, 128.57, 51.43 and
+    // 102.86 degrees, clockwise; a bar divided in the same parts.
+    const QList<double> before{ 3.0 / 14, 5.0 / 14, 2.0 / 14, 4.0 / 14 };
+    const QList<double> beforeDegrees{ 77.142857, 128.571429, 51.428571, 102.857143 };
+    // D2 edited to 1: 3, 1, 2, 4 of 10, sectors of 108, 36, 72 and 144 degrees.
+    const QList<double> after{ 0.3, 0.1, 0.2, 0.4 };
+    const QList<double> afterDegrees{ 108, 36, 72, 144 };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            typeInto(table, 1, 3, QStringLiteral("1"));
+        const QList<double> &expected = round == 0 ? before : after;
+        TbnRecordingDevice device(QSize(600, 400));
+        drawPage(window.page(), device);
+
+        const QList<double> shares = drawnShares(window.page());
+        QCOMPARE(shares.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::fabs(shares.at(i) - expected.at(i)) < 1e-9,
+                     qPrintable(QStringLiteral("round %1, row %2: %3").arg(round).arg(i).arg(shares.at(i))));
+        QStringList labels;
+        for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Text))
+            if (!item.text.isEmpty())
+                labels << item.text;
+        QCOMPARE(labels, round == 0 ? counts : (QStringList{ "3", "1", "2", "4" }));
+
+        if (type != TbnGraphType::pieGraph)
+            continue;
+        const QVector<TbnRecordedItem> pies = device.items(TbnRecordedItem::Pie);
+        QCOMPARE(pies.size(), 4);
+        const QList<double> &degrees = round == 0 ? beforeDegrees : afterDegrees;
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::fabs(-pies.at(i).spanAngle - degrees.at(i)) < 0.1,
+                     qPrintable(QStringLiteral("round %1, sector %2: %3").arg(round).arg(i).arg(pies.at(i).spanAngle)));
+    }
 }
 
 void TestPanes::focusTarget_data()

@@ -142,6 +142,8 @@ private slots:
     void classWidthAndStart_data();
     void classWidthAndStart();
     void frequencyColumnOfDataColumn();
+    void frequencyColumnWidthFromUnmaskedRows_data();
+    void frequencyColumnWidthFromUnmaskedRows();
     void frequencyScales_data();
     void frequencyScales();
     void cumulativeTops_data();
@@ -289,17 +291,19 @@ void TestHistogram::classWidthAndStart_data()
     QTest::addColumn<double>("firstLower");
     QTest::addColumn<int>("classes");
 
-    // Values 3 .. 17: automatic width 14 / 12 -> 2, classes 1-3 up to 15-17, the last
-    // also taking 17.
-    QTest::newRow("set width") << 5.0 << true << 0.0 << 5.0 << -2.5 << 4;
+    // Values 3 .. 17. Automatic start: the classes are centred on multiples of the
+    // width and the first holds the minimum, 3: 2.5-7.5 for a width of 5 (up to
+    // 12.5-17.5), 3-5 for the automatic width 14 / 12 -> 2 (up to 15-17, the last also
+    // taking 17). No empty class comes before the first value.
+    QTest::newRow("set width") << 5.0 << true << 0.0 << 5.0 << 2.5 << 3;
     QTest::newRow("set width and start") << 5.0 << false << 0.0 << 5.0 << 0.0 << 4;
-    QTest::newRow("start above the minimum is not used") << 5.0 << false << 4.0 << 5.0 << -2.5 << 4;
-    QTest::newRow("automatic") << -1.0 << true << 0.0 << 2.0 << 1.0 << 8;
+    QTest::newRow("start above the minimum is not used") << 5.0 << false << 4.0 << 5.0 << 2.5 << 3;
+    QTest::newRow("automatic") << -1.0 << true << 0.0 << 2.0 << 3.0 << 7;
     // A width that is not a positive finite number means automatic.
-    QTest::newRow("zero") << 0.0 << true << 0.0 << 2.0 << 1.0 << 8;
-    QTest::newRow("negative") << -3.0 << true << 0.0 << 2.0 << 1.0 << 8;
-    QTest::newRow("not a number") << std::nan("") << true << 0.0 << 2.0 << 1.0 << 8;
-    QTest::newRow("infinite") << HUGE_VAL << true << 0.0 << 2.0 << 1.0 << 8;
+    QTest::newRow("zero") << 0.0 << true << 0.0 << 2.0 << 3.0 << 7;
+    QTest::newRow("negative") << -3.0 << true << 0.0 << 2.0 << 3.0 << 7;
+    QTest::newRow("not a number") << std::nan("") << true << 0.0 << 2.0 << 3.0 << 7;
+    QTest::newRow("infinite") << HUGE_VAL << true << 0.0 << 2.0 << 3.0 << 7;
 }
 
 void TestHistogram::classWidthAndStart()
@@ -326,6 +330,7 @@ void TestHistogram::classWidthAndStart()
     QCOMPARE(c->classWidth, classWidth);
     QCOMPARE(c->componentBins.size(), classes);
     QCOMPARE(c->componentBins.first()->value, firstLower);
+    QVERIFY(c->componentBins.first()->frequency > 0); // no empty class before the first value
     double total = 0;
     for (const TabulonValue *bin : c->componentBins)
         total += bin->frequency;
@@ -367,6 +372,51 @@ void TestHistogram::frequencyColumnOfDataColumn()
     QCOMPARE(g.extents.yMax, 4.0);
     compareBars(barsOf(dev, g, seriesColours[0]),
                 { { 0.5, 1.5, 0, 2 }, { 2.5, 3.5, 0, 3 }, { 3.5, 4.5, 0, 1 }, { 4.5, 5.5, 0, 4 } });
+}
+
+void TestHistogram::frequencyColumnWidthFromUnmaskedRows_data()
+{
+    QTest::addColumn<int>("firstMasked");
+    QTest::addColumn<double>("firstLower");
+    // Values 0, 10, .. 90 with a frequency of 1 each in B, five rows masked: the five
+    // left run over 40 in five rows, so the width aims at one class per row, 40 / 4 ->
+    // 10, whichever end was masked.
+    QTest::newRow("first five masked") << 0 << 45.0;
+    QTest::newRow("last five masked") << 5 << -5.0;
+}
+
+void TestHistogram::frequencyColumnWidthFromUnmaskedRows()
+{
+    QFETCH(int, firstMasked);
+    QFETCH(double, firstLower);
+    TabulonData3 doc;
+    clearPage(doc);
+    TabulonColumn3 &b = doc.columns[1];
+    b.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < 10; ++row) {
+        const QString value = QString::number(10 * row);
+        doc.columns[0].setText(row, value);
+        b.setValueFromText(row, value);
+        b.setFrequencyFromText(row, QStringLiteral("1"));
+    }
+    for (int row = firstMasked; row < firstMasked + 5; ++row) {
+        doc.columns[0].setKind(row, TbnCellMasked);
+        b.setKind(row, TbnCellMasked);
+    }
+    doc.fixColumnTypes();
+    QCOMPARE(b.partnerType, TbnColumnData);
+    setSeries(doc, 0, TbnGraphType::histogram, 1);
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QCOMPARE(c->classWidth, 10.0);
+    QCOMPARE(c->componentBins.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(c->componentBins.at(i)->value, firstLower + 10 * i);
+        QCOMPARE(c->componentBins.at(i)->frequency, 1.0);
+    }
 }
 
 void TestHistogram::frequencyScales_data()

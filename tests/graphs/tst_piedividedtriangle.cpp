@@ -217,6 +217,8 @@ private slots:
     void onlyTheTitle_data();
     void onlyTheTitle();
     void negativeRowAndHugeSweeps();
+    void sharesOfCounts_data();
+    void sharesOfCounts();
     void dividedBarWidthsAndGaps_data();
     void dividedBarWidthsAndGaps();
     void dividedBarOutlinesAndLabels();
@@ -706,6 +708,91 @@ void TestPieDividedTriangle::negativeRowAndHugeSweeps()
     drawGraph(pie, doc, device, QRect(0, 0, 603, 401), map);
     QVERIFY(map.regions.isEmpty());
     QCOMPARE(device.count(TbnRecordedItem::Pie), 0);
+}
+
+void TestPieDividedTriangle::sharesOfCounts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("countsBeside"); // a frequency column right of the classes
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QList<double>>("parts");
+    // Classes 0-5 .. 20-25 in A with the counts 3, 5, (none), 2 and 4 in B, row 3
+    // masked: rows 0, 1 and 4 share 3 + 5 + 4 = 12, as 90, 150 and 120 degrees.
+    const QList<int> rows{ 0, 1, 4 };
+    const QList<double> parts{ 0.25, 5.0 / 12, 1.0 / 3 };
+    QTest::newRow("pie of the counts") << int(TbnGraphType::pieGraph) << 1 << true << rows << parts;
+    QTest::newRow("pie of the classes") << int(TbnGraphType::pieGraph) << 0 << true << rows << parts;
+    QTest::newRow("divided bar of the counts") << int(TbnGraphType::dividedBarGraph) << 1 << true << rows << parts;
+    QTest::newRow("divided bar of the classes")
+        << int(TbnGraphType::dividedBarGraph) << 0 << true << rows << parts;
+    // Classes with words beside them, no counts, have nothing to share.
+    QTest::newRow("pie of classes alone") << int(TbnGraphType::pieGraph) << 0 << false << QList<int>()
+                                          << QList<double>();
+    QTest::newRow("divided bar of classes alone")
+        << int(TbnGraphType::dividedBarGraph) << 0 << false << QList<int>() << QList<double>();
+}
+
+void TestPieDividedTriangle::sharesOfCounts()
+{
+    QFETCH(int, type);
+    QFETCH(int, column);
+    QFETCH(bool, countsBeside);
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<double>, parts);
+    TabulonData3 doc;
+    preparePage(doc, type);
+    doc.options.dataSets[0].columns[0] = column;
+    const QStringList classes{ "0-5", "5-10", "10-15", "15-20", "20-25" };
+    const QStringList counts{ "3", "5", "", "2", "4" };
+    TabulonColumn3 &a = doc.columns[0];
+    TabulonColumn3 &b = doc.columns[1];
+    b.setUserType(countsBeside ? TbnColumnFrequency : TbnColumnLabel);
+    for (int row = 0; row < classes.size(); ++row) {
+        a.setText(row, classes.at(row));
+        if (!countsBeside) {
+            b.setText(row, QStringLiteral("row %1").arg(row)); // words, no counts
+            continue;
+        }
+        // A count cell holds its row's class and its own count, as the data table
+        // leaves it; an empty count weighs nothing.
+        b.setValueFromText(row, classes.at(row));
+        b.setFrequencyFromText(row, counts.at(row));
+        if (counts.at(row).isEmpty())
+            b.setFrequency(row, 0);
+    }
+    a.setKind(3, TbnCellMasked);
+    b.setKind(3, TbnCellMasked);
+    doc.fixColumnTypes();
+    QCOMPARE(a.type(), TbnColumnGroup);
+    QCOMPARE(b.type() == TbnColumnFrequency, countsBeside);
+
+    TbnRecordingDevice device(QSize(606, 406));
+    TbnRegionMap map;
+    if (type == TbnGraphType::pieGraph) {
+        TabulonGraphPie pie;
+        drawGraph(pie, doc, device, QRect(0, 0, 606, 406), map);
+    } else {
+        TabulonGraphDividedBar bar;
+        drawGraph(bar, doc, device, QRect(0, 0, 606, 406), map);
+    }
+    QList<int> drawnRows;
+    QList<double> sizes;
+    double whole = 0;
+    for (const TbnRegionRec &r : map.regions) {
+        drawnRows << r.point;
+        // A sector's start and end angles, a segment's width.
+        sizes << (r.radius > 0 ? r.bounds.width() - r.bounds.height() : r.bounds.width());
+        whole += sizes.last();
+    }
+    QCOMPARE(drawnRows, rows);
+    for (int i = 0; i < sizes.size(); ++i)
+        QVERIFY2(std::fabs(sizes.at(i) / whole - parts.at(i)) < 1e-9, qPrintable(QString::number(sizes.at(i))));
+    if (type == TbnGraphType::pieGraph) {
+        QCOMPARE(device.count(TbnRecordedItem::Pie), rows.size());
+        if (!rows.isEmpty())
+            QVERIFY(std::fabs(-device.items(TbnRecordedItem::Pie).at(1).spanAngle - 150) < 0.1);
+    }
 }
 
 void TestPieDividedTriangle::dividedBarWidthsAndGaps_data()

@@ -90,6 +90,45 @@ private slots:
         QVERIFY(out.isEmpty());
     }
 
+    void firstClassHoldsTheMinimum_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QStringList>("expected");
+        // Classes centred on multiples of the width; the first is the one the smallest
+        // value falls into, also when it lies in the upper half of a width.
+        QTest::newRow("4 with width 5") << QVector<double>{ 4, 4, 5, 7, 8, 14 } << 5.0
+                                        << QStringList{ "2.5-7.5:4", "7.5-12.5:1", "12.5-17.5:1" };
+        QTest::newRow("7 with width 10") << QVector<double>{ 7, 12, 31 } << 10.0
+                                         << QStringList{ "5-15:2", "15-25:0", "25-35:1" };
+        // On the edge between two classes a value belongs to the upper one.
+        QTest::newRow("2.5 with width 5") << QVector<double>{ 2.5, 6 } << 5.0 << QStringList{ "2.5-7.5:2" };
+        QTest::newRow("3 with width 2") << QVector<double>{ 3, 4, 6 } << 2.0 << QStringList{ "3-5:2", "5-7:1" };
+        QTest::newRow("-4 with width 5") << QVector<double>{ -4, 1 } << 5.0
+                                         << QStringList{ "-7.5--2.5:1", "-2.5-2.5:1" };
+        QTest::newRow("0.8 with width 0.5") << QVector<double>{ 0.8, 1.3 } << 0.5
+                                            << QStringList{ "0.75-1.25:1", "1.25-1.75:1" };
+    }
+
+    void firstClassHoldsTheMinimum()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, width);
+        QFETCH(QStringList, expected);
+        TabulonColumn3 col;
+        fill(col, values);
+        QList<TabulonCell> out;
+        col.groupByWidth(width, out, true, 0);
+        QCOMPARE(classes(out), expected);
+
+        // Masking the smallest value starts the classes from the next one.
+        col.setKind(0, TbnCellMasked);
+        col.invalidateStatistics();
+        col.groupByWidth(width, out, true, 0);
+        QVERIFY(!out.isEmpty());
+        QVERIFY2(out.first().frequency > 0, qPrintable(classes(out).join(QLatin1Char(' '))));
+    }
+
     void groupByWidthStopsAtTenThousandClasses()
     {
         TabulonColumn3 col;
