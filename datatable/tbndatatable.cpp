@@ -331,7 +331,11 @@ int TbnDataTable::FindFreqDataColumn(int column)
         --d;
     if (d < 0)
         return -1;
-    const TbnColumnType partner = doc->columns[d].type();
+    // The values of a formula column are data like typed ones (a table of frequencies
+    // written as a formula column keeps its counts beside it).
+    TbnColumnType partner = doc->columns[d].type();
+    if (partner == TbnColumnFormula)
+        partner = TbnColumnData;
     if (partner != TbnColumnData && partner != TbnColumnGroup)
         return -1;
     frequency.partnerType = partner;
@@ -390,7 +394,7 @@ void TbnDataTable::commitCell(int row, int column)
             keepTextWithoutNumber(col, row, t);
         // The data column just left of it weights its own value by this frequency: a
         // frequency typed after the value reaches that column's statistics too.
-        if (d == column - 1 && doc->columns[d].type() == TbnColumnData
+        if (d == column - 1 && doc->columns[d].type() != TbnColumnGroup
             && !cellText(row, d).isEmpty())
             commitCell(row, d);
         break;
@@ -529,6 +533,30 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
         if (v.value != Tbn_NO_RESULT)
             storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
+    }
+    weighByCountsBeside(column, first, last);
+    col.invalidateStatistics();
+}
+
+void TbnDataTable::weighByCountsBeside(int column, int first, int last)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= LastColumn)
+        return;
+    TabulonColumn3 &right = doc->columns[column + 1];
+    if (right.type() != TbnColumnFrequency)
+        return;
+    // A stored result counts once; the counts beside it (written by the same formula, or
+    // typed) are its weight, as committing the column would give it.
+    TabulonColumn3 &col = doc->columns[column];
+    const QVector<TabulonCell> cells = col.cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last || tbnIsMissing(cell.value))
+            continue;
+        const double f = parseNumber(right.cellForRow(cell.row).text, true);
+        const int weight = tbnIsMissing(f) ? 0 : tbnTruncToInt(f);
+        if (cell.frequency != weight)
+            col.setFrequency(cell.row, weight);
     }
     col.invalidateStatistics();
 }
@@ -709,6 +737,7 @@ bool TbnDataTable::evaluateFormulaColumns()
                     storeFormulaResult(col, b, v, wholeColumns);
             }
         }
+        weighByCountsBeside(i, 0, LastRow);
         col.invalidateStatistics();
     }
     return evaluated;
@@ -937,6 +966,8 @@ bool TbnDataTable::refreshColumnTypes(int column)
         // it would be stored as a plain number.
         pairGroup(column - 1);
         pairGroup(column);
+        // A column of counts that a formula column writes is detected as data too.
+        doc->applyFormulaFrequencies();
         // The type in effect after the pairing decides, for the column and its right
         // neighbour (which becomes or stops being its frequency column).
         changed = changed || (!dirty && doc->columns[column].type() != before)
@@ -972,6 +1003,8 @@ bool TbnDataTable::detectAllColumnTypes()
         if (doc->columns[i].type() == TbnColumnGroup && doc->columns[i + 1].type() == TbnColumnData)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     }
+    // So do the counts a formula column writes beside its values.
+    doc->applyFormulaFrequencies();
     // Judged by the type in effect after the pairing: a frequency column whose classes
     // went away reads as data from now on (which the detection alone does not call a
     // change), and its cells must lose the classes and counts it held.

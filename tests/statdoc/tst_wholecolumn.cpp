@@ -569,22 +569,24 @@ private slots:
         QCOMPARE(page.col(C)->type(), TbnColumnGroup);
         const QStringList before = page.snapshot();
 
-        // The target is the group column: the classes in order, the counts beside them.
+        // The target is the group column: the classes stay as typed, in their rows, and
+        // each class's count goes beside it (15 and 12 in 10-20, 5 in 0-10, 25 in 20-30).
         QCOMPARE(page.fill(QStringLiteral("GROUPE(A)"), C), 4);
-        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
+        expectPage(page, before, {{D, "2|1|1"}});
         QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
         // The classes are not cleared away before they are counted into.
         QCOMPARE(page.ev.clearTarget, false);
         QCOMPARE(page.generate(QStringLiteral("GROUPE(A)"), C), 4);
-        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
+        expectPage(page, before, {{D, "2|1|1"}});
 
-        // The group column lies left of the target: the target receives the counts.
+        // The group column lies left of the target: the target receives the counts, row
+        // by row with the classes.
         Page left;
         left.set(A, {"5", "15", "12", "25"});
         left.set(C, {"10-20", "0-10", "20-30"});
         const QStringList leftBefore = left.snapshot();
         QCOMPARE(left.fill(QStringLiteral("GROUPE(A)"), E), 4);
-        expectPage(left, leftBefore, {{C, "0-10|10-20|20-30"}, {E, "1|2|1"}});
+        expectPage(left, leftBefore, {{E, "2|1|1"}});
         QCOMPARE(left.col(E)->type(), TbnColumnFrequency);
         QCOMPARE(left.at(3, E).value, Tbn_MISSING_VALUE);
 
