@@ -535,6 +535,36 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
         refreshCell(b, column, false);
     }
     weighByCountsBeside(column, first, last);
+    settleComputedCounts(column, first, last);
+    col.invalidateStatistics();
+}
+
+void TbnDataTable::settleComputedCounts(int column, int first, int last)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    if (col.type() != TbnColumnFrequency)
+        return;
+    // Each stored count takes the class (or value) of its partner's row and weighs it,
+    // as committing the column gives it: the results alone would count the counts.
+    const int d = FindFreqDataColumn(column);
+    const QVector<TabulonCell> cells = col.cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last)
+            continue;
+        const QString count = cell.text;
+        if (d < 0) {
+            keepTextWithoutNumber(col, cell.row, count);
+            continue;
+        }
+        setValueFromTextOrEmpty(col, cell.row, doc->columns[d].cellForRow(cell.row).text);
+        col.setFrequencyFromText(cell.row, count);
+        countNothingWithoutCount(col, cell.row);
+        if (col.cellForRow(cell.row).value == Tbn_MISSING_VALUE)
+            keepTextWithoutNumber(col, cell.row, count);
+    }
     col.invalidateStatistics();
 }
 
@@ -635,7 +665,7 @@ void TbnDataTable::followCellEdit(int row)
         std::bitset<ColumnCount> wholeColumn;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
-            if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+            if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
                 continue;
             touched = true;
             evaluator.setFormula(col.formula);
@@ -683,7 +713,7 @@ bool TbnDataTable::formulasReadLaterResults()
     TabulonData3 *doc = document();
     bool formula[ColumnCount] = {};
     for (int c = 0; c < ColumnCount; ++c)
-        formula[c] = doc->columns[c].type() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
+        formula[c] = doc->columns[c].userType() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
     for (int c = 0; c < ColumnCount; ++c) {
         if (!formula[c])
             continue;
@@ -711,7 +741,7 @@ bool TbnDataTable::evaluateFormulaColumns()
     const int used = *std::max_element(std::begin(highest), std::end(highest));
     for (int i = 0; i < ColumnCount; ++i) {
         TabulonColumn3 &col = doc->columns[i];
-        if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
             continue;
         evaluated = true;
         evaluator.setFormula(col.formula);
@@ -738,6 +768,7 @@ bool TbnDataTable::evaluateFormulaColumns()
             }
         }
         weighByCountsBeside(i, 0, LastRow);
+        settleComputedCounts(i, 0, LastRow);
         col.invalidateStatistics();
     }
     return evaluated;
@@ -967,7 +998,7 @@ bool TbnDataTable::refreshColumnTypes(int column)
         pairGroup(column - 1);
         pairGroup(column);
         // A column of counts that a formula column writes is detected as data too.
-        doc->applyFormulaFrequencies();
+        doc->applyFormulaTypes();
         // The type in effect after the pairing decides, for the column and its right
         // neighbour (which becomes or stops being its frequency column).
         changed = changed || (!dirty && doc->columns[column].type() != before)
@@ -1004,7 +1035,7 @@ bool TbnDataTable::detectAllColumnTypes()
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     }
     // So do the counts a formula column writes beside its values.
-    doc->applyFormulaFrequencies();
+    doc->applyFormulaTypes();
     // Judged by the type in effect after the pairing: a frequency column whose classes
     // went away reads as data from now on (which the detection alone does not call a
     // change), and its cells must lose the classes and counts it held.

@@ -264,6 +264,9 @@ protected:
     // Gives the formula results of a column in rows first..last the weights its
     // frequency column on the right holds (nothing when there is none).
     void weighByCountsBeside(int column, int first, int last);
+    // A formula column whose formula makes it the frequency column of the classes on its
+    // left: its results in rows first..last become the counts of those classes.
+    void settleComputedCounts(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.

@@ -307,7 +307,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
 
     KvEnterFormulaDlg dialog(nullptr);
     dialog.columnLabel()->setText(letterOf(column) + QStringLiteral(" ="));
-    if (col.type() == TbnColumnFormula) {
+    if (col.userType() == TbnColumnFormula) {
         dialog.formula()->setText(col.formula);
         dialog.formulaColumn()->setChecked(true);
     } else {

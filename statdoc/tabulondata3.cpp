@@ -199,7 +199,7 @@ void TabulonData3::fixColumnTypes()
         if (columns[i].type() == TbnColumnGroup && columns[i + 1].type() == TbnColumnData)
             columns[i + 1].setEffectiveType(TbnColumnFrequency);
     // Counts a formula writes beside its values weigh them, whatever they read as.
-    applyFormulaFrequencies();
+    applyFormulaTypes();
     // A frequency column belongs to the first non-frequency column on its left.
     for (int i = 0; i + 1 < LetterColumns; ++i) {
         if (columns[i].type() != TbnColumnFrequency)
@@ -237,8 +237,22 @@ std::bitset<TabulonData3::LetterColumns> TabulonData3::formulaFrequencyColumns()
     return made;
 }
 
-void TabulonData3::applyFormulaFrequencies()
+void TabulonData3::applyFormulaTypes()
 {
+    TbnColumnArray page{};
+    for (int i = 0; i < ColumnCount; ++i)
+        page[static_cast<std::size_t>(i)] = &columns[i];
+    TabulonEvaluate reader;
+    for (int c = 0; c < LetterColumns; ++c) {
+        TabulonColumn3 &col = columns[c];
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+            continue;
+        reader.setFormula(col.formula);
+        reader.toPostfix();
+        const TbnColumnType own = reader.ownTypeMade(page, c);
+        if (own != TbnColumnAuto && col.type() != own)
+            col.setEffectiveType(own);
+    }
     const std::bitset<LetterColumns> made = formulaFrequencyColumns();
     for (int c = 0; c < LetterColumns; ++c) {
         TabulonColumn3 &col = columns[c];

@@ -66,10 +66,11 @@ public:
     // beside its values, the counts of typed classes), judged on the columns' types as
     // they stand.
     std::bitset<LetterColumns> formulaFrequencyColumns();
-    // Makes each automatic column among formulaFrequencyColumns a frequency column (the
-    // type in effect; its cells may read as data). Run after every detection of the
-    // types, which reads such a column as data again.
-    void applyFormulaFrequencies();
+    // The types in effect that formulas give (run after every detection of the types,
+    // which reads such columns from their cells again): a formula column that counts
+    // into typed classes is a class column (its own classes) or their frequency column;
+    // then each automatic column among formulaFrequencyColumns is a frequency column.
+    void applyFormulaTypes();
     // The first column from start (-1 = 0) such that it and the count columns after it
     // hold no cell with any text; -1 when none fits.
     int findEmptyColumns(int start, int count);

@@ -180,8 +180,14 @@ public:
     // classes make them frequencies by themselves.
     std::bitset<Tbn_COLUMN_COUNT> frequencyColumnsMade(const TbnColumnArray &columns, int target) const;
     // The class column that counting into given classes uses for a target: the nearest
-    // class column at or left of it; -1 when there is none.
+    // class column at or left of it (the target also when it is a formula column whose
+    // cells read as classes); -1 when there is none.
     static int givenClassesColumn(const TbnColumnArray &columns, int target);
+    // The type in effect that the converted formula gives its own column when that is
+    // kept as a formula column: counting into the classes the column holds keeps it a
+    // class column; counting into classes left of it makes it their frequency column.
+    // Automatic (0) for every other formula.
+    TbnColumnType ownTypeMade(const TbnColumnArray &columns, int target) const;
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);

@@ -84,14 +84,53 @@ std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::columnsWrittenBeside(int target) 
     return written;
 }
 
+namespace {
+// Whether the texts of rows 0..49 read as class intervals more than as anything else, as
+// the detection of an automatic column reads them.
+bool readsAsClasses(const TabulonColumn3 &column)
+{
+    int intervals = 0, others = 0;
+    for (const TabulonCell &c : column.cells()) {
+        if (c.row >= 50)
+            break;
+        const int kind = c.textKind();
+        if (kind == 3)
+            ++intervals;
+        else if (kind > 0)
+            ++others;
+    }
+    return intervals > others;
+}
+} // namespace
+
 int TabulonEvaluate::givenClassesColumn(const TbnColumnArray &columns, int target)
 {
     for (int c = std::min(target, Tbn_COLUMN_COUNT - 2); c >= 0; --c) {
         TabulonColumn3 *candidate = columns[static_cast<std::size_t>(c)];
-        if (candidate && candidate->type() == TbnColumnGroup)
+        if (!candidate)
+            continue;
+        if (candidate->type() == TbnColumnGroup)
+            return c;
+        // A formula column that counts into its own classes keeps them as typed: they
+        // are classes whatever type its formula gives it.
+        if (c == target && candidate->userType() == TbnColumnFormula && readsAsClasses(*candidate))
             return c;
     }
     return -1;
+}
+
+TbnColumnType TabulonEvaluate::ownTypeMade(const TbnColumnArray &columns, int target) const
+{
+    if (target < 0 || target > Tbn_COLUMN_COUNT - 2)
+        return TbnColumnAuto;
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        if (postfixTokens[slot].code != TbnTokGroupE)
+            continue;
+        const int classes = givenClassesColumn(columns, target);
+        if (classes >= 0)
+            return classes == target ? TbnColumnGroup : TbnColumnFrequency;
+    }
+    return TbnColumnAuto;
 }
 
 std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::frequencyColumnsMade(const TbnColumnArray &columns,

@@ -340,6 +340,7 @@ void TestFormulaCounts::sortedCopyKeepsTheWeights()
 void TestFormulaCounts::countsIntoTypedClasses_data()
 {
     QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("formulaColumn");
     QTest::addColumn<QStringList>("classes");
     QTest::addColumn<QStringList>("marks");
     QTest::addColumn<QStringList>("counts");
@@ -350,12 +351,17 @@ void TestFormulaCounts::countsIntoTypedClasses_data()
     // The classes left of the target (C receives the counts) or the target itself (the
     // counts go beside it, into C).
     for (int target : { C, B }) {
-        const QByteArray mode = target == C ? "left of the target" : "in the target";
-        QTest::newRow(mode + ", two classes") << target << two << marks << list({ "2", "3" });
-        // 45 lies in no class and there is no row for it: it is not counted.
-        QTest::newRow(mode + ", a mark outside") << target << two << outside << list({ "2", "3" });
-        QTest::newRow(mode + ", an empty catch-all") << target << withOther << marks << list({ "2", "3", "0" });
-        QTest::newRow(mode + ", a catch-all") << target << withOther << outside << list({ "2", "3", "1" });
+        for (bool formulaColumn : { false, true }) {
+            const QByteArray mode = QByteArray(target == C ? "left of the target" : "in the target")
+                + (formulaColumn ? ", formula column" : "");
+            QTest::newRow(mode + ", two classes") << target << formulaColumn << two << marks << list({ "2", "3" });
+            // 45 lies in no class and there is no row for it: it is not counted.
+            QTest::newRow(mode + ", a mark outside") << target << formulaColumn << two << outside << list({ "2", "3" });
+            QTest::newRow(mode + ", an empty catch-all")
+                << target << formulaColumn << withOther << marks << list({ "2", "3", "0" });
+            QTest::newRow(mode + ", a catch-all")
+                << target << formulaColumn << withOther << outside << list({ "2", "3", "1" });
+        }
     }
 }
 
@@ -365,6 +371,7 @@ void TestFormulaCounts::countsIntoTypedClasses_data()
 void TestFormulaCounts::countsIntoTypedClasses()
 {
     QFETCH(int, target);
+    QFETCH(bool, formulaColumn);
     QFETCH(QStringList, classes);
     QFETCH(QStringList, marks);
     QFETCH(QStringList, counts);
@@ -373,7 +380,7 @@ void TestFormulaCounts::countsIntoTypedClasses()
     typeColumn(table, A, marks);
     typeColumn(table, B, classes);
     const int rows = classes.size() + 1;
-    enterFormula(one, target, QStringLiteral("GROUPE(A)"), false);
+    enterFormula(one, target, QStringLiteral("GROUPE(A)"), formulaColumn);
     QCOMPARE(gridTexts(table, B, rows), classes + QStringList{ QString() });
     QCOMPARE(gridTexts(table, C, rows), counts + QStringList{ QString() });
     QCOMPARE(marker(table, B), QStringLiteral("10-20"));
@@ -393,6 +400,15 @@ void TestFormulaCounts::countsIntoTypedClasses()
     QCOMPARE(gridTexts(two.table(), B, rows), classes + QStringList{ QString() });
     QCOMPARE(marker(two.table(), C), QStringLiteral("f"));
     QCOMPARE(countAndMean(two, C), QStringLiteral("5 / 22"));
+    if (formulaColumn) {
+        // A mark of 35 typed into A: 20-40 counts 4, n 6, mean (20 + 120) / 6.
+        typeInto(two.table(), marks.size(), A, QStringLiteral("35"));
+        QStringList more = counts;
+        more[1] = QStringLiteral("4");
+        QCOMPARE(gridTexts(two.table(), C, rows), more + QStringList{ QString() });
+        QCOMPARE(gridTexts(two.table(), B, rows), classes + QStringList{ QString() });
+        QCOMPARE(countAndMean(two, C), QStringLiteral("6 / 23.33333333"));
+    }
 }
 
 // The counts of a formula column are frequencies while its formula makes them: when the
