@@ -215,13 +215,24 @@ void TabulonData3::fixColumnTypes()
     }
 }
 
+namespace {
+// One evaluator that only reads formulas (converts them, never evaluates): making an
+// evaluator seeds the program's random numbers afresh, which reading the formulas at
+// every settling of the types must not do.
+TabulonEvaluate &formulaReader()
+{
+    static TabulonEvaluate reader;
+    return reader;
+}
+} // namespace
+
 std::bitset<TabulonData3::LetterColumns> TabulonData3::formulaFrequencyColumns()
 {
     std::bitset<LetterColumns> made;
     TbnColumnArray page{};
     for (int i = 0; i < ColumnCount; ++i)
         page[static_cast<std::size_t>(i)] = &columns[i];
-    TabulonEvaluate reader;
+    TabulonEvaluate &reader = formulaReader();
     for (int c = 0; c < LetterColumns; ++c) {
         const TabulonColumn3 &col = columns[c];
         // The user's type: the type in effect of a formula column may be the one its
@@ -242,7 +253,7 @@ void TabulonData3::applyFormulaTypes()
     TbnColumnArray page{};
     for (int i = 0; i < ColumnCount; ++i)
         page[static_cast<std::size_t>(i)] = &columns[i];
-    TabulonEvaluate reader;
+    TabulonEvaluate &reader = formulaReader();
     for (int c = 0; c < LetterColumns; ++c) {
         TabulonColumn3 &col = columns[c];
         if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
