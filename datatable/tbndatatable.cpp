@@ -997,7 +997,8 @@ bool TbnDataTable::refreshColumnTypes(int column)
         // it would be stored as a plain number.
         pairGroup(column - 1);
         pairGroup(column);
-        // A column of counts that a formula column writes is detected as data too.
+        // Counts a formula column writes read as data when detected alone: the formulas
+        // make them frequencies again.
         doc->applyFormulaTypes();
         // The type in effect after the pairing decides, for the column and its right
         // neighbour (which becomes or stops being its frequency column).

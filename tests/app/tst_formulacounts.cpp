@@ -432,6 +432,13 @@ void TestFormulaCounts::countsStopWhenTheFormulaGoes()
     QVERIFY(headerCommand(table, I, QStringLiteral("Set to data")));
     QCOMPARE(marker(table, J), QStringLiteral("x"));
     QCOMPARE(countAndMean(one, I), QStringLiteral("3 / 4.66666667"));
+
+    // Another formula in place of the table: I = 2·G over G's six marks, n 6, mean 10.
+    QVERIFY(headerCommand(table, I, QStringLiteral("Set to formula")));
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    enterFormula(one, I, QStringLiteral("G*2"), true);
+    QCOMPARE(marker(table, J), QStringLiteral("x"));
+    QCOMPARE(countAndMean(one, I), QStringLiteral("6 / 10"));
 }
 
 QTEST_MAIN(TestFormulaCounts)
