@@ -349,7 +349,11 @@ int TbnDataTable::FindFreqDataColumn(int column)
         --d;
     if (d < 0)
         return -1;
-    const TbnColumnType partner = doc->columns[d].type();
+    // The values of a formula column are data like typed ones (a table of frequencies
+    // written as a formula column keeps its counts beside it).
+    TbnColumnType partner = doc->columns[d].type();
+    if (partner == TbnColumnFormula)
+        partner = TbnColumnData;
     if (partner != TbnColumnData && partner != TbnColumnGroup)
         return -1;
     frequency.partnerType = partner;
@@ -408,7 +412,7 @@ void TbnDataTable::commitCell(int row, int column)
             keepTextWithoutNumber(col, row, t);
         // The data column just left of it weights its own value by this frequency: a
         // frequency typed after the value reaches that column's statistics too.
-        if (d == column - 1 && doc->columns[d].type() == TbnColumnData
+        if (d == column - 1 && doc->columns[d].type() != TbnColumnGroup
             && !cellText(row, d).isEmpty())
             commitCell(row, d);
         break;
@@ -548,6 +552,60 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
             storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
     }
+    weighByCountsBeside(column, first, last);
+    settleComputedCounts(column, first, last);
+    col.invalidateStatistics();
+}
+
+void TbnDataTable::settleComputedCounts(int column, int first, int last)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= ColumnCount)
+        return;
+    TabulonColumn3 &col = doc->columns[column];
+    if (col.type() != TbnColumnFrequency)
+        return;
+    // Each stored count takes the class (or value) of its partner's row and weighs it,
+    // as committing the column gives it: the results alone would count the counts.
+    const int d = FindFreqDataColumn(column);
+    const QVector<TabulonCell> cells = col.cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last)
+            continue;
+        const QString count = cell.text;
+        if (d < 0) {
+            keepTextWithoutNumber(col, cell.row, count);
+            continue;
+        }
+        setValueFromTextOrEmpty(col, cell.row, doc->columns[d].cellForRow(cell.row).text);
+        col.setFrequencyFromText(cell.row, count);
+        countNothingWithoutCount(col, cell.row);
+        if (col.cellForRow(cell.row).value == Tbn_MISSING_VALUE)
+            keepTextWithoutNumber(col, cell.row, count);
+    }
+    col.invalidateStatistics();
+}
+
+void TbnDataTable::weighByCountsBeside(int column, int first, int last)
+{
+    TabulonData3 *doc = document();
+    if (!doc || column < 0 || column >= LastColumn)
+        return;
+    TabulonColumn3 &right = doc->columns[column + 1];
+    if (right.type() != TbnColumnFrequency)
+        return;
+    // A stored result counts once; the counts beside it (written by the same formula, or
+    // typed) are its weight, as committing the column would give it.
+    TabulonColumn3 &col = doc->columns[column];
+    const QVector<TabulonCell> cells = col.cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last || tbnIsMissing(cell.value))
+            continue;
+        const double f = parseNumber(right.cellForRow(cell.row).text, true);
+        const int weight = tbnIsMissing(f) ? 0 : tbnTruncToInt(f);
+        if (cell.frequency != weight)
+            col.setFrequency(cell.row, weight);
+    }
     col.invalidateStatistics();
 }
 
@@ -625,7 +683,7 @@ void TbnDataTable::followCellEdit(int row)
         std::bitset<ColumnCount> wholeColumn;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
-            if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+            if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
                 continue;
             touched = true;
             evaluator.setFormula(col.formula);
@@ -673,7 +731,7 @@ bool TbnDataTable::formulasReadLaterResults()
     TabulonData3 *doc = document();
     bool formula[ColumnCount] = {};
     for (int c = 0; c < ColumnCount; ++c)
-        formula[c] = doc->columns[c].type() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
+        formula[c] = doc->columns[c].userType() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
     for (int c = 0; c < ColumnCount; ++c) {
         if (!formula[c])
             continue;
@@ -701,7 +759,7 @@ bool TbnDataTable::evaluateFormulaColumns()
     const int used = *std::max_element(std::begin(highest), std::end(highest));
     for (int i = 0; i < ColumnCount; ++i) {
         TabulonColumn3 &col = doc->columns[i];
-        if (col.type() != TbnColumnFormula || col.formula.isEmpty())
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
             continue;
         evaluated = true;
         evaluator.setFormula(col.formula);
@@ -727,6 +785,8 @@ bool TbnDataTable::evaluateFormulaColumns()
                     storeFormulaResult(col, b, v, wholeColumns);
             }
         }
+        weighByCountsBeside(i, 0, LastRow);
+        settleComputedCounts(i, 0, LastRow);
         col.invalidateStatistics();
     }
     return evaluated;
@@ -955,6 +1015,9 @@ bool TbnDataTable::refreshColumnTypes(int column)
         // it would be stored as a plain number.
         pairGroup(column - 1);
         pairGroup(column);
+        // Counts a formula column writes read as data when detected alone: the formulas
+        // make them frequencies again.
+        doc->applyFormulaTypes();
         // The type in effect after the pairing decides, for the column and its right
         // neighbour (which becomes or stops being its frequency column).
         changed = changed || (!dirty && doc->columns[column].type() != before)
@@ -990,6 +1053,8 @@ bool TbnDataTable::detectAllColumnTypes()
         if (doc->columns[i].type() == TbnColumnGroup && doc->columns[i + 1].type() == TbnColumnData)
             doc->columns[i + 1].setEffectiveType(TbnColumnFrequency);
     }
+    // So do the counts a formula column writes beside its values.
+    doc->applyFormulaTypes();
     // Judged by the type in effect after the pairing: a frequency column whose classes
     // went away reads as data from now on (which the detection alone does not call a
     // change), and its cells must lose the classes and counts it held.

@@ -134,6 +134,10 @@ public:
     void writeFormulaToColumn(int column, const QString &formula, bool remember);
     // Empties the grid's cells of a column (not its column record).
     void clearColumnTexts(int column);
+    // After the evaluator's formula was written once into a column (not kept as a
+    // formula column): the counts it wrote beside its values become a frequency column
+    // of the user's type, since no formula is left to tell what they are.
+    void keepWrittenFrequencies(int column);
 
 signals:
     // The data, types or options behind the table changed.
@@ -259,6 +263,12 @@ protected:
     static constexpr int MaxRecalculationRounds = 6;
     // Evaluates formula column i at rows first..last and shows the results.
     void evaluateFormulaRows(int column, int first, int last);
+    // Gives the formula results of a column in rows first..last the weights its
+    // frequency column on the right holds (nothing when there is none).
+    void weighByCountsBeside(int column, int first, int last);
+    // A formula column whose formula makes it the frequency column of the classes on its
+    // left: its results in rows first..last become the counts of those classes.
+    void settleComputedCounts(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.

@@ -269,6 +269,28 @@ void TbnDataTable::finishRecordedWrite(const TbnColumnsSnapshot &before, bool gr
     restartPendingUndo();
 }
 
+void TbnDataTable::keepWrittenFrequencies(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column))
+        return;
+    TbnColumnArray page{};
+    for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
+        page[static_cast<std::size_t>(i)] = doc->column(i);
+    const std::bitset<Tbn_COLUMN_COUNT> made = evaluator.frequencyColumnsMade(page, column);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!made[static_cast<std::size_t>(c)])
+            continue;
+        TabulonColumn3 &counts = doc->columns[c];
+        // A type the user chose stays; counts right of a class column are its
+        // frequencies whatever they read as.
+        if (!counts.isAutoType() || (c > 0 && doc->columns[c - 1].type() == TbnColumnGroup))
+            continue;
+        counts.setLetterIndex(c);
+        counts.setUserType(TbnColumnFrequency);
+    }
+}
+
 void TbnDataTable::openFormulaDialog(int row, int column)
 {
     if (row < -1 || column < -1)
@@ -285,7 +307,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
 
     KvEnterFormulaDlg dialog(nullptr);
     dialog.columnLabel()->setText(letterOf(column) + QStringLiteral(" ="));
-    if (col.type() == TbnColumnFormula) {
+    if (col.userType() == TbnColumnFormula) {
         dialog.formula()->setText(col.formula);
         dialog.formulaColumn()->setChecked(true);
     } else {
@@ -328,6 +350,8 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         if (keepComputed) {
             col.setUserType(TbnColumnFormula);
             col.formula = f;
+        } else {
+            keepWrittenFrequencies(column);
         }
         // Formula columns elsewhere may read this one.
         recalculationPending = true;
@@ -404,6 +428,7 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
             }
         }
         col.invalidateStatistics();
+        keepWrittenFrequencies(column);
         recalculationPending = true;
     }
     std::bitset<ColumnCount> changed = before.changedColumns();

@@ -1,5 +1,6 @@
 #include "tabulondata3.h"
 
+#include "tabulonevaluate.h"
 #include "tbndatatableservice.h"
 #include "tbnregionmap.h"
 
@@ -197,6 +198,8 @@ void TabulonData3::fixColumnTypes()
     for (int i = 0; i + 1 < LetterColumns; ++i)
         if (columns[i].type() == TbnColumnGroup && columns[i + 1].type() == TbnColumnData)
             columns[i + 1].setEffectiveType(TbnColumnFrequency);
+    // Counts a formula writes beside its values weigh them, whatever they read as.
+    applyFormulaTypes();
     // A frequency column belongs to the first non-frequency column on its left.
     for (int i = 0; i + 1 < LetterColumns; ++i) {
         if (columns[i].type() != TbnColumnFrequency)
@@ -209,6 +212,63 @@ void TabulonData3::fixColumnTypes()
         const TbnColumnType partner = columns[j].type();
         if (partner == TbnColumnData || partner == TbnColumnGroup)
             columns[i].partnerType = partner;
+    }
+}
+
+namespace {
+// One evaluator that only reads formulas (converts them, never evaluates): making an
+// evaluator seeds the program's random numbers afresh, which reading the formulas at
+// every settling of the types must not do.
+TabulonEvaluate &formulaReader()
+{
+    static TabulonEvaluate reader;
+    return reader;
+}
+} // namespace
+
+std::bitset<TabulonData3::LetterColumns> TabulonData3::formulaFrequencyColumns()
+{
+    std::bitset<LetterColumns> made;
+    TbnColumnArray page{};
+    for (int i = 0; i < ColumnCount; ++i)
+        page[static_cast<std::size_t>(i)] = &columns[i];
+    TabulonEvaluate &reader = formulaReader();
+    for (int c = 0; c < LetterColumns; ++c) {
+        const TabulonColumn3 &col = columns[c];
+        // The user's type: the type in effect of a formula column may be the one its
+        // own formula gave it.
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+            continue;
+        reader.setFormula(col.formula);
+        reader.toPostfix();
+        const std::bitset<Tbn_COLUMN_COUNT> written = reader.frequencyColumnsMade(page, c);
+        for (int k = 0; k < LetterColumns; ++k)
+            made[static_cast<std::size_t>(k)] = made[static_cast<std::size_t>(k)] || written[static_cast<std::size_t>(k)];
+    }
+    return made;
+}
+
+void TabulonData3::applyFormulaTypes()
+{
+    TbnColumnArray page{};
+    for (int i = 0; i < ColumnCount; ++i)
+        page[static_cast<std::size_t>(i)] = &columns[i];
+    TabulonEvaluate &reader = formulaReader();
+    for (int c = 0; c < LetterColumns; ++c) {
+        TabulonColumn3 &col = columns[c];
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+            continue;
+        reader.setFormula(col.formula);
+        reader.toPostfix();
+        const TbnColumnType own = reader.ownTypeMade(page, c);
+        if (own != TbnColumnAuto && col.type() != own)
+            col.setEffectiveType(own);
+    }
+    const std::bitset<LetterColumns> made = formulaFrequencyColumns();
+    for (int c = 0; c < LetterColumns; ++c) {
+        TabulonColumn3 &col = columns[c];
+        if (made[static_cast<std::size_t>(c)] && col.isAutoType() && col.type() != TbnColumnFrequency)
+            col.setEffectiveType(TbnColumnFrequency);
     }
 }
 

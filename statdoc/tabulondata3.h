@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
+
 class QAbstractButton;
 class QComboBox;
 class TbnDataTableService;
@@ -59,6 +61,16 @@ public:
     void labelColumnTexts(QStringList &list, int minimum, int n);
     void fillColumnCombo(QComboBox *combo);
     void fixColumnTypes();
+    // The lettered columns that the formula of a formula column makes frequency columns
+    // (the counts a table of frequencies or a sorted copy of weighted values writes
+    // beside its values, the counts of typed classes), judged on the columns' types as
+    // they stand.
+    std::bitset<LetterColumns> formulaFrequencyColumns();
+    // The types in effect that formulas give (run after every detection of the types,
+    // which reads such columns from their cells again): a formula column that counts
+    // into typed classes is a class column (its own classes) or their frequency column;
+    // then each automatic column among formulaFrequencyColumns is a frequency column.
+    void applyFormulaTypes();
     // The first column from start (-1 = 0) such that it and the count columns after it
     // hold no cell with any text; -1 when none fits.
     int findEmptyColumns(int start, int count);

@@ -172,6 +172,22 @@ public:
     // fills by position: the counts and totals beside a table or a sorted copy, the
     // y column of generated bivariate data.
     std::bitset<Tbn_COLUMN_COUNT> columnsWrittenBeside(int target) const;
+    // The columns that the converted formula, evaluated into target on the page's
+    // columns as they stand, makes frequency columns of its values: the counts beside a
+    // frequency table or a sorted copy of weighted values, and the column that receives
+    // the counts of given classes (the target itself when the classes stand left of
+    // it). The counts beside the classes a grouping function makes are left out: those
+    // classes make them frequencies by themselves.
+    std::bitset<Tbn_COLUMN_COUNT> frequencyColumnsMade(const TbnColumnArray &columns, int target) const;
+    // The class column that counting into given classes uses for a target: the nearest
+    // class column at or left of it (the target also when it is a formula column whose
+    // cells read as classes); -1 when there is none.
+    static int givenClassesColumn(const TbnColumnArray &columns, int target);
+    // The type in effect that the converted formula gives its own column when that is
+    // kept as a formula column: counting into the classes the column holds keeps it a
+    // class column; counting into classes left of it makes it their frequency column.
+    // Automatic (0) for every other formula.
+    TbnColumnType ownTypeMade(const TbnColumnArray &columns, int target) const;
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);

@@ -1,6 +1,8 @@
 #include "tabulonevaluate.h"
 #include "tbnnumeric.h"
 
+#include <algorithm>
+
 bool TabulonEvaluate::readsFromRowZero() const
 {
     for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {
@@ -80,4 +82,99 @@ std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::columnsWrittenBeside(int target) 
     if (target >= 0 && target < Tbn_COLUMN_COUNT)
         written[static_cast<std::size_t>(target)] = false;
     return written;
+}
+
+namespace {
+// Whether the texts of rows 0..49 read as class intervals more than as anything else, as
+// the detection of an automatic column reads them.
+bool readsAsClasses(const TabulonColumn3 &column)
+{
+    int intervals = 0, others = 0;
+    for (const TabulonCell &c : column.cells()) {
+        if (c.row >= 50)
+            break;
+        const int kind = c.textKind();
+        if (kind == 3)
+            ++intervals;
+        else if (kind > 0)
+            ++others;
+    }
+    return intervals > others;
+}
+} // namespace
+
+int TabulonEvaluate::givenClassesColumn(const TbnColumnArray &columns, int target)
+{
+    for (int c = std::min(target, Tbn_COLUMN_COUNT - 2); c >= 0; --c) {
+        TabulonColumn3 *candidate = columns[static_cast<std::size_t>(c)];
+        if (!candidate)
+            continue;
+        if (candidate->type() == TbnColumnGroup)
+            return c;
+        // A formula column that counts into its own classes keeps them as typed: they
+        // are classes whatever type its formula gives it.
+        if (c == target && candidate->userType() == TbnColumnFormula && readsAsClasses(*candidate))
+            return c;
+    }
+    return -1;
+}
+
+TbnColumnType TabulonEvaluate::ownTypeMade(const TbnColumnArray &columns, int target) const
+{
+    if (target < 0 || target > Tbn_COLUMN_COUNT - 2)
+        return TbnColumnAuto;
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        if (postfixTokens[slot].code != TbnTokGroupE)
+            continue;
+        const int classes = givenClassesColumn(columns, target);
+        if (classes >= 0)
+            return classes == target ? TbnColumnGroup : TbnColumnFrequency;
+    }
+    return TbnColumnAuto;
+}
+
+std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::frequencyColumnsMade(const TbnColumnArray &columns,
+                                                                    int target) const
+{
+    std::bitset<Tbn_COLUMN_COUNT> made;
+    constexpr int lastLetter = Tbn_COLUMN_COUNT - 2; // column Z
+    if (target < 0 || target > lastLetter)
+        return made;
+    const auto mark = [&made](int column) {
+        if (column >= 0 && column <= lastLetter)
+            made[static_cast<std::size_t>(column)] = true;
+    };
+    const auto columnAt = [&columns](int index) -> TabulonColumn3 * {
+        return index >= 0 && index < Tbn_COLUMN_COUNT ? columns[static_cast<std::size_t>(index)] : nullptr;
+    };
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        // The column argument of a one-argument function is the token right before it.
+        const int source = slot > 1 ? tbnTokenColumn(postfixTokens[slot - 1].code) : -1;
+        switch (postfixTokens[slot].code) {
+        case TbnTokFreqTable:
+            if (source >= 0 && source < lastLetter && target < lastLetter)
+                mark(target + 1);
+            break;
+        case TbnTokCumFreqTable:
+            if (source >= 0 && source < lastLetter - 1 && target < lastLetter - 1)
+                mark(target + 1);
+            break;
+        case TbnTokSortCol: case TbnTokSortColD: {
+            TabulonColumn3 *beside = source >= 0 && source < lastLetter ? columnAt(source + 1) : nullptr;
+            if (beside && target < lastLetter && beside->type() == TbnColumnFrequency)
+                mark(target + 1);
+            break;
+        }
+        case TbnTokGroupE: {
+            const int classes = givenClassesColumn(columns, target);
+            // Counted beside a class column it is, or into the target itself.
+            if (classes >= 0)
+                mark(classes == target ? target + 1 : target);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return made;
 }

@@ -201,10 +201,10 @@ bool cannotSettle(const SortJudgement &judged, int c, std::bitset<Tbn_COLUMN_COU
 }
 
 // Whether column c takes part when the page is reordered: every column but the class
-// columns and the frequency columns, except that a frequency column of plain values
-// (the nearest column on its left that is not a frequency column is no class column)
-// moves with them, so that each value keeps its weight. Values bound to their positions
-// by a formula stay too: it would put them back where they were.
+// columns and the frequency columns, except that a frequency column moves with the
+// values it weighs (the nearest column on its left that is not a frequency column), so
+// that each value keeps its weight. Values bound to their positions by a formula stay
+// too: it would put them back where they were, and the counts beside them stay with them.
 bool movesWithSort(const TbnEvalContext &context, const SortJudgement &judged, int c)
 {
     TabulonColumn3 *column = context.column(c);
@@ -222,8 +222,68 @@ bool movesWithSort(const TbnEvalContext &context, const SortJudgement &judged, i
             break;
         --owner;
     }
-    TabulonColumn3 *left = owner >= 0 ? context.column(owner) : nullptr;
-    return left && left->type() != TbnColumnGroup;
+    return owner >= 0 && movesWithSort(context, judged, owner);
+}
+
+// ---- Counting into given classes -------------------------------------------------------
+
+// The counts of a column's unmasked values (each weighed by its frequency) in the classes
+// a class column holds, row by row: entry r is the count beside the class at row r, a
+// missing cell where row r holds no class. A class "a-b" holds the values from a up to
+// but not including b, a single number the values equal to it; a value goes to the first
+// class in row order that holds it. The first row whose text names no number (such as
+// "other") is the catch-all: it counts the values outside every class, and without one
+// such values are not counted. Further rows of words get no count.
+void countIntoGivenClasses(const TabulonColumn3 &classes, const TabulonColumn3 &source,
+                           QList<TabulonCell> &out)
+{
+    out.clear();
+    const int rows = std::min(classes.rowCount(), Tbn_MAX_ROWS);
+    QVector<double> counts(rows, Tbn_MISSING_VALUE);
+    struct Class
+    {
+        int row;
+        double lower;
+        double upper;
+    };
+    std::vector<Class> given;
+    int catchAll = -1;
+    for (const TabulonCell &c : classes.cells()) {
+        if (c.row < 0 || c.row >= rows || c.text.trimmed().isEmpty())
+            continue;
+        if (tbnIsMissing(c.value)) {
+            if (catchAll < 0) {
+                catchAll = c.row;
+                counts[catchAll] = 0;
+            }
+            continue;
+        }
+        counts[c.row] = 0;
+        given.push_back({c.row, c.value, tbnIsMissing(c.upper) ? c.value : c.upper});
+    }
+    for (const TabulonCell &cell : source.cells()) {
+        if (tbnIsMasked(cell) || tbnIsMissing(cell.value) || !(cell.frequency > 0))
+            continue;
+        const double x = cell.value;
+        int into = catchAll;
+        for (const Class &k : given) {
+            if ((k.lower <= x && x < k.upper) || (k.lower == k.upper && x == k.lower)) {
+                into = k.row;
+                break;
+            }
+        }
+        if (into >= 0)
+            counts[into] += cell.frequency;
+    }
+    for (int r = 0; r < rows; ++r) {
+        TabulonCell entry;
+        if (!tbnIsMissing(counts.at(r))) {
+            entry.value = entry.upper = counts.at(r);
+            entry.frequency = 1;
+            entry.rebuildText();
+        }
+        out.append(entry);
+    }
 }
 
 // ---- The grouping mode of GROUPE, shared by every evaluator --------------------------
@@ -512,34 +572,21 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         if (row == 0) {
             tableRows.clear();
             mode = GroupEMode();
-            // The group column nearest the target on its left, the target included.
-            for (int c = std::min(target, kLastLetter); c >= 0; --c) {
-                TabulonColumn3 *candidate = context.column(c);
-                if (candidate && candidate->type() == TbnColumnGroup) {
-                    mode.found = true;
-                    mode.groupColumn = c;
-                    break;
-                }
-            }
-            if (mode.found) {
-                mode.self = mode.groupColumn == target;
+            // The classes the user typed: the nearest class column at or left of the target.
+            const int classes = givenClassesColumn(*context.columns, target);
+            if (classes >= 0) {
+                mode.found = true;
+                mode.groupColumn = classes;
+                mode.self = classes == target;
                 mode.receivingColumn = mode.self ? (target < kLastLetter ? target + 1 : -1) : target;
                 makeType(context.column(mode.receivingColumn), TbnColumnFrequency);
-                TabulonColumn3 *group = context.column(mode.groupColumn);
-                refreshSortedCopy(group);
-                const QVector<TabulonCell> &classes = group->sortedCells();
-                source->frequencyTableByClasses(QList<TabulonCell>(classes.begin(), classes.end()),
-                                                tableRows);
-                if (mode.self) {
-                    // The target holds the classes being counted into.
+                countIntoGivenClasses(*context.column(classes), *source, tableRows);
+                // The target holds the classes being counted into: they stay as typed.
+                if (mode.self)
                     clearTarget = false;
-                } else {
-                    // The group column takes the classes in their order at once, so that
-                    // a second evaluation of row 0 finds the same classes.
-                    for (int r = 0; r < tableRows.size() && r < Tbn_MAX_ROWS; ++r)
-                        group->setText(r, tableRows.at(r).text);
-                    group->invalidateStatistics();
-                }
+            } else {
+                // Nothing to count into: the target keeps what it holds.
+                clearTarget = false;
             }
             rowLimit = std::min(tableRows.size() + 1, Tbn_MAX_ROWS);
         }
@@ -549,16 +596,13 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             return true;
         }
         const TabulonCell entry = tableEntry(tableRows, row);
-        TabulonColumn3 *receiving = context.column(mode.receivingColumn);
         if (mode.self) {
-            if (!tbnIsMissing(entry.value))
-                writeNumber(receiving, row, entry.frequency);
-            stack.pushCell(entry);
+            writeNumber(context.column(mode.receivingColumn), row, entry.value);
+            // The class texts stay exactly as the user typed them: nothing to store.
+            stack.pushValue(Tbn_NO_RESULT);
             return true;
         }
-        TabulonColumn3 *group = context.column(mode.groupColumn);
-        const bool groupMissing = !group || tbnIsMissing(group->valueForRow(row).value);
-        stack.pushValue(groupMissing ? Tbn_MISSING_VALUE : entry.frequency);
+        stack.pushValue(entry.value);
         return true;
     }
 

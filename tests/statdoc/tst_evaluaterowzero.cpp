@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "tabulondata3.h"
 #include "tabulonevaluate.h"
 
 class TestEvaluateRowZero : public QObject
@@ -71,6 +72,73 @@ private slots:
                 columns << c;
         }
         QCOMPARE(columns, beside);
+    }
+
+    // Which columns a formula, evaluated into its target on a page as it stands, makes
+    // frequency columns, and the type it gives its own column when kept as a formula
+    // column. The page: A holds marks; "counts" marks B a frequency column (weights of
+    // A); "classes" puts class intervals into C (an automatic column, or the target kept
+    // as a formula column when the target is C).
+    void frequencyColumnsByFormula_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QList<int>>("frequencies");
+        QTest::addColumn<int>("ownType");
+        const int none = TbnColumnAuto;
+        QTest::newRow("arithmetic") << "A*2" << 3 << "" << QList<int>() << none;
+        QTest::newRow("frequency table") << "FREQTABLE(A)" << 3 << "" << QList<int>({4}) << none;
+        QTest::newRow("frequency table in Z") << "FREQTABLE(A)" << 25 << "" << QList<int>() << none;
+        QTest::newRow("frequency table of Z") << "FREQTABLE(Z)" << 3 << "" << QList<int>() << none;
+        QTest::newRow("running totals") << "CUMFREQTABLE(A)" << 3 << "" << QList<int>({4}) << none;
+        QTest::newRow("running totals in Y") << "CUMFREQTABLE(A)" << 24 << "" << QList<int>() << none;
+        QTest::newRow("sorted copy of plain values") << "SORTCOL(A)" << 3 << "" << QList<int>() << none;
+        QTest::newRow("sorted copy of weighed values") << "SORTCOL(A)" << 3 << "counts" << QList<int>({4}) << none;
+        QTest::newRow("sorted copy, descending") << "SORTCOLD(A)" << 3 << "counts" << QList<int>({4}) << none;
+        // The classes a grouping function makes pair its counts by themselves.
+        QTest::newRow("grouping") << "GROUP(A)" << 3 << "" << QList<int>() << none;
+        QTest::newRow("grouping into five") << "GROUPN(A,5)" << 3 << "" << QList<int>() << none;
+        QTest::newRow("given classes, none") << "GROUPE(A)" << 3 << "" << QList<int>() << none;
+        QTest::newRow("given classes left") << "GROUPE(A)" << 4 << "classes" << QList<int>({4}) << int(TbnColumnFrequency);
+        QTest::newRow("given classes in the target") << "GROUPE(A)" << 2 << "classes" << QList<int>({3}) << int(TbnColumnGroup);
+    }
+    void frequencyColumnsByFormula()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, target);
+        QFETCH(QString, page);
+        QFETCH(QList<int>, frequencies);
+        QFETCH(int, ownType);
+        TabulonData3 doc;
+        const QStringList marks = { "12", "15", "22" };
+        for (int r = 0; r < marks.size(); ++r) {
+            doc.columns[0].setText(r, marks.at(r));
+            doc.columns[1].setText(r, QString::number(r + 1));
+        }
+        if (page == QLatin1String("counts"))
+            doc.columns[1].setUserType(TbnColumnFrequency);
+        if (page == QLatin1String("classes")) {
+            doc.columns[2].setText(0, QStringLiteral("0-20"));
+            doc.columns[2].setText(1, QStringLiteral("20-40"));
+        }
+        TabulonColumn3 &own = doc.columns[target];
+        own.setUserType(TbnColumnFormula);
+        own.formula = formula;
+        TbnColumnArray columns{};
+        for (int c = 0; c < Tbn_COLUMN_COUNT; ++c)
+            columns[static_cast<std::size_t>(c)] = &doc.columns[c];
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        const std::bitset<Tbn_COLUMN_COUNT> made = ev.frequencyColumnsMade(columns, target);
+        QList<int> found;
+        for (int c = 0; c < Tbn_COLUMN_COUNT; ++c) {
+            if (made[static_cast<std::size_t>(c)])
+                found << c;
+        }
+        QCOMPARE(found, frequencies);
+        QCOMPARE(int(ev.ownTypeMade(columns, target)), ownType);
     }
 };
 

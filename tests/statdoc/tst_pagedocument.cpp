@@ -51,6 +51,7 @@ private slots:
     void dataSetLabel();
     void dataSetLabelBeyondAvailable();
     void fixColumnTypes();
+    void formulaCountsReadBack();
     void findEmptyColumns_data();
     void findEmptyColumns();
     void labelColumns();
@@ -166,6 +167,45 @@ void TstPageDocument::fixColumnTypes()
     QCOMPARE(doc.columns[1].partnerType, TbnColumnData);
     QCOMPARE(doc.columns[25].type(), TbnColumnFrequency); // Z takes part as a right-hand column
     QCOMPARE(doc.columns[6].type(), TbnColumnData);
+}
+
+// Counts that formula columns write are frequency columns again when the saved page is
+// read: FREQTABLE(A) in B writes C; GROUPE(A) in E counts into the classes E holds (F
+// receives) and GROUPE(A) in H into the classes of G. A type the user gave the counts
+// stays.
+void TstPageDocument::formulaCountsReadBack()
+{
+    TabulonData3 doc;
+    fillColumn(doc.columns[0], {"2", "2", "5", "12", "15", "22"});
+    fillColumn(doc.columns[1], {"2", "5", "12", "15", "22"});
+    fillColumn(doc.columns[2], {"2", "1", "1", "1", "1"});
+    fillColumn(doc.columns[4], {"0-10", "10-20", "20-30"});
+    fillColumn(doc.columns[5], {"3", "2", "1"});
+    fillColumn(doc.columns[6], {"0-10", "10-20", "20-30"});
+    fillColumn(doc.columns[7], {"3", "2", "1"});
+    const QList<QPair<int, QString>> formulas = {{1, "FREQTABLE(A)"}, {4, "GROUPE(A)"}, {7, "GROUPE(A)"}};
+    for (const auto &f : formulas) {
+        doc.columns[f.first].setUserType(TbnColumnFormula);
+        doc.columns[f.first].formula = f.second;
+    }
+    for (bool chosen : {false, true}) {
+        doc.columns[2].setUserType(chosen ? TbnColumnData : TbnColumnAuto);
+        const QByteArray bytes = TbnTest::streamed(doc);
+        TabulonData3 read;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        in >> read;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(read.columns[1].type(), TbnColumnFormula);
+        QCOMPARE(read.columns[2].type(), chosen ? TbnColumnData : TbnColumnFrequency);
+        QCOMPARE(read.columns[2].userType(), chosen ? TbnColumnData : TbnColumnAuto);
+        QCOMPARE(read.columns[4].type(), TbnColumnGroup);
+        QCOMPARE(read.columns[5].type(), TbnColumnFrequency);
+        QCOMPARE(read.columns[5].partnerType, TbnColumnGroup);
+        QCOMPARE(read.columns[6].type(), TbnColumnGroup);
+        QCOMPARE(read.columns[7].type(), TbnColumnFrequency);
+        QCOMPARE(read.columns[7].partnerType, TbnColumnGroup);
+    }
 }
 
 void TstPageDocument::findEmptyColumns_data()

@@ -569,22 +569,24 @@ private slots:
         QCOMPARE(page.col(C)->type(), TbnColumnGroup);
         const QStringList before = page.snapshot();
 
-        // The target is the group column: the classes in order, the counts beside them.
+        // The target is the group column: the classes stay as typed, in their rows, and
+        // each class's count goes beside it (15 and 12 in 10-20, 5 in 0-10, 25 in 20-30).
         QCOMPARE(page.fill(QStringLiteral("GROUPE(A)"), C), 4);
-        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
+        expectPage(page, before, {{D, "2|1|1"}});
         QCOMPARE(page.col(D)->type(), TbnColumnFrequency);
         // The classes are not cleared away before they are counted into.
         QCOMPARE(page.ev.clearTarget, false);
         QCOMPARE(page.generate(QStringLiteral("GROUPE(A)"), C), 4);
-        expectPage(page, before, {{C, "0-10|10-20|20-30"}, {D, "1|2|1"}});
+        expectPage(page, before, {{D, "2|1|1"}});
 
-        // The group column lies left of the target: the target receives the counts.
+        // The group column lies left of the target: the target receives the counts, row
+        // by row with the classes.
         Page left;
         left.set(A, {"5", "15", "12", "25"});
         left.set(C, {"10-20", "0-10", "20-30"});
         const QStringList leftBefore = left.snapshot();
         QCOMPARE(left.fill(QStringLiteral("GROUPE(A)"), E), 4);
-        expectPage(left, leftBefore, {{C, "0-10|10-20|20-30"}, {E, "1|2|1"}});
+        expectPage(left, leftBefore, {{E, "2|1|1"}});
         QCOMPARE(left.col(E)->type(), TbnColumnFrequency);
         QCOMPARE(left.at(3, E).value, Tbn_MISSING_VALUE);
 
@@ -595,6 +597,62 @@ private slots:
         QCOMPARE(none.fill(QStringLiteral("GROUPE(A)"), B), 1);
         QCOMPARE(none.at(0, B).value, Tbn_MISSING_VALUE);
         expectPage(none, noneBefore, {});
+    }
+
+    // Counting into typed classes, class by class in their rows: a class "a-b" holds
+    // a up to but not b, a single number itself; the first class holding a value takes
+    // it; the first row of words is the catch-all, and without one a value outside every
+    // class is not counted; rows of words after it and empty rows get no count. Masked
+    // marks are left out, weighed marks count by their weight (C holds the weights of B).
+    void countingIntoTypedClasses_data()
+    {
+        QTest::addColumn<QStringList>("classes");
+        QTest::addColumn<QStringList>("marks");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("in order") << QStringList{"0-20", "20-40"} << QStringList{"12", "15", "22", "27", "31"} << "2|3";
+        QTest::newRow("out of order") << QStringList{"20-40", "0-20"} << QStringList{"12", "15", "22"} << "1|2";
+        QTest::newRow("bound goes up") << QStringList{"0-20", "20-40"} << QStringList{"20", "40"} << "0|1";
+        QTest::newRow("outside, no catch-all") << QStringList{"0-20"} << QStringList{"5", "45", "-3"} << "1";
+        QTest::newRow("catch-all first word") << QStringList{"0-20", "other", "more"} << QStringList{"5", "45", "-3"} << "1|2";
+        QTest::newRow("catch-all counts nothing") << QStringList{"0-20", "other"} << QStringList{"5"} << "1|0";
+        QTest::newRow("empty row between") << QStringList{"0-20", "", "20-40"} << QStringList{"5", "25"} << "1||1";
+        QTest::newRow("overlapping classes") << QStringList{"0-100", "10-20"} << QStringList{"15", "50"} << "2|0";
+        QTest::newRow("a number as a class") << QStringList{"1-2", "2-3", "3"} << QStringList{"3", "3", "1.5"} << "1|0|2";
+        QTest::newRow("masked and weighed") << QStringList{"0-20", "20-40"} << QStringList{"m5", "w25", "12"} << "1|4";
+    }
+    void countingIntoTypedClasses()
+    {
+        QFETCH(QStringList, classes);
+        QFETCH(QStringList, marks);
+        QFETCH(QString, counts);
+        for (bool self : {true, false}) {
+            Page page;
+            for (int r = 0; r < marks.size(); ++r) {
+                QString mark = marks.at(r);
+                const bool masked = mark.startsWith(QLatin1Char('m'));
+                const bool weighed = mark.startsWith(QLatin1Char('w'));
+                if (masked || weighed)
+                    mark = mark.mid(1);
+                page.col(A)->setText(r, mark);
+                if (masked)
+                    page.col(A)->setKind(r, TbnCellMasked);
+                if (weighed)
+                    page.col(A)->setFrequency(r, 4);
+            }
+            page.set(B, classes);
+            // A class column by the user's type, whatever share of words and single
+            // numbers its rows hold.
+            page.col(B)->setUserType(TbnColumnGroup);
+            const QStringList before = page.snapshot();
+            const int target = self ? B : C;
+            const int receiving = self ? C : target;
+            QCOMPARE(page.fill(QStringLiteral("GROUPE(A)"), target), classes.size() + 1);
+            expectPage(page, before, {{receiving, counts}});
+            QCOMPARE(page.col(receiving)->type(), TbnColumnFrequency);
+            // In its own column the classes stay exactly as typed: nothing to store.
+            if (self)
+                QCOMPARE(page.at(0, B).value, Tbn_NO_RESULT);
+        }
     }
 
     void movingAverage()

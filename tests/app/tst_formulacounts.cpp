@@ -1,0 +1,445 @@
+// Table formulas that write counts beside their values, entered in the main window as a
+// user does (the Column Formula dialog from the "=" key, the column header's menu): the
+// counts are a frequency column and the values' statistics weigh them, through typed
+// marks, undo and redo, a sort of the page, saving and opening again.
+
+#include "kventerformuladlg.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulondata3.h"
+#include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbndialogresponder.h"
+#include "tbnmainwidget.h"
+#include "tbnstattable.h"
+#include "tbntestsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int A = 0, B = 1, C = 2, D = 3, F = 5, G = 6, H = 7, I = 8, J = 9;
+
+// A started main window with its first page; message boxes answered No.
+struct Window
+{
+    TbnTest::DialogResponder answers;
+    Tabulon3 w;
+
+    Window()
+    {
+        answers.setDefaultMessageAnswer(QMessageBox::No);
+        w.setArguments({});
+        w.initialize();
+    }
+    TbnDataTable *table() const { return w.panes()->dataTable(); }
+    TbnStatTable *stats() const { return w.panes()->statTable(); }
+    TabulonWidget *current() const { return qobject_cast<TabulonWidget *>(w.document()->currentGraphic()); }
+    TabulonData3 *doc() const { return current()->document(); }
+    // The window's Undo and Redo: the current page steps back, the grid follows.
+    void undo()
+    {
+        current()->undo();
+        emit w.undoRedoCalled();
+    }
+    void redo()
+    {
+        current()->redo();
+        emit w.undoRedoCalled();
+    }
+};
+
+// What the grid's editor does when the user types a text into a cell and moves on.
+void typeInto(TbnDataTable *table, int row, int column, const QString &text)
+{
+    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+    table->setCurrentCell(row, column);
+    table->getOrCreateItem(row, column)->setText(text);
+    table->setCurrentCell(row + 1, column);
+}
+
+void typeColumn(TbnDataTable *table, int column, const QStringList &texts)
+{
+    for (int r = 0; r < texts.size(); ++r)
+        typeInto(table, r, column, texts.at(r));
+}
+
+// The "=" key in the first row of a column: the Column Formula dialog, answered with the
+// formula and the Formula Column box ticked or not.
+void enterFormula(Window &window, int column, const QString &formula, bool formulaColumn)
+{
+    window.answers.setExecHandler([&](QDialog *dialog) {
+        auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->formula()->setText(formula);
+        f->formulaColumn()->setChecked(formulaColumn);
+        return int(QDialog::Accepted);
+    });
+    TbnDataTable *table = window.table();
+    table->setCurrentCell(1, column);
+    table->setCurrentCell(0, column);
+    QTest::keyClicks(table, QStringLiteral("="));
+    window.answers.setExecHandler({});
+}
+
+// A right click on the column's header, then the menu entry of that text.
+bool headerCommand(TbnDataTable *table, int column, const QString &entry)
+{
+    QHeaderView *header = table->horizontalHeader();
+    table->headerRightClicked(QPoint(header->sectionViewportPosition(column) + 3, 3));
+    QMenu *menu = table->contextMenu();
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == entry && action->isVisible())
+            chosen = action;
+    }
+    menu->hide();
+    if (!chosen)
+        return false;
+    chosen->trigger();
+    return true;
+}
+
+QStringList gridTexts(const TbnDataTable *table, int column, int rows)
+{
+    QStringList texts;
+    for (int r = 0; r < rows; ++r)
+        texts << table->cellText(r, column);
+    return texts;
+}
+
+// The marker under the column's letter in its header: "x" data, "f" frequency, ...
+QString marker(const TbnDataTable *table, int column)
+{
+    return table->horizontalHeaderItem(column)->text().section(QLatin1Char('\n'), 1);
+}
+
+// What the statistics table shows for a column once the cursor is in it: "n / mean /
+// median / population SD", "none" when no entry is headed by the column's letter.
+QString statistics(Window &window, int column)
+{
+    window.table()->setCurrentCell(0, column);
+    const TbnStatTable *stats = window.stats();
+    const QStringList &labels = stats->rowLabels();
+    const QString letter = TbnDataTable::letterOf(column);
+    for (int c = 0; c < stats->columnCount(); ++c) {
+        const QTableWidgetItem *head = stats->horizontalHeaderItem(c);
+        if (!head || head->text() != letter)
+            continue;
+        QStringList shown;
+        for (const char *label : { "n", "\"Mean\"   x_", "\"Median\"", "\"Population SD\"   si\\x" }) {
+            const QTableWidgetItem *it = stats->item(labels.indexOf(QString::fromLatin1(label)), c);
+            shown << (it ? it->text() : QString());
+        }
+        return shown.join(QStringLiteral(" / "));
+    }
+    return QStringLiteral("none");
+}
+
+// n and mean alone.
+QString countAndMean(Window &window, int column)
+{
+    return statistics(window, column).section(QStringLiteral(" / "), 0, 1);
+}
+
+bool reopen(const QString &file, Window &into)
+{
+    into.w.openFile(file);
+    return into.w.currentFile == file;
+}
+
+QStringList list(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+} // namespace
+
+class TestFormulaCounts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+private slots:
+    void init() { TbnTest::clearSettings(); }
+
+    void frequencyTableWeighsItsValues_data();
+    void frequencyTableWeighsItsValues();
+    void cumulativeTableWeighsItsValues_data();
+    void cumulativeTableWeighsItsValues();
+    void sortedCopyKeepsTheWeights_data();
+    void sortedCopyKeepsTheWeights();
+    void countsIntoTypedClasses_data();
+    void countsIntoTypedClasses();
+    void countsStopWhenTheFormulaGoes();
+};
+
+void TestFormulaCounts::frequencyTableWeighsItsValues_data()
+{
+    QTest::addColumn<bool>("formulaColumn");
+    QTest::newRow("written once") << false;
+    QTest::newRow("formula column") << true;
+}
+
+// The marks 2, 2, 5, 7, 7, 7 in G, FREQTABLE(G) in I: I = 2, 5, 7 and J = 2, 1, 3. By
+// hand: n 6, mean 30 / 6 = 5, median (5 + 7) / 2 = 6, variance 180 / 6 - 25 = 5, so
+// σ = √5 = 2.23606798.
+void TestFormulaCounts::frequencyTableWeighsItsValues()
+{
+    QFETCH(bool, formulaColumn);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, G, list({ "2", "2", "5", "7", "7", "7" }));
+    enterFormula(one, I, QStringLiteral("FREQTABLE(G)"), formulaColumn);
+    QCOMPARE(gridTexts(table, I, 4), list({ "2", "5", "7", "" }));
+    QCOMPARE(gridTexts(table, J, 4), list({ "2", "1", "3", "" }));
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    const QString table6 = QStringLiteral("6 / 5 / 6 / 2.23606798");
+    QCOMPARE(statistics(one, I), table6);
+
+    QString edited;
+    if (formulaColumn) {
+        // A 5 typed into G: 2, 2, 5, 7, 7, 7, 5 give I's counts 2, 2, 3: n 7, mean 35 / 7.
+        typeInto(table, 6, G, QStringLiteral("5"));
+        QCOMPARE(gridTexts(table, J, 3), list({ "2", "2", "3" }));
+        edited = QStringLiteral("7 / 5");
+    } else {
+        // The count of 2 edited to 5: 2 five times, 5 once, 7 three times: n 9, sum
+        // 10 + 5 + 21 = 36, mean 4.
+        typeInto(table, 0, J, QStringLiteral("5"));
+        edited = QStringLiteral("9 / 4");
+    }
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, I), edited);
+    one.undo();
+    QCOMPARE(statistics(one, I), table6);
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    one.redo();
+    QCOMPARE(countAndMean(one, I), edited);
+
+    // The page sorted by G from its header's menu: the counts stay beside their values.
+    typeInto(table, 7, G, QStringLiteral("3"));
+    const QString sortedBefore = countAndMean(one, I);
+    QVERIFY(headerCommand(table, G, QStringLiteral("Quick Sort")));
+    QCOMPARE(gridTexts(table, G, 3), list({ "2", "2", "3" }));
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, I), sortedBefore);
+
+    const QString file = folder.filePath(QStringLiteral("freqtable.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(marker(two.table(), J), QStringLiteral("f"));
+    QCOMPARE(countAndMean(two, I), sortedBefore);
+    if (formulaColumn) {
+        // G holds 2, 2, 3, 5, 5, 7, 7, 7: n 8, mean 38 / 8 = 4.75; one more 7: n 9,
+        // mean 45 / 9 = 5.
+        QCOMPARE(sortedBefore, QStringLiteral("8 / 4.75"));
+        typeInto(two.table(), 8, G, QStringLiteral("7"));
+        QCOMPARE(countAndMean(two, I), QStringLiteral("9 / 5"));
+        QCOMPARE(marker(two.table(), J), QStringLiteral("f"));
+    }
+}
+
+void TestFormulaCounts::cumulativeTableWeighsItsValues_data()
+{
+    QTest::addColumn<bool>("formulaColumn");
+    QTest::newRow("written once") << false;
+    QTest::newRow("formula column") << true;
+}
+
+// CUMFREQTABLE(A) in B on the marks 2, 2, 5, 7, 7, 7: B 2, 5, 7; C 2, 1, 3; D 2, 3, 6.
+// B counts n 6, mean 5 (as above).
+void TestFormulaCounts::cumulativeTableWeighsItsValues()
+{
+    QFETCH(bool, formulaColumn);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "2", "2", "5", "7", "7", "7" }));
+    enterFormula(one, B, QStringLiteral("CUMFREQTABLE(A)"), formulaColumn);
+    QCOMPARE(gridTexts(table, B, 3), list({ "2", "5", "7" }));
+    QCOMPARE(gridTexts(table, C, 3), list({ "2", "1", "3" }));
+    QCOMPARE(gridTexts(table, D, 3), list({ "2", "3", "6" }));
+    QCOMPARE(marker(table, C), QStringLiteral("f"));
+    QCOMPARE(statistics(one, B), QStringLiteral("6 / 5 / 6 / 2.23606798"));
+
+    const QString file = folder.filePath(QStringLiteral("cumfreqtable.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(marker(two.table(), C), QStringLiteral("f"));
+    QCOMPARE(countAndMean(two, B), QStringLiteral("6 / 5"));
+}
+
+void TestFormulaCounts::sortedCopyKeepsTheWeights_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("formulaColumn");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("counts");
+    // F 5, 3, 9, 3 with G 2, 4, 1, 3: 3 seven times, 5 twice, 9 once.
+    const QStringList up = list({ "3", "3", "5", "9" });
+    const QStringList down = list({ "9", "5", "3", "3" });
+    QTest::newRow("SORTCOL written once") << "SORTCOL(F)" << false << up << list({ "3", "4", "2", "1" });
+    QTest::newRow("SORTCOL formula column") << "SORTCOL(F)" << true << up << list({ "3", "4", "2", "1" });
+    QTest::newRow("SORTCOLD written once") << "SORTCOLD(F)" << false << down << list({ "1", "2", "4", "3" });
+    QTest::newRow("SORTCOLD formula column") << "SORTCOLD(F)" << true << down << list({ "1", "2", "4", "3" });
+}
+
+// F 5, 3, 9, 3 weighed by G 2, 4, 1, 3 (G set to frequency from its header's menu): n 10,
+// sum 10 + 12 + 9 + 9 = 40, mean 4; 3 seven times, so the median is 3; the sum of
+// squares 50 + 36 + 81 + 27 = 194 gives σ² = 19.4 - 16 = 3.4, σ = 1.84390889. A sorted
+// copy of F with its weights beside it gives the same.
+void TestFormulaCounts::sortedCopyKeepsTheWeights()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, formulaColumn);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, counts);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, F, list({ "5", "3", "9", "3" }));
+    typeColumn(table, G, list({ "2", "4", "1", "3" }));
+    QVERIFY(headerCommand(table, G, QStringLiteral("Set to frequency")));
+    const QString weighed = QStringLiteral("10 / 4 / 3 / 1.84390889");
+    QCOMPARE(statistics(one, F), weighed);
+
+    enterFormula(one, H, formula, formulaColumn);
+    QCOMPARE(gridTexts(table, H, 4), values);
+    QCOMPARE(gridTexts(table, I, 4), counts);
+    QCOMPARE(marker(table, I), QStringLiteral("f"));
+    QCOMPARE(statistics(one, H), weighed);
+
+    // A weight typed into G (9 counted four times instead of once): n 13, sum 67.
+    typeInto(table, 2, G, QStringLiteral("4"));
+    if (formulaColumn)
+        QCOMPARE(statistics(one, H), statistics(one, F));
+    QCOMPARE(marker(table, I), QStringLiteral("f"));
+    one.undo();
+    QCOMPARE(statistics(one, H), weighed);
+
+    const QString file = folder.filePath(QStringLiteral("sortcol.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(marker(two.table(), I), QStringLiteral("f"));
+    QCOMPARE(statistics(two, H), weighed);
+}
+
+void TestFormulaCounts::countsIntoTypedClasses_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("formulaColumn");
+    QTest::addColumn<QStringList>("classes");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QStringList>("counts");
+    const QStringList two = list({ "0-20", "20-40" });
+    const QStringList withOther = list({ "0-20", "20-40", "other" });
+    const QStringList marks = list({ "12", "15", "22", "27", "31" });
+    const QStringList outside = list({ "12", "15", "22", "27", "31", "45" });
+    // The classes left of the target (C receives the counts) or the target itself (the
+    // counts go beside it, into C).
+    for (int target : { C, B }) {
+        for (bool formulaColumn : { false, true }) {
+            const QByteArray mode = QByteArray(target == C ? "left of the target" : "in the target")
+                + (formulaColumn ? ", formula column" : "");
+            QTest::newRow(mode + ", two classes") << target << formulaColumn << two << marks << list({ "2", "3" });
+            // 45 lies in no class and there is no row for it: it is not counted.
+            QTest::newRow(mode + ", a mark outside") << target << formulaColumn << two << outside << list({ "2", "3" });
+            QTest::newRow(mode + ", an empty catch-all")
+                << target << formulaColumn << withOther << marks << list({ "2", "3", "0" });
+            QTest::newRow(mode + ", a catch-all")
+                << target << formulaColumn << withOther << outside << list({ "2", "3", "1" });
+        }
+    }
+}
+
+// A = 12, 15, 22, 27, 31 counted into the classes 0-20 and 20-40 typed in B: 2 and 3.
+// C's grouped statistics: midpoints 10 and 30, n 5, mean (20 + 90) / 5 = 22; a row of
+// "other" has no midpoint and adds nothing to them.
+void TestFormulaCounts::countsIntoTypedClasses()
+{
+    QFETCH(int, target);
+    QFETCH(bool, formulaColumn);
+    QFETCH(QStringList, classes);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, counts);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, marks);
+    typeColumn(table, B, classes);
+    const int rows = classes.size() + 1;
+    enterFormula(one, target, QStringLiteral("GROUPE(A)"), formulaColumn);
+    QCOMPARE(gridTexts(table, B, rows), classes + QStringList{ QString() });
+    QCOMPARE(gridTexts(table, C, rows), counts + QStringList{ QString() });
+    QCOMPARE(marker(table, B), QStringLiteral("10-20"));
+    QCOMPARE(marker(table, C), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, C), QStringLiteral("5 / 22"));
+
+    one.undo();
+    QCOMPARE(gridTexts(table, B, rows), classes + QStringList{ QString() });
+    QCOMPARE(gridTexts(table, C, rows).join(QString()), QString());
+    one.redo();
+    QCOMPARE(gridTexts(table, C, rows), counts + QStringList{ QString() });
+
+    const QString file = folder.filePath(QStringLiteral("groupe.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(gridTexts(two.table(), B, rows), classes + QStringList{ QString() });
+    QCOMPARE(marker(two.table(), C), QStringLiteral("f"));
+    QCOMPARE(countAndMean(two, C), QStringLiteral("5 / 22"));
+    if (formulaColumn) {
+        // A mark of 35 typed into A: 20-40 counts 4, n 6, mean (20 + 120) / 6.
+        typeInto(two.table(), marks.size(), A, QStringLiteral("35"));
+        QStringList more = counts;
+        more[1] = QStringLiteral("4");
+        QCOMPARE(gridTexts(two.table(), C, rows), more + QStringList{ QString() });
+        QCOMPARE(gridTexts(two.table(), B, rows), classes + QStringList{ QString() });
+        QCOMPARE(countAndMean(two, C), QStringLiteral("6 / 23.33333333"));
+    }
+}
+
+// The counts of a formula column are frequencies while its formula makes them: when the
+// column stops being a formula column, its neighbour is read from its cells again; a
+// type the user gives the counts wins over the formula.
+void TestFormulaCounts::countsStopWhenTheFormulaGoes()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, G, list({ "2", "2", "5", "7", "7", "7" }));
+    enterFormula(one, I, QStringLiteral("FREQTABLE(G)"), true);
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    QVERIFY(headerCommand(table, J, QStringLiteral("Set to data")));
+    QCOMPARE(marker(table, J), QStringLiteral("x"));
+    // I's own three values: n 3, mean 14 / 3.
+    QCOMPARE(countAndMean(one, I), QStringLiteral("3 / 4.66666667"));
+    QVERIFY(headerCommand(table, J, QStringLiteral("Set to auto")));
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, I), QStringLiteral("6 / 5"));
+
+    QVERIFY(headerCommand(table, I, QStringLiteral("Set to data")));
+    QCOMPARE(marker(table, J), QStringLiteral("x"));
+    QCOMPARE(countAndMean(one, I), QStringLiteral("3 / 4.66666667"));
+
+    // Another formula in place of the table: I = 2·G over G's six marks, n 6, mean 10.
+    QVERIFY(headerCommand(table, I, QStringLiteral("Set to formula")));
+    QCOMPARE(marker(table, J), QStringLiteral("f"));
+    enterFormula(one, I, QStringLiteral("G*2"), true);
+    QCOMPARE(marker(table, J), QStringLiteral("x"));
+    QCOMPARE(countAndMean(one, I), QStringLiteral("6 / 10"));
+}
+
+QTEST_MAIN(TestFormulaCounts)
+#include "tst_formulacounts.moc"
