@@ -99,14 +99,7 @@ QStringList titlesIn(const QString &file)
     return titles;
 }
 
-// What the grid's editor does when the user types a text into a cell and moves on.
-void typeInto(TbnDataTable *table, int row, int column, const QString &text)
-{
-    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
-    table->setCurrentCell(row, column);
-    table->getOrCreateItem(row, column)->setText(text);
-    table->setCurrentCell(row + 1, column);
-}
+using TbnTest::typeInto;
 
 QString expectedTitle(const QString &shownName)
 {

@@ -11,6 +11,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 
@@ -55,14 +56,7 @@ struct Window
     }
 };
 
-// What the grid's editor does when the user types a text into a cell and moves on.
-void typeInto(TbnDataTable *table, int row, int column, const QString &text)
-{
-    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
-    table->setCurrentCell(row, column);
-    table->getOrCreateItem(row, column)->setText(text);
-    table->setCurrentCell(row + 1, column);
-}
+using TbnTest::typeInto;
 
 void typeColumn(TbnDataTable *table, int column, const QStringList &texts)
 {

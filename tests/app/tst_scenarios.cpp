@@ -11,6 +11,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
@@ -64,14 +65,7 @@ struct Window
     }
 };
 
-// What the grid's editor does when the user types a text into a cell and moves on.
-void typeInto(TbnDataTable *table, int row, int column, const QString &text)
-{
-    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
-    table->setCurrentCell(row, column);
-    table->getOrCreateItem(row, column)->setText(text);
-    table->setCurrentCell(row + 1, column);
-}
+using TbnTest::typeInto;
 
 // Opens the cell editor on the cell and types the text into it without committing.
 QLineEdit *typeIntoOpenEditor(TbnDataTable *table, int row, int column, const QString &text)

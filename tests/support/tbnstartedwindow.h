@@ -5,6 +5,7 @@
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbndatatable.h"
 
 #include <QList>
 #include <QObject>
@@ -23,6 +24,16 @@ struct StartedWindow
         w.initialize();
     }
 };
+
+// What the grid's editor does when the user types a text into a cell and moves on: the
+// cell is entered from a neighbour, given the text, and left for the cell below.
+inline void typeInto(TbnDataTable *table, int row, int column, const QString &text)
+{
+    table->setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
+    table->setCurrentCell(row, column);
+    table->getOrCreateItem(row, column)->setText(text);
+    table->setCurrentCell(row + 1, column);
+}
 
 // The titles of the window's pages, in order.
 inline QStringList pageTitles(Tabulon3 &w)
