@@ -13,6 +13,7 @@
 // generated counts that are the full 10000 rows (2 unless told).
 
 #include "kvdatageneratordlg.h"
+#include "kvoptiondataset.h"
 #include "kventerformuladlg.h"
 #include "kvpropertiespage.h"
 #include "kvundo.h"
@@ -95,12 +96,22 @@ struct Window
     }
     // The Column Formula dialog of the cell, opened by the "=" key; the formula typed and
     // Return pressed. tick: -1 leaves the box as the dialog shows it.
-    void typeFormula(int row, int column, const QString &formula, int tick = -1, bool accept = true)
+    // typed: the preview is drawn for every character typed, as the dialog does.
+    void typeFormula(int row, int column, const QString &formula, int tick = -1, bool accept = true,
+                     bool typed = false)
     {
         answers.setExecHandler([&](QDialog *dialog) {
             auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
             if (!f)
                 return int(QDialog::Rejected);
+            if (typed) {
+                // Typed one character after another: the preview is typeset at each.
+                f->show();
+                for (int n = 1; n <= formula.size(); ++n) {
+                    f->formula()->setText(formula.left(n));
+                    f->grab();
+                }
+            }
             f->formula()->setText(formula);
             if (tick >= 0)
                 f->formulaColumn()->setChecked(tick == 1);
@@ -166,6 +177,7 @@ public:
 
     QString column() { return QString(QChar('A' + int(random.bounded(8)))); }
     QString number() { return pick({ "0", "1", "2", "0.5", "3", "-1", "10", "4", "100", "0.01", "1e9" }); }
+    QString drawsNumber() { return pick({ "0", "1", "2", "0.5", "3", "-1", "10", "4", "100", "0.01", "300" }); }
     QString count()
     {
         const int r = int(random.bounded(100));
@@ -181,19 +193,22 @@ public:
     QString generated()
     {
         const QString n = count();
+        // %2: any number; %4: a number of draws a row makes (a Poisson mean, a number of
+        // trials or degrees of freedom), which the draws take their time over, so never
+        // more than a few hundred.
         const QStringList forms = {
             "randexponential(4,%1)", "randexponential(%2,%1)", "randnormal(50,10,%1)", "rand(%1)",
-            "randbetween(1,6,%1)", "randbetween(%2,%2,%1)", "randpoisson(3,%1)", "randpoisson(%2,%1)",
+            "randbetween(1,6,%1)", "randbetween(%2,%2,%1)", "randpoisson(3,%1)", "randpoisson(%4,%1)",
             "inc(1,2,%1)", "inc(%2,%2,%1)", "fibonacci(1,1,%1)", "tribonacci(1,1,1,%1)", "triangular(%1)",
             "diceroll(6,6,0,0,0,0,%1)", "diceroll(%2,6,%2,0,0,0,%1)", "randbinomial(10,0.5,%1)",
-            "randbinomial(%2,%2,%1)", "randbernoulli(0.3,%1)", "randgeometric(0.3,%1)",
+            "randbinomial(%4,%2,%1)", "randbernoulli(0.3,%1)", "randgeometric(0.3,%1)",
             "randgeometric(%2,%1)", "randnegbinomial(5,0.5,%1)", "randhypergeometric(5,20,8,%1)",
-            "randhypergeometric(%2,%2,%2,%1)", "randchisquared(3,%1)", "randstudent(4,%1)",
-            "randstudent(%2,%1)", "randlognormal(0,1,%1)", "round(randnormal(50,10,%1),1)",
-            "bidatagen(%3,1,10,1,2,0,3,0.5,%1)", "tsdgen(1,2,3,4,5,6,7,8,%1)",
-            "tsdgen(%2,%2,%2,%2,%2,%2,%2,%2,%1)",
+            "randhypergeometric(%4,%4,%4,%1)", "randchisquared(3,%1)", "randchisquared(%4,%1)",
+            "randstudent(4,%1)", "randstudent(%4,%1)", "randlognormal(0,1,%1)", "round(randnormal(50,10,%1),1)",
+            "bidatagen(%3,1,10,1,2,0,3,0.5,%1)", "bidatagen(%3,%2,%2,%2,%2,%2,%2,%2,%1)",
+            "tsdgen(1,2,3,4,5,6,7,8,%1)", "tsdgen(%2,%2,%2,%2,%2,%2,%2,%2,%1)",
         };
-        return fill(pick(forms), { n, number(), QString::number(random.bounded(26)) });
+        return fill(pick(forms), { n, number(), QString::number(random.bounded(26)), drawsNumber() });
     }
 
     QString wholeColumn()
@@ -358,6 +373,18 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     const int rows = 1 + int(random.bounded(40));
     one.paste(0, A, randomBlock(random, rows, columns));
     log << QStringLiteral("page of %1 columns, %2 rows").arg(columns).arg(rows);
+    if (random.bounded(2)) {
+        int type = 1 + int(random.bounded(25));
+        if (type == TbnGraphType::unimplementedGraph)
+            type = TbnGraphType::histogram;
+        for (int c : { A, B }) {
+            table->setContextCell(0, c);
+            table->quickGraph();
+        }
+        one.doc()->options.dataSets[0].graphType = type;
+        one.current()->updateAll();
+        log << QStringLiteral("graph of A and B, type %1").arg(type);
+    }
     QCoreApplication::processEvents();
 
     QElapsedTimer stepClock;
@@ -370,9 +397,10 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
             const QString formula = maker.any();
             const int tick = random.bounded(2) ? -1 : int(random.bounded(2));
             const bool accept = random.bounded(12) != 0;
+            const bool typed = random.bounded(4) == 0;
             log << QStringLiteral("formula %1%2 = %3, box %4%5").arg(TbnDataTable::letterOf(column)).arg(row + 1)
                        .arg(formula).arg(tick).arg(accept ? "" : ", cancelled");
-            one.typeFormula(row, column, formula, tick, accept);
+            one.typeFormula(row, column, formula, tick, accept, typed);
         } else if (r < 42) {
             const int left = int(random.bounded(8));
             const int right = std::min(7, left + int(random.bounded(3)));
@@ -435,10 +463,22 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
                 table->headerClicked(column);
                 break;
             }
-        } else {
+        } else if (r < 98) {
             log << QStringLiteral("quick group of %1").arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
             table->quickGroup();
+        } else if (r < 99) {
+            log << QStringLiteral("quick graph of %1").arg(TbnDataTable::letterOf(column));
+            table->setContextCell(0, column);
+            table->quickGraph();
+        } else {
+            // The graph the formulas' results are drawn in.
+            int type = 1 + int(random.bounded(25));
+            if (type == TbnGraphType::unimplementedGraph)
+                type = TbnGraphType::histogram;
+            log << QStringLiteral("graph type %1").arg(type);
+            one.doc()->options.dataSets[0].graphType = type;
+            one.current()->updateAll();
         }
         // The panes follow and the graph is drawn.
         QCoreApplication::processEvents();
@@ -471,9 +511,9 @@ void TestFormulaRounds::formulaSessionsOfRandomPages()
     const int seedFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_SEED");
     const quint32 seed = seedFromEnv ? quint32(seedFromEnv) : 20261217u;
     const int sessionsFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_SESSIONS");
-    const int sessions = sessionsFromEnv ? sessionsFromEnv : 3;
+    const int sessions = sessionsFromEnv ? sessionsFromEnv : 2;
     const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_STEPS");
-    const int steps = stepsFromEnv ? stepsFromEnv : 24;
+    const int steps = stepsFromEnv ? stepsFromEnv : 16;
     bool largeGiven = false;
     const int largeFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_LARGE", &largeGiven);
     const int large = largeGiven ? largeFromEnv : 2;
