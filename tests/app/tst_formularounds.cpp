@@ -175,7 +175,12 @@ public:
     {
     }
 
-    QString column() { return QString(QChar('A' + int(random.bounded(8)))); }
+    // Mostly the first columns, where the page's data are; sometimes the last ones,
+    // whose right-hand neighbours run out.
+    QString column()
+    {
+        return QString(QChar(random.bounded(6) ? 'A' + int(random.bounded(8)) : 'W' + int(random.bounded(4))));
+    }
     QString number() { return pick({ "0", "1", "2", "0.5", "3", "-1", "10", "4", "100", "0.01", "1e9" }); }
     QString drawsNumber() { return pick({ "0", "1", "2", "0.5", "3", "-1", "10", "4", "100", "0.01", "300" }); }
     QString count()
@@ -391,7 +396,8 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     for (int step = 0; step < steps; ++step) {
         stepClock.start();
         const int r = int(random.bounded(100));
-        const int column = random.bounded(2) ? B : int(random.bounded(8));
+        const int pickColumn = int(random.bounded(10));
+        const int column = pickColumn < 5 ? B : pickColumn < 9 ? int(random.bounded(8)) : 22 + int(random.bounded(4));
         const int row = int(random.bounded(10));
         if (r < 32) {
             const QString formula = maker.any();
@@ -441,13 +447,21 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
             log << QStringLiteral("paste %1x%2 at %3%4").arg(width).arg(height)
                        .arg(TbnDataTable::letterOf(column)).arg(row + 1);
             one.paste(row, column, randomBlock(random, height, width));
+        } else if (r < 88) {
+            const int top = int(random.bounded(12));
+            const int left = int(random.bounded(8));
+            const char *button = random.bounded(2) ? "mask" : "highlight";
+            log << QStringLiteral("%1 %2%3:%2%4").arg(QLatin1String(button), TbnDataTable::letterOf(left)).arg(top + 1)
+                       .arg(top + 4);
+            one.select(top, left, top + 3, left);
+            one.pressToolbarButton(button);
         } else if (r < 92) {
             const QString text = maker.pick({ "1", "7", "0", "-2", "5-10", "1-5", "abc", "", "2.5", "1e9" });
             log << QStringLiteral("type %1%2 = %3").arg(TbnDataTable::letterOf(column)).arg(row + 1).arg(text);
             table->setCurrentCell(row, column);
             table->getOrCreateItem(row, column)->setText(text);
             table->setCurrentCell(row + 1, column);
-        } else if (r < 97) {
+        } else if (r < 96) {
             const int kind = int(random.bounded(7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
@@ -463,10 +477,22 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
                 table->headerClicked(column);
                 break;
             }
-        } else if (r < 98) {
+        } else if (r < 97) {
             log << QStringLiteral("quick group of %1").arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
             table->quickGroup();
+        } else if (r < 98) {
+            // Another page, new or one made before: the table follows it.
+            const int pages = one.w.document()->count();
+            if (pages < 3 && random.bounded(2)) {
+                log << QStringLiteral("new page");
+                one.w.newGraphic();
+            } else {
+                const int index = int(random.bounded(pages));
+                log << QStringLiteral("page %1 of %2").arg(index + 1).arg(pages);
+                one.w.document()->setCurrentIndex(index);
+            }
+            table->clearSelection();
         } else if (r < 99) {
             log << QStringLiteral("quick graph of %1").arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
