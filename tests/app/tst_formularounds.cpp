@@ -490,7 +490,8 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
             } else {
                 const int index = int(random.bounded(pages));
                 log << QStringLiteral("page %1 of %2").arg(index + 1).arg(pages);
-                one.w.document()->setCurrentIndex(index);
+                // As a click on the page's picture in the film strip does.
+                one.w.changeSelection(one.w.document()->pageAt(index));
             }
             table->clearSelection();
         } else if (r < 99) {
