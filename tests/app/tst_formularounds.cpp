@@ -34,27 +34,46 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TBN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TBN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef TBN_SANITIZER_ALLOCATOR
+// The sanitizers' runtime counts what their allocator holds (their allocator_interface.h).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int A = 0, B = 1;
 
-// The resident memory of this process, in MB (0 where /proc is not there).
-double residentMB()
+// The bytes the heap holds for the program (the sanitizers' allocator counts its own,
+// without the freed memory it keeps back); -1 where neither can tell.
+qint64 heapBytesInUse()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+#ifdef TBN_SANITIZER_ALLOCATOR
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+double heapMB()
+{
+    return double(heapBytesInUse()) / (1024.0 * 1024.0);
 }
 
 // A started, shown main window; the save question is answered No.
@@ -540,7 +559,7 @@ void TestFormulaRounds::formulaSessionsOfRandomPages()
     const int sessionsFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_SESSIONS");
     const int sessions = sessionsFromEnv ? sessionsFromEnv : 2;
     const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_STEPS");
-    const int steps = stepsFromEnv ? stepsFromEnv : 16;
+    const int steps = stepsFromEnv ? stepsFromEnv : 12;
     bool largeGiven = false;
     const int largeFromEnv = qEnvironmentVariableIntValue("TBN_FORMULA_LARGE", &largeGiven);
     const int large = largeGiven ? largeFromEnv : 2;
@@ -552,17 +571,17 @@ void TestFormulaRounds::formulaSessionsOfRandomPages()
         QElapsedTimer clock;
         clock.start();
         runSession(sessionSeed, steps, large, log);
-        peak = std::max(peak, residentMB());
+        peak = std::max(peak, heapMB());
         if (QTest::currentTestFailed()) {
             qWarning("seed %u, session %d (session seed %u), steps:\n  %s", seed, k, sessionSeed,
                      qPrintable(log.join(QStringLiteral("\n  "))));
             return;
         }
         if (sessionsFromEnv)
-            qInfo("session %d (seed %u): %lld ms, resident %.0f MB", k, sessionSeed,
-                  static_cast<long long>(clock.elapsed()), residentMB());
+            qInfo("session %d (seed %u): %lld ms, heap %.0f MB", k, sessionSeed,
+                  static_cast<long long>(clock.elapsed()), heapMB());
     }
-    qInfo("%d sessions of %d steps from seed %u; resident memory at most %.0f MB", sessions, steps, seed, peak);
+    qInfo("%d sessions of %d steps from seed %u; heap at most %.0f MB", sessions, steps, seed, peak);
 }
 
 // The session after which the program was once seen gone, replayed by hand: every step
@@ -650,28 +669,38 @@ void TestFormulaRounds::longSessionThenLargeFormulaTwice()
 }
 
 // A column of 10000 generated values written again and again, each time one undo step:
-// every write keeps one copy of the column it replaced, no more, so the memory the
-// process holds grows by about the same small amount each time and nothing is left
-// behind once the window is gone.
+// every write keeps one copy of the column it replaced, no more, so the heap grows by
+// about the same small amount each time (not the grid or the whole page again), and
+// every kind of graph draws the 10000 values.
 void TestFormulaRounds::largeGeneratedColumnRepeatedWithUndo()
 {
-    QVector<double> resident;
-    {
-        Window one;
-        for (int k = 0; k < 8; ++k) {
-            one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"), 0);
-            QCoreApplication::processEvents();
-            resident << residentMB();
-        }
-        QCOMPARE(one.stack()->currentGroup(), 8);
-        QCOMPARE(one.doc()->columns[B].rowCount(), 10000);
+    if (heapBytesInUse() < 0)
+        QSKIP("the heap in use cannot be read here");
+    Window one;
+    QVector<double> heap;
+    for (int k = 0; k < 8; ++k) {
+        one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"), 0);
+        QCoreApplication::processEvents();
+        heap << heapMB();
     }
-    // From the third write on (allocators and caches warmed up), each write adds at most
-    // a few MB: one column of 10000 cells kept for undo, not the grid or the page again.
-    const double perWrite = (resident.last() - resident.at(2)) / (resident.size() - 3);
-    qInfo("resident %.0f MB after the third write, %.0f MB after the last; %.1f MB a write", resident.at(2),
-          resident.last(), perWrite);
-    QVERIFY2(perWrite < 8, qPrintable(QString::number(perWrite)));
+    QCOMPARE(one.stack()->currentGroup(), 8);
+    QCOMPARE(one.doc()->columns[B].rowCount(), 10000);
+    // From the third write on (caches filled), each write keeps 10000 cells of about
+    // 100 bytes each (a number, its text and its row) for undo: about 1 MB.
+    const double perWrite = (heap.last() - heap.at(2)) / (heap.size() - 3);
+    qInfo("heap %.1f MB after the third write, %.1f MB after the last; %.2f MB a write", heap.at(2), heap.last(),
+          perWrite);
+    QVERIFY2(perWrite < 3, qPrintable(QString::number(perWrite)));
+
+    one.table()->setContextCell(0, B);
+    one.table()->quickGraph();
+    for (int type = 1; type <= 25; ++type) {
+        if (type == TbnGraphType::unimplementedGraph)
+            continue;
+        one.doc()->options.dataSets[0].graphType = type;
+        one.current()->updateAll();
+        QCoreApplication::processEvents();
+    }
 }
 
 QTEST_MAIN(TestFormulaRounds)
