@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -130,6 +131,11 @@ struct Window
                     f->formula()->setText(formula.left(n));
                     f->grab();
                 }
+                // What waits meanwhile (paints of the window behind) runs, as it does
+                // while the dialog's own loop runs.
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                loop.exec();
             }
             f->formula()->setText(formula);
             if (tick >= 0)
