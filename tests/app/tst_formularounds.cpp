@@ -339,6 +339,8 @@ class TestFormulaRounds : public QObject
 
     // One seeded session through the window; its steps are logged for a failure.
     void runSession(quint32 seed, int steps, int largePercent, QStringList &log);
+    // Sessions whose page was checked empty after every step was undone.
+    int emptiedPages = 0;
     // A data generator opened from its toolbar button at a random page, with a random
     // target column and count (sometimes as many as the grid has rows).
     void generate(Window &one, QRandomGenerator &random, FormulaMaker &maker, QStringList &log);
@@ -417,6 +419,13 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     }
     QCoreApplication::processEvents();
 
+    // A formula column computes its cells again after an undo (a random one gives new
+    // values): a page that had one need not come back empty.
+    bool formulaColumnMade = false;
+    // A third of the sessions makes no formula column: their pages must come back empty.
+    const bool valuesOnly = random.bounded(3) == 0;
+    if (valuesOnly)
+        log << QStringLiteral("values only: no formula column");
     QElapsedTimer stepClock;
     for (int step = 0; step < steps; ++step) {
         stepClock.start();
@@ -426,7 +435,7 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
         const int row = int(random.bounded(10));
         if (r < 32) {
             const QString formula = maker.any();
-            const int tick = random.bounded(2) ? -1 : int(random.bounded(2));
+            const int tick = valuesOnly ? 0 : random.bounded(2) ? -1 : int(random.bounded(2));
             const bool accept = random.bounded(12) != 0;
             const bool typed = random.bounded(4) == 0;
             log << QStringLiteral("formula %1%2 = %3, box %4%5").arg(TbnDataTable::letterOf(column)).arg(row + 1)
@@ -487,7 +496,7 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
             table->getOrCreateItem(row, column)->setText(text);
             table->setCurrentCell(row + 1, column);
         } else if (r < 96) {
-            const int kind = int(random.bounded(7));
+            const int kind = int(random.bounded(valuesOnly ? 5 : 7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
             switch (kind) {
@@ -538,6 +547,8 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
             return;
         const QString difference = gridDifference(table, one.doc());
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        for (const TabulonColumn3 &c : one.doc()->columns)
+            formulaColumnMade = formulaColumnMade || c.userType() == TbnColumnFormula;
         if (qEnvironmentVariableIsSet("TBN_FORMULA_TIMES"))
             qInfo("%5lld ms  %s", static_cast<long long>(stepClock.elapsed()), qPrintable(log.last()));
     }
@@ -548,6 +559,15 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     QCoreApplication::processEvents();
     QCOMPARE(one.stack()->currentGroup(), 0);
     QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(gridDifference(table, one.doc())));
+    // Every step of the page taken back: it is as empty as it was made.
+    if (!formulaColumnMade)
+        ++emptiedPages;
+    for (int c = 0; c < TbnDataTable::ColumnCount && !formulaColumnMade; ++c) {
+        for (const TabulonCell &cell : one.doc()->columns[c].cells())
+            QVERIFY2(cell.text.isEmpty(), qPrintable(QStringLiteral("%1%2 holds \"%3\" after undo all")
+                                                         .arg(TbnDataTable::letterOf(c)).arg(cell.row + 1)
+                                                         .arg(cell.text)));
+    }
     for (int guard = 0; one.stack()->redoDepth() > 0 && guard < 1000; ++guard)
         one.w.editRedo();
     log << QStringLiteral("redo all");
@@ -587,7 +607,8 @@ void TestFormulaRounds::formulaSessionsOfRandomPages()
             qInfo("session %d (seed %u): %lld ms, heap %.0f MB", k, sessionSeed,
                   static_cast<long long>(clock.elapsed()), heapMB());
     }
-    qInfo("%d sessions of %d steps from seed %u; heap at most %.0f MB", sessions, steps, seed, peak);
+    qInfo("%d sessions of %d steps from seed %u, %d of them undone to an empty page; heap at most %.0f MB", sessions,
+          steps, seed, emptiedPages, peak);
 }
 
 // The session after which the program was once seen gone, replayed by hand: every step
