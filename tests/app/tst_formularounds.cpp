@@ -631,7 +631,6 @@ void TestFormulaRounds::longSessionThenLargeFormulaTwice()
     for (const QString &f : formulas) {
         // Every other round ticks the box, so B is a formula column for the next one.
         one.typeFormula(0, B, f, round++ % 2);
-        QCoreApplication::processEvents();
         QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(f));
         one.select(0, B, 40, B);
         one.deleteKey();
@@ -664,9 +663,7 @@ void TestFormulaRounds::longSessionThenLargeFormulaTwice()
         one.answers.setExecHandler(nullptr);
         if (!more)
             break;
-        QCoreApplication::processEvents();
         one.w.editUndo();
-        QCoreApplication::processEvents();
         one.w.editRedo();
         QCoreApplication::processEvents();
         QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(QString::number(p)));
@@ -675,14 +672,14 @@ void TestFormulaRounds::longSessionThenLargeFormulaTwice()
     one.pressToolbarButton("reuseFormula");
     QCoreApplication::processEvents();
 
-    one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"));
+    one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"), -1, true, true);
     QCoreApplication::processEvents();
     QCOMPARE(one.doc()->columns[B].rowCount(), 10000);
     const QString firstLast = one.doc()->columns[B].cellForRow(9999).text;
     QVERIFY(firstLast.toDouble() > 0);
     const int group = one.stack()->currentGroup();
 
-    one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"));
+    one.typeFormula(0, B, QStringLiteral("randexponential(4,10000)"), -1, true, true);
     QCoreApplication::processEvents();
     QCOMPARE(one.doc()->columns[B].rowCount(), 10000);
     QCOMPARE(one.stack()->currentGroup(), group + 1);
