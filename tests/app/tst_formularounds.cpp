@@ -116,7 +116,7 @@ struct Window
     }
     // The Column Formula dialog of the cell, opened by the "=" key; the formula typed and
     // Return pressed. tick: -1 leaves the box as the dialog shows it.
-    // typed: the preview is drawn for every character typed, as the dialog does.
+    // typed: the dialog runs, and the formula is typed into it key by key.
     void typeFormula(int row, int column, const QString &formula, int tick = -1, bool accept = true,
                      bool typed = false)
     {
@@ -125,17 +125,24 @@ struct Window
             if (!f)
                 return int(QDialog::Rejected);
             if (typed) {
-                // Typed one character after another: the preview is typeset at each.
-                f->show();
-                for (int n = 1; n <= formula.size(); ++n) {
-                    f->formula()->setText(formula.left(n));
-                    f->grab();
-                }
-                // What waits meanwhile (paints of the window behind) runs, as it does
-                // while the dialog's own loop runs.
-                QEventLoop loop;
-                QTimer::singleShot(0, &loop, &QEventLoop::quit);
-                loop.exec();
+                // The dialog runs as the user sees it: the formula is typed into its line
+                // edit one key after another (the preview drawn after each), the box set,
+                // and Return (or Escape) pressed.
+                QTimer::singleShot(0, f, [f, formula, tick, accept]() {
+                    f->formula()->selectAll();
+                    for (const QChar ch : formula) {
+                        QTest::keyClicks(f->formula(), QString(ch));
+                        QCoreApplication::processEvents();
+                    }
+                    if (tick >= 0)
+                        f->formulaColumn()->setChecked(tick == 1);
+                    QTest::keyClick(f->formula(), accept ? Qt::Key_Return : Qt::Key_Escape);
+                });
+                const int result = f->exec();
+                if (f->formula()->text() != formula)
+                    qWarning("the dialog holds \"%s\", typed \"%s\"", qPrintable(f->formula()->text()),
+                             qPrintable(formula));
+                return result;
             }
             f->formula()->setText(formula);
             if (tick >= 0)
