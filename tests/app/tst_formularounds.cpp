@@ -1,16 +1,20 @@
 // Long sessions of the Column Formula path through the main window: formulas typed into
-// the dialog (row by row, over whole columns, generated series of up to 10000 rows),
-// Delete, sorts of the page, every data generator, undo and redo, Reuse Formula, typed and
-// pasted cells and type commands, in seeded random order on pages of random columns.
-// After every step the grid shows what the page holds; the sanitizers of the test build
-// watch every step. One session replays by hand the long session after which the program
-// was once seen gone: twenty formulas into B with Delete between, a sort of the page,
-// every generator with undo and redo, Reuse Formula, then randexponential(4,10000) typed
-// into B1's dialog twice.
+// the dialog (row by row, over whole columns, generated series of up to 10000 rows, and
+// broken ones), Delete, sorts of the page, every data generator, undo and redo, Reuse
+// Formula, typed and pasted cells, masks, type commands, quick commands, other pages and
+// graph kinds, in seeded random order on pages of random columns. After every step the
+// grid shows what the page holds; a session that made no formula column comes back to an
+// empty page when every step is undone; the sanitizers of the test build watch every
+// step. One session replays by hand the long session after which the program was once
+// seen gone: twenty formulas into B with Delete between, a sort of the page, every
+// generator with undo and redo, Reuse Formula, then randexponential(4,10000) typed into
+// B1's dialog twice. And a column of 10000 generated values is written again and again:
+// the heap grows by one kept column a write, and every kind of graph draws it.
 //
 // TBN_FORMULA_SEED, TBN_FORMULA_SESSIONS and TBN_FORMULA_STEPS in the environment run
 // other seeds, and more and longer sessions; TBN_FORMULA_LARGE is the percentage of
-// generated counts that are the full 10000 rows (2 unless told).
+// generated counts that are the full 10000 rows (2 unless told). TBN_FORMULA_TIMES
+// prints each step with its time.
 
 #include "kvdatageneratordlg.h"
 #include "kvoptiondataset.h"
