@@ -28,32 +28,9 @@ namespace {
 constexpr int A = 0, B = 1, C = 2, D = 3, F = 5, G = 6, H = 7, I = 8, J = 9;
 
 // A started main window with its first page; message boxes answered No.
-struct Window
+struct Window : TbnTest::AnsweredWindow
 {
-    TbnTest::DialogResponder answers;
-    Tabulon3 w;
-
-    Window()
-    {
-        answers.setDefaultMessageAnswer(QMessageBox::No);
-        w.setArguments({});
-        w.initialize();
-    }
-    TbnDataTable *table() const { return w.panes()->dataTable(); }
-    TbnStatTable *stats() const { return w.panes()->statTable(); }
-    TabulonWidget *current() const { return qobject_cast<TabulonWidget *>(w.document()->currentGraphic()); }
     TabulonData3 *doc() const { return current()->document(); }
-    // The window's Undo and Redo: the current page steps back, the grid follows.
-    void undo()
-    {
-        current()->undo();
-        emit w.undoRedoCalled();
-    }
-    void redo()
-    {
-        current()->redo();
-        emit w.undoRedoCalled();
-    }
 };
 
 using TbnTest::typeInto;

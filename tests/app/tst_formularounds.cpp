@@ -30,6 +30,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 
 #include <QAction>
@@ -44,37 +45,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TBN_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TBN_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#ifdef TBN_SANITIZER_ALLOCATOR
-// The sanitizers' runtime counts what their allocator holds (their allocator_interface.h).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr int A = 0, B = 1;
 
-// The bytes the heap holds for the program (the sanitizers' allocator counts its own,
-// without the freed memory it keeps back); -1 where neither can tell.
-qint64 heapBytesInUse()
-{
-#ifdef TBN_SANITIZER_ALLOCATOR
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#elif defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks + m.hblkhd);
-#else
-    return -1;
-#endif
-}
+using TbnTest::heapBytesInUse;
 
 double heapMB()
 {
@@ -82,21 +57,10 @@ double heapMB()
 }
 
 // A started, shown main window; the save question is answered No.
-struct Window
+struct Window : TbnTest::AnsweredWindow
 {
-    TbnTest::DialogResponder answers;
-    Tabulon3 w;
-
-    Window()
-    {
-        answers.setDefaultMessageAnswer(QMessageBox::No);
-        w.setArguments({});
-        w.initialize();
-        w.show();
-    }
-    TbnDataTable *table() const { return w.panes()->dataTable(); }
+    Window() { w.show(); }
     TbnDataGenToolbar *toolbar() const { return w.panes()->dataPane()->generationToolbar(); }
-    TabulonWidget *current() const { return qobject_cast<TabulonWidget *>(w.document()->currentGraphic()); }
     TabulonData3 *doc() const { return current() ? current()->document() : nullptr; }
     KvUndoStack *stack() const { return current() ? current()->undoStack() : nullptr; }
 

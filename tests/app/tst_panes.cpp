@@ -13,6 +13,7 @@
 #include "tbndialogresponder.h"
 #include "tbnfilesizelimit.h"
 #include "tbnrecordingpainter.h"
+#include "tbnstartedwindow.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
@@ -1148,11 +1149,8 @@ void TestPanes::tableShowsEachPageFromItsOwnPlace()
         QVERIFY(source.saveFile(threePages));
     }
 
-    TbnTest::DialogResponder answers;
-    answers.setDefaultMessageAnswer(QMessageBox::No);
-    Tabulon3 window;
-    window.setArguments({});
-    window.initialize();
+    TbnTest::AnsweredWindow started;
+    Tabulon3 &window = started.w;
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

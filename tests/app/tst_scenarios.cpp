@@ -30,17 +30,8 @@ constexpr int A = 0, B = 1, C = 2;
 
 // A started, shown and active main window with its first page; message boxes are
 // answered by the responder (No to the save question unless a test says otherwise).
-struct Window
+struct Window : TbnTest::AnsweredWindow
 {
-    TbnTest::DialogResponder answers;
-    Tabulon3 w;
-
-    Window()
-    {
-        answers.setDefaultMessageAnswer(QMessageBox::No);
-        w.setArguments({});
-        w.initialize();
-    }
     bool showActive()
     {
         w.show();
@@ -48,21 +39,7 @@ struct Window
         return QTest::qWaitForWindowActive(&w);
     }
     TbnMainWidget *panes() const { return w.panes(); }
-    TbnDataTable *table() const { return w.panes()->dataTable(); }
-    TbnStatTable *stats() const { return w.panes()->statTable(); }
     TabulonCollection *doc() const { return w.document(); }
-    TabulonWidget *current() const { return qobject_cast<TabulonWidget *>(doc()->currentGraphic()); }
-    // The window's Undo and Redo: the current page steps back, the grid follows.
-    void undo()
-    {
-        current()->undo();
-        emit w.undoRedoCalled();
-    }
-    void redo()
-    {
-        current()->redo();
-        emit w.undoRedoCalled();
-    }
 };
 
 using TbnTest::typeInto;

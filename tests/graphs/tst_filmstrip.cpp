@@ -9,6 +9,7 @@
 #include "tbnmainwidget.h"
 #include "tbnrecordingpainter.h"
 #include "tbndialogresponder.h"
+#include "tbnstartedwindow.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
@@ -839,11 +840,8 @@ void TestFilmStrip::thumbnailsOfPagesNotShownAsTheyWillShow()
         QVERIFY(source.saveFile(threePages));
     }
 
-    TbnTest::DialogResponder answers;
-    answers.setDefaultMessageAnswer(QMessageBox::No);
-    Tabulon3 window;
-    window.setArguments({});
-    window.initialize();
+    TbnTest::AnsweredWindow started;
+    Tabulon3 &window = started.w;
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -42,20 +42,6 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TBN_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TBN_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#ifdef TBN_SANITIZER_ALLOCATOR
-// The sanitizers' runtime counts what their allocator holds (their allocator_interface.h).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
 #include "tabulonwidget.h"
@@ -64,22 +50,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tbnprocessors.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbntestsupport.h"
 
 namespace {
 
-// The bytes the program holds on the heap, as the allocator counts them (the
-// sanitizer's, or the C library's), or -1 where that cannot be told.
-qint64 heapBytesInUse()
-{
-#ifdef TBN_SANITIZER_ALLOCATOR
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#elif defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks + m.hblkhd);
-#else
-    return -1;
-#endif
-}
+using TbnTest::heapBytesInUse;
 
 constexpr int Rows = 300;
 // Enough rows that a page draws its marks in bands without being told to.

@@ -6,6 +6,8 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbndialogresponder.h"
+#include "tbnmainwidget.h"
 
 #include <QList>
 #include <QObject>
@@ -22,6 +24,35 @@ struct StartedWindow
     {
         w.setArguments({});
         w.initialize();
+    }
+};
+
+// A started main window whose message boxes a responder answers, No unless a test says
+// otherwise (so the save question keeps nothing and never blocks).
+struct AnsweredWindow
+{
+    DialogResponder answers;
+    Tabulon3 w;
+
+    AnsweredWindow()
+    {
+        answers.setDefaultMessageAnswer(QMessageBox::No);
+        w.setArguments({});
+        w.initialize();
+    }
+    TbnDataTable *table() const { return w.panes()->dataTable(); }
+    TbnStatTable *stats() const { return w.panes()->statTable(); }
+    TabulonWidget *current() const { return qobject_cast<TabulonWidget *>(w.document()->currentGraphic()); }
+    // The window's Undo and Redo: the current page steps back, the grid follows.
+    void undo()
+    {
+        current()->undo();
+        emit w.undoRedoCalled();
+    }
+    void redo()
+    {
+        current()->redo();
+        emit w.undoRedoCalled();
     }
 };
 

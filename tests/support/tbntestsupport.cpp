@@ -12,8 +12,23 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <cstddef>
 #include <future>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TBN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TBN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef TBN_SANITIZER_ALLOCATOR
+// The sanitizers' runtime counts what their allocator holds (their allocator_interface.h).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace TbnTest {
 
@@ -155,6 +170,18 @@ void withWatchdogOnThisThread(const std::function<void()> &work, int seconds)
         }
     } release{finished, watcher};
     work();
+}
+
+qint64 heapBytesInUse()
+{
+#ifdef TBN_SANITIZER_ALLOCATOR
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return -1;
+#endif
 }
 
 } // namespace TbnTest

@@ -25,6 +25,11 @@ void seedQuietSettings(const QString &configHome);
 // The keys of the program's settings other than the one every test starts with.
 QStringList writtenSettingsKeys();
 
+// The bytes the program holds on the heap, as the allocator counts them (the
+// sanitizer's, without the freed memory it keeps back, or the C library's), or -1 where
+// that cannot be told.
+qint64 heapBytesInUse();
+
 // Path of a file in the reference data carried in tests/data.
 QString dataPath(const QString &relative);
 
