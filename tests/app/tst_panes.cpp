@@ -1133,9 +1133,8 @@ void TestPanes::tableShowsEachPageFromItsOwnPlace()
     QVERIFY(dir.isValid());
     const QString threePages = dir.filePath(QStringLiteral("three.tnd"));
     {
-        Tabulon3 source;
-        source.setArguments({});
-        source.initialize();
+        TbnTest::StartedWindow started;
+        Tabulon3 &source = started.w;
         source.newGraphic();
         source.newGraphic();
         TabulonCollection *pages = source.document();

@@ -816,9 +816,8 @@ void TestFilmStrip::thumbnailsOfPagesNotShownAsTheyWillShow()
     QVERIFY(dir.isValid());
     const QString threePages = dir.filePath(QStringLiteral("three.tnd"));
     {
-        Tabulon3 source;
-        source.setArguments({});
-        source.initialize();
+        TbnTest::StartedWindow started;
+        Tabulon3 &source = started.w;
         source.newGraphic();
         source.newGraphic();
         TabulonCollection *pages = source.document();
