@@ -274,10 +274,7 @@ void TbnDataTable::keepWrittenFrequencies(int column)
     TabulonData3 *doc = document();
     if (!doc || !letterColumn(column))
         return;
-    TbnColumnArray page{};
-    for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
-        page[static_cast<std::size_t>(i)] = doc->column(i);
-    const std::bitset<Tbn_COLUMN_COUNT> made = evaluator.frequencyColumnsMade(page, column);
+    const std::bitset<Tbn_COLUMN_COUNT> made = evaluator.frequencyColumnsMade(tbnColumnsOf(doc), column);
     for (int c = 0; c < ColumnCount; ++c) {
         if (!made[static_cast<std::size_t>(c)])
             continue;

@@ -229,9 +229,7 @@ TabulonEvaluate &formulaReader()
 std::bitset<TabulonData3::LetterColumns> TabulonData3::formulaFrequencyColumns()
 {
     std::bitset<LetterColumns> made;
-    TbnColumnArray page{};
-    for (int i = 0; i < ColumnCount; ++i)
-        page[static_cast<std::size_t>(i)] = &columns[i];
+    const TbnColumnArray page = tbnColumnsOf(this);
     TabulonEvaluate &reader = formulaReader();
     for (int c = 0; c < LetterColumns; ++c) {
         const TabulonColumn3 &col = columns[c];
@@ -250,9 +248,7 @@ std::bitset<TabulonData3::LetterColumns> TabulonData3::formulaFrequencyColumns()
 
 void TabulonData3::applyFormulaTypes()
 {
-    TbnColumnArray page{};
-    for (int i = 0; i < ColumnCount; ++i)
-        page[static_cast<std::size_t>(i)] = &columns[i];
+    const TbnColumnArray page = tbnColumnsOf(this);
     TabulonEvaluate &reader = formulaReader();
     for (int c = 0; c < LetterColumns; ++c) {
         TabulonColumn3 &col = columns[c];

@@ -510,14 +510,20 @@ double TabulonEvaluate::readColumn(TbnEvalContext &context, int column)
     return value;
 }
 
-TabulonValue TabulonEvaluate::evaluateFormula(TabulonValue &out, TabulonData3 *document,
-                                              int row, int target)
+TbnColumnArray tbnColumnsOf(TabulonData3 *document)
 {
     TbnColumnArray columns{};
     if (document) {
         for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
             columns[static_cast<std::size_t>(i)] = document->column(i);
     }
+    return columns;
+}
+
+TabulonValue TabulonEvaluate::evaluateFormula(TabulonValue &out, TabulonData3 *document,
+                                              int row, int target)
+{
+    const TbnColumnArray columns = tbnColumnsOf(document);
     return evaluate(out, columns, document, row, target);
 }
 
@@ -610,11 +616,7 @@ TabulonValue TabulonEvaluate::plainResult(double value)
 void TabulonEvaluate::evaluateValues(TabulonData3 *document, int first, int count, int target,
                                      double *values)
 {
-    TbnColumnArray columns{};
-    if (document) {
-        for (int i = 0; i < Tbn_COLUMN_COUNT; ++i)
-            columns[static_cast<std::size_t>(i)] = document->column(i);
-    }
+    const TbnColumnArray columns = tbnColumnsOf(document);
     if (m_plainSteps > 0) {
         evaluatePlainValues(columns, first, count, values);
         return;

@@ -20,6 +20,8 @@ class TabulonData3;
 // The 27 columns a formula reads: A..Z at 0..25 and the row-number column at 26.
 // A null entry reads as a column without cells.
 using TbnColumnArray = std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT>;
+// The 27 columns of a page document, in order (every entry null without a document).
+TbnColumnArray tbnColumnsOf(TabulonData3 *document);
 
 // One position of the evaluation stack: a value or a whole cell, and the column a
 // column reference read it from.
