@@ -91,6 +91,74 @@ class TestExchange : public QObject
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
+    // A copy of the server in programs with a stand-in editor placed as Tabulon3 beside it:
+    // it records its arguments and hands back the document after and a picture of 300 x 150
+    // pixels at 150 dots per inch, then "UP". While a file "wait" is in programs it first
+    // waits for "go", or for "quit", on which it ends without answering, as an editor
+    // closed without returning its graph does.
+    static QString placeStandIn(const QTemporaryDir &programs, const QByteArray &after)
+    {
+        const QString server = programs.filePath("KvOleWrapperTbn");
+        if (!QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), server)
+            || !QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return QString();
+        writeBytes(programs.filePath("after.tnd"), after);
+        QImage image(300, 150, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(5906);
+        image.setDotsPerMeterY(5906);
+        if (!image.save(programs.filePath("picture.bmp"), "BMP"))
+            return QString();
+        writeBytes(programs.filePath("Tabulon3"),
+                  "#!/bin/sh\n"
+                  "dir=$(dirname \"$0\")\n"
+                  "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
+                  "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
+                  "if [ -e \"$dir/wait\" ]; then\n"
+                  "  while [ ! -e \"$dir/go\" ] && [ ! -e \"$dir/quit\" ]; do sleep 0.05; done\n"
+                  "  [ -e \"$dir/quit\" ] && exit 0\n"
+                  "fi\n"
+                  "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
+                  "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
+                  "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
+        if (!QFile::setPermissions(programs.filePath("Tabulon3"),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return QString();
+        return server;
+    }
+
+    static void open(TbnContainer &container, qint32 id, const QByteArray &contents)
+    {
+        QMap<QString, QByteArray> storage;
+        storage.insert("Contents", contents);
+        container.send(KvOleRequest::Open, id, [&](QDataStream &out) { out << storage; });
+    }
+    static TbnContainer::Frame show(TbnContainer &container, qint32 id)
+    {
+        container.send(KvOleRequest::Show, id, [](QDataStream &out) { out << true; });
+        return container.next();
+    }
+
+    // The frames of an edit's result: the object changed, its picture of the stand-in's
+    // 300 x 150 pixels at 150 dots per inch (5080 x 2540 hundredths of a millimetre), and
+    // its saved data after, all for the object id.
+    static void expectResult(TbnContainer &container, qint32 id, const QByteArray &after)
+    {
+        const TbnContainer::Frame changed = container.next(60000);
+        QCOMPARE(changed.code, quint8(KvOleReply::Changed));
+        QCOMPARE(changed.id, id);
+        const TbnContainer::Frame picture = container.next();
+        QCOMPARE(picture.code, quint8(KvOleReply::Picture));
+        QCOMPARE(picture.id, id);
+        QVERIFY(picture.ok);
+        QCOMPARE(picture.size, QSize(5080, 2540));
+        const TbnContainer::Frame saved = container.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.id, id);
+        QVERIFY(saved.ok);
+        QCOMPARE(saved.streams.value("Contents"), after);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -109,54 +177,115 @@ private slots:
     void withStandInEditor()
     {
         QTemporaryDir programs;
-        const QString server = programs.filePath("KvOleWrapperTbn");
-        QVERIFY(QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), server));
-        QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray before = documentBytes(programs.filePath("before.tnd"), "Before");
-        const QByteArray after = documentBytes(programs.filePath("after.tnd"), "After");
+        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "After");
         QVERIFY(before.startsWith(documentHeader));
-        // 300 x 150 pixels at 150 dots per inch: 5080 x 2540 hundredths of a millimetre.
-        QImage image(300, 150, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setDotsPerMeterX(5906);
-        image.setDotsPerMeterY(5906);
-        QVERIFY(image.save(programs.filePath("picture.bmp"), "BMP"));
-        writeBytes(programs.filePath("Tabulon3"),
-                  "#!/bin/sh\n"
-                  "dir=$(dirname \"$0\")\n"
-                  "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
-                  "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
-                  "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
-                  "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
-                  "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
-        QVERIFY(QFile::setPermissions(programs.filePath("Tabulon3"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString server = placeStandIn(programs, after);
+        QVERIFY(!server.isEmpty());
 
         TbnContainer container;
         QVERIFY(container.start(server, environment()));
-        QMap<QString, QByteArray> storage;
-        storage.insert("Contents", before);
-        container.send(KvOleRequest::Open, 1, [&](QDataStream &out) { out << storage; });
+        open(container, 1, before);
         QVERIFY(container.next().ok);
         QCOMPARE(fileBytes(folder + "TbnTemp.temp"), before);
-        container.send(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
-        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 1).ok);
 
-        const TbnContainer::Frame changed = container.next(60000);
-        QCOMPARE(changed.code, quint8(KvOleReply::Changed));
-        const TbnContainer::Frame picture = container.next();
-        QCOMPARE(picture.code, quint8(KvOleReply::Picture));
-        QVERIFY(picture.ok);
-        QCOMPARE(picture.size, QSize(5080, 2540));
-        const TbnContainer::Frame saved = container.next();
-        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
-        QVERIFY(saved.ok);
-        QCOMPARE(saved.streams.value("Contents"), after);
+        expectResult(container, 1, after);
         QVERIFY(container.server.waitForFinished(30000));
         QCOMPARE(container.server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(container.server.exitCode(), 0);
         QCOMPARE(fileBytes(programs.filePath("argv.txt")), QByteArray("OLEEDIT\nTbnTemp\n"));
         QCOMPARE(leftovers(), QStringList());
+    }
+
+    // One server, two embedded graphs: the second's show is refused while the first is
+    // edited, and the edit's result reaches the first alone. The container hears nothing
+    // of the second, which keeps its picture and its data.
+    void editReachesOnlyTheEditedObject()
+    {
+        QTemporaryDir programs;
+        const QByteArray first = documentBytes(programs.filePath("first.tnd"), "Ten");
+        const QByteArray second = documentBytes(programs.filePath("second.tnd"), "Eleven");
+        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "Ten, edited");
+        const QString server = placeStandIn(programs, after);
+        QVERIFY(!server.isEmpty());
+        writeBytes(programs.filePath("wait"), "");
+
+        TbnContainer container;
+        QVERIFY(container.start(server, environment()));
+        open(container, 10, first);
+        QVERIFY(container.next().ok);
+        open(container, 11, second);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 10).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        const TbnContainer::Frame refused = show(container, 11);
+        QCOMPARE(refused.id, 11);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains("Another embedded graph is being edited"));
+
+        writeBytes(programs.filePath("go"), "");
+        expectResult(container, 10, after);
+        // Nothing more comes: the server ends.
+        const TbnContainer::Frame more = container.next(30000);
+        QCOMPARE(more.code, quint8(0));
+        QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // Two servers: A starts the editor for its object, B's show is refused while that
+    // editor is open. The editor's answer is A's alone, even when B looks first: B leaves
+    // the status file, says nothing of its object and goes on serving; A takes the edit.
+    void editReachesOnlyTheStartingServer()
+    {
+        QTemporaryDir programs;
+        const QByteArray ofA = documentBytes(programs.filePath("a.tnd"), "A's graph");
+        const QByteArray ofB = documentBytes(programs.filePath("b.tnd"), "B's graph");
+        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "A's graph, edited");
+        const QString server = placeStandIn(programs, after);
+        QVERIFY(!server.isEmpty());
+        writeBytes(programs.filePath("wait"), "");
+
+        TbnContainer a, b;
+        QVERIFY(a.start(server, environment()));
+        QVERIFY(b.start(server, environment()));
+        open(a, 130, ofA);
+        QVERIFY(a.next().ok);
+        open(b, 131, ofB);
+        QVERIFY(b.next().ok);
+        QVERIFY(show(a, 130).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        // The editor's window, as the main program publishes it.
+        const int key = KvWindowRegistry::newKey();
+        QVERIFY(KvWindowRegistry::publish(key, "Tabulon 3 - Inserted Object"));
+        const TbnContainer::Frame refused = show(b, 131);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains("Another embedded graph is being edited"));
+
+        // A is held while the editor answers, so that B meets the status file first.
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGSTOP), 0);
+        KvWindowRegistry::withdraw(key);
+        writeBytes(programs.filePath("go"), "");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "tndolestatus.txt"), 30000);
+        const TbnContainer::Frame ofBAfter = b.next(2000);
+        QCOMPARE(ofBAfter.code, quint8(0));
+        QCOMPARE(b.server.state(), QProcess::Running);
+        QCOMPARE(fileBytes(folder + "tndolestatus.txt"), QByteArray("UP"));
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGCONT), 0);
+
+        expectResult(a, 130, after);
+        QCOMPARE(a.next(30000).code, quint8(0));
+        QVERIFY(a.server.state() == QProcess::NotRunning || a.server.waitForFinished(30000));
+        QCOMPARE(a.server.exitCode(), 0);
+        QCOMPARE(leftovers(), QStringList());
+        // B still serves its object as it was.
+        b.send(KvOleRequest::Save, 131);
+        const TbnContainer::Frame saved = b.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.id, 131);
+        QCOMPARE(saved.streams.value("Contents"), ofB);
+        QVERIFY(b.finish());
     }
 
     // The real main program, started by the server from its own folder, edits the object
