@@ -1,5 +1,6 @@
 #include "tbntestsupport.h"
 #include "kvexchangefolder.h"
+#include "kvprogramexit.h"
 #include "kvwindowregistry.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
@@ -171,6 +172,12 @@ private slots:
         folder = KvExchangeFolder::path();
         QVERIFY(!folder.isEmpty());
     }
+    // Each exchange starts from an empty folder, whatever an earlier one left there.
+    void init()
+    {
+        QDir(folder).removeRecursively();
+        QCOMPARE(KvExchangeFolder::path(), folder);
+    }
 
     // The stand-in editor, placed as Tabulon3 beside a copy of the server, saves an edited
     // document and a picture and answers "UP".
@@ -286,6 +293,66 @@ private slots:
         QCOMPARE(saved.id, 131);
         QCOMPARE(saved.streams.value("Contents"), ofB);
         QVERIFY(b.finish());
+    }
+
+    // An editor whose result cannot be returned (a folder stands where the status file
+    // goes) is closed through its window: asked whether to close without returning the
+    // graph, the user says Yes. The editor ends, the object keeps its data, and the server
+    // serves the next edit. The editor is this test's window on the exchange files; the
+    // process the server watches is the stand-in, which ends with it.
+    void editorThatCannotReturnIsClosedWithoutIt()
+    {
+        QTemporaryDir programs;
+        const QByteArray before = documentBytes(programs.filePath("before.tnd"), "Before");
+        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "After");
+        const QString server = placeStandIn(programs, after);
+        QVERIFY(!server.isEmpty());
+        writeBytes(programs.filePath("wait"), "");
+
+        TbnContainer container;
+        QVERIFY(container.start(server, environment()));
+        open(container, 20, before);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 20).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        QVERIFY(QDir().mkdir(folder + "tndolestatus.txt"));
+        {
+            QList<int> exits;
+            KvProgramExit::setHook([&exits](int code) { exits << code; });
+            TbnTest::DialogResponder answers;
+            answers.queueMessage(QMessageBox::Yes);
+            Tabulon3 editor;
+            editor.setArguments({"OLEEDIT", "TbnTemp"});
+            editor.initialize();
+            editor.show();
+            QCOMPARE(editor.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
+            editor.document()->pageAt(0)->document()->options.title = "Not returned";
+            QVERIFY(!editor.close());
+            KvProgramExit::reset();
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(answers.messages().size(), 1);
+            QVERIFY(answers.messages().at(0).contains("close the editor without returning the graph"));
+        }
+        writeBytes(programs.filePath("quit"), "");
+        QVERIFY(!QFile::exists(folder + "TbnTemp.temp"));
+        QVERIFY(!QFile::exists(folder + "TbnTemp.bmp"));
+        // The container hears nothing, and its object keeps its data.
+        QCOMPARE(container.next(2000).code, quint8(0));
+        container.send(KvOleRequest::Save, 20);
+        const TbnContainer::Frame saved = container.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.streams.value("Contents"), before);
+
+        // Once the status can be written again, the next edit returns as ever.
+        QVERIFY(QDir().rmdir(folder + "tndolestatus.txt"));
+        QVERIFY(QFile::remove(programs.filePath("wait")));
+        QVERIFY(QFile::remove(programs.filePath("argv.txt")));
+        QVERIFY(show(container, 20).ok);
+        expectResult(container, 20, after);
+        QCOMPARE(container.next(30000).code, quint8(0));
+        QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
+        QCOMPARE(leftovers(), QStringList());
     }
 
     // The real main program, started by the server from its own folder, edits the object
