@@ -1,5 +1,6 @@
 #include "tbntestsupport.h"
 #include "kvexchangefolder.h"
+#include "tbnprocessfolders.h"
 #include "kvprogramexit.h"
 #include "kvwindowregistry.h"
 #include "tabulon3.h"
@@ -62,70 +63,62 @@ bool processEnded(qint64 pid)
     return close >= 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// A copy of the server with a stand-in editor placed as Tabulon3 beside it: the stand-in
+// records its arguments and hands back the document after (one page titled as given) and
+// a picture of 300 x 150 pixels at 150 dots per inch, then "UP". A waiting one first
+// waits for the file "go", or for "quit", on which it ends without answering, as an
+// editor closed without returning its graph does.
+struct StandIn
+{
+    QTemporaryDir programs;
+    QByteArray after;
+    QString server; // empty when it could not be placed
+
+    StandIn(const QString &editedTitle, bool waits)
+    {
+        after = documentBytes(file("edited.tnd"), editedTitle);
+        const QString copy = file("KvOleWrapperTbn");
+        const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QImage image(300, 150, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(5906);
+        image.setDotsPerMeterY(5906);
+        writeBytes(file("after.tnd"), after);
+        if (waits)
+            writeBytes(file("wait"), "");
+        writeBytes(file("Tabulon3"),
+                   "#!/bin/sh\n"
+                   "dir=$(dirname \"$0\")\n"
+                   "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
+                   "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
+                   "if [ -e \"$dir/wait\" ]; then\n"
+                   "  while [ ! -e \"$dir/go\" ] && [ ! -e \"$dir/quit\" ]; do sleep 0.05; done\n"
+                   "  [ -e \"$dir/quit\" ] && exit 0\n"
+                   "fi\n"
+                   "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
+                   "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
+                   "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
+        if (!after.isEmpty() && image.save(file("picture.bmp"), "BMP")
+            && QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), copy) && QFile::setPermissions(copy, executable)
+            && QFile::setPermissions(file("Tabulon3"), executable))
+            server = copy;
+    }
+    QString file(const QString &name) const { return programs.filePath(name); }
+};
+
 } // namespace
 
 // The whole exchange with two real processes: this test is the container, the server
 // runs as the container starts it, and the editor is first a stand-in script, then the
 // real main program.
-class TestExchange : public QObject
+class TestExchange : public QObject, TbnTest::ProcessFolders
 {
     Q_OBJECT
-
-    QTemporaryDir root;
-    QString folder;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", root.filePath("tmp"));
-        env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        // The started editor must not ask the makers' server for updates.
-        TbnTest::seedQuietSettings(root.filePath("config"));
-        return env;
-    }
 
     // What is left in the exchange folder besides the window registry.
     QStringList leftovers() const
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    }
-
-    // A copy of the server in programs with a stand-in editor placed as Tabulon3 beside it:
-    // it records its arguments and hands back the document after and a picture of 300 x 150
-    // pixels at 150 dots per inch, then "UP". While a file "wait" is in programs it first
-    // waits for "go", or for "quit", on which it ends without answering, as an editor
-    // closed without returning its graph does.
-    static QString placeStandIn(const QTemporaryDir &programs, const QByteArray &after)
-    {
-        const QString server = programs.filePath("KvOleWrapperTbn");
-        if (!QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), server)
-            || !QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return QString();
-        writeBytes(programs.filePath("after.tnd"), after);
-        QImage image(300, 150, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setDotsPerMeterX(5906);
-        image.setDotsPerMeterY(5906);
-        if (!image.save(programs.filePath("picture.bmp"), "BMP"))
-            return QString();
-        writeBytes(programs.filePath("Tabulon3"),
-                  "#!/bin/sh\n"
-                  "dir=$(dirname \"$0\")\n"
-                  "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
-                  "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
-                  "if [ -e \"$dir/wait\" ]; then\n"
-                  "  while [ ! -e \"$dir/go\" ] && [ ! -e \"$dir/quit\" ]; do sleep 0.05; done\n"
-                  "  [ -e \"$dir/quit\" ] && exit 0\n"
-                  "fi\n"
-                  "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
-                  "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
-                  "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
-        if (!QFile::setPermissions(programs.filePath("Tabulon3"),
-                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return QString();
-        return server;
     }
 
     static void open(TbnContainer &container, qint32 id, const QByteArray &contents)
@@ -161,47 +154,31 @@ class TestExchange : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(root.filePath("tmp")));
-        QVERIFY(QDir().mkpath(root.filePath("run")));
-        QVERIFY(QDir().mkpath(root.filePath("config")));
-        QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
-        qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("run")));
-        folder = KvExchangeFolder::path();
-        QVERIFY(!folder.isEmpty());
-    }
+    void initTestCase() { QVERIFY(makeFolders()); }
     // Each exchange starts from an empty folder, whatever an earlier one left there.
-    void init()
-    {
-        QDir(folder).removeRecursively();
-        QCOMPARE(KvExchangeFolder::path(), folder);
-    }
+    void init() { QVERIFY(emptyExchangeFolder()); }
 
     // The stand-in editor, placed as Tabulon3 beside a copy of the server, saves an edited
     // document and a picture and answers "UP".
     void withStandInEditor()
     {
-        QTemporaryDir programs;
-        const QByteArray before = documentBytes(programs.filePath("before.tnd"), "Before");
-        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "After");
+        StandIn editor("After", false);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
         QVERIFY(before.startsWith(documentHeader));
-        const QString server = placeStandIn(programs, after);
-        QVERIFY(!server.isEmpty());
 
         TbnContainer container;
-        QVERIFY(container.start(server, environment()));
+        QVERIFY(container.start(editor.server, environment()));
         open(container, 1, before);
         QVERIFY(container.next().ok);
         QCOMPARE(fileBytes(folder + "TbnTemp.temp"), before);
         QVERIFY(show(container, 1).ok);
 
-        expectResult(container, 1, after);
+        expectResult(container, 1, editor.after);
         QVERIFY(container.server.waitForFinished(30000));
         QCOMPARE(container.server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(container.server.exitCode(), 0);
-        QCOMPARE(fileBytes(programs.filePath("argv.txt")), QByteArray("OLEEDIT\nTbnTemp\n"));
+        QCOMPARE(fileBytes(editor.file("argv.txt")), QByteArray("OLEEDIT\nTbnTemp\n"));
         QCOMPARE(leftovers(), QStringList());
     }
 
@@ -210,29 +187,26 @@ private slots:
     // of the second, which keeps its picture and its data.
     void editReachesOnlyTheEditedObject()
     {
-        QTemporaryDir programs;
-        const QByteArray first = documentBytes(programs.filePath("first.tnd"), "Ten");
-        const QByteArray second = documentBytes(programs.filePath("second.tnd"), "Eleven");
-        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "Ten, edited");
-        const QString server = placeStandIn(programs, after);
-        QVERIFY(!server.isEmpty());
-        writeBytes(programs.filePath("wait"), "");
+        StandIn editor("Ten, edited", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray first = documentBytes(editor.file("first.tnd"), "Ten");
+        const QByteArray second = documentBytes(editor.file("second.tnd"), "Eleven");
 
         TbnContainer container;
-        QVERIFY(container.start(server, environment()));
+        QVERIFY(container.start(editor.server, environment()));
         open(container, 10, first);
         QVERIFY(container.next().ok);
         open(container, 11, second);
         QVERIFY(container.next().ok);
         QVERIFY(show(container, 10).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
         const TbnContainer::Frame refused = show(container, 11);
         QCOMPARE(refused.id, 11);
         QVERIFY(!refused.ok);
         QVERIFY(refused.message.contains("Another embedded graph is being edited"));
 
-        writeBytes(programs.filePath("go"), "");
-        expectResult(container, 10, after);
+        writeBytes(editor.file("go"), "");
+        expectResult(container, 10, editor.after);
         // Nothing more comes: the server ends.
         const TbnContainer::Frame more = container.next(30000);
         QCOMPARE(more.code, quint8(0));
@@ -246,23 +220,20 @@ private slots:
     // the status file, says nothing of its object and goes on serving; A takes the edit.
     void editReachesOnlyTheStartingServer()
     {
-        QTemporaryDir programs;
-        const QByteArray ofA = documentBytes(programs.filePath("a.tnd"), "A's graph");
-        const QByteArray ofB = documentBytes(programs.filePath("b.tnd"), "B's graph");
-        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "A's graph, edited");
-        const QString server = placeStandIn(programs, after);
-        QVERIFY(!server.isEmpty());
-        writeBytes(programs.filePath("wait"), "");
+        StandIn editor("A's graph, edited", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray ofA = documentBytes(editor.file("a.tnd"), "A's graph");
+        const QByteArray ofB = documentBytes(editor.file("b.tnd"), "B's graph");
 
         TbnContainer a, b;
-        QVERIFY(a.start(server, environment()));
-        QVERIFY(b.start(server, environment()));
+        QVERIFY(a.start(editor.server, environment()));
+        QVERIFY(b.start(editor.server, environment()));
         open(a, 130, ofA);
         QVERIFY(a.next().ok);
         open(b, 131, ofB);
         QVERIFY(b.next().ok);
         QVERIFY(show(a, 130).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
         // The editor's window, as the main program publishes it.
         const int key = KvWindowRegistry::newKey();
         QVERIFY(KvWindowRegistry::publish(key, "Tabulon 3 - Inserted Object"));
@@ -273,7 +244,7 @@ private slots:
         // A is held while the editor answers, so that B meets the status file first.
         QCOMPARE(::kill(pid_t(a.server.processId()), SIGSTOP), 0);
         KvWindowRegistry::withdraw(key);
-        writeBytes(programs.filePath("go"), "");
+        writeBytes(editor.file("go"), "");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "tndolestatus.txt"), 30000);
         const TbnContainer::Frame ofBAfter = b.next(2000);
         QCOMPARE(ofBAfter.code, quint8(0));
@@ -281,7 +252,7 @@ private slots:
         QCOMPARE(fileBytes(folder + "tndolestatus.txt"), QByteArray("UP"));
         QCOMPARE(::kill(pid_t(a.server.processId()), SIGCONT), 0);
 
-        expectResult(a, 130, after);
+        expectResult(a, 130, editor.after);
         QCOMPARE(a.next(30000).code, quint8(0));
         QVERIFY(a.server.state() == QProcess::NotRunning || a.server.waitForFinished(30000));
         QCOMPARE(a.server.exitCode(), 0);
@@ -302,38 +273,35 @@ private slots:
     // process the server watches is the stand-in, which ends with it.
     void editorThatCannotReturnIsClosedWithoutIt()
     {
-        QTemporaryDir programs;
-        const QByteArray before = documentBytes(programs.filePath("before.tnd"), "Before");
-        const QByteArray after = documentBytes(programs.filePath("edited.tnd"), "After");
-        const QString server = placeStandIn(programs, after);
-        QVERIFY(!server.isEmpty());
-        writeBytes(programs.filePath("wait"), "");
+        StandIn editor("After", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
 
         TbnContainer container;
-        QVERIFY(container.start(server, environment()));
+        QVERIFY(container.start(editor.server, environment()));
         open(container, 20, before);
         QVERIFY(container.next().ok);
         QVERIFY(show(container, 20).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("argv.txt")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
         QVERIFY(QDir().mkdir(folder + "tndolestatus.txt"));
         {
             QList<int> exits;
             KvProgramExit::setHook([&exits](int code) { exits << code; });
             TbnTest::DialogResponder answers;
             answers.queueMessage(QMessageBox::Yes);
-            Tabulon3 editor;
-            editor.setArguments({"OLEEDIT", "TbnTemp"});
-            editor.initialize();
-            editor.show();
-            QCOMPARE(editor.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
-            editor.document()->pageAt(0)->document()->options.title = "Not returned";
-            QVERIFY(!editor.close());
+            Tabulon3 window;
+            window.setArguments({"OLEEDIT", "TbnTemp"});
+            window.initialize();
+            window.show();
+            QCOMPARE(window.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
+            window.document()->pageAt(0)->document()->options.title = "Not returned";
+            QVERIFY(!window.close());
             KvProgramExit::reset();
             QCOMPARE(exits, QList<int>{0});
             QCOMPARE(answers.messages().size(), 1);
             QVERIFY(answers.messages().at(0).contains("close the editor without returning the graph"));
         }
-        writeBytes(programs.filePath("quit"), "");
+        writeBytes(editor.file("quit"), "");
         QVERIFY(!QFile::exists(folder + "TbnTemp.temp"));
         QVERIFY(!QFile::exists(folder + "TbnTemp.bmp"));
         // The container hears nothing, and its object keeps its data.
@@ -345,10 +313,10 @@ private slots:
 
         // Once the status can be written again, the next edit returns as ever.
         QVERIFY(QDir().rmdir(folder + "tndolestatus.txt"));
-        QVERIFY(QFile::remove(programs.filePath("wait")));
-        QVERIFY(QFile::remove(programs.filePath("argv.txt")));
+        QVERIFY(QFile::remove(editor.file("wait")));
+        QVERIFY(QFile::remove(editor.file("argv.txt")));
         QVERIFY(show(container, 20).ok);
-        expectResult(container, 20, after);
+        expectResult(container, 20, editor.after);
         QCOMPARE(container.next(30000).code, quint8(0));
         QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
         QCOMPARE(container.server.exitCode(), 0);
