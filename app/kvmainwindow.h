@@ -147,9 +147,9 @@ public:
     void setConnectIcon();
     void setCurrentFile(const QString &fileName);
 
-    // Writes the status file, "UP" (take the result) or "NO" (discard); a failure is
-    // reported and gives false.
-    bool writeOleStatus(bool update);
+    // Writes the status file, "UP" (take the result) or "NO" (discard); a failure gives
+    // false, with the reason in why.
+    bool writeOleStatus(bool update, QString *why = nullptr);
     // The path of a file in the private exchange folder; empty when there is no usable
     // folder or the name is not a plain file name.
     static QString exchangeFilePath(const QString &fileName);
@@ -435,6 +435,14 @@ private:
 
     // Ends an embedding that cannot go on: reports why, hands back "NO" and ends.
     void rejectExchange(const QString &reason);
+    // Hands the server the status and ends; when the status cannot be written, asks as
+    // offerCloseWithoutReturning does.
+    void returnToServer(bool update);
+    // The edit cannot be returned (why, or a plain sentence when empty): the user chooses
+    // to close the editor without returning the graph, which leaves the embedded graph as
+    // it was and ends the program, or to go on editing. No editor is left that cannot be
+    // closed.
+    void offerCloseWithoutReturning(const QString &why);
     // The exchange document may be written at path: nothing or a file of the user's is
     // there (never a link); reports otherwise.
     bool exchangeTargetUsable(const QString &path);

@@ -351,7 +351,7 @@ void KvMainWindow::editCopy()
     if (!collection || !collection->currentGraphic())
         return;
     const int dpi = collection->copyResolution();
-    QScopedPointer<QImage> picture(collection->currentImage(dpi, true, false));
+    QScopedPointer<QImage> picture(collection->currentImage(dpi, true, true));
     if (!picture || picture->isNull())
         return;
     QImage padded = *picture;

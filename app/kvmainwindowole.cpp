@@ -122,26 +122,56 @@ bool KvMainWindow::exchangeTargetUsable(const QString &path)
     return false;
 }
 
-bool KvMainWindow::writeOleStatus(bool update)
+bool KvMainWindow::writeOleStatus(bool update, QString *why)
 {
-    QString why;
-    const QString folder = KvExchangeFolder::path(&why);
+    QString reason;
+    const QString folder = KvExchangeFolder::path(&reason);
     if (!folder.isEmpty()) {
         // Written under a new name and renamed, so that the server, which acts on the
         // file as soon as it sees it, never reads half of it.
         if (KvExchangeFolder::writeReplacing(folder + statusFileName(),
                                              update ? QByteArrayLiteral("UP") : QByteArrayLiteral("NO"),
-                                             &why))
+                                             &reason))
             return true;
-        why = QDir::toNativeSeparators(folder + statusFileName()) + QStringLiteral(": ") + why;
+        reason = QDir::toNativeSeparators(folder + statusFileName()) + QStringLiteral(": ") + reason;
     }
-    KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                          tr("The graph cannot be returned to the document it is embedded in, "
-                             "because the status file cannot be written:\n%1\n\nThe editor "
-                             "stays open.")
-                              .arg(why),
-                          QMessageBox::Ok);
+    if (why)
+        *why = reason;
     return false;
+}
+
+void KvMainWindow::returnToServer(bool update)
+{
+    QString why;
+    if (writeOleStatus(update, &why)) {
+        KvProgramExit::now(0);
+        return;
+    }
+    offerCloseWithoutReturning(tr("The graph cannot be returned to the document it is embedded in, "
+                                  "because the status file cannot be written:\n%1")
+                                   .arg(why));
+}
+
+void KvMainWindow::offerCloseWithoutReturning(const QString &why)
+{
+    const QString reason =
+        why.isEmpty() ? tr("The graph cannot be returned to the document it is embedded in.") : why;
+    if (KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("%1\n\nDo you want to close the editor without returning the graph? "
+                                 "The document keeps the graph as it was before this edit; the "
+                                 "changes made here are lost.")
+                                  .arg(reason),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // As when the server discards an edit: the edit's document and picture go, so that
+    // nothing of it is taken for the embedded graph later.
+    for (const char *extension : {".temp", ".bmp"}) {
+        const QString path = exchangeFilePath(exchangeName + QLatin1String(extension));
+        if (!path.isEmpty())
+            KvExchangeFolder::remove(path);
+    }
+    KvProgramExit::now(0);
 }
 
 void KvMainWindow::rejectExchange(const QString &reason)
@@ -149,11 +179,9 @@ void KvMainWindow::rejectExchange(const QString &reason)
     if (!reason.isEmpty())
         KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), reason,
                               QMessageBox::Ok);
-    // Nothing was edited: the embedded graph stays as it is.
-    if (writeOleStatus(false))
-        KvProgramExit::now(0);
-    else
-        KvProgramExit::now(1);
+    // Nothing was edited: the embedded graph stays as it is, also when the server cannot
+    // be told.
+    KvProgramExit::now(writeOleStatus(false) ? 0 : 1);
 }
 
 void KvMainWindow::openOLEFile()
@@ -273,21 +301,18 @@ void KvMainWindow::greenTick()
     }
     // The exchange document itself is saved, whatever name a Save As gave the window,
     // and the status comes last, after the document and its picture are complete: the
-    // server takes the result as soon as it sees "UP".
+    // server takes the result as soon as it sees "UP". What fails has been told; the user
+    // may then close without returning the graph.
     const QString path = exchangeFilePath(exchangeName + QStringLiteral(".temp"));
     if (path.isEmpty() || !exchangeTargetUsable(path)) {
-        if (path.isEmpty())
-            KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                                  tr("The exchange document cannot be written."), QMessageBox::Ok);
+        offerCloseWithoutReturning(path.isEmpty() ? tr("The exchange document cannot be written.") : QString());
         return;
     }
-    if (!saveFile(path))
+    if (!saveFile(path) || !writeBitmap()) {
+        offerCloseWithoutReturning(QString());
         return;
-    if (!writeBitmap())
-        return;
-    if (!writeOleStatus(true))
-        return;
-    KvProgramExit::now(0);
+    }
+    returnToServer(true);
 }
 
 void KvMainWindow::redCross()
@@ -297,8 +322,7 @@ void KvMainWindow::redCross()
         lower();
         return;
     }
-    if (writeOleStatus(false))
-        KvProgramExit::now(0);
+    returnToServer(false);
 }
 
 bool KvMainWindow::runWordExtractScript(const QString &iniPath, const QString &finishedPath)

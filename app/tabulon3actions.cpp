@@ -91,11 +91,12 @@ void Tabulon3::editCopy()
     TbnMainWidget *main = panes();
     if (main && main->copy())
         return;
-    // No table is addressed: the picture of the current page is copied.
+    // No table is addressed: the picture of the current page is copied, on white and
+    // cropped to its drawing with the crop margin, as it is exported.
     if (!collection || !collection->currentGraphic())
         return;
     QScopedPointer<QImage> picture(
-        collection->currentImage(collection->copyResolution(), true, false));
+        collection->currentImage(collection->copyResolution(), true, true));
     if (!picture || picture->isNull())
         return;
     QApplication::clipboard()->setImage(*picture);

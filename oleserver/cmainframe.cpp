@@ -5,6 +5,8 @@
 #include "kvolewrapperapp.h"
 #include "kvolewrapperdoc.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 
 CMainFrame::CMainFrame()
@@ -39,14 +41,21 @@ void CMainFrame::OnTimer(int id)
     const QString folder = serverTempFolder();
     if (folder.isEmpty())
         return;
+    // Asked before the file is looked for: an editor writes its status before it ends, so
+    // an editor found ended has left its answer already, or left none. (An editor whose
+    // process is unknown is waited for.)
+    const bool editorEnded = app->editorPid > 0 && !app->editorRunning();
     const QString path = folder + QLatin1String(KvOleExchange::statusFileName);
     const KvExchangeFolder::Entry entry = KvExchangeFolder::entryKind(path);
-    if (entry == KvExchangeFolder::Entry::Missing)
-        return;
     if (entry == KvExchangeFolder::Entry::Other) {
         // Not a status the main program wrote (a link, a folder, another's file): it is
         // taken away, never read through.
         KvExchangeFolder::remove(path);
+    }
+    if (entry != KvExchangeFolder::Entry::OwnRegularFile
+        || !app->ownsStatusFile(QFileInfo(path).lastModified().toSecsSinceEpoch())) {
+        if (app->editorStarted && editorEnded)
+            app->forgetEditor();
         return;
     }
     QByteArray status;

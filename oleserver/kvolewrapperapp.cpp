@@ -244,6 +244,23 @@ bool KvOleWrapperApp::editorRunning() const
     return editorPid > 0 && KvLauncher::isRunning(editorPid, editorStartTime);
 }
 
+bool KvOleWrapperApp::ownsStatusFile(qint64 modified) const
+{
+    // A file dated from before the editor started was left by an earlier edit (of a
+    // server that ended before it read it); the second allowed covers clocks that count
+    // file times a little behind the system time.
+    return editorStarted && modified >= editorStartedAt - 1;
+}
+
+void KvOleWrapperApp::forgetEditor()
+{
+    editingDocument = nullptr;
+    editorPid = 0;
+    editorStartTime = 0;
+    editorStarted = false;
+    editorStartedAt = 0;
+}
+
 void KvOleWrapperApp::refreshExtractMode()
 {
     const QString path = extractIni.locationPath();
@@ -274,14 +291,14 @@ void KvOleWrapperApp::hideAndCloseAll()
 
 void KvOleWrapperApp::quitWithUpdate()
 {
-    if (docTemplate) {
-        const QList<KvOleServerDocument *> documents = docTemplate->documents();
-        for (KvOleServerDocument *doc : documents) {
-            doc->SetModifiedFlag(true);
-            doc->UpdateAllViews(nullptr);
-            doc->UpdateAllItems(DVASPECT_CONTENT);
-            doc->OnUpdateDocument();
-        }
+    // The result is the edit of the one object whose show started the editor: every other
+    // object keeps its picture and its data, and the container hears nothing of them. An
+    // object closed while its edit was under way has nothing left to take the result.
+    if (KvOleServerDocument *edited = editingDocument) {
+        edited->SetModifiedFlag(true);
+        edited->UpdateAllViews(nullptr);
+        edited->UpdateAllItems(DVASPECT_CONTENT);
+        edited->OnUpdateDocument();
     }
     hideAndCloseAll();
     KvProgramExit::now(0);

@@ -68,7 +68,20 @@ public:
     // no second editor is started, whether or not its window can be found by its title.
     qint64 editorPid = 0;
     qulonglong editorStartTime = 0;
+    // Whether this server started the editor that is being waited for, and when, in
+    // seconds since 1970 (currentTime).
+    bool editorStarted = false;
+    qint64 editorStartedAt = 0;
     bool editorRunning() const;
+    // Whether the status file, last written at modified (seconds since 1970), is the
+    // answer of the editor this server started: only that server acts on it. Every server
+    // polls the one status file, and one whose show was refused, or that started no
+    // editor, must leave it to the server whose editor wrote it.
+    bool ownsStatusFile(qint64 modified) const;
+    // The editor this server started has ended without an answer (its user closed it
+    // without returning the graph): the object keeps what it has, and the exchange files
+    // are no longer its edit's.
+    void forgetEditor();
     // Starts the main program as the editor with the arguments; the started process's id
     // goes to pid, the reason of a failure to error. Tests replace it.
     static bool (*startEditor)(const QStringList &arguments, qint64 *pid, QString *error);

@@ -207,6 +207,8 @@ void KvOleWrapperDoc::OnShowDocument(bool show)
     app->editingDocument = this;
     app->editorPid = pid;
     app->editorStartTime = KvLauncher::processStartTime(pid);
+    app->editorStarted = true;
+    app->editorStartedAt = KvOleWrapperApp::currentTime();
 }
 
 void KvOleWrapperDoc::OnUpdateDocument()

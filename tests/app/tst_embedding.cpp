@@ -302,7 +302,10 @@ private slots:
             QVERIFY(QFile::link(precious, exchange("TbnTemp.temp")));
             w.greenTick();
             QVERIFY(exits.isEmpty());
-            QCOMPARE(answers.messages().size(), 1);
+            // Told why, then asked whether to close without returning (No, the default).
+            QCOMPARE(answers.messages().size(), 2);
+            QVERIFY(answers.messages().at(0).contains("not a file of yours"));
+            QVERIFY(answers.messages().at(1).contains("close the editor without returning the graph"));
             QVERIFY(QFile::remove(exchange("TbnTemp.temp")));
             w.greenTick();
             QCOMPARE(exits, QList<int>{0});
@@ -361,6 +364,55 @@ private slots:
         w.redCross();
         QCOMPARE(exits, QList<int>{0});
         QCOMPARE(status(), QByteArray("NO"));
+    }
+
+    // An editor whose result cannot be returned can still be ended, by each way of ending
+    // it: the user is asked whether to close without returning the graph. Yes ends the
+    // program and takes the edit's files away (the embedded graph stays as it was); No
+    // keeps the editor open.
+    void editorThatCannotReturnCanBeEnded_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("yes");
+        for (const char *way : {"Copy Graphic and Return", "Return without Update", "close the window"}) {
+            QTest::addRow("%s, yes", way) << QString(way) << true;
+            QTest::addRow("%s, no", way) << QString(way) << false;
+        }
+    }
+    void editorThatCannotReturnCanBeEnded()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, yes);
+        makeDocument(exchange("TbnTemp.temp"), {"Before"});
+        QVERIFY(QDir().mkdir(exchange("tndolestatus.txt")));
+        TbnTest::DialogResponder answers;
+        Tabulon3 w;
+        w.setArguments({"OLEEDIT", "TbnTemp"});
+        w.initialize();
+        w.show();
+        w.document()->pageAt(0)->document()->options.title = "Edited";
+        answers.queueMessage(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (way == "Copy Graphic and Return")
+            w.greenTickAct->trigger();
+        else if (way == "Return without Update")
+            w.redCrossAct->trigger();
+        else
+            QVERIFY(!w.close());
+        // One question, which says why.
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().at(0).contains("the status file cannot be written")
+                     && answers.messages().at(0).contains("close the editor without returning the graph"),
+                 qPrintable(answers.messages().at(0)));
+        QVERIFY(QFileInfo(exchange("tndolestatus.txt")).isDir());
+        if (yes) {
+            QCOMPARE(exits, QList<int>{0});
+            QVERIFY(!QFile::exists(exchange("TbnTemp.temp")));
+            QVERIFY(!QFile::exists(exchange("TbnTemp.bmp")));
+        } else {
+            QVERIFY(exits.isEmpty());
+            QVERIFY(w.isVisible());
+            QVERIFY(QFile::exists(exchange("TbnTemp.temp")));
+        }
     }
 
     // Numbered files 0000, 0001 and 0003: the first two are merged and removed, 0003 stays.

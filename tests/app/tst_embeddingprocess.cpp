@@ -1,5 +1,6 @@
 #include "tbntestsupport.h"
 #include "kvexchangefolder.h"
+#include "tbnprocessfolders.h"
 #include "kvwindowregistry.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
@@ -24,26 +25,11 @@ using TbnTest::fileBytes;
 
 // The three command-line paths of the embedding, run as the embedding server runs them:
 // the built program in its own process, offscreen, with private folders.
-class TestEmbeddingProcess : public QObject
+class TestEmbeddingProcess : public QObject, TbnTest::ProcessFolders
 {
     Q_OBJECT
 
-    QTemporaryDir root;
-    QString folder;
-
     QString exchange(const QString &name) const { return folder + name; }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", root.filePath("tmp"));
-        env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        // The started editor must not ask the makers' server for updates.
-        TbnTest::seedQuietSettings(root.filePath("config"));
-        return env;
-    }
 
     void start(QProcess &program, const QStringList &arguments)
     {
@@ -91,23 +77,8 @@ class TestEmbeddingProcess : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(root.filePath("tmp")));
-        QVERIFY(QDir().mkpath(root.filePath("run")));
-        QVERIFY(QDir().mkpath(root.filePath("config")));
-        QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
-        // This process resolves the same folders as the program it starts.
-        qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("run")));
-        folder = KvExchangeFolder::path();
-        QVERIFY(!folder.isEmpty());
-    }
-    void init()
-    {
-        QDir(folder).removeRecursively();
-        QCOMPARE(KvExchangeFolder::path(), folder);
-    }
+    void initTestCase() { QVERIFY(makeFolders()); }
+    void init() { QVERIFY(emptyExchangeFolder()); }
 
     // OLENEW and OLEEDIT: the editor publishes its title while it runs; asked to end, it
     // returns the result ("UP", the document and its picture) and withdraws the title.

@@ -1,5 +1,6 @@
 #include "kvdialogseam.h"
 #include "kvgraphicbase.h"
+#include "kvoptiondataset.h"
 #include "kvgraphiccollection.h"
 #include "kvsettings.h"
 #include "tabulon3.h"
@@ -9,6 +10,8 @@
 #include "tbntestsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,34 @@ namespace {
 
 using Window = TbnTest::StartedWindow;
 using TbnTest::fileBytes;
+
+// How many white rows or columns the picture has at each side: left, top, right, bottom.
+QList<int> whiteMargins(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto whiteColumn = [&image](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        return true;
+    };
+    const auto whiteRow = [&image](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        return true;
+    };
+    int left = 0, top = 0, right = 0, bottom = 0;
+    while (left < image.width() && whiteColumn(left))
+        ++left;
+    while (top < image.height() && whiteRow(top))
+        ++top;
+    while (right < image.width() && whiteColumn(image.width() - 1 - right))
+        ++right;
+    while (bottom < image.height() && whiteRow(image.height() - 1 - bottom))
+        ++bottom;
+    return {left, top, right, bottom};
+}
 
 // Whether the picture's top-left pixel, outside the plane, shows the background.
 QRgb corner(const QString &fileName)
@@ -49,6 +80,8 @@ private slots:
     void tooLargePictureIsRefusedWithItsSize();
     void connectedDocumentIsSavedFirst();
     void svgHoldsThePage();
+    void copyIsCroppedAsExported_data();
+    void copyIsCroppedAsExported();
     void printTransform_data();
     void printTransform();
     void printsToPdf();
@@ -225,6 +258,56 @@ void TestPictureExport::svgHoldsThePage()
     const QByteArray svg = file.readAll();
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.count("<path") + svg.count("<polyline") + svg.count("<text") > 5);
+}
+
+void TestPictureExport::copyIsCroppedAsExported_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("histogram") << int(TbnGraphType::histogram);
+    QTest::newRow("pie") << int(TbnGraphType::pieGraph);
+}
+
+// The picture the Copy command puts on the clipboard, outside the tables, is the page
+// cropped to its drawing with the crop margin of white around it, as the exported PNG
+// is: at the same resolution the two are the same size.
+void TestPictureExport::copyIsCroppedAsExported()
+{
+    QFETCH(int, graphType);
+    QTemporaryDir folder;
+    TbnTest::AnsweredWindow one;
+    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
+    for (int row = 0; row < values.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, values.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    one.current()->document()->options.dataSets[0].graphType = graphType;
+    one.current()->updateAll();
+    KvGraphicCollection *pages = one.w.graphicCollection();
+    pages->setCopyResolution(300);
+    pages->setExportResolution(300);
+    pages->setTransparentPNG(false);
+    const int margin = pages->cropMargin();
+    QCOMPARE(margin, 5);
+
+    const QString name = folder.filePath(QStringLiteral("page.png"));
+    one.answers.setSaveFileAnswer(name);
+    QVERIFY(one.w.exportPicture(QStringLiteral("PNG")));
+    const QImage exported(name);
+    QVERIFY(!exported.isNull());
+    // The margin, or less where the drawing comes nearer than that to the page's edge.
+    const QList<int> margins = whiteMargins(exported);
+    for (int side : margins)
+        QVERIFY2(side <= margin, qPrintable(QString::number(side)));
+    QVERIFY(std::count(margins.cbegin(), margins.cend(), margin) >= 2);
+
+    QApplication::clipboard()->clear();
+    one.w.editCopy();
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QCOMPARE(copied.size(), exported.size());
+    // White behind the drawing, and the same margin of it at each side.
+    QCOMPARE(QColor(copied.pixel(0, 0)).name(), QStringLiteral("#ffffff"));
+    QCOMPARE(whiteMargins(copied), margins);
 }
 
 void TestPictureExport::printTransform_data()

@@ -1,5 +1,7 @@
 #include "tbntestsupport.h"
 #include "kvexchangefolder.h"
+#include "tbnprocessfolders.h"
+#include "kvprogramexit.h"
 #include "kvwindowregistry.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
@@ -61,29 +63,57 @@ bool processEnded(qint64 pid)
     return close >= 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// A copy of the server with a stand-in editor placed as Tabulon3 beside it: the stand-in
+// records its arguments and hands back the document after (one page titled as given) and
+// a picture of 300 x 150 pixels at 150 dots per inch, then "UP". A waiting one first
+// waits for the file "go", or for "quit", on which it ends without answering, as an
+// editor closed without returning its graph does.
+struct StandIn
+{
+    QTemporaryDir programs;
+    QByteArray after;
+    QString server; // empty when it could not be placed
+
+    StandIn(const QString &editedTitle, bool waits)
+    {
+        after = documentBytes(file("edited.tnd"), editedTitle);
+        const QString copy = file("KvOleWrapperTbn");
+        const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QImage image(300, 150, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(5906);
+        image.setDotsPerMeterY(5906);
+        writeBytes(file("after.tnd"), after);
+        if (waits)
+            writeBytes(file("wait"), "");
+        writeBytes(file("Tabulon3"),
+                   "#!/bin/sh\n"
+                   "dir=$(dirname \"$0\")\n"
+                   "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
+                   "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
+                   "if [ -e \"$dir/wait\" ]; then\n"
+                   "  while [ ! -e \"$dir/go\" ] && [ ! -e \"$dir/quit\" ]; do sleep 0.05; done\n"
+                   "  [ -e \"$dir/quit\" ] && exit 0\n"
+                   "fi\n"
+                   "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
+                   "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
+                   "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
+        if (!after.isEmpty() && image.save(file("picture.bmp"), "BMP")
+            && QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), copy) && QFile::setPermissions(copy, executable)
+            && QFile::setPermissions(file("Tabulon3"), executable))
+            server = copy;
+    }
+    QString file(const QString &name) const { return programs.filePath(name); }
+};
+
 } // namespace
 
 // The whole exchange with two real processes: this test is the container, the server
 // runs as the container starts it, and the editor is first a stand-in script, then the
 // real main program.
-class TestExchange : public QObject
+class TestExchange : public QObject, TbnTest::ProcessFolders
 {
     Q_OBJECT
-
-    QTemporaryDir root;
-    QString folder;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", root.filePath("tmp"));
-        env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        // The started editor must not ask the makers' server for updates.
-        TbnTest::seedQuietSettings(root.filePath("config"));
-        return env;
-    }
 
     // What is left in the exchange folder besides the window registry.
     QStringList leftovers() const
@@ -91,71 +121,205 @@ class TestExchange : public QObject
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
-private slots:
-    void initTestCase()
+    static void open(TbnContainer &container, qint32 id, const QByteArray &contents)
     {
-        QVERIFY(QDir().mkpath(root.filePath("tmp")));
-        QVERIFY(QDir().mkpath(root.filePath("run")));
-        QVERIFY(QDir().mkpath(root.filePath("config")));
-        QVERIFY(::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700) == 0);
-        qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("run")));
-        folder = KvExchangeFolder::path();
-        QVERIFY(!folder.isEmpty());
+        QMap<QString, QByteArray> storage;
+        storage.insert("Contents", contents);
+        container.send(KvOleRequest::Open, id, [&](QDataStream &out) { out << storage; });
     }
+    static TbnContainer::Frame show(TbnContainer &container, qint32 id)
+    {
+        container.send(KvOleRequest::Show, id, [](QDataStream &out) { out << true; });
+        return container.next();
+    }
+
+    // The frames of an edit's result: the object changed, its picture of the stand-in's
+    // 300 x 150 pixels at 150 dots per inch (5080 x 2540 hundredths of a millimetre), and
+    // its saved data after, all for the object id.
+    static void expectResult(TbnContainer &container, qint32 id, const QByteArray &after)
+    {
+        const TbnContainer::Frame changed = container.next(60000);
+        QCOMPARE(changed.code, quint8(KvOleReply::Changed));
+        QCOMPARE(changed.id, id);
+        const TbnContainer::Frame picture = container.next();
+        QCOMPARE(picture.code, quint8(KvOleReply::Picture));
+        QCOMPARE(picture.id, id);
+        QVERIFY(picture.ok);
+        QCOMPARE(picture.size, QSize(5080, 2540));
+        const TbnContainer::Frame saved = container.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.id, id);
+        QVERIFY(saved.ok);
+        QCOMPARE(saved.streams.value("Contents"), after);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(makeFolders()); }
+    // Each exchange starts from an empty folder, whatever an earlier one left there.
+    void init() { QVERIFY(emptyExchangeFolder()); }
 
     // The stand-in editor, placed as Tabulon3 beside a copy of the server, saves an edited
     // document and a picture and answers "UP".
     void withStandInEditor()
     {
-        QTemporaryDir programs;
-        const QString server = programs.filePath("KvOleWrapperTbn");
-        QVERIFY(QFile::copy(QStringLiteral(TBN_OLESERVER_EXE), server));
-        QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray before = documentBytes(programs.filePath("before.tnd"), "Before");
-        const QByteArray after = documentBytes(programs.filePath("after.tnd"), "After");
+        StandIn editor("After", false);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
         QVERIFY(before.startsWith(documentHeader));
-        // 300 x 150 pixels at 150 dots per inch: 5080 x 2540 hundredths of a millimetre.
-        QImage image(300, 150, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setDotsPerMeterX(5906);
-        image.setDotsPerMeterY(5906);
-        QVERIFY(image.save(programs.filePath("picture.bmp"), "BMP"));
-        writeBytes(programs.filePath("Tabulon3"),
-                  "#!/bin/sh\n"
-                  "dir=$(dirname \"$0\")\n"
-                  "folder=\"$TMPDIR/tabulon3-$(id -u)\"\n"
-                  "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
-                  "cp \"$dir/after.tnd\" \"$folder/$2.temp.new\" && mv \"$folder/$2.temp.new\" \"$folder/$2.temp\"\n"
-                  "cp \"$dir/picture.bmp\" \"$folder/$2.bmp\"\n"
-                  "printf UP > \"$folder/status.new\" && mv \"$folder/status.new\" \"$folder/tndolestatus.txt\"\n");
-        QVERIFY(QFile::setPermissions(programs.filePath("Tabulon3"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         TbnContainer container;
-        QVERIFY(container.start(server, environment()));
-        QMap<QString, QByteArray> storage;
-        storage.insert("Contents", before);
-        container.send(KvOleRequest::Open, 1, [&](QDataStream &out) { out << storage; });
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, 1, before);
         QVERIFY(container.next().ok);
         QCOMPARE(fileBytes(folder + "TbnTemp.temp"), before);
-        container.send(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
-        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 1).ok);
 
-        const TbnContainer::Frame changed = container.next(60000);
-        QCOMPARE(changed.code, quint8(KvOleReply::Changed));
-        const TbnContainer::Frame picture = container.next();
-        QCOMPARE(picture.code, quint8(KvOleReply::Picture));
-        QVERIFY(picture.ok);
-        QCOMPARE(picture.size, QSize(5080, 2540));
-        const TbnContainer::Frame saved = container.next();
-        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
-        QVERIFY(saved.ok);
-        QCOMPARE(saved.streams.value("Contents"), after);
+        expectResult(container, 1, editor.after);
         QVERIFY(container.server.waitForFinished(30000));
         QCOMPARE(container.server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(container.server.exitCode(), 0);
-        QCOMPARE(fileBytes(programs.filePath("argv.txt")), QByteArray("OLEEDIT\nTbnTemp\n"));
+        QCOMPARE(fileBytes(editor.file("argv.txt")), QByteArray("OLEEDIT\nTbnTemp\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // One server, two embedded graphs: the second's show is refused while the first is
+    // edited, and the edit's result reaches the first alone. The container hears nothing
+    // of the second, which keeps its picture and its data.
+    void editReachesOnlyTheEditedObject()
+    {
+        StandIn editor("Ten, edited", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray first = documentBytes(editor.file("first.tnd"), "Ten");
+        const QByteArray second = documentBytes(editor.file("second.tnd"), "Eleven");
+
+        TbnContainer container;
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, 10, first);
+        QVERIFY(container.next().ok);
+        open(container, 11, second);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 10).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        const TbnContainer::Frame refused = show(container, 11);
+        QCOMPARE(refused.id, 11);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains("Another embedded graph is being edited"));
+
+        writeBytes(editor.file("go"), "");
+        expectResult(container, 10, editor.after);
+        // Nothing more comes: the server ends.
+        const TbnContainer::Frame more = container.next(30000);
+        QCOMPARE(more.code, quint8(0));
+        QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // Two servers: A starts the editor for its object, B's show is refused while that
+    // editor is open. The editor's answer is A's alone, even when B looks first: B leaves
+    // the status file, says nothing of its object and goes on serving; A takes the edit.
+    void editReachesOnlyTheStartingServer()
+    {
+        StandIn editor("A's graph, edited", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray ofA = documentBytes(editor.file("a.tnd"), "A's graph");
+        const QByteArray ofB = documentBytes(editor.file("b.tnd"), "B's graph");
+
+        TbnContainer a, b;
+        QVERIFY(a.start(editor.server, environment()));
+        QVERIFY(b.start(editor.server, environment()));
+        open(a, 130, ofA);
+        QVERIFY(a.next().ok);
+        open(b, 131, ofB);
+        QVERIFY(b.next().ok);
+        QVERIFY(show(a, 130).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        // The editor's window, as the main program publishes it.
+        const int key = KvWindowRegistry::newKey();
+        QVERIFY(KvWindowRegistry::publish(key, "Tabulon 3 - Inserted Object"));
+        const TbnContainer::Frame refused = show(b, 131);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains("Another embedded graph is being edited"));
+
+        // A is held while the editor answers, so that B meets the status file first.
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGSTOP), 0);
+        KvWindowRegistry::withdraw(key);
+        writeBytes(editor.file("go"), "");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "tndolestatus.txt"), 30000);
+        const TbnContainer::Frame ofBAfter = b.next(2000);
+        QCOMPARE(ofBAfter.code, quint8(0));
+        QCOMPARE(b.server.state(), QProcess::Running);
+        QCOMPARE(fileBytes(folder + "tndolestatus.txt"), QByteArray("UP"));
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGCONT), 0);
+
+        expectResult(a, 130, editor.after);
+        QCOMPARE(a.next(30000).code, quint8(0));
+        QVERIFY(a.server.state() == QProcess::NotRunning || a.server.waitForFinished(30000));
+        QCOMPARE(a.server.exitCode(), 0);
+        QCOMPARE(leftovers(), QStringList());
+        // B still serves its object as it was.
+        b.send(KvOleRequest::Save, 131);
+        const TbnContainer::Frame saved = b.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.id, 131);
+        QCOMPARE(saved.streams.value("Contents"), ofB);
+        QVERIFY(b.finish());
+    }
+
+    // An editor whose result cannot be returned (a folder stands where the status file
+    // goes) is closed through its window: asked whether to close without returning the
+    // graph, the user says Yes. The editor ends, the object keeps its data, and the server
+    // serves the next edit. The editor is this test's window on the exchange files; the
+    // process the server watches is the stand-in, which ends with it.
+    void editorThatCannotReturnIsClosedWithoutIt()
+    {
+        StandIn editor("After", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
+
+        TbnContainer container;
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, 20, before);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 20).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        QVERIFY(QDir().mkdir(folder + "tndolestatus.txt"));
+        {
+            QList<int> exits;
+            KvProgramExit::setHook([&exits](int code) { exits << code; });
+            TbnTest::DialogResponder answers;
+            answers.queueMessage(QMessageBox::Yes);
+            Tabulon3 window;
+            window.setArguments({"OLEEDIT", "TbnTemp"});
+            window.initialize();
+            window.show();
+            QCOMPARE(window.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
+            window.document()->pageAt(0)->document()->options.title = "Not returned";
+            QVERIFY(!window.close());
+            KvProgramExit::reset();
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(answers.messages().size(), 1);
+            QVERIFY(answers.messages().at(0).contains("close the editor without returning the graph"));
+        }
+        writeBytes(editor.file("quit"), "");
+        QVERIFY(!QFile::exists(folder + "TbnTemp.temp"));
+        QVERIFY(!QFile::exists(folder + "TbnTemp.bmp"));
+        // The container hears nothing, and its object keeps its data.
+        QCOMPARE(container.next(2000).code, quint8(0));
+        container.send(KvOleRequest::Save, 20);
+        const TbnContainer::Frame saved = container.next();
+        QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+        QCOMPARE(saved.streams.value("Contents"), before);
+
+        // Once the status can be written again, the next edit returns as ever.
+        QVERIFY(QDir().rmdir(folder + "tndolestatus.txt"));
+        QVERIFY(QFile::remove(editor.file("wait")));
+        QVERIFY(QFile::remove(editor.file("argv.txt")));
+        QVERIFY(show(container, 20).ok);
+        expectResult(container, 20, editor.after);
+        QCOMPARE(container.next(30000).code, quint8(0));
+        QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
         QCOMPARE(leftovers(), QStringList());
     }
 

@@ -362,10 +362,87 @@ private slots:
         QVERIFY(s.exits.isEmpty());
         QVERIFY(!QFileInfo(exchange("tndolestatus.txt")).isSymLink());
         QCOMPARE(fileBytes(elsewhere.filePath("UP")), QByteArray("UP"));
-        // Without any embedded object a status file still ends the server.
+        // A server that started no editor leaves a status file to the one whose editor
+        // wrote it.
         writeBytes(exchange("tndolestatus.txt"), "NO");
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
-        QCOMPARE(s.exits, QList<int>{0});
+        QVERIFY(s.exits.isEmpty());
+        QCOMPARE(fileBytes(exchange("tndolestatus.txt")), QByteArray("NO"));
+    }
+
+    // Every server polls the one status file; only the server whose show started the
+    // editor acts on it, and only on an answer written after that editor started. One
+    // whose show was refused, or whose editor ended without an answer, leaves it alone
+    // and goes on serving; its objects keep what they have.
+    void statusIsTheStartingServers_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("statusAge"); // seconds before the editor started
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("started the editor") << "starts" << 0 << true;
+        QTest::newRow("status a second early") << "starts" << 1 << true;
+        QTest::newRow("status left from before") << "starts" << 3600 << false;
+        QTest::newRow("show refused") << "refused" << 0 << false;
+        QTest::newRow("no show") << "none" << 0 << false;
+        QTest::newRow("editor ended unanswered") << "ended" << 0 << false;
+    }
+    void statusIsTheStartingServers()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, statusAge);
+        QFETCH(bool, taken);
+        QProcess editor;
+        editor.start("/bin/sleep", {"60"});
+        QVERIFY(editor.waitForStarted(10000));
+        editorPid = editor.processId();
+        int key = -1;
+        if (server == "refused") { // another server's editor is open
+            key = KvWindowRegistry::newKey();
+            QVERIFY(KvWindowRegistry::publish(key, "Tabulon 3 - Inserted Object"));
+        }
+        Server s;
+        QVERIFY(s.open(1, "stored"));
+        if (server != "none")
+            s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QCOMPARE(editorStarts, server == "refused" || server == "none" ? 0 : 1);
+        if (server == "ended") {
+            editor.kill();
+            QVERIFY(editor.waitForFinished(10000));
+            s.app.mainFrame->OnTimer(CMainFrame::TimerId); // no answer yet: the editor is let go
+            QVERIFY(!s.app.editingDocument);
+        }
+        s.frames();
+        writeBytes(exchange("TbnTemp.temp"), "another edit");
+        writeBytes(exchange("TbnTemp.bmp"), bmpBytes(96, 48, 96, 96));
+        writeBytes(exchange("tndolestatus.txt"), "UP");
+        QFile status(exchange("tndolestatus.txt"));
+        QVERIFY(status.open(QIODevice::ReadWrite));
+        QVERIFY(status.setFileTime(QDateTime::fromSecsSinceEpoch(fakeNow - statusAge),
+                                   QFileDevice::FileModificationTime));
+        status.close();
+        s.app.mainFrame->OnTimer(CMainFrame::TimerId);
+        if (key >= 0)
+            KvWindowRegistry::withdraw(key);
+        editor.kill();
+        editor.waitForFinished(10000);
+        const QList<TbnContainer::Frame> frames = s.frames();
+        if (taken) {
+            QCOMPARE(s.exits, QList<int>{0});
+            QVERIFY(!QFile::exists(exchange("tndolestatus.txt")));
+            QCOMPARE(frames.size(), 3);
+            QCOMPARE(frames.at(2).streams.value("Contents"), QByteArray("another edit"));
+            return;
+        }
+        QVERIFY(s.exits.isEmpty());
+        QVERIFY(frames.isEmpty());
+        QCOMPARE(fileBytes(exchange("tndolestatus.txt")), QByteArray("UP"));
+        QCOMPARE(fileBytes(exchange("TbnTemp.temp")), QByteArray("another edit"));
+        if (server == "starts")
+            return; // its own edit is still under way
+        // Nothing of the other edit reaches the object when the container saves it.
+        s.request(KvOleRequest::Save, 1);
+        QCOMPARE(s.last().streams.value("Contents"), QByteArray("stored"));
+        QVERIFY(QFile::exists(exchange("TbnTemp.bmp")));
     }
 
     // The extraction ini file counts for 1000 seconds after it was written; a time far
@@ -539,12 +616,15 @@ private slots:
         writeBytes(exchange("tndolestatus.txt"), "UP");
         s.app.mainFrame->OnTimer(CMainFrame::TimerId);
         QCOMPARE(s.exits, QList<int>{0});
-        QMap<qint32, QByteArray> saved;
-        for (const TbnContainer::Frame &f : s.frames())
-            if (f.code == quint8(KvOleReply::Saved))
-                saved.insert(f.id, f.streams.value("Contents"));
-        QCOMPARE(saved.value(1), QByteArray("first, edited"));
-        QCOMPARE(saved.value(2), QByteArray("second"));
+        // The edited object alone is changed, redrawn and saved; the container hears
+        // nothing of the second, which keeps its picture and its data.
+        const QList<TbnContainer::Frame> frames = s.frames();
+        QCOMPARE(frames.size(), 3);
+        for (const TbnContainer::Frame &f : frames)
+            QCOMPARE(f.id, 1);
+        QCOMPARE(frames.at(0).code, quint8(KvOleReply::Changed));
+        QCOMPARE(frames.at(2).code, quint8(KvOleReply::Saved));
+        QCOMPARE(frames.at(2).streams.value("Contents"), QByteArray("first, edited"));
     }
 
     // A show that cannot write the exchange document whole, or cannot start the editor,
