@@ -38,7 +38,7 @@ void TbnDataTable::buildContextMenu()
     menu->addSeparator();
 
     // The shortcuts reach the table from anywhere in its window, also while a toolbar
-    // button or the graph has the focus (the saved selection is used then).
+    // button or the graph has the focus: they act on the cells the grid shows selected.
     highlightCells = new QAction(QIcon(QStringLiteral(":/buttons/highlighter.png")),
                                  tr("&Highlight"), this);
     highlightCells->setShortcut(QKeySequence::Bold);
@@ -171,14 +171,12 @@ void TbnDataTable::quickSort()
 
 void TbnDataTable::toggleHighlight()
 {
-    restoreSelection = true;
     toggleCellKind(TbnCellHighlighted);
     emit notify();
 }
 
 void TbnDataTable::toggleMask()
 {
-    restoreSelection = true;
     toggleCellKind(TbnCellMasked);
     emit notify();
 }
@@ -189,8 +187,6 @@ void TbnDataTable::toggleCellKind(int kind)
     KvUndoStack *stack = undoStack();
     if (!doc || !stack)
         return;
-    // A toolbar button took the focus: the cells selected before are meant.
-    restoreSavedSelection();
     const QList<QTableWidgetItem *> items = selectedItems();
     bool all = true;
     for (QTableWidgetItem *it : items) {

@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(dialog.getFormulaString(), QString("diceroll(6,6,4,0,0,0,7)"));
     }
 
-    // Through the data table: the dialog opens at the dice page proposing the column of
-    // the saved selection; OK fills the chosen column, one undo removes the values, redo
+    // Through the data table, its button pressed after the focus left the table: the
+    // dialog opens at the dice page proposing the column of the selection; OK fills the chosen column, one undo removes the values, redo
     // gives them back; the last formula can be used again for new values.
     void generateUndoRedoReuse()
     {
@@ -250,7 +250,6 @@ private slots:
 
         table.selectRange(2, C, 5, C, 0, true);
         focusOut(table);
-        table.clearSelection();
         QSignalSpy notified(&table, &TbnDataTable::notify);
         table.generateDiceRolls();
         QCOMPARE(answers.dialogsRun(), 1);
