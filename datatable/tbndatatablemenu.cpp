@@ -187,12 +187,28 @@ void TbnDataTable::toggleCellKind(int kind)
     KvUndoStack *stack = undoStack();
     if (!doc || !stack)
         return;
-    const QList<QTableWidgetItem *> items = selectedItems();
-    bool all = true;
-    for (QTableWidgetItem *it : items) {
-        if (!letterColumn(it->column()))
+    // A mark goes with a text, as deleting a text takes its mark away: an empty cell has
+    // no value to leave out of the statistics and no point to draw. The grid holds empty
+    // items in every row of a selection it has shown (all 10000 rows of a column chosen
+    // by its header), which the press that showed them never marked. So where the
+    // selection holds texts, its empty cells neither decide the toggle nor take a mark:
+    // the second press finds the texts marked and makes them plain, and no empty cell is
+    // stored only to hold a mark. A selection of empty cells alone is toggled as before,
+    // so a cell can be marked ahead of the value typed into it.
+    auto kindOf = [doc](const QTableWidgetItem *it) {
+        return doc->columns[it->column()].kindByte(it->row()) & TbnCellKindMask;
+    };
+    QList<QTableWidgetItem *> items;
+    bool texts = false;
+    for (QTableWidgetItem *it : selectedItems()) {
+        if (!letterColumn(it->column()) || it->row() < 0 || it->row() >= RowCount)
             continue;
-        if ((doc->columns[it->column()].kindByte(it->row()) & TbnCellKindMask) != kind) {
+        items << it;
+        texts = texts || !it->text().isEmpty();
+    }
+    bool all = true;
+    for (const QTableWidgetItem *it : qAsConst(items)) {
+        if ((!texts || !it->text().isEmpty()) && kindOf(it) != kind) {
             all = false;
             break;
         }
@@ -211,7 +227,9 @@ void TbnDataTable::toggleCellKind(int kind)
         for (QTableWidgetItem *it : items) {
             const int row = it->row();
             const int column = it->column();
-            if (!letterColumn(column) || row < 0 || row >= RowCount)
+            // An empty cell that has the kind already is left as it is (a plain one is
+            // not stored for nothing); beside texts it takes no mark.
+            if (it->text().isEmpty() && (kindOf(it) == newKind || (texts && newKind != TbnCellNormal)))
                 continue;
             record(column, row);
             // The frequency partner on the right takes the kind through the commit: its

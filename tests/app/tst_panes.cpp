@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -299,6 +300,8 @@ private slots:
     void cellCommandsAfterTheFocusLeft();
     void toolbarButtonActsOnTheShownSelection_data();
     void toolbarButtonActsOnTheShownSelection();
+    void secondToggleMakesTheCellsPlain_data();
+    void secondToggleMakesTheCellsPlain();
     void mainWindowFollowsTheCurrentPage();
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
@@ -1008,6 +1011,136 @@ void TestPanes::toolbarButtonActsOnTheShownSelection()
     a.computeStatistics();
     QCOMPARE(a.n, n);
     QCOMPARE(a.mean, mean);
+}
+
+namespace {
+
+// The rows of the column whose cells have the kind, read from the page.
+QList<int> rowsOfKind(TabulonColumn3 &col, int kind)
+{
+    QList<int> rows;
+    for (const TabulonCell &cell : col.cells())
+        if ((cell.kind & TbnCellKindMask) == kind)
+            rows << cell.row;
+    return rows;
+}
+
+// The rows of the grid's column shown in the background of the kind, in rows 0..rows-1.
+QList<int> rowsShownAs(const TbnDataTable *table, int column, int rows, int kind)
+{
+    const QColor colour = kind == TbnCellMasked ? QColor(200, 200, 200)
+                        : kind == TbnCellHighlighted ? QColor(50, 255, 0) : QColor(Qt::white);
+    QList<int> shown;
+    for (int r = 0; r < rows; ++r) {
+        const QTableWidgetItem *it = table->item(r, column);
+        if (it && it->background().color() == colour)
+            shown << r;
+    }
+    return shown;
+}
+
+// The rows whose dots the page draws, as it registers them for the mouse.
+QList<int> drawnRows(TabulonWidget *page)
+{
+    TbnRecordingDevice device(QSize(400, 300));
+    drawPage(page, device);
+    QList<int> rows;
+    for (const TbnRegionRec &r : page->regionMap.regions)
+        rows << r.point;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+// Highlight and Mask toggle: pressed again on the same selection, they make its cells
+// plain. A selection that reaches past the last filled row (a whole column by its
+// header, or a range dragged further down) holds empty cells that the first press
+// leaves plain; they neither keep the second press from making the column plain nor
+// are stored to hold a mark. Undo and redo step through the same two states.
+void TestPanes::secondToggleMakesTheCellsPlain_data()
+{
+    QTest::addColumn<Qt::Key>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("top"); // the rows selected; -1: header A clicked
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QList<int>>("marked"); // the rows marked by the first press
+    QTest::addColumn<QString>("n");         // the statistics then
+    QTest::addColumn<QString>("sum");
+
+    // A1:A10 hold 10, 20, ..., 100: n 10, sum 550 when plain.
+    const QList<int> all = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    const QList<int> lastFour = { 6, 7, 8, 9 };
+    QTest::newRow("mask, header") << Qt::Key_M << int(TbnCellMasked) << -1 << -1 << all << "0" << "0";
+    QTest::newRow("highlight, header") << Qt::Key_B << int(TbnCellHighlighted) << -1 << -1 << all
+                                       << "10" << "550";
+    // A7:A15 masked: 10 + 20 + ... + 60 = 210 left over 6 values.
+    QTest::newRow("mask, past the last row") << Qt::Key_M << int(TbnCellMasked) << 6 << 14 << lastFour
+                                             << "6" << "210";
+    QTest::newRow("highlight, past the last row") << Qt::Key_B << int(TbnCellHighlighted) << 6 << 14
+                                                  << lastFour << "10" << "550";
+}
+
+void TestPanes::secondToggleMakesTheCellsPlain()
+{
+    QFETCH(Qt::Key, command);
+    QFETCH(int, kind);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, n);
+    QFETCH(QString, sum);
+
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TbnStatTable *stats = window.w.panes()->statTable();
+    TabulonWidget *page = window.page();
+    for (int r = 0; r < 10; ++r)
+        typeInto(table, r, 0, QString::number(10 * (r + 1)));
+    showOneSeries(table, TbnGraphTypes::dotPlot, 0);
+    QTRY_VERIFY(page->isVisible());
+    TabulonColumn3 &a = table->document()->columns[0];
+
+    if (top < 0) {
+        clickHeader(table, 0);
+    } else {
+        clickCell(table, top, 0);
+        clickCell(table, bottom, 0, Qt::ShiftModifier);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+
+    QList<int> drawnMarked = QList<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    if (kind == TbnCellMasked)
+        for (int r : marked)
+            drawnMarked.removeOne(r);
+    const QList<int> drawnPlain = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    // The page, the grid, the statistics and the graph in the state marked or plain.
+    auto check = [&](bool isMarked) {
+        QCOMPARE(rowsOfKind(a, kind), isMarked ? marked : QList<int>());
+        // No cell below the tenth is stored: the empty rows carry no mark.
+        QCOMPARE(a.rowCount(), 10);
+        QCOMPARE(rowsShownAs(table, 0, 20, kind), isMarked ? marked : QList<int>());
+        if (n != QLatin1String("0") || !isMarked)
+            QVERIFY2(columnShowing(stats, isMarked ? n : QStringLiteral("10"), isMarked ? sum : QStringLiteral("550")) >= 0,
+                     qPrintable(countAndMean(stats)));
+        QCOMPARE(drawnRows(page), isMarked ? drawnMarked : drawnPlain);
+    };
+
+    // Two presses, then two undos and two redos: marked and plain in turn.
+    const std::function<void()> steps[] = {
+        [&] { pressCtrl(command); }, [&] { pressCtrl(command); },
+        [&] { window.w.editUndo(); }, [&] { window.w.editUndo(); },
+        [&] { window.w.editRedo(); }, [&] { window.w.editRedo(); },
+    };
+    bool isMarked = false;
+    for (const auto &step : steps) {
+        step();
+        isMarked = !isMarked;
+        check(isMarked);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // A point dragged with the mouse on the current page goes through the page's mouse
