@@ -260,6 +260,25 @@ QStringList columnTexts(const TbnDataTable *table, int column, int rows)
     return texts;
 }
 
+// A1:A10 typed with 10, 20, ..., 100: n 10, sum 550.
+void typeTens(TbnDataTable *table)
+{
+    for (int r = 0; r < 10; ++r)
+        typeInto(table, r, 0, QString::number(10 * (r + 1)));
+}
+
+// Column A selected by a click on its header when top is -1, else its rows top to
+// bottom by a click and a shift-click.
+void selectInColumnA(TbnDataTable *table, int top, int bottom)
+{
+    if (top < 0) {
+        clickHeader(table, 0);
+    } else {
+        clickCell(table, top, 0);
+        clickCell(table, bottom, 0, Qt::ShiftModifier);
+    }
+}
+
 // The rows of the column whose cells are masked.
 QList<int> maskedRows(TbnDataTable *table, int column, int rows)
 {
@@ -899,8 +918,7 @@ void TestPanes::cellCommandsAfterTheFocusLeft()
     QVERIFY(window.showActive());
     TbnDataTable *table = window.table();
     TbnStatTable *stats = window.w.panes()->statTable();
-    for (int r = 0; r < 10; ++r)
-        typeInto(table, r, 0, QString::number(10 * (r + 1)));
+    typeTens(table);
 
     // Ctrl+B twice on A1: highlighted, then plain again.
     clickCell(table, 0, 0);
@@ -931,12 +949,7 @@ void TestPanes::cellCommandsAfterTheFocusLeft()
     }
     QVERIFY(table->lastFocusOut() > lostBefore);
 
-    if (top < 0) {
-        clickHeader(table, 0);
-    } else {
-        clickCell(table, top, 0);
-        clickCell(table, bottom, 0, Qt::ShiftModifier);
-    }
+    selectInColumnA(table, top, bottom);
     QApplication::clipboard()->setText(QStringLiteral("7\r\n8\r\n9\r\n"));
     pressCtrl(command);
 
@@ -1096,18 +1109,12 @@ void TestPanes::secondToggleMakesTheCellsPlain()
     TbnDataTable *table = window.table();
     TbnStatTable *stats = window.w.panes()->statTable();
     TabulonWidget *page = window.page();
-    for (int r = 0; r < 10; ++r)
-        typeInto(table, r, 0, QString::number(10 * (r + 1)));
+    typeTens(table);
     showOneSeries(table, TbnGraphTypes::dotPlot, 0);
     QTRY_VERIFY(page->isVisible());
     TabulonColumn3 &a = table->document()->columns[0];
 
-    if (top < 0) {
-        clickHeader(table, 0);
-    } else {
-        clickCell(table, top, 0);
-        clickCell(table, bottom, 0, Qt::ShiftModifier);
-    }
+    selectInColumnA(table, top, bottom);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
 
     QList<int> drawnMarked = QList<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
