@@ -1193,19 +1193,10 @@ void TbnDataTable::focusInEvent(QFocusEvent *event)
 void TbnDataTable::focusOutEvent(QFocusEvent *event)
 {
     QTableWidget::focusOutEvent(event);
-    savedSelection = selectedRanges();
     focusOutTime = QDateTime::currentMSecsSinceEpoch();
 }
 
 // ---- Clipboard and deletion ------------------------------------------------------------
-
-void TbnDataTable::restoreSavedSelection()
-{
-    if (restoreSelection && !savedSelection.isEmpty()) {
-        const QTableWidgetSelectionRange &r = savedSelection.first();
-        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
-    }
-}
 
 void TbnDataTable::restartPendingUndo()
 {
@@ -1245,13 +1236,11 @@ QString TbnDataTable::selectionText(bool transposed) const
 
 void TbnDataTable::copy()
 {
-    restoreSavedSelection();
     QApplication::clipboard()->setText(selectionText(false));
 }
 
 void TbnDataTable::copyAsRows()
 {
-    restoreSavedSelection();
     QApplication::clipboard()->setText(selectionText(true));
 }
 
@@ -1259,7 +1248,7 @@ void TbnDataTable::cut()
 {
     // What is typed in an open editor is the cell's text the user sees: enter it first.
     commitOpenEditor();
-    copy(); // restores the saved range when asked
+    copy();
     deleteSelection();
 }
 
@@ -1337,7 +1326,6 @@ void TbnDataTable::paste()
     // A text typed into an open editor is entered first, as its own undo step; the
     // editor closing later would otherwise write it over the pasted cell.
     commitOpenEditor();
-    restoreSavedSelection();
     QString text = QApplication::clipboard()->text();
 
     int anchorRow = 0;

@@ -121,7 +121,6 @@ public:
     // Shows the menu's entries that suit the column (its type, whether a data series
     // uses it, column A); the menu itself is not opened.
     void prepareContextMenu(int column);
-    bool isRestoringSelection() const { return restoreSelection; }
 
     // The column's header caption again and, with recommit, the column and its left
     // neighbour committed again (their frequencies or classes may read the change).
@@ -144,6 +143,11 @@ signals:
     void notify();
 
 public slots:
+    // The commands on cells (clipboard, delete, highlight and mask, reuse formula, the
+    // generators) act on the cells the grid shows selected, and only on them. The grid
+    // keeps showing its selection while a toolbar button, the statistics, the graph or a
+    // dialog has the focus, so a button or shortcut reaches the cells the user sees.
+
     // The full recalculation: formula columns evaluated again when a recalculation is
     // pending, column types detected again, the grid repainted.
     virtual void update();
@@ -213,8 +217,8 @@ public slots:
     virtual void FillColumn(QTableWidgetSelectionRange fill, QTableWidgetSelectionRange seed);
 
     // The data generator dialog at its normal-distribution, bivariate, time-series or
-    // dice page, proposing the column of the selection saved when the table last lost
-    // the focus; the formula of an accepted dialog is evaluated once into its column.
+    // dice page, proposing the column of the selection; the formula of an accepted
+    // dialog is evaluated once into its column.
     void generatePDF();
     void generateBivariate();
     void generateTimeSeries();
@@ -301,7 +305,6 @@ protected:
     // What follows a committed edit of a cell at the row: formula columns evaluated in
     // the rows around it, frequency columns committed again, column types detected.
     void followCellEdit(int row);
-    void restoreSavedSelection();
     void generateFromToolbar(int startMode);
     void openDataGenerator(int startMode);
     void buildContextMenu();
@@ -358,8 +361,6 @@ protected:
     bool cellJustEntered = true;
     QFont cellFont;
     int highest[ColumnCount] = {};
-    QList<QTableWidgetSelectionRange> savedSelection;
-    bool restoreSelection = false;
     bool focusInProgress = false;
     bool bindingInProgress = false; // setGraphic is filling the grid from a page
     bool pointDragInProgress = false;

@@ -163,7 +163,6 @@ void TbnDataTable::editTitle()
 
 void TbnDataTable::enterFormula()
 {
-    restoreSavedSelection();
     openFormulaDialog(currentRow(), currentColumn());
 }
 
@@ -438,10 +437,6 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
 
 void TbnDataTable::reuseFormula()
 {
-    if (!savedSelection.isEmpty()) {
-        const QTableWidgetSelectionRange &r = savedSelection.first();
-        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
-    }
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     const int k = ranges.isEmpty() ? -1 : ranges.first().leftColumn();
     if (letterColumn(k))

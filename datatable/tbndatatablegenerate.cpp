@@ -27,11 +27,6 @@ void TbnDataTable::generateDiceRolls()
 
 void TbnDataTable::generateFromToolbar(int startMode)
 {
-    // The toolbar button took the focus: the cells selected before it are meant.
-    if (!savedSelection.isEmpty()) {
-        const QTableWidgetSelectionRange &r = savedSelection.first();
-        selectRange(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn(), 0, true);
-    }
     openDataGenerator(startMode);
     update();
 }

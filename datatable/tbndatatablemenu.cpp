@@ -38,7 +38,7 @@ void TbnDataTable::buildContextMenu()
     menu->addSeparator();
 
     // The shortcuts reach the table from anywhere in its window, also while a toolbar
-    // button or the graph has the focus (the saved selection is used then).
+    // button or the graph has the focus: they act on the cells the grid shows selected.
     highlightCells = new QAction(QIcon(QStringLiteral(":/buttons/highlighter.png")),
                                  tr("&Highlight"), this);
     highlightCells->setShortcut(QKeySequence::Bold);
@@ -171,14 +171,12 @@ void TbnDataTable::quickSort()
 
 void TbnDataTable::toggleHighlight()
 {
-    restoreSelection = true;
     toggleCellKind(TbnCellHighlighted);
     emit notify();
 }
 
 void TbnDataTable::toggleMask()
 {
-    restoreSelection = true;
     toggleCellKind(TbnCellMasked);
     emit notify();
 }
@@ -189,14 +187,28 @@ void TbnDataTable::toggleCellKind(int kind)
     KvUndoStack *stack = undoStack();
     if (!doc || !stack)
         return;
-    // A toolbar button took the focus: the cells selected before are meant.
-    restoreSavedSelection();
-    const QList<QTableWidgetItem *> items = selectedItems();
-    bool all = true;
-    for (QTableWidgetItem *it : items) {
-        if (!letterColumn(it->column()))
+    // A mark goes with a text, as deleting a text takes its mark away: an empty cell has
+    // no value to leave out of the statistics and no point to draw. The grid holds empty
+    // items in every row of a selection it has shown (all 10000 rows of a column chosen
+    // by its header), which the press that showed them never marked. So where the
+    // selection holds texts, its empty cells neither decide the toggle nor take a mark:
+    // the second press finds the texts marked and makes them plain, and no empty cell is
+    // stored only to hold a mark. A selection of empty cells alone is toggled as before,
+    // so a cell can be marked ahead of the value typed into it.
+    auto kindOf = [doc](const QTableWidgetItem *it) {
+        return doc->columns[it->column()].kindByte(it->row()) & TbnCellKindMask;
+    };
+    QList<QTableWidgetItem *> items;
+    bool texts = false;
+    for (QTableWidgetItem *it : selectedItems()) {
+        if (!letterColumn(it->column()) || it->row() < 0 || it->row() >= RowCount)
             continue;
-        if ((doc->columns[it->column()].kindByte(it->row()) & TbnCellKindMask) != kind) {
+        items << it;
+        texts = texts || !it->text().isEmpty();
+    }
+    bool all = true;
+    for (const QTableWidgetItem *it : qAsConst(items)) {
+        if ((!texts || !it->text().isEmpty()) && kindOf(it) != kind) {
             all = false;
             break;
         }
@@ -215,7 +227,9 @@ void TbnDataTable::toggleCellKind(int kind)
         for (QTableWidgetItem *it : items) {
             const int row = it->row();
             const int column = it->column();
-            if (!letterColumn(column) || row < 0 || row >= RowCount)
+            // An empty cell that has the kind already is left as it is (a plain one is
+            // not stored for nothing); beside texts it takes no mark.
+            if (it->text().isEmpty() && (kindOf(it) == newKind || (texts && newKind != TbnCellNormal)))
                 continue;
             record(column, row);
             // The frequency partner on the right takes the kind through the commit: its

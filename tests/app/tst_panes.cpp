@@ -7,6 +7,7 @@
 #include "tabulondata3.h"
 #include "tabulongraphplane.h"
 #include "tabulonwidget.h"
+#include "tbndatagentoolbar.h"
 #include "tbndatatable.h"
 #include "tbngraphcontroltoolbar.h"
 #include "tbnmainwidget.h"
@@ -22,6 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -218,6 +223,73 @@ QList<double> drawnShares(TabulonWidget *page)
     return parts;
 }
 
+// A click on a cell of the data table as the user makes it; with Shift the selection
+// stretches from the cell clicked before.
+void clickCell(TbnDataTable *table, int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    const QPoint at = table->visualRect(index).center();
+    QVERIFY(table->viewport()->rect().contains(at));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+// A click on a column header of the data table (the header takes no focus).
+void clickHeader(TbnDataTable *table, int column)
+{
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A key with Ctrl pressed where the keyboard focus is, as the user presses it.
+void pressCtrl(Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, Qt::ControlModifier);
+}
+
+// The texts of the data table's column from row 0 down.
+QStringList columnTexts(const TbnDataTable *table, int column, int rows)
+{
+    QStringList texts;
+    for (int r = 0; r < rows; ++r)
+        texts << table->cellText(r, column);
+    return texts;
+}
+
+// A1:A10 typed with 10, 20, ..., 100: n 10, sum 550.
+void typeTens(TbnDataTable *table)
+{
+    for (int r = 0; r < 10; ++r)
+        typeInto(table, r, 0, QString::number(10 * (r + 1)));
+}
+
+// Column A selected by a click on its header when top is -1, else its rows top to
+// bottom by a click and a shift-click.
+void selectInColumnA(TbnDataTable *table, int top, int bottom)
+{
+    if (top < 0) {
+        clickHeader(table, 0);
+    } else {
+        clickCell(table, top, 0);
+        clickCell(table, bottom, 0, Qt::ShiftModifier);
+    }
+}
+
+// The rows of the column whose cells are masked.
+QList<int> maskedRows(TbnDataTable *table, int column, int rows)
+{
+    QList<int> masked;
+    TabulonColumn3 &col = table->document()->columns[column];
+    for (int r = 0; r < rows; ++r)
+        if (r < col.rowCount() && (col.kindByte(r) & TbnCellKindMask) == TbnCellMasked)
+            masked << r;
+    return masked;
+}
+
 } // namespace
 
 class TestPanes : public QObject
@@ -243,6 +315,12 @@ private slots:
     void copyAndCutInStatistics();
     void editCommandsReachTheDataTable();
     void draggedPointReachesTheTable();
+    void cellCommandsAfterTheFocusLeft_data();
+    void cellCommandsAfterTheFocusLeft();
+    void toolbarButtonActsOnTheShownSelection_data();
+    void toolbarButtonActsOnTheShownSelection();
+    void secondToggleMakesTheCellsPlain_data();
+    void secondToggleMakesTheCellsPlain();
     void mainWindowFollowsTheCurrentPage();
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
@@ -776,6 +854,300 @@ void TestPanes::editCommandsReachTheDataTable()
     QCOMPARE(table->cellText(1, 0), QStringLiteral("9"));
     QVERIFY(columnShowing(w->statTable(), QStringLiteral("2"), QStringLiteral("14")) >= 0);
     w->setDocument(nullptr, true);
+}
+
+// After a highlight was toggled on and off, the teacher's focus goes to the statistics
+// table or to a dialog and comes back; Copy, Cut, Paste and Mask then act on exactly the
+// cells selected now, never also on the cell that was current when the focus left.
+void TestPanes::cellCommandsAfterTheFocusLeft_data()
+{
+    QTest::addColumn<Qt::Key>("command");
+    QTest::addColumn<bool>("toDialog");
+    QTest::addColumn<int>("leftAt");   // the row of column A current when the focus left
+    QTest::addColumn<int>("top");      // the rows selected then; -1: header A clicked
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("texts"); // A1:A10 afterwards
+    QTest::addColumn<QList<int>>("masked");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("sum");
+
+    // A1:A10 hold 10, 20, ..., 100: n 10, sum 550.
+    const QStringList tens = { "10", "20", "30", "40", "50", "60", "70", "80", "90", "100" };
+    const QString sixTens = QStringLiteral("10\r\n20\r\n30\r\n40\r\n50\r\n60\n");
+    const QString sevenEightNine = QStringLiteral("7\r\n8\r\n9\r\n");
+    // 7, 8, 9 over 10, 20, 30: 550 - 60 + 24 = 514.
+    const QStringList pasted = { "7", "8", "9", "40", "50", "60", "70", "80", "90", "100" };
+    // 10 to 60 cut: 70 + 80 + 90 + 100 = 340.
+    const QStringList cut = { "", "", "", "", "", "", "70", "80", "90", "100" };
+
+    QTest::newRow("copy, statistics") << Qt::Key_C << false << 0 << 0 << 5 << sixTens << tens
+                                      << QList<int>() << "10" << "550";
+    QTest::newRow("copy, dialog") << Qt::Key_C << true << 0 << 0 << 5 << sixTens << tens
+                                  << QList<int>() << "10" << "550";
+    QTest::newRow("cut, statistics") << Qt::Key_X << false << 0 << 0 << 5 << sixTens << cut
+                                     << QList<int>() << "4" << "340";
+    QTest::newRow("cut, dialog") << Qt::Key_X << true << 2 << 0 << 5 << sixTens << cut
+                                 << QList<int>() << "4" << "340";
+    QTest::newRow("paste, statistics") << Qt::Key_V << false << 0 << -1 << -1 << sevenEightNine
+                                       << pasted << QList<int>() << "10" << "514";
+    QTest::newRow("paste, dialog") << Qt::Key_V << true << 0 << -1 << -1 << sevenEightNine
+                                   << pasted << QList<int>() << "10" << "514";
+    // Only A10 masked: 550 - 100 = 450 over 9 values.
+    QTest::newRow("mask, statistics") << Qt::Key_M << false << 3 << 9 << 9 << sevenEightNine
+                                      << tens << QList<int>({ 9 }) << "9" << "450";
+    // A3:A5 masked: 550 - 120 = 430 over 7 values.
+    QTest::newRow("mask, dialog") << Qt::Key_M << true << 0 << 2 << 4 << sevenEightNine
+                                  << tens << QList<int>({ 2, 3, 4 }) << "7" << "430";
+}
+
+void TestPanes::cellCommandsAfterTheFocusLeft()
+{
+    QFETCH(Qt::Key, command);
+    QFETCH(bool, toDialog);
+    QFETCH(int, leftAt);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, masked);
+    QFETCH(QString, n);
+    QFETCH(QString, sum);
+
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TbnStatTable *stats = window.w.panes()->statTable();
+    typeTens(table);
+
+    // Ctrl+B twice on A1: highlighted, then plain again.
+    clickCell(table, 0, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    pressCtrl(Qt::Key_B);
+    QCOMPARE(table->document()->columns[0].kindByte(0) & TbnCellKindMask, int(TbnCellHighlighted));
+    pressCtrl(Qt::Key_B);
+    QCOMPARE(table->document()->columns[0].kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+
+    // The focus leaves from another cell and comes back.
+    clickCell(table, leftAt, 0);
+    const qint64 lostBefore = table->lastFocusOut();
+    if (toDialog) {
+        QDialog dialog(&window.w);
+        auto *edit = new QLineEdit(&dialog);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        dialog.close();
+        QTRY_VERIFY(!QApplication::activeWindow());
+        window.w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&window.w));
+    } else {
+        QTest::mouseClick(stats->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(stats));
+    }
+    QVERIFY(table->lastFocusOut() > lostBefore);
+
+    selectInColumnA(table, top, bottom);
+    QApplication::clipboard()->setText(QStringLiteral("7\r\n8\r\n9\r\n"));
+    pressCtrl(command);
+
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(columnTexts(table, 0, 10), texts);
+    QCOMPARE(maskedRows(table, 0, 10), masked);
+    QVERIFY2(columnShowing(stats, n, sum) >= 0, qPrintable(n + QStringLiteral(" / ") + sum));
+}
+
+// A button of the data toolbar takes the focus from the table; a click on a point of
+// the graph then selects the point's cell (the table does not get the focus back). The
+// toolbar's Highlight and Mask act on that cell alone, not also on the cell that was
+// selected when the focus left.
+void TestPanes::toolbarButtonActsOnTheShownSelection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("mean");
+    // A = 2, 3, 4 with the 3 masked: n 2, mean (2 + 4) / 2 = 3.
+    QTest::newRow("mask") << "mask" << int(TbnCellMasked) << 2 << 3.0;
+    // Highlighting leaves all three counted: mean (2 + 3 + 4) / 3 = 3.
+    QTest::newRow("highlight") << "highlight" << int(TbnCellHighlighted) << 3 << 3.0;
+}
+
+void TestPanes::toolbarButtonActsOnTheShownSelection()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    QFETCH(int, n);
+    QFETCH(double, mean);
+
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TabulonWidget *page = window.page();
+    TbnDataGenToolbar *toolbar = window.w.panes()->dataPane()->generationToolbar();
+    auto *highlight = toolbar->findChild<QPushButton *>(QStringLiteral("highlight"));
+    auto *pressed = toolbar->findChild<QPushButton *>(button);
+    QVERIFY(highlight && pressed);
+    for (int r = 0; r < 3; ++r)
+        typeInto(table, r, 0, QString::number(r + 2));
+    showOneSeries(table, TbnGraphTypes::dotPlot, 0);
+    QTRY_VERIFY(page->isVisible());
+    QCoreApplication::processEvents();
+
+    // Highlight on A1 and off again through the button, which takes the focus.
+    clickCell(table, 0, 0);
+    QTest::mouseClick(highlight, Qt::LeftButton);
+    QVERIFY(QApplication::focusWidget() != table);
+    QTest::mouseClick(highlight, Qt::LeftButton);
+    QCOMPARE(table->document()->columns[0].kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+
+    // A click on the point of row 2, where the page drew it.
+    page->regionMap.append(TbnRegionRec(QRectF(40, 40, 10, 10), 0, 1));
+    const QPointF at(45 * page->zoom(), 45 * page->zoom());
+    const QPointF global(page->mapToGlobal(at.toPoint()));
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(page, &press);
+    QApplication::sendEvent(page, &release);
+    QCOMPARE(table->selectedItems().size(), 1);
+    QVERIFY(table->item(1, 0)->isSelected());
+
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    TabulonColumn3 &a = table->document()->columns[0];
+    QCOMPARE(a.kindByte(0) & TbnCellKindMask, int(TbnCellNormal));
+    QCOMPARE(a.kindByte(1) & TbnCellKindMask, kind);
+    QCOMPARE(a.kindByte(2) & TbnCellKindMask, int(TbnCellNormal));
+    a.computeStatistics();
+    QCOMPARE(a.n, n);
+    QCOMPARE(a.mean, mean);
+}
+
+namespace {
+
+// The rows of the column whose cells have the kind, read from the page.
+QList<int> rowsOfKind(TabulonColumn3 &col, int kind)
+{
+    QList<int> rows;
+    for (const TabulonCell &cell : col.cells())
+        if ((cell.kind & TbnCellKindMask) == kind)
+            rows << cell.row;
+    return rows;
+}
+
+// The rows of the grid's column shown in the background of the kind, in rows 0..rows-1.
+QList<int> rowsShownAs(const TbnDataTable *table, int column, int rows, int kind)
+{
+    const QColor colour = kind == TbnCellMasked ? QColor(200, 200, 200)
+                        : kind == TbnCellHighlighted ? QColor(50, 255, 0) : QColor(Qt::white);
+    QList<int> shown;
+    for (int r = 0; r < rows; ++r) {
+        const QTableWidgetItem *it = table->item(r, column);
+        if (it && it->background().color() == colour)
+            shown << r;
+    }
+    return shown;
+}
+
+// The rows whose dots the page draws, as it registers them for the mouse.
+QList<int> drawnRows(TabulonWidget *page)
+{
+    TbnRecordingDevice device(QSize(400, 300));
+    drawPage(page, device);
+    QList<int> rows;
+    for (const TbnRegionRec &r : page->regionMap.regions)
+        rows << r.point;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+// Highlight and Mask toggle: pressed again on the same selection, they make its cells
+// plain. A selection that reaches past the last filled row (a whole column by its
+// header, or a range dragged further down) holds empty cells that the first press
+// leaves plain; they neither keep the second press from making the column plain nor
+// are stored to hold a mark. Undo and redo step through the same two states.
+void TestPanes::secondToggleMakesTheCellsPlain_data()
+{
+    QTest::addColumn<Qt::Key>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("top"); // the rows selected; -1: header A clicked
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QList<int>>("marked"); // the rows marked by the first press
+    QTest::addColumn<QString>("n");         // the statistics then
+    QTest::addColumn<QString>("sum");
+
+    // A1:A10 hold 10, 20, ..., 100: n 10, sum 550 when plain.
+    const QList<int> all = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    const QList<int> lastFour = { 6, 7, 8, 9 };
+    QTest::newRow("mask, header") << Qt::Key_M << int(TbnCellMasked) << -1 << -1 << all << "0" << "0";
+    QTest::newRow("highlight, header") << Qt::Key_B << int(TbnCellHighlighted) << -1 << -1 << all
+                                       << "10" << "550";
+    // A7:A15 masked: 10 + 20 + ... + 60 = 210 left over 6 values.
+    QTest::newRow("mask, past the last row") << Qt::Key_M << int(TbnCellMasked) << 6 << 14 << lastFour
+                                             << "6" << "210";
+    QTest::newRow("highlight, past the last row") << Qt::Key_B << int(TbnCellHighlighted) << 6 << 14
+                                                  << lastFour << "10" << "550";
+}
+
+void TestPanes::secondToggleMakesTheCellsPlain()
+{
+    QFETCH(Qt::Key, command);
+    QFETCH(int, kind);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, n);
+    QFETCH(QString, sum);
+
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TbnStatTable *stats = window.w.panes()->statTable();
+    TabulonWidget *page = window.page();
+    typeTens(table);
+    showOneSeries(table, TbnGraphTypes::dotPlot, 0);
+    QTRY_VERIFY(page->isVisible());
+    TabulonColumn3 &a = table->document()->columns[0];
+
+    selectInColumnA(table, top, bottom);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+
+    QList<int> drawnMarked = QList<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    if (kind == TbnCellMasked)
+        for (int r : marked)
+            drawnMarked.removeOne(r);
+    const QList<int> drawnPlain = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    // The page, the grid, the statistics and the graph in the state marked or plain.
+    auto check = [&](bool isMarked) {
+        QCOMPARE(rowsOfKind(a, kind), isMarked ? marked : QList<int>());
+        // No cell below the tenth is stored: the empty rows carry no mark.
+        QCOMPARE(a.rowCount(), 10);
+        QCOMPARE(rowsShownAs(table, 0, 20, kind), isMarked ? marked : QList<int>());
+        if (n != QLatin1String("0") || !isMarked)
+            QVERIFY2(columnShowing(stats, isMarked ? n : QStringLiteral("10"), isMarked ? sum : QStringLiteral("550")) >= 0,
+                     qPrintable(countAndMean(stats)));
+        QCOMPARE(drawnRows(page), isMarked ? drawnMarked : drawnPlain);
+    };
+
+    // Two presses, then two undos and two redos: marked and plain in turn.
+    const std::function<void()> steps[] = {
+        [&] { pressCtrl(command); }, [&] { pressCtrl(command); },
+        [&] { window.w.editUndo(); }, [&] { window.w.editUndo(); },
+        [&] { window.w.editRedo(); }, [&] { window.w.editRedo(); },
+    };
+    bool isMarked = false;
+    for (const auto &step : steps) {
+        step();
+        isMarked = !isMarked;
+        check(isMarked);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // A point dragged with the mouse on the current page goes through the page's mouse

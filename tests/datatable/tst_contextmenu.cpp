@@ -603,7 +603,12 @@ private slots:
             QCOMPARE(table.item(r, B)->background().color(), background);
         }
         QCOMPARE(notified.count(), 1);
-        QVERIFY(table.isRestoringSelection());
+        // The toggle leaves the selection as it was: B1:B3 alone.
+        QCOMPARE(table.selectedRanges().size(), 1);
+        QCOMPARE(table.selectedRanges().first().topRow(), 0);
+        QCOMPARE(table.selectedRanges().first().bottomRow(), 2);
+        QCOMPARE(table.selectedRanges().first().leftColumn(), B);
+        QCOMPARE(table.selectedRanges().first().rightColumn(), B);
 
         page.undo();
         table.rebuildGrid();
@@ -667,9 +672,11 @@ private slots:
         QCOMPARE(kindAt(page.col(C), 3), int(TbnCellNormal));
     }
 
-    // After the focus went elsewhere (a toolbar button), Ctrl+B works on the range saved
-    // at the focus loss, and from then on so does Copy.
-    void savedSelectionAfterFocusLoss()
+    // After the focus went elsewhere (a toolbar button), Ctrl+B, Ctrl+M, Copy and Copy as
+    // Rows act on the cells the grid shows selected: the selection it still shows, a
+    // selection made later without the focus (a click on a graph point), or none at all.
+    // The range selected when the focus left is never taken in again.
+    void shownSelectionAfterFocusLoss()
     {
         Page page;
         fill(page.col(A), { "1", "2", "3", "4" });
@@ -679,30 +686,38 @@ private slots:
 
         table.selectRange(1, A, 2, B, 0, true);
         focusOut(table);
-        QApplication::clipboard()->clear();
-        table.clearSelection();
-        // Before any toggle the flag is down: Copy reads the (empty) live selection.
-        table.copy();
-        QCOMPARE(QApplication::clipboard()->text(), QString());
-
         table.highlightAction()->trigger();
-        for (int r = 1; r <= 2; ++r) {
-            QCOMPARE(kindAt(page.col(A), r), int(TbnCellHighlighted));
-            QCOMPARE(kindAt(page.col(B), r), int(TbnCellHighlighted));
+        for (int r = 0; r < 4; ++r) {
+            const int expected = r == 1 || r == 2 ? TbnCellHighlighted : TbnCellNormal;
+            QCOMPARE(kindAt(page.col(A), r), expected);
+            QCOMPARE(kindAt(page.col(B), r), expected);
         }
-        QCOMPARE(kindAt(page.col(A), 0), int(TbnCellNormal));
-
-        table.clearSelection();
         table.copy();
         QCOMPARE(QApplication::clipboard()->text(), QString("2\t6\r\n3\t7\n"));
-        table.clearSelection();
         table.copyAsRows();
         QCOMPARE(QApplication::clipboard()->text(), QString("2\t3\r\n6\t7\n"));
 
-        // Ctrl+M on the same saved range.
+        // The selection moves to A1:A2 while the table has no focus (a graph point).
         table.clearSelection();
+        table.selectRange(0, A, 1, A, 0, true);
+        table.copy();
+        QCOMPARE(QApplication::clipboard()->text(), QString("1\r\n2\n"));
         table.maskAction()->trigger();
-        QCOMPARE(kindAt(page.col(B), 2), int(TbnCellMasked));
+        QCOMPARE(kindAt(page.col(A), 0), int(TbnCellMasked));
+        QCOMPARE(kindAt(page.col(A), 1), int(TbnCellMasked));
+        QCOMPARE(kindAt(page.col(A), 2), int(TbnCellHighlighted));
+        QCOMPARE(kindAt(page.col(B), 1), int(TbnCellHighlighted));
+        QCOMPARE(kindAt(page.col(B), 2), int(TbnCellHighlighted));
+
+        // Nothing selected: nothing copied, nothing marked.
+        table.clearSelection();
+        const int groups = page.undoStack()->currentGroup();
+        table.maskAction()->trigger();
+        QCOMPARE(page.undoStack()->currentGroup(), groups);
+        QCOMPARE(kindAt(page.col(B), 2), int(TbnCellHighlighted));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        table.copy();
+        QCOMPARE(QApplication::clipboard()->text(), QString());
     }
 
     // The menu's entries reach their commands: Copy as Rows and a type command act on the

@@ -226,9 +226,74 @@ private slots:
         QCOMPARE(dialog.getFormulaString(), QString("diceroll(6,6,4,0,0,0,7)"));
     }
 
-    // Through the data table: the dialog opens at the dice page proposing the column of
-    // the saved selection; OK fills the chosen column, one undo removes the values, redo
-    // gives them back; the last formula can be used again for new values.
+    // Through the data table, its button pressed after the focus left the table: the
+    // dialog opens at the dice page proposing the column of the selection; OK fills the
+    // chosen column, one undo removes the values, redo gives them back; the last formula
+    // can be used again for new values.
+    // D1:D5 was selected when the focus left the table; D1:E5 is selected afterwards
+    // without the focus (as a click on the graph selects). Each generator proposes D, and
+    // Reuse Formula writes into D alone: the column of the selection the grid shows.
+    void commandsTakeTheShownSelection_data()
+    {
+        QTest::addColumn<int>("command"); // a start mode, or -1 for Reuse Formula
+        QTest::newRow("distribution") << int(KvDataGeneratorDlg::StartDistribution);
+        QTest::newRow("bivariate") << int(KvDataGeneratorDlg::StartBivariate);
+        QTest::newRow("time series") << int(KvDataGeneratorDlg::StartTimeSeries);
+        QTest::newRow("dice") << int(KvDataGeneratorDlg::StartDice);
+        QTest::newRow("reuse formula") << -1;
+    }
+
+    void commandsTakeTheShownSelection()
+    {
+        QFETCH(int, command);
+        Page page;
+        TbnTest::DialogResponder answers;
+        int proposed = -2;
+        bool accept = true;
+        answers.setExecHandler([&](QDialog *d) {
+            auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            proposed = dialog->getColumn();
+            if (!accept)
+                return int(QDialog::Rejected);
+            // Fifty sums of two dice into column A: the last formula.
+            combo(pageOf<KvPageRandDice>(*dialog), "columnReference")->setCurrentIndex(A);
+            return int(QDialog::Accepted);
+        });
+        TbnDataTable table;
+        table.setGraphic(&page);
+        table.selectRange(0, A, 0, A, 0, true);
+        table.generateDiceRolls();
+        QCOMPARE(table.lastEnteredFormula(), QString("diceroll(6,6,0,0,0,0,50)"));
+        accept = false;
+
+        table.clearSelection();
+        table.selectRange(0, D, 4, D, 0, true);
+        focusOut(table);
+        table.clearSelection();
+        table.selectRange(0, D, 4, E, 0, true);
+        proposed = -2;
+        switch (command) {
+        case KvDataGeneratorDlg::StartDistribution: table.generatePDF(); break;
+        case KvDataGeneratorDlg::StartBivariate: table.generateBivariate(); break;
+        case KvDataGeneratorDlg::StartTimeSeries: table.generateTimeSeries(); break;
+        case KvDataGeneratorDlg::StartDice: table.generateDiceRolls(); break;
+        default: table.reuseFormula(); break;
+        }
+        if (command >= 0) {
+            QCOMPARE(proposed, D);
+        } else {
+            QCOMPARE(proposed, -2); // no dialog
+            checkDiceSums(table, D, 50, 2, 12);
+            QCOMPARE(table.cellText(0, E), QString());
+        }
+        // The selection stays as it was shown.
+        QCOMPARE(table.selectedRanges().size(), 1);
+        QCOMPARE(table.selectedRanges().first().leftColumn(), D);
+        QCOMPARE(table.selectedRanges().first().rightColumn(), E);
+    }
+
     void generateUndoRedoReuse()
     {
         Page page;
@@ -250,7 +315,6 @@ private slots:
 
         table.selectRange(2, C, 5, C, 0, true);
         focusOut(table);
-        table.clearSelection();
         QSignalSpy notified(&table, &TbnDataTable::notify);
         table.generateDiceRolls();
         QCOMPARE(answers.dialogsRun(), 1);
