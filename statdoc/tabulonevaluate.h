@@ -170,6 +170,9 @@ public:
     // column (frequency and grouped tables, sorted copies), a moving average, a
     // seasonalised series, a generated series, a sequence or random numbers.
     bool listsByPosition() const;
+    // Whether the converted formula sorts the rows of the page (SORT, SORTD): it may
+    // move the cells of every column.
+    bool reordersPage() const;
     // The columns other than target that the converted formula, evaluated into target,
     // fills by position: the counts and totals beside a table or a sorted copy, the
     // y column of generated bivariate data.

@@ -52,6 +52,15 @@ bool TabulonEvaluate::listsByPosition() const
     return false;
 }
 
+bool TabulonEvaluate::reordersPage() const
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        if (postfixTokens[slot].code == TbnTokSort || postfixTokens[slot].code == TbnTokSortD)
+            return true;
+    }
+    return false;
+}
+
 std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::columnsWrittenBeside(int target) const
 {
     std::bitset<Tbn_COLUMN_COUNT> written;
