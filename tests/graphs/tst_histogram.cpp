@@ -99,6 +99,20 @@ void draw(TabulonGraphPlane &g, TabulonData3 &doc, TbnRecordingDevice &dev)
     g.draw(&p, QRect(0, 0, dev.size().width(), dev.size().height()), &map, false);
 }
 
+// Draws series 0, of the given type over column A, with the class width and start given;
+// the component that made its classes.
+TbnGCDiscretableBase *drawClasses(TabulonGraphPlane &g, TabulonData3 &doc, int type, double width, bool autoStart,
+                                  double start)
+{
+    setSeries(doc, 0, type, 0);
+    doc.options.Histogram_Width = width;
+    doc.options.Histogram_AutoStartGroups = autoStart;
+    doc.options.Histogram_StartGroups = start;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    return qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+}
+
 // Draws the page into a real 400 x 300 picture, as the screen shows it.
 void paintIntoPicture(TabulonGraphPlane &g, TabulonData3 &doc)
 {
@@ -320,15 +334,9 @@ void TestHistogram::classWidthAndStart()
     TabulonData3 doc;
     clearPage(doc);
     setValues(doc, 0, { 3, 9, 17, 12, 4 });
-    setSeries(doc, 0, TbnGraphType::histogram, 0);
-    doc.options.Histogram_Width = width;
-    doc.options.Histogram_AutoStartGroups = autoStart;
-    doc.options.Histogram_StartGroups = start;
     TabulonGraphPlane g;
-    TbnRecordingDevice dev(QSize(600, 400));
-    draw(g, doc, dev);
-
-    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    TbnGCDiscretableBase *c = drawClasses(g, doc, TbnGraphType::histogram, width, autoStart, start);
+    QVERIFY(c);
     QCOMPARE(c->classWidth, classWidth);
     QCOMPARE(c->componentBins.size(), classes);
     QCOMPARE(c->componentBins.first()->value, firstLower);
@@ -382,15 +390,8 @@ void TestHistogram::valuesOnDecimalBounds()
     TabulonData3 doc;
     clearPage(doc);
     setValues(doc, 0, values);
-    setSeries(doc, 0, type, 0);
-    doc.options.Histogram_Width = width;
-    doc.options.Histogram_AutoStartGroups = autoStart;
-    doc.options.Histogram_StartGroups = start;
     TabulonGraphPlane g;
-    TbnRecordingDevice dev(QSize(600, 400));
-    draw(g, doc, dev);
-
-    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    const TbnGCDiscretableBase *c = drawClasses(g, doc, type, width, autoStart, start);
     QVERIFY(c);
     QStringList drawn;
     for (const TabulonValue *bin : c->componentBins)
