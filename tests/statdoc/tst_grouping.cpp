@@ -154,6 +154,9 @@ private slots:
         // Automatic start: centred on multiples of 0.05, bounds at 0.075, 0.125, ...
         QTest::newRow("0.05 automatic") << QVector<double>{ 0.075, 0.125, 0.175, 0.2 } << 0.05 << true << 0.0
                                         << QStringList{ "0.075-0.125:1", "0.125-0.175:1", "0.175-0.225:2" };
+        // The bound between the negative classes and the positive ones is 0 itself.
+        QTest::newRow("0.1 from -0.2") << QVector<double>{ -0.2, -0.1, 0, 0.05, 0.1 } << 0.1 << false << -0.2
+                                       << QStringList{ "-0.2--0.1:1", "-0.1-0:1", "0-0.1:3" };
         QTest::newRow("2.5 from -0.86") << QVector<double>{ -0.86, 1.64, 4.14, 5 } << 2.5 << false << -0.86
                                         << QStringList{ "-0.86-1.64:1", "1.64-4.14:1", "4.14-6.64:2" };
     }
