@@ -135,10 +135,14 @@ bool sameCell(const TabulonCell &a, const TabulonCell &b)
            && same(a.upper, b.upper) && same(a.frequency, b.frequency);
 }
 
-// Whether every lettered column of the page holds the cells given, field for field.
-bool sameCells(const TabulonData3 *doc, const QVector<TabulonCell> *cells)
+// Whether every lettered column of the page among those asked about holds the cells
+// given, field for field.
+bool sameCells(const TabulonData3 *doc, const QVector<TabulonCell> *cells,
+               const std::bitset<TbnDataTable::ColumnCount> &asked)
 {
     for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        if (!asked[static_cast<std::size_t>(c)])
+            continue;
         const QVector<TabulonCell> &now = doc->columns[c].cells();
         if (now.size() != cells[c].size()
             || !std::equal(now.begin(), now.end(), cells[c].begin(), sameCell))
@@ -726,28 +730,64 @@ void TbnDataTable::followCellEdit(int row)
     refreshColumnTypes(currentColumn());
 }
 
-bool TbnDataTable::formulasReadLaterResults()
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::laterResultsRead()
 {
     TabulonData3 *doc = document();
-    bool formula[ColumnCount] = {};
+    std::bitset<ColumnCount> formula;
     for (int c = 0; c < ColumnCount; ++c)
-        formula[c] = doc->columns[c].userType() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
+        formula[static_cast<std::size_t>(c)] = doc->columns[c].userType() == TbnColumnFormula
+            && !doc->columns[c].formula.isEmpty();
+    // What each formula reads (its own column left out: a formula that reads its own
+    // column changes at every evaluation, and another round would not settle it), and
+    // the columns a formula over whole columns may change in any row: its own, those it
+    // fills beside it, every column when it sorts the page.
+    std::bitset<Tbn_COLUMN_COUNT> read[ColumnCount];
+    std::bitset<ColumnCount> anyRow[ColumnCount];
     for (int c = 0; c < ColumnCount; ++c) {
-        if (!formula[c])
+        if (!formula[static_cast<std::size_t>(c)])
             continue;
         evaluator.setFormula(doc->columns[c].formula);
         evaluator.toPostfix();
-        if (evaluator.readsFromRowZero())
-            return true;
-        // A formula that reads its own column changes at every evaluation: another
-        // round would not settle it.
-        const std::bitset<Tbn_COLUMN_COUNT> read = evaluator.columnsRead();
-        for (int r = c + 1; r < ColumnCount; ++r) {
-            if (formula[r] && read[static_cast<std::size_t>(r)])
-                return true;
+        read[c] = evaluator.columnsRead();
+        read[c][static_cast<std::size_t>(c)] = false;
+        if (!evaluator.readsFromRowZero())
+            continue;
+        if (evaluator.reordersPage()) {
+            anyRow[c].set();
+            continue;
         }
+        anyRow[c][static_cast<std::size_t>(c)] = true;
+        const std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(c);
+        for (int k = 0; k < ColumnCount; ++k)
+            anyRow[c][static_cast<std::size_t>(k)] = anyRow[c][static_cast<std::size_t>(k)] || beside[static_cast<std::size_t>(k)];
     }
-    return false;
+    // A formula reads results not yet given when it reads a later formula column, or a
+    // column that another formula over whole columns changes (those are evaluated after
+    // the formulas row by row, and change rows far from an edit). Ranks or a table read
+    // by no other formula leave nothing to read again.
+    std::bitset<ColumnCount> stale;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!formula[static_cast<std::size_t>(c)])
+            continue;
+        std::bitset<ColumnCount> late;
+        for (int r = 0; r < ColumnCount; ++r) {
+            if (r == c)
+                continue;
+            if (r > c && formula[static_cast<std::size_t>(r)])
+                late[static_cast<std::size_t>(r)] = true;
+            late |= anyRow[r];
+        }
+        late[static_cast<std::size_t>(c)] = false;
+        for (int k = 0; k < ColumnCount; ++k)
+            stale[static_cast<std::size_t>(k)] = stale[static_cast<std::size_t>(k)]
+                || (late[static_cast<std::size_t>(k)] && read[c][static_cast<std::size_t>(k)]);
+    }
+    return stale;
+}
+
+bool TbnDataTable::formulasReadLaterResults()
+{
+    return laterResultsRead().any();
 }
 
 bool TbnDataTable::evaluateFormulaColumns()
@@ -808,16 +848,21 @@ void TbnDataTable::update()
         // column, or the rows a sort moves) reads that column's old results: the
         // formulas are evaluated again until the page stands still.
         refreshColumnTypes(-1);
-        const bool readsLaterResults = formulasReadLaterResults();
+        // Only the columns read before they were evaluated again call for another
+        // round: a column that changes at every evaluation (random numbers) and that no
+        // formula reads early does not.
+        const std::bitset<ColumnCount> readEarly = laterResultsRead();
         for (int round = 0; round < MaxRecalculationRounds; ++round) {
             QVector<TabulonCell> previous[ColumnCount];
-            for (int c = 0; c < ColumnCount && readsLaterResults; ++c)
-                previous[c] = doc->columns[c].cells(); // shared until the round writes
+            for (int c = 0; c < ColumnCount; ++c) {
+                if (readEarly[static_cast<std::size_t>(c)])
+                    previous[c] = doc->columns[c].cells(); // shared until the round writes
+            }
             if (!evaluateFormulaColumns())
                 break;
             refreshGridSince(before);
             const bool typesChanged = refreshColumnTypes(-1);
-            if (!typesChanged && (!readsLaterResults || sameCells(doc, previous)))
+            if (!typesChanged && (readEarly.none() || sameCells(doc, previous, readEarly)))
                 break;
         }
         recalculationPending = false;

@@ -258,9 +258,12 @@ protected:
     // Evaluates every formula column over the rows in use, in column order; false when
     // the page has none. The grid is not refreshed.
     bool evaluateFormulaColumns();
-    // Whether a formula column reads what another round of evaluation may change: a
-    // formula column evaluated after it, or any column, when a formula works on whole
-    // columns (a sort moves the rows of the page).
+    // The columns that a formula column reads before another round of evaluation may
+    // change them: a formula column evaluated after it, the column of a formula over
+    // whole columns and the columns that formula fills beside it, every column a sort
+    // of the page moves. A formula's own column is left out.
+    std::bitset<ColumnCount> laterResultsRead();
+    // Whether any formula column reads such a column.
     bool formulasReadLaterResults();
     // How often a full recalculation evaluates the formula columns while their results
     // still change the page (a circular reference never stops changing it).

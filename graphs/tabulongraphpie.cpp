@@ -114,11 +114,11 @@ QVector<TabulonGraphPie::Share> TabulonGraphPie::shares(TabulonData3 *document, 
         for (const TabulonCell &cell : f->cells()) {
             // A count needs a value or class to belong to, and a number of its own: an
             // empty count cell is no share, as an empty cell of values is none.
-            if (cell.row < 0 || cell.value == Tbn_MISSING_VALUE || cell.text.isEmpty())
+            if (cell.row < 0 || cell.value == Tbn_MISSING_VALUE)
                 continue;
-            const double count = parseNumber(cell.text, true);
-            if (count == Tbn_MISSING_VALUE || !std::isfinite(count) || count < 0)
-                continue; // weighs nothing in the statistics either
+            const double count = countOf(cell);
+            if (count == Tbn_MISSING_VALUE)
+                continue;
             const int kind = document->cellKind(cell.row, column);
             if (kind == TbnCellMasked
                 || (counts != column && document->cellKind(cell.row, counts) == TbnCellMasked))
@@ -139,6 +139,16 @@ QVector<TabulonGraphPie::Share> TabulonGraphPie::shares(TabulonData3 *document, 
         out.append(Share { row, v, kind == TbnCellHighlighted });
     }
     return out;
+}
+
+double TabulonGraphPie::countOf(const TabulonCell &cell)
+{
+    if (cell.text.isEmpty())
+        return Tbn_MISSING_VALUE;
+    const double count = parseNumber(cell.text, true);
+    if (count == Tbn_MISSING_VALUE || !std::isfinite(count) || count < 0)
+        return Tbn_MISSING_VALUE;
+    return count;
 }
 
 QString TabulonGraphPie::labelText(TabulonData3 *document, int row, double value, double total)

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "tabulongraphnoplane.h"
+#include "tabulonvalue.h"
 
 class KvOptionTabulon3;
 
@@ -32,6 +33,11 @@ public:
         bool highlighted = false;
     };
     static QVector<Share> shares(TabulonData3 *document, int column);
+    // The count a cell of a frequency column holds: the number its text reads as,
+    // whatever its row weighs (a count beside labels weighs no value); Tbn_MISSING_VALUE
+    // for an empty cell, a text that is no number and a negative count, which weigh
+    // nothing in the statistics either.
+    static double countOf(const TabulonCell &cell);
     // The label of a sector or segment: the row label, then with the options' sector
     // show mode the value (1) or the percentage of the total (2), joined by " - ".
     static QString labelText(TabulonData3 *document, int row, double value, double total);

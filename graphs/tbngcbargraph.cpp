@@ -12,6 +12,7 @@
 #include "kvpen.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
+#include "tabulongraphpie.h"
 #include "tbnbandeddrawing.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
@@ -22,7 +23,7 @@ namespace {
 struct CountingRow
 {
     int row = 0;
-    double value = 0;         // the bar's length: the frequency in a frequency column
+    double value = 0;         // the bar's length: the count in a frequency column
     bool highlighted = false; // highlighted, or selected in the data table
 };
 
@@ -41,9 +42,11 @@ QVector<CountingRow> countingRows(TabulonData3 *document, int columnIndex, Tabul
             continue;
         CountingRow r;
         r.row = cell.row;
-        r.value = frequencies ? cell.frequency : cell.value;
+        // The count as typed or written, as the pie shares it out: the weight of the
+        // row's value is 1 where no values stand left of the counts (beside labels).
+        r.value = frequencies ? TabulonGraphPie::countOf(cell) : cell.value;
         r.highlighted = kind == TbnCellHighlighted;
-        if (std::isfinite(r.value))
+        if (r.value != Tbn_MISSING_VALUE && std::isfinite(r.value))
             rows.append(r);
     }
     return rows;

@@ -170,6 +170,9 @@ public:
     // column (frequency and grouped tables, sorted copies), a moving average, a
     // seasonalised series, a generated series, a sequence or random numbers.
     bool listsByPosition() const;
+    // Whether the converted formula sorts the rows of the page (SORT, SORTD): it may
+    // move the cells of every column.
+    bool reordersPage() const;
     // The columns other than target that the converted formula, evaluated into target,
     // fills by position: the counts and totals beside a table or a sorted copy, the
     // y column of generated bivariate data.
@@ -178,17 +181,21 @@ public:
     // columns as they stand, makes frequency columns of its values: the counts beside a
     // frequency table or a sorted copy of weighted values, and the column that receives
     // the counts of given classes (the target itself when the classes stand left of
-    // it). The counts beside the classes a grouping function makes are left out: those
-    // classes make them frequencies by themselves.
+    // it), and the counts beside the classes of a grouping of a column.
     std::bitset<Tbn_COLUMN_COUNT> frequencyColumnsMade(const TbnColumnArray &columns, int target) const;
+    // The column (A..Z) whose classes the converted formula gives as its values: the
+    // column grouped when the formula ends in a grouping by width or by a number of
+    // classes (GROUP, GROUPN); -1 for any other formula.
+    int groupedColumn() const;
     // The class column that counting into given classes uses for a target: the nearest
     // class column at or left of it (the target also when it is a formula column whose
     // cells read as classes); -1 when there is none.
     static int givenClassesColumn(const TbnColumnArray &columns, int target);
     // The type in effect that the converted formula gives its own column when that is
     // kept as a formula column: counting into the classes the column holds keeps it a
-    // class column; counting into classes left of it makes it their frequency column.
-    // Automatic (0) for every other formula.
+    // class column; counting into classes left of it makes it their frequency column;
+    // the classes of a grouping make it a class column. Automatic (0) for every other
+    // formula.
     TbnColumnType ownTypeMade(const TbnColumnArray &columns, int target) const;
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).

@@ -52,6 +52,15 @@ bool TabulonEvaluate::listsByPosition() const
     return false;
 }
 
+bool TabulonEvaluate::reordersPage() const
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        if (postfixTokens[slot].code == TbnTokSort || postfixTokens[slot].code == TbnTokSortD)
+            return true;
+    }
+    return false;
+}
+
 std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::columnsWrittenBeside(int target) const
 {
     std::bitset<Tbn_COLUMN_COUNT> written;
@@ -119,10 +128,27 @@ int TabulonEvaluate::givenClassesColumn(const TbnColumnArray &columns, int targe
     return -1;
 }
 
+int TabulonEvaluate::groupedColumn() const
+{
+    // The formula's value is the grouping's class when the grouping is its last step;
+    // the column grouped is its first argument, the first token of the formula.
+    int last = 0;
+    while (last + 1 < Tbn_FORMULA_SLOTS && postfixTokens[last + 1].code != TbnTokEnd)
+        ++last;
+    if (last < 2 || (postfixTokens[last].code != TbnTokGroup && postfixTokens[last].code != TbnTokGroupN))
+        return -1;
+    const int source = tbnTokenColumn(postfixTokens[1].code);
+    return source >= 0 && source <= Tbn_COLUMN_COUNT - 2 ? source : -1;
+}
+
 TbnColumnType TabulonEvaluate::ownTypeMade(const TbnColumnArray &columns, int target) const
 {
     if (target < 0 || target > Tbn_COLUMN_COUNT - 2)
         return TbnColumnAuto;
+    // Classes made from a column: the column that holds them is a class column, as
+    // it is when the same classes are written once.
+    if (groupedColumn() >= 0)
+        return TbnColumnGroup;
     for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
         if (postfixTokens[slot].code != TbnTokGroupE)
             continue;
@@ -147,6 +173,11 @@ std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::frequencyColumnsMade(const TbnCol
     const auto columnAt = [&columns](int index) -> TabulonColumn3 * {
         return index >= 0 && index < Tbn_COLUMN_COUNT ? columns[static_cast<std::size_t>(index)] : nullptr;
     };
+    // The counts beside the classes of a grouping (none for the classes of column Z,
+    // whose right neighbour is the row numbers).
+    const int grouped = groupedColumn();
+    if (grouped >= 0 && grouped < lastLetter && target < lastLetter)
+        mark(target + 1);
     for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
         // The column argument of a one-argument function is the token right before it.
         const int source = slot > 1 ? tbnTokenColumn(postfixTokens[slot - 1].code) : -1;

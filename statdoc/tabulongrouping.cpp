@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <vector>
 
@@ -31,24 +32,85 @@ double stepNotBelow(double d)
     return kSteps[Tbn_NICE_STEP_COUNT - 1]; // NaN lands here too
 }
 
-TabulonCell classCell(double lower, double width)
+TabulonCell classCell(double lower, double upper)
 {
     TabulonCell c;
     c.value = lower;
-    c.upper = lower + width;
+    c.upper = upper;
     c.rebuildText();
     c.frequency = 0;
     c.kind = TbnCellNormal;
     return c;
 }
 
-// Appends classes [lower, lower + width) while keepGoing(lower) holds, at most 10000.
-template<typename Condition>
-void appendClasses(QList<TabulonCell> &out, double lower, double width, Condition keepGoing)
+// The power of ten that makes every given number whole, when one up to 10^15 does
+// (0.02 and 0.25 give 100), else 0. A decimal typed by the user is the double nearest
+// to it, and the whole number over the power gives back that very double.
+double decimalScale(std::initializer_list<double> numbers)
 {
+    double scale = 1;
+    for (int d = 0; d <= 15; ++d, scale *= 10) {
+        bool whole = true;
+        for (double x : numbers) {
+            const double scaled = std::nearbyint(x * scale);
+            if (!(std::fabs(scaled) < 9007199254740992.0) || scaled / scale != x) {
+                whole = false;
+                break;
+            }
+        }
+        if (whole)
+            return scale;
+    }
+    return 0;
+}
+
+// Class bounds on the grid origin + k * width. Each bound is worked out from k alone,
+// never by adding widths one after another, and is put on the decimal grid of the
+// origin and the width where they have one: three steps of 0.1 from 0 give 0.3 itself,
+// so that 0.3 opens the class "0.3-0.4" that it shows, rather than 0.30000000000000004,
+// which would drop the value 0.3 into the class below.
+class ClassGrid
+{
+public:
+    ClassGrid(double origin, double width)
+        : origin(origin), width(width), scale(decimalScale({origin, width}))
+    {
+    }
+
+    double bound(double k) const
+    {
+        const double x = origin + k * width;
+        return scale > 0 ? std::nearbyint(x * scale) / scale : x;
+    }
+
+    // The grid step (counted from the origin) of the class that holds x.
+    double stepOf(double x) const
+    {
+        double k = std::floor((x - origin) / width);
+        // The division may land just beside the step that the bounds give.
+        if (bound(k) > x)
+            k -= 1;
+        else if (bound(k + 1) <= x)
+            k += 1;
+        return k;
+    }
+
+private:
+    double origin;
+    double width;
+    double scale;
+};
+
+// Appends classes of the grid from step k on while keepGoing(lower) holds, at most 10000.
+template<typename Condition>
+void appendClasses(QList<TabulonCell> &out, const ClassGrid &grid, double k, Condition keepGoing)
+{
+    double lower = grid.bound(k);
     while (keepGoing(lower) && out.size() < kMaxClasses) {
-        out.append(classCell(lower, width));
-        lower += width;
+        k += 1;
+        const double upper = grid.bound(k);
+        out.append(classCell(lower, upper));
+        lower = upper;
     }
 }
 
@@ -87,16 +149,13 @@ void TabulonColumn3::groupByWidth(double width, QList<TabulonCell> &out, bool au
     // be empty whenever that value lies in the upper half of a width (4 with a width of
     // 5 would start an empty class -2.5 to 2.5), and a polygon's end half a class below
     // it would fall outside the room the graph leaves.
-    double lower = std::floor((minimum + width / 2) / width) * width - width / 2;
-    // Rounding may put the minimum just past either edge of the class: the class it
-    // falls into, as the values are counted below, is the first.
-    if (lower > minimum)
-        lower -= width;
-    else if (lower + width <= minimum)
-        lower += width;
-    if (!automatic && start <= minimum)
-        lower = start;
-    appendClasses(out, lower, width, [this](double l) { return maximum > l; });
+    if (!automatic && start <= minimum) {
+        const ClassGrid grid(start, width);
+        appendClasses(out, grid, 0, [this](double l) { return maximum > l; });
+    } else {
+        const ClassGrid grid(-width / 2, width);
+        appendClasses(out, grid, grid.stepOf(minimum), [this](double l) { return maximum > l; });
+    }
     if (out.isEmpty())
         return;
 
@@ -122,11 +181,14 @@ void TabulonColumn3::groupIntoClasses(int classes, QList<TabulonCell> &out)
     if (classes < 1)
         return;
 
-    double lower = std::floor((width / 2 + minimum) / width) * width - width / 2;
-    if (lower < 0 && minimum > 0)
-        lower = 0;
     // A class whose lower bound equals the maximum is still made.
-    appendClasses(out, lower, width, [this](double l) { return l <= maximum; });
+    const auto upToMaximum = [this](double l) { return l <= maximum; };
+    const ClassGrid centred(-width / 2, width);
+    const double k = centred.stepOf(minimum);
+    if (centred.bound(k) < 0 && minimum > 0)
+        appendClasses(out, ClassGrid(0, width), 0, upToMaximum);
+    else
+        appendClasses(out, centred, k, upToMaximum);
 
     for (const TabulonCell &cell : qAsConst(m_cells)) {
         if (cell.frequency == 0 || tbnIsMasked(cell) || tbnIsMissing(cell.value))

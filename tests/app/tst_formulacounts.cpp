@@ -154,6 +154,8 @@ private slots:
     void countsIntoTypedClasses_data();
     void countsIntoTypedClasses();
     void countsStopWhenTheFormulaGoes();
+    void groupingFormulaColumnIsGroupedData_data();
+    void groupingFormulaColumnIsGroupedData();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -410,6 +412,76 @@ void TestFormulaCounts::countsStopWhenTheFormulaGoes()
     enterFormula(one, I, QStringLiteral("G*2"), true);
     QCOMPARE(marker(table, J), QStringLiteral("x"));
     QCOMPARE(countAndMean(one, I), QStringLiteral("6 / 10"));
+}
+
+void TestFormulaCounts::groupingFormulaColumnIsGroupedData_data()
+{
+    QTest::addColumn<QString>("formula");
+    // Both make classes of width 1 from 2.5 on: GROUP's width is the step above 8 / 12,
+    // GROUPN's the step above 8 / 9 for ten classes.
+    QTest::newRow("GROUP") << "GROUP(A)";
+    QTest::newRow("GROUPN") << "GROUPN(A)";
+}
+
+// 21 marks 3..11 grouped into F as a formula column: classes 2.5-3.5 .. 10.5-11.5 with
+// counts 1, 1, 3, 4, 5, 3, 2, 1, 1 in G, whose statistics are those of the grouped data,
+// as for the classes written once. By hand over the midpoints 3..11: n 21, sum 144,
+// mean 6.85714286; the median class 6.5-7.5 (9 counted below it, 5 in it) gives
+// 6.5 + (10.5 - 9) / 5 = 6.8; the sum of squares 1064 gives σ² = 1064 / 21 - (144 / 21)²
+// = 3.64625850, σ = 1.90951787.
+void TestFormulaCounts::groupingFormulaColumnIsGroupedData()
+{
+    QFETCH(QString, formula);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "11", "5", "8", "6", "7", "9", "5", "7", "6", "8", "4", "7", "6", "5", "8", "9",
+                                "7", "6", "3", "7", "10" }));
+    enterFormula(one, F, formula, true);
+    QCOMPARE(gridTexts(table, F, 10),
+             list({ "2.5-3.5", "3.5-4.5", "4.5-5.5", "5.5-6.5", "6.5-7.5", "7.5-8.5", "8.5-9.5", "9.5-10.5",
+                    "10.5-11.5", "" }));
+    QCOMPARE(gridTexts(table, G, 10), list({ "1", "1", "3", "4", "5", "3", "2", "1", "1", "" }));
+    QCOMPARE(marker(table, F), QStringLiteral("10-20"));
+    QCOMPARE(marker(table, G), QStringLiteral("f"));
+    const QString grouped = QStringLiteral("21 / 6.85714286 / 6.8 / 1.90951787");
+    QCOMPARE(statistics(one, G), grouped);
+
+    // A mark of 12 typed into A: one more class, 11.5-12.5; n 22, mean 156 / 22.
+    typeInto(table, 21, A, QStringLiteral("12"));
+    QCOMPARE(table->cellText(9, F), QStringLiteral("11.5-12.5"));
+    QCOMPARE(marker(table, G), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, G), QStringLiteral("22 / 7.09090909"));
+    one.undo();
+    QCOMPARE(statistics(one, G), grouped);
+    QCOMPARE(marker(table, F), QStringLiteral("10-20"));
+    QCOMPARE(marker(table, G), QStringLiteral("f"));
+    one.redo();
+    QCOMPARE(countAndMean(one, G), QStringLiteral("22 / 7.09090909"));
+
+    // The page sorted by A from its header's menu: the same marks, the same classes.
+    QVERIFY(headerCommand(table, A, QStringLiteral("Quick Sort")));
+    QCOMPARE(table->cellText(0, A), QStringLiteral("3"));
+    QCOMPARE(marker(table, G), QStringLiteral("f"));
+    QCOMPARE(countAndMean(one, G), QStringLiteral("22 / 7.09090909"));
+
+    const QString file = folder.filePath(QStringLiteral("grouping.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(marker(two.table(), F), QStringLiteral("10-20"));
+    QCOMPARE(marker(two.table(), G), QStringLiteral("f"));
+    QCOMPARE(countAndMean(two, G), QStringLiteral("22 / 7.09090909"));
+    // One more mark, 3: n 23, mean 159 / 23.
+    typeInto(two.table(), 22, A, QStringLiteral("3"));
+    QCOMPARE(countAndMean(two, G), QStringLiteral("23 / 6.91304348"));
+
+    // The counts set to data by the user are plain values; back to automatic, the
+    // formula makes them counts again.
+    QVERIFY(headerCommand(two.table(), G, QStringLiteral("Set to data")));
+    QCOMPARE(marker(two.table(), G), QStringLiteral("x"));
+    QVERIFY(headerCommand(two.table(), G, QStringLiteral("Set to auto")));
+    QCOMPARE(marker(two.table(), G), QStringLiteral("f"));
+    QCOMPARE(countAndMean(two, G), QStringLiteral("23 / 6.91304348"));
 }
 
 QTEST_MAIN(TestFormulaCounts)

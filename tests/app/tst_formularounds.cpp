@@ -326,6 +326,8 @@ private slots:
     void formulaSessionsOfRandomPages();
     void longSessionThenLargeFormulaTwice();
     void largeGeneratedColumnRepeatedWithUndo();
+    void rankColumnBesideRandomDraws_data();
+    void rankColumnBesideRandomDraws();
 };
 
 void TestFormulaRounds::generate(Window &one, QRandomGenerator &random, FormulaMaker &maker, QStringList &log)
@@ -700,6 +702,60 @@ void TestFormulaRounds::largeGeneratedColumnRepeatedWithUndo()
         one.current()->updateAll();
         QCoreApplication::processEvents();
     }
+}
+
+void TestFormulaRounds::rankColumnBesideRandomDraws_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("ranks");
+    QTest::addColumn<QStringList>("ranksAfter");
+    // A = 4, 8, 15, 16, 23, 42, -3, 2.5, 0, 30, then 50 in place of the 30: 42 is no
+    // longer the largest, and its rank (in row 6, far from the edit) moves.
+    QTest::newRow("ascending") << "RANKA(A)" << QStringList{ "4", "5", "6", "7", "8", "10", "1", "3", "2", "9" }
+                               << QStringList{ "4", "5", "6", "7", "8", "9", "1", "3", "2", "10" };
+    QTest::newRow("descending") << "RANK(A)" << QStringList{ "7", "6", "5", "4", "3", "1", "10", "8", "9", "2" }
+                                << QStringList{ "7", "6", "5", "4", "3", "2", "10", "8", "9", "1" };
+}
+
+// A ticked rank column beside a ticked column of random draws and a ticked column that
+// adds 1 to itself: an edit of A10 gives the ranks afresh in every row, and draws afresh
+// only the rows around the edit (A7..A13) as it does without the ranks; a Column
+// Formula elsewhere evaluates the columns once, as it does without them.
+void TestFormulaRounds::rankColumnBesideRandomDraws()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, ranks);
+    QFETCH(QStringList, ranksAfter);
+    constexpr int G = 6, J = 9, L = 11, N = 13;
+    Window one;
+    TbnDataTable *table = one.table();
+    const QStringList marks = { "4", "8", "15", "16", "23", "42", "-3", "2.5", "0", "30" };
+    for (int r = 0; r < marks.size(); ++r)
+        TbnTest::typeInto(table, r, A, marks.at(r));
+    TbnTest::typeInto(table, 0, G, QStringLiteral("5"));
+    one.typeFormula(0, G, QStringLiteral("G+1"), 1);
+    one.typeFormula(0, J, QStringLiteral("RANDBETWEEN(1,1000,10)"), 1);
+    one.typeFormula(0, L, formula, 1);
+    const auto column = [table](int c) {
+        QStringList texts;
+        for (int r = 0; r < 10; ++r)
+            texts << table->cellText(r, c);
+        return texts;
+    };
+    QCOMPARE(column(L), ranks);
+    const QStringList draws = column(J);
+
+    TbnTest::typeInto(table, 9, A, QStringLiteral("50"));
+    QCOMPARE(column(L), ranksAfter);
+    QCOMPARE(one.doc()->columns[L].cells().size(), 10);
+    QCOMPARE(column(J).mid(0, 6), draws.mid(0, 6));
+
+    // Another formula column written: G, which adds 1 to itself, is evaluated once.
+    const double before = table->cellText(0, G).toDouble();
+    one.typeFormula(0, N, QStringLiteral("A*2"), 1);
+    QCOMPARE(table->cellText(0, G).toDouble(), before + 1);
+    QCOMPARE(column(L), ranksAfter);
+    QCOMPARE(table->cellText(9, N), QStringLiteral("100"));
 }
 
 QTEST_MAIN(TestFormulaRounds)

@@ -1242,37 +1242,39 @@ private slots:
                              "B1 text=3 value=3 upper=3 freq=1 kind=1", "B type=1" });
         // A group formula over a class column that a number was typed into gives the same
         // classes and counts after undo and redo: the whole table of classes is evaluated,
-        // however few rows the grid had reached.
+        // however few rows the grid had reached. The classes are a class column and the
+        // counts its frequencies, whose statistics are those of the grouped data (the
+        // midpoints 1 and 7 once each).
         QTest::newRow("group of a class column a number was typed into")
             << "" << "column C group(A); A:1=1-5; A:0=7; once C sort(C); C:1=7"
             << QStringList({ "C0 -" })
-            << QStringList({ "A type=1", "C0 text=0.75-1.25 value=0.75 upper=1.25 freq=1 kind=1",
-                             "C12 text=6.75-7.25 value=6.75 upper=7.25 freq=1 kind=1",
-                             "D0 text=1 value=1 upper=1 freq=1 kind=1", "D12 text=1 value=1 upper=1 freq=1 kind=1",
-                             "C13 -", "D n=13 sum=2 mean=0.15384615384615385" });
+            << QStringList({ "A type=1", "C0 text=0.75-1.25 value=0.75 upper=1.25 freq=0 kind=1",
+                             "C12 text=6.75-7.25 value=6.75 upper=7.25 freq=0 kind=1",
+                             "D0 text=1 value=0.75 upper=1.25 freq=1 kind=1",
+                             "D12 text=1 value=6.75 upper=7.25 freq=1 kind=1", "C13 -", "D n=2 sum=8 mean=4" });
         // Counts a group formula writes keep the mask the user gave them when the classes
         // are counted again.
         QTest::newRow("counts of a group formula masked, then a value it counts")
             << "" << "A:0=1; A:1=5; A:2=12; column C group(A); mask D:0 D:1; A:3=7"
             << QStringList({ "D0 -" })
-            << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=1 kind=1",
-                             "D0 text=1 value=1 upper=1 freq=1 kind=3", "D1 text=0 value=0 upper=0 freq=1 kind=3",
-                             "D6 text=1 value=1 upper=1 freq=1 kind=1", "D n=10 sum=3 mean=0.29999999999999999" });
+            << QStringList({ "C6 text=6.5-7.5 value=6.5 upper=7.5 freq=0 kind=1",
+                             "D0 text=1 value=0.5 upper=1.5 freq=0 kind=3", "D1 text=0 value=1.5 upper=2.5 freq=0 kind=3",
+                             "D6 text=1 value=6.5 upper=7.5 freq=1 kind=1", "D n=3 sum=24 mean=8" });
         // A sort keyed on the counts a grouping formula writes beside its classes: the
         // counts are computed again from the marks after every sort, so it can never
         // settle. It does nothing; the marks stay in their rows.
         QTest::newRow("sort keyed on the counts of a grouping formula")
             << "A:0=5; A:1=12; A:2=7; A:3=3; A:4=9; A:5=14; A:6=21; A:7=2; column C group(A)"
             << "column G sort(D); A:3=6"
-            << QStringList({ "C0 text=1-3 value=1 upper=3 freq=1 kind=1", "D7 text=0 value=0 upper=0 freq=1 kind=1",
-                             "D9 text=1 value=1 upper=1 freq=1 kind=1", "A3 text=3 value=3 upper=3 freq=1 kind=1" })
+            << QStringList({ "C0 text=1-3 value=1 upper=3 freq=0 kind=1", "D7 text=0 value=15 upper=17 freq=0 kind=1",
+                             "D9 text=1 value=19 upper=21 freq=1 kind=1", "A3 text=3 value=3 upper=3 freq=1 kind=1" })
             << QStringList({ "A0 text=5 value=5 upper=5 freq=1 kind=1", "A1 text=12 value=12 upper=12 freq=1 kind=1",
                              "A2 text=7 value=7 upper=7 freq=1 kind=1", "A3 text=6 value=6 upper=6 freq=1 kind=1",
                              "A4 text=9 value=9 upper=9 freq=1 kind=1", "A5 text=14 value=14 upper=14 freq=1 kind=1",
                              "A6 text=21 value=21 upper=21 freq=1 kind=1", "A7 text=2 value=2 upper=2 freq=1 kind=1",
-                             "A8 -", "A n=8 sum=76 mean=9.5", "G type=4", "D1 text=0 value=0 upper=0 freq=1 kind=1",
-                             "D2 text=2 value=2 upper=2 freq=1 kind=1",
-                             "D7 text=0 value=0 upper=0 freq=1 kind=1", "D9 text=1 value=1 upper=1 freq=1 kind=1" });
+                             "A8 -", "A n=8 sum=76 mean=9.5", "G type=4", "D1 text=0 value=3 upper=5 freq=0 kind=1",
+                             "D2 text=2 value=5 upper=7 freq=2 kind=1",
+                             "D7 text=0 value=15 upper=17 freq=0 kind=1", "D9 text=1 value=19 upper=21 freq=1 kind=1" });
         // Formula columns that read the next one: a value typed where the last reads
         // reaches the first in the same step.
         QTest::newRow("formula columns each reading the next")

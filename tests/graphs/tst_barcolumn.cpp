@@ -235,6 +235,8 @@ private slots:
     void seriesWithoutSlots_data();
     void seriesWithoutSlots();
     void frequencyColumn();
+    void countsWithoutValuesBeside_data();
+    void countsWithoutValuesBeside();
     void stackTotalsReachTheValueAxis_data();
     void stackTotalsReachTheValueAxis();
     void histogramBesideColumnsChangesNoSlot();
@@ -490,6 +492,55 @@ void TestBarColumn::frequencyColumn()
     compareDrawing(dev, g, map,
                    { { 0, 0, 0.1, 0.9, 0, 2 }, { 0, 1, 1.1, 1.9, 0, 0 }, { 0, 2, 2.1, 2.9, 0, 5 },
                      { 0, 3, 3.1, 3.9, 0, 3 } });
+}
+
+void TestBarColumn::countsWithoutValuesBeside_data()
+{
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<bool>("stacked");
+    QTest::addColumn<int>("column");
+    // Counts beside colour names, or in the first column with nothing left of them.
+    for (bool columns : { false, true }) {
+        for (bool stacked : { false, true }) {
+            const QByteArray name = QByteArray(columns ? "column" : "bar") + (stacked ? ", stacked" : "");
+            QTest::newRow(name + ", beside labels") << columns << stacked << 1;
+        }
+    }
+    QTest::newRow("column, first column") << true << false << 0;
+}
+
+void TestBarColumn::countsWithoutValuesBeside()
+{
+    QFETCH(bool, columns);
+    QFETCH(bool, stacked);
+    QFETCH(int, column);
+    // The counts 7, 5, 3, 4, 6, 2 set to frequency: each bar is as long as its count,
+    // as its sector of a pie is large.
+    TabulonData3 doc;
+    clearPage(doc);
+    const QStringList colours = { "red", "blue", "green", "white", "black", "silver" };
+    const QList<double> counts = { 7, 5, 3, 4, 6, 2 };
+    for (int row = 0; row < counts.size(); ++row) {
+        if (column > 0)
+            doc.columns[column - 1].setText(row, colours.at(row));
+        doc.columns[column].setText(row, QString::number(counts.at(row)));
+    }
+    doc.columns[column].setUserType(TbnColumnFrequency);
+    doc.fixColumnTypes();
+    QCOMPARE(doc.columns[column].type(), TbnColumnFrequency);
+    setSeries(doc, 0, barType(columns, stacked), column);
+    QScopedPointer<TabulonGraphPlane> g(makeRenderer(columns, stacked));
+    TbnRecordingDevice dev(QSize(800, 600));
+    TbnRegionMap map;
+    draw(*g, doc, dev, map);
+    QCOMPARE(columns ? g->extents.yMax : g->extents.xMax, 7.0);
+    // Columns rows 0..5 from the left; bars rows 5..0 from the bottom.
+    Expected bars;
+    for (int row = 0; row < counts.size(); ++row) {
+        const double at = (columns ? row : 5 - row) + 0.1;
+        bars << QList<double>{ 0, double(row), at, at + 0.8, 0, counts.at(row) };
+    }
+    compareDrawing(dev, *g, map, bars);
 }
 
 void TestBarColumn::stackTotalsReachTheValueAxis_data()

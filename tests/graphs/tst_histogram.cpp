@@ -99,6 +99,20 @@ void draw(TabulonGraphPlane &g, TabulonData3 &doc, TbnRecordingDevice &dev)
     g.draw(&p, QRect(0, 0, dev.size().width(), dev.size().height()), &map, false);
 }
 
+// Draws series 0, of the given type over column A, with the class width and start given;
+// the component that made its classes.
+TbnGCDiscretableBase *drawClasses(TabulonGraphPlane &g, TabulonData3 &doc, int type, double width, bool autoStart,
+                                  double start)
+{
+    setSeries(doc, 0, type, 0);
+    doc.options.Histogram_Width = width;
+    doc.options.Histogram_AutoStartGroups = autoStart;
+    doc.options.Histogram_StartGroups = start;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+    return qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+}
+
 // Draws the page into a real 400 x 300 picture, as the screen shows it.
 void paintIntoPicture(TabulonGraphPlane &g, TabulonData3 &doc)
 {
@@ -141,6 +155,8 @@ private slots:
     void rawDataClassesAndExtents();
     void classWidthAndStart_data();
     void classWidthAndStart();
+    void valuesOnDecimalBounds_data();
+    void valuesOnDecimalBounds();
     void frequencyColumnOfDataColumn();
     void frequencyColumnWidthFromUnmaskedRows_data();
     void frequencyColumnWidthFromUnmaskedRows();
@@ -318,15 +334,9 @@ void TestHistogram::classWidthAndStart()
     TabulonData3 doc;
     clearPage(doc);
     setValues(doc, 0, { 3, 9, 17, 12, 4 });
-    setSeries(doc, 0, TbnGraphType::histogram, 0);
-    doc.options.Histogram_Width = width;
-    doc.options.Histogram_AutoStartGroups = autoStart;
-    doc.options.Histogram_StartGroups = start;
     TabulonGraphPlane g;
-    TbnRecordingDevice dev(QSize(600, 400));
-    draw(g, doc, dev);
-
-    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    TbnGCDiscretableBase *c = drawClasses(g, doc, TbnGraphType::histogram, width, autoStart, start);
+    QVERIFY(c);
     QCOMPARE(c->classWidth, classWidth);
     QCOMPARE(c->componentBins.size(), classes);
     QCOMPARE(c->componentBins.first()->value, firstLower);
@@ -338,6 +348,55 @@ void TestHistogram::classWidthAndStart()
     QCOMPARE(g.extents.xMin, 3 - 1.5 * classWidth);
     QCOMPARE(g.extents.xMax, 17 + 1.5 * classWidth);
     QCOMPARE(g.extents.minGap, classWidth);
+}
+
+void TestHistogram::valuesOnDecimalBounds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QStringList>("classes");
+
+    // Every graph that makes classes counts a value on a class's shown lower bound in
+    // that class (the largest value on the last bound stays in the last class).
+    QTest::newRow("histogram 0.1 from 0")
+        << int(TbnGraphType::histogram) << QList<double>{ 0.3, 0.3, 0.5, 0.6 } << 0.1 << false << 0.0
+        << QStringList{ "0-0.1:0", "0.1-0.2:0", "0.2-0.3:0", "0.3-0.4:2", "0.4-0.5:0", "0.5-0.6:2" };
+    QTest::newRow("cumulative 0.02 automatic")
+        << int(TbnGraphType::cumHistogram) << QList<double>{ 0.25, 0.35, 0.45 } << 0.02 << true << 0.0
+        << QStringList{ "0.25-0.27:1", "0.27-0.29:0", "0.29-0.31:0", "0.31-0.33:0", "0.33-0.35:0",
+                        "0.35-0.37:1", "0.37-0.39:0", "0.39-0.41:0", "0.41-0.43:0", "0.43-0.45:1" };
+    QTest::newRow("polygon 0.05 from 0.1")
+        << int(TbnGraphType::freqPolygon) << QList<double>{ 0.15, 0.2, 0.35, 0.35, 0.55, 0.62 } << 0.05 << false
+        << 0.1
+        << QStringList{ "0.1-0.15:0", "0.15-0.2:1", "0.2-0.25:1", "0.25-0.3:0", "0.3-0.35:0", "0.35-0.4:2",
+                        "0.4-0.45:0", "0.45-0.5:0", "0.5-0.55:0", "0.55-0.6:1", "0.6-0.65:1" };
+    QTest::newRow("stacked 2.5 from -0.86")
+        << int(TbnGraphType::stackedHistogram) << QList<double>{ -0.86, 1.64, 4.14, 5 } << 2.5 << false << -0.86
+        << QStringList{ "-0.86-1.64:1", "1.64-4.14:1", "4.14-6.64:2" };
+}
+
+void TestHistogram::valuesOnDecimalBounds()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    QFETCH(double, width);
+    QFETCH(bool, autoStart);
+    QFETCH(double, start);
+    QFETCH(QStringList, classes);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, values);
+    TabulonGraphPlane g;
+    const TbnGCDiscretableBase *c = drawClasses(g, doc, type, width, autoStart, start);
+    QVERIFY(c);
+    QStringList drawn;
+    for (const TabulonValue *bin : c->componentBins)
+        drawn << bin->text + QLatin1Char(':') + QString::number(bin->frequency);
+    QCOMPARE(drawn, classes);
 }
 
 void TestHistogram::frequencyColumnOfDataColumn()

@@ -96,9 +96,16 @@ private slots:
         QTest::newRow("sorted copy of plain values") << "SORTCOL(A)" << 3 << "" << QList<int>() << none;
         QTest::newRow("sorted copy of weighed values") << "SORTCOL(A)" << 3 << "counts" << QList<int>({4}) << none;
         QTest::newRow("sorted copy, descending") << "SORTCOLD(A)" << 3 << "counts" << QList<int>({4}) << none;
-        // The classes a grouping function makes pair its counts by themselves.
-        QTest::newRow("grouping") << "GROUP(A)" << 3 << "" << QList<int>() << none;
-        QTest::newRow("grouping into five") << "GROUPN(A,5)" << 3 << "" << QList<int>() << none;
+        // A grouping of a column makes its target a class column and the counts beside
+        // it its frequencies, as the classes written once are.
+        const int classes = TbnColumnGroup;
+        QTest::newRow("grouping") << "GROUP(A)" << 3 << "" << QList<int>({4}) << classes;
+        QTest::newRow("grouping by width") << "GROUP(A,0.5)" << 3 << "" << QList<int>({4}) << classes;
+        QTest::newRow("grouping into five") << "GROUPN(A,5)" << 3 << "" << QList<int>({4}) << classes;
+        QTest::newRow("grouping into Z") << "GROUPN(A)" << 25 << "" << QList<int>() << classes;
+        QTest::newRow("grouping of Z") << "GROUP(Z)" << 3 << "" << QList<int>() << classes;
+        // Numbers worked out from a class are no classes.
+        QTest::newRow("grouping inside") << "1+GROUPN(A,5)" << 3 << "" << QList<int>() << none;
         QTest::newRow("given classes, none") << "GROUPE(A)" << 3 << "" << QList<int>() << none;
         QTest::newRow("given classes left") << "GROUPE(A)" << 4 << "classes" << QList<int>({4}) << int(TbnColumnFrequency);
         QTest::newRow("given classes in the target") << "GROUPE(A)" << 2 << "classes" << QList<int>({3}) << int(TbnColumnGroup);

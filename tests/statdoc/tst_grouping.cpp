@@ -129,6 +129,62 @@ private slots:
         QVERIFY2(out.first().frequency > 0, qPrintable(classes(out).join(QLatin1Char(' '))));
     }
 
+    void valuesOnDecimalBounds_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QStringList>("expected");
+        // A value equal to a class's lower bound is counted in that class, whatever
+        // the width and the start; the largest value on the last bound stays in the
+        // last class.
+        QTest::newRow("0.1 from 0") << QVector<double>{ 0.3, 0.3, 0.5, 0.6 } << 0.1 << false << 0.0
+                                    << QStringList{ "0-0.1:0", "0.1-0.2:0", "0.2-0.3:0", "0.3-0.4:2",
+                                                    "0.4-0.5:0", "0.5-0.6:2" };
+        // Automatic start: centred on multiples of 0.02, the first class opens at 0.25.
+        QTest::newRow("0.02 automatic")
+            << QVector<double>{ 0.25, 0.35, 0.45 } << 0.02 << true << 0.0
+            << QStringList{ "0.25-0.27:1", "0.27-0.29:0", "0.29-0.31:0", "0.31-0.33:0", "0.33-0.35:0",
+                            "0.35-0.37:1", "0.37-0.39:0", "0.39-0.41:0", "0.41-0.43:0", "0.43-0.45:1" };
+        QTest::newRow("0.05 from 0.1")
+            << QVector<double>{ 0.15, 0.2, 0.35, 0.35, 0.55, 0.62 } << 0.05 << false << 0.1
+            << QStringList{ "0.1-0.15:0", "0.15-0.2:1", "0.2-0.25:1", "0.25-0.3:0", "0.3-0.35:0", "0.35-0.4:2",
+                            "0.4-0.45:0", "0.45-0.5:0", "0.5-0.55:0", "0.55-0.6:1", "0.6-0.65:1" };
+        // Automatic start: centred on multiples of 0.05, bounds at 0.075, 0.125, ...
+        QTest::newRow("0.05 automatic") << QVector<double>{ 0.075, 0.125, 0.175, 0.2 } << 0.05 << true << 0.0
+                                        << QStringList{ "0.075-0.125:1", "0.125-0.175:1", "0.175-0.225:2" };
+        // The bound between the negative classes and the positive ones is 0 itself.
+        QTest::newRow("0.1 from -0.2") << QVector<double>{ -0.2, -0.1, 0, 0.05, 0.1 } << 0.1 << false << -0.2
+                                       << QStringList{ "-0.2--0.1:1", "-0.1-0:1", "0-0.1:3" };
+        QTest::newRow("2.5 from -0.86") << QVector<double>{ -0.86, 1.64, 4.14, 5 } << 2.5 << false << -0.86
+                                        << QStringList{ "-0.86-1.64:1", "1.64-4.14:1", "4.14-6.64:2" };
+    }
+
+    void valuesOnDecimalBounds()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, width);
+        QFETCH(bool, automatic);
+        QFETCH(double, start);
+        QFETCH(QStringList, expected);
+        TabulonColumn3 col;
+        fill(col, values);
+        QList<TabulonCell> out;
+        col.groupByWidth(width, out, automatic, start);
+        QCOMPARE(classes(out), expected);
+        double total = 0;
+        for (const TabulonCell &c : qAsConst(out)) {
+            // The bounds are the numbers the class's text shows.
+            TabulonValue shown;
+            shown.parseText(c.text);
+            QCOMPARE(c.value, shown.value);
+            QCOMPARE(c.upper, shown.upper);
+            total += c.frequency;
+        }
+        QCOMPARE(total, double(values.size()));
+    }
+
     void groupByWidthStopsAtTenThousandClasses()
     {
         TabulonColumn3 col;
@@ -155,6 +211,11 @@ private slots:
         QTest::newRow("no classes") << QVector<double>{1, 2} << 0 << QStringList{};
         // one class asked for: d = 1
         QTest::newRow("one class") << QVector<double>{4, 5} << 1 << QStringList{"3.5-4.5:1", "4.5-5.5:1"};
+        // d = 0.4 / 4: width 0.1, classes centred on multiples of 0.1; each value lies on
+        // the lower bound of its class, the first included.
+        QTest::newRow("values on bounds") << QVector<double>{0.15, 0.35, 0.55} << 5
+                                          << QStringList{"0.15-0.25:1", "0.25-0.35:0", "0.35-0.45:1",
+                                                         "0.45-0.55:0", "0.55-0.65:1"};
     }
 
     void groupIntoClasses()
