@@ -391,8 +391,9 @@ protected:
     // Brings the film strip's cells in line with the document's pages, whoever removed
     // one, and selects the current page.
     void refillFilmStrip();
-    // The closing steps shared by closing and opening a document.
-    void closeDocument();
+    // The closing steps shared by closing and opening a document. With aside, the pages
+    // are moved there instead of deleted.
+    void closeDocument(KvGraphicCollection *aside = nullptr);
     // Lets go of every view of the document's pages; runs before pages are destroyed.
     virtual void releaseDocumentViews() {}
     // Reads the file into a scratch collection and, only when that succeeded, replaces
@@ -455,6 +456,13 @@ private:
 
     // This window's entry in the registry of window titles.
     int titleRegistryKey = 0;
+
+    // The open document with its file and connection, set aside while a first connect
+    // makes the companion document in the window, and put back as it was when the
+    // companion cannot be written.
+    struct SetAsideDocument;
+    void setDocumentAside(SetAsideDocument *kept);
+    void putDocumentBack(SetAsideDocument *kept);
 };
 
 #endif
