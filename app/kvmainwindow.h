@@ -232,7 +232,8 @@ public slots:
     virtual bool fileSaveAs();
     // Opens the companion document of a file (the file itself when it is a document):
     // the companion when it exists, else a new one saved under its name. False (the user
-    // was told why) when the file is not there or the open document was kept.
+    // was told why) when the file is not there or the open document was kept, as it is
+    // when a new companion cannot be written whole.
     virtual bool openRelatedFile(const QString &fileName);
     // The embedding modes: the exchange document, the two return commands, the picture
     // and the status file that hand the result back to the embedding server.
