@@ -665,7 +665,7 @@ bool KvMainWindow::fileClose()
     return true;
 }
 
-void KvMainWindow::closeDocument()
+void KvMainWindow::closeDocument(KvGraphicCollection *aside)
 {
     cleanUp();
     // Nothing may save on its own while the pages go.
@@ -674,7 +674,10 @@ void KvMainWindow::closeDocument()
     unsavedExtractions.clear();
     releaseDocumentViews();
     if (collection) {
-        collection->deleteAllGraphics();
+        if (aside)
+            movePages(collection, aside, true);
+        else
+            collection->deleteAllGraphics();
         collection->update();
     }
     if (filmStrip)

@@ -232,7 +232,8 @@ public slots:
     virtual bool fileSaveAs();
     // Opens the companion document of a file (the file itself when it is a document):
     // the companion when it exists, else a new one saved under its name. False (the user
-    // was told why) when the file is not there or the open document was kept.
+    // was told why) when the file is not there or the open document was kept, as it is
+    // when a new companion cannot be written whole.
     virtual bool openRelatedFile(const QString &fileName);
     // The embedding modes: the exchange document, the two return commands, the picture
     // and the status file that hand the result back to the embedding server.
@@ -391,8 +392,9 @@ protected:
     // Brings the film strip's cells in line with the document's pages, whoever removed
     // one, and selects the current page.
     void refillFilmStrip();
-    // The closing steps shared by closing and opening a document.
-    void closeDocument();
+    // The closing steps shared by closing and opening a document. With aside, the pages
+    // are moved there instead of deleted.
+    void closeDocument(KvGraphicCollection *aside = nullptr);
     // Lets go of every view of the document's pages; runs before pages are destroyed.
     virtual void releaseDocumentViews() {}
     // Reads the file into a scratch collection and, only when that succeeded, replaces
@@ -463,6 +465,13 @@ private:
 
     // This window's entry in the registry of window titles.
     int titleRegistryKey = 0;
+
+    // The open document with its file and connection, set aside while a first connect
+    // makes the companion document in the window, and put back as it was when the
+    // companion cannot be written.
+    struct SetAsideDocument;
+    void setDocumentAside(SetAsideDocument *kept);
+    void putDocumentBack(SetAsideDocument *kept);
 };
 
 #endif

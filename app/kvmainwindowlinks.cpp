@@ -28,6 +28,8 @@
 #include <QImageWriter>
 #include <QMenu>
 #include <QScopedPointer>
+#include <QSignalBlocker>
+#include <QVector>
 
 namespace {
 
@@ -73,6 +75,26 @@ QString pleaseEnsureText()
 }
 
 } // namespace
+
+struct KvMainWindow::SetAsideDocument
+{
+    // The collection does not own its pages: those still here at the end go with it.
+    struct Pages
+    {
+        QScopedPointer<KvGraphicCollection> collection;
+        ~Pages()
+        {
+            if (collection)
+                collection->deleteAllGraphics();
+        }
+    } pages;
+    QVector<QRect> pageRects;
+    QString file, connected, title, titleFile;
+    KvFileIdentity companion;
+    QStringList extractions;
+    bool autoSave = false;
+    bool modified = false;
+};
 
 QString (*KvMainWindow::applicationFolder)() = defaultApplicationFolder;
 void (*KvMainWindow::companionSaveOpening)(const QString &path) = [](const QString &) {};
@@ -151,18 +173,81 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
                               QMessageBox::Ok);
         return false;
     }
-    closeDocument();
-    setCurrentFile(QString());
-    autoSaveOnChange = false;
+    // The open document is only set aside until the companion has been written whole, so
+    // that one that cannot be written leaves the window with the document, file and
+    // connection it had; neither the title nor the recent files ever name the companion
+    // before it is written. The save that failed has removed the empty file again.
+    SetAsideDocument kept;
+    setDocumentAside(&kept);
     connectedPath = path;
     companionFile = createdFile;
+    // The reason is told once the window is back as it was.
+    QString failure;
+    QString *const outerFailure = closeSaveFailure;
+    closeSaveFailure = &failure;
     if (!mergeOLEConvertFiles(path))
         newGraphic();
-    setCurrentFile(companion);
-    // A save that failed has removed the empty companion again; a later save makes it anew.
-    const bool saved = autoSave();
+    // The conversion saved the document itself when it could.
+    const bool saved = currentFile == companion || saveFile(companion);
+    closeSaveFailure = outerFailure;
+    if (!saved) {
+        putDocumentBack(&kept);
+        if (!failure.isEmpty())
+            KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), failure,
+                                  QMessageBox::Ok);
+        return false;
+    }
     selectCurrentInFilmStrip();
-    return saved;
+    return true;
+}
+
+void KvMainWindow::setDocumentAside(SetAsideDocument *kept)
+{
+    kept->pages.collection.reset(createScratchCollection());
+    kept->file = currentFile;
+    kept->connected = connectedPath;
+    kept->title = windowTitle();
+    kept->titleFile = windowFilePath();
+    kept->companion = companionFile;
+    kept->extractions = unsavedExtractions;
+    kept->autoSave = autoSaveOnChange;
+    kept->modified = collection->isModified();
+    for (int i = 0; i < collection->count(); ++i) {
+        const KvGraphicBase *page = collection->graphicAt(i);
+        kept->pageRects.append(page ? page->windowRect() : QRect());
+    }
+    closeDocument(kept->pages.collection.data());
+    setCurrentFile(QString());
+}
+
+void KvMainWindow::putDocumentBack(SetAsideDocument *kept)
+{
+    // The pages made for the companion go; the extraction files merged into them stay on
+    // disk for the next connect.
+    closeDocument();
+    movePages(kept->pages.collection.data(), collection, true);
+    currentFile = kept->file;
+    connectedPath = kept->connected;
+    companionFile = kept->companion;
+    unsavedExtractions = kept->extractions;
+    // The window is given its document's views again as after a read, but keeps the state
+    // and the size each page was last shown with. The document is not saved again: it is
+    // as it was on disk, or as the user chose to leave it (the film strip's choice of the
+    // current page would save a connected one).
+    const Qt::WindowStates state = windowState();
+    {
+        const QSignalBlocker quiet(filmStrip);
+        documentLoaded(nullptr);
+    }
+    setWindowState(state);
+    for (int i = 0; i < kept->pageRects.size() && i < collection->count(); ++i)
+        if (KvGraphicBase *page = collection->graphicAt(i))
+            page->setWindowRect(kept->pageRects.at(i));
+    autoSaveOnChange = kept->autoSave;
+    if (kept->modified && !collection->isModified())
+        collection->setModified(true);
+    setWindowFilePath(kept->titleFile);
+    setWindowTitle(kept->title);
 }
 
 bool KvMainWindow::makeCompanionAgain(QString *error)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvplane5.h"
@@ -22,6 +23,26 @@ double endAfterLastValue(const TabulonColumn3 *column)
     if (!column || column->lastPosition < 0)
         return 0;
     return column->rowAtPosition(column->lastPosition) + 1;
+}
+
+// The part of a residual line, from the observed y to the fitted value at x, that lies
+// within the plane's y scale, where the fitted curve is cut too; false when none does.
+// The axis maps a value far beyond its scale to its far end, past the arrow at the top,
+// so the ends are clipped to the scale here rather than left to the mapping.
+bool residualOnPlane(const KvPlane5 *plane, double x, double y, double fitted, QLineF *line)
+{
+    if (!plane || !plane->axisY)
+        return false;
+    const double lo = plane->axisY->scaleMin();
+    const double hi = plane->axisY->scaleMax();
+    if (!(lo <= hi) || std::max(y, fitted) < lo || std::min(y, fitted) > hi)
+        return false;
+    KvPoint from, to;
+    if (!TbnGraphComponent::screenPoint(plane, x, qBound(lo, y, hi), from)
+        || !TbnGraphComponent::screenPoint(plane, x, qBound(lo, fitted, hi), to))
+        return false;
+    *line = QLineF(from.toPointF(), to.toPointF());
+    return true;
 }
 
 } // namespace
@@ -147,6 +168,7 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
     {
         int row;
         double x;
+        double y;
         KvPoint screen;
     };
     QVector<Point> points;
@@ -160,7 +182,7 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
             continue;
         KvPoint s;
         if (screenPoint(plane, cx.value, cy.value, s))
-            points.append(Point{ r, cx.value, s });
+            points.append(Point{ r, cx.value, cy.value, s });
     }
 
     if (document->options.ScatterGraph_JoinDots && points.size() > 1) {
@@ -181,11 +203,7 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
         mark.at = p.screen.toPointF();
         if (ds.ShowResiduals) {
             const double f = calculator.predictValue(p.x, model).value;
-            KvPoint s;
-            if (isPresent(f) && screenPoint(plane, p.x, f, s)) {
-                mark.hasLine = true;
-                mark.line = QLineF(mark.at, s.toPointF());
-            }
+            mark.hasLine = isPresent(f) && residualOnPlane(plane, p.x, p.y, f, &mark.line);
         }
         appendHitSquare(regionMap, p.screen, pointSize, dataSet, p.row);
         mark.highlighted = document->cellKind(p.row, xIndex) == TbnCellHighlighted

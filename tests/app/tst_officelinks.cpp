@@ -18,6 +18,7 @@
 #include "tbntestsupport.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,52 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(16, 16).toImage();
 }
 
+// What the user sees of a window and its document, one line a feature.
+QStringList seen(Tabulon3 &w)
+{
+    QStringList toolBar;
+    for (QAction *a : w.toolsToolBar->actions())
+        toolBar << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return {"title " + w.windowTitle(),
+            "file " + w.currentFile,
+            "connected " + w.connectedPath + " as " + QString::number(w.connectKind),
+            "saved as the user works " + QString::number(w.autoSaveOnChange),
+            "pages " + pageTitles(w).join(", "),
+            "modified " + QString::number(w.graphicCollection()->isModified()),
+            "film strip " + QString::number(w.graphsToolBar->isVisibleTo(&w)),
+            "tools " + toolBar.join(", "),
+            "recent files " + KvSettings().value("recentFileList").toStringList().join(", ")};
+}
+
+// For the life of the object, the companion's save, once it opens its file at the name
+// given, finds the disk full.
+class CompanionDiskFull
+{
+public:
+    explicit CompanionDiskFull(const QString &companion)
+    {
+        at = companion;
+        saved = KvMainWindow::companionSaveOpening;
+        KvMainWindow::companionSaveOpening = [](const QString &name) {
+            if (name == at && !limit)
+                limit.reset(new TbnTest::FileSizeLimit(64));
+        };
+    }
+    ~CompanionDiskFull()
+    {
+        KvMainWindow::companionSaveOpening = saved;
+        limit.reset();
+    }
+    bool engaged() const { return limit && limit->isSet(); }
+
+private:
+    static QString at;
+    static std::unique_ptr<TbnTest::FileSizeLimit> limit;
+    void (*saved)(const QString &) = nullptr;
+};
+QString CompanionDiskFull::at;
+std::unique_ptr<TbnTest::FileSizeLimit> CompanionDiskFull::limit;
+
 } // namespace
 
 // The links to office programs, driven through the fake script host of tests/scripthosts.
@@ -164,12 +211,14 @@ private slots:
     void companionOnlyAsARegularFile_data();
     void companionOnlyAsARegularFile();
     void failedConnectKeepsTheConnectedPath();
+    void firstConnectNotWrittenKeepsTheWindow_data();
+    void firstConnectNotWrittenKeepsTheWindow();
     void companionReplacedBeforeASave_data();
     void companionReplacedBeforeASave();
     void extractedGraphsKeptUntilSaved_data();
     void extractedGraphsKeptUntilSaved();
-    void saveAfterAFailedConnect_data();
-    void saveAfterAFailedConnect();
+    void connectAgainAfterAFailedConnect_data();
+    void connectAgainAfterAFailedConnect();
     void companionReplacedAsItIsSaved_data();
     void companionReplacedAsItIsSaved();
     void closeWhoseSaveFails_data();
@@ -668,6 +717,94 @@ void TestOfficeLinks::failedConnectKeepsTheConnectedPath()
     QVERIFY(one.w.currentFile.isEmpty());
 }
 
+void TestOfficeLinks::firstConnectNotWrittenKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("connected document, Connect with file") << "connected";
+    QTest::newRow("modified document kept unsaved, Connect with file") << "modified";
+    QTest::newRow("command line") << "command line";
+}
+
+// A first connect whose companion is made but cannot be written whole (the disk fills up)
+// says so and leaves the window with the document, file and connection it had, as when
+// the companion cannot even be made; neither the title nor the recent files name the
+// companion that was not written, and nothing is left of it on disk.
+void TestOfficeLinks::firstConnectNotWrittenKeepsTheWindow()
+{
+    QFETCH(QString, start);
+    const QString report = path("report.docx");
+    const QString exam = path("exam.docx");
+    writeBytes(report, "r");
+    writeBytes(exam, "e");
+    const QString examCompanion = exam + ".tnd";
+    const QString reportCompanion = report + ".tnd";
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::No);
+    KvDialogSeam::setOpenFileHook([&report](const QString &, const QString &, const QString &) {
+        return report;
+    });
+    Tabulon3 w;
+    QStringList before;
+    if (start == "command line") {
+        // As a window started without a file.
+        Window plain;
+        before = seen(plain.w);
+        w.setArguments({exam});
+    } else {
+        w.setArguments({});
+        w.initialize();
+        if (start == "connected") {
+            w.connectToOther();
+            QCOMPARE(w.currentFile, reportCompanion);
+            setTitles(w, {"R1", "R2"});
+            QVERIFY(w.fileSave());
+        } else {
+            setTitles(w, {"Mine"});
+            w.graphicCollection()->setModified(true);
+        }
+        before = seen(w);
+        QVERIFY(answers.messages().isEmpty());
+        KvDialogSeam::setOpenFileHook([&exam](const QString &, const QString &, const QString &) {
+            return exam;
+        });
+    }
+    {
+        CompanionDiskFull full(examCompanion);
+        if (start == "command line")
+            w.initialize();
+        else
+            w.connectToOther();
+        QVERIFY(full.engaged());
+    }
+    // Told once, in the system's words; the settings written under the same limit are told
+    // of too.
+    QStringList told;
+    for (const QString &m : answers.messages())
+        if (!m.startsWith("The settings could not be saved"))
+            told << m;
+    QStringList expected = {QStringLiteral("Cannot write file %1:\n%2. Nothing was written.")
+                                .arg(examCompanion, QString::fromLocal8Bit(std::strerror(EFBIG)))};
+    if (start == "modified")
+        expected.prepend("The file has been modified.\nDo you want to save your changes?");
+    QVERIFY2(told == expected, qPrintable(told.join("|")));
+    QVERIFY(!QFileInfo(examCompanion).exists() && !QFileInfo(examCompanion).isSymLink());
+    QCOMPARE(seen(w), before);
+    for (QAction *a : w.recentFileActions)
+        QVERIFY2(!a->isVisible() || !a->data().toString().contains("exam"), qPrintable(a->text()));
+
+    if (start == "connected") {
+        // Still connected: a change is saved into the companion it had.
+        setTitles(w, {"R1", "R2", "R3"});
+        QVERIFY(w.fileSave());
+        QCOMPARE(storedIn(reportCompanion).titles, QStringList({"R1", "R2", "R3"}));
+        QCOMPARE(storedIn(reportCompanion).path, report);
+    }
+    // With room again, the connect is made.
+    w.connectToOther();
+    QCOMPARE(w.currentFile, start == "command line" ? reportCompanion : examCompanion);
+}
+
 void TestOfficeLinks::companionReplacedBeforeASave_data()
 {
     QTest::addColumn<bool>("existing"); // the companion was there (else made by the connect)
@@ -755,19 +892,16 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved_data()
     QTest::addColumn<QString>("then");  // what the window does after the failed connect
     QTest::newRow("new companion") << false << "";
     QTest::newRow("existing companion") << true << "";
-    QTest::newRow("new companion, saved later") << false << "save";
     QTest::newRow("existing companion, saved later") << true << "save";
-    QTest::newRow("new companion, closed unsaved") << false << "close";
     QTest::newRow("existing companion, closed unsaved") << true << "close";
-    QTest::newRow("new companion, converted pages deleted, saved") << false << "delete";
     QTest::newRow("existing companion, converted pages deleted, saved") << true << "delete";
-    QTest::newRow("new companion, saved, extracted again, saved") << false << "extract again";
     QTest::newRow("existing companion, saved, extracted again, saved") << true << "extract again";
 }
 
 // The graphs extracted from the office document are removed from disk only once the
 // companion holding them is saved: a save that fails (the disk full) leaves them where
-// they were. The first later save that succeeds takes them away, whether the user kept the
+// they were. A new companion that could not be written leaves the window with the document
+// it had, the graphs only in their files for the next connect. The first later save that succeeds takes them away, whether the user kept the
 // converted pages or deleted them, so the next connect finds each graph once and never one
 // the user deleted; a document closed unsaved leaves them for the next connect, which takes
 // them then. An extraction file written later under the same name is not taken by a save.
@@ -812,7 +946,7 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
             QCOMPARE(fileBytes(companion), before);
         else
             QVERIFY(!QFile::exists(companion));
-        QCOMPARE(pageTitles(one.w), expected);
+        QCOMPARE(pageTitles(one.w), existing ? expected : QStringList{"Mine"});
 
         const int told = answers.messages().size();
         if (then == "save") {
@@ -868,9 +1002,9 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
     QVERIFY(!QFile::exists(numbered.at(1)));
 }
 
-void TestOfficeLinks::saveAfterAFailedConnect_data()
+void TestOfficeLinks::connectAgainAfterAFailedConnect_data()
 {
-    QTest::addColumn<QString>("meanwhile"); // what happens between the connect and the save
+    QTest::addColumn<QString>("meanwhile"); // what happens between the two connects
     QTest::newRow("room again") << "";
     QTest::newRow("disk still full") << "full";
     QTest::newRow("a file put in its place") << "file";
@@ -878,9 +1012,11 @@ void TestOfficeLinks::saveAfterAFailedConnect_data()
     QTest::newRow("a link to a document put in its place") << "link";
 }
 
-// A connect whose first save failed leaves no companion behind; a later Save makes it anew,
-// exclusively as the connect did, and writes it, or says the true reason it cannot.
-void TestOfficeLinks::saveAfterAFailedConnect()
+// A connect whose first save failed leaves no companion behind and the window with its own
+// document; the next connect makes the companion anew, exclusively as the first did, and
+// writes it, or takes what was put under its name as any connect does, or says the true
+// reason it cannot.
+void TestOfficeLinks::connectAgainAfterAFailedConnect()
 {
     QFETCH(QString, meanwhile);
     const SharedFolder shared = sharedFolder();
@@ -896,8 +1032,8 @@ void TestOfficeLinks::saveAfterAFailedConnect()
         QVERIFY(!one.w.openRelatedFile(office));
     }
     QVERIFY(!QFileInfo(companion).exists() && !QFileInfo(companion).isSymLink());
-    QCOMPARE(one.w.currentFile, companion);
-    one.w.document()->pageAt(0)->document()->options.title = "Written";
+    QVERIFY(one.w.currentFile.isEmpty());
+    QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
     const int told = answers.messages().size();
 
     QByteArray planted;
@@ -912,17 +1048,17 @@ void TestOfficeLinks::saveAfterAFailedConnect()
 
     const QString cannot = QStringLiteral("Cannot write file %1:\n").arg(companion);
     if (meanwhile.isEmpty()) {
-        QVERIFY(one.w.fileSave());
+        QVERIFY(one.w.openRelatedFile(office));
         QVERIFY2(answers.messages().size() == told, qPrintable(answers.messages().join("|")));
-        QCOMPARE(storedIn(companion).titles, QStringList{"Written"});
+        QCOMPARE(one.w.currentFile, companion);
         QCOMPARE(storedIn(companion).path, office);
     } else if (meanwhile == "full") {
         {
             TbnTest::FileSizeLimit limit(64);
-            QVERIFY(!one.w.fileSave());
+            QVERIFY(!one.w.openRelatedFile(office));
         }
-        // The disk's own reason, and no empty companion left behind: there is no earlier
-        // file to speak of.
+        // Told again, in the disk's own words, and no empty companion left behind: there is
+        // no earlier file to speak of.
         const QStringList said = answers.messages().mid(told);
         QVERIFY2(std::any_of(said.cbegin(), said.cend(),
                              [&cannot](const QString &m) {
@@ -931,18 +1067,24 @@ void TestOfficeLinks::saveAfterAFailedConnect()
                              }),
                  qPrintable(said.join("|")));
         QVERIFY(!QFileInfo(companion).exists());
-        // With room again the next save writes it.
-        QVERIFY(one.w.fileSave());
-        QCOMPARE(storedIn(companion).titles, QStringList{"Written"});
+        QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
+        // With room again the next connect writes it.
+        QVERIFY(one.w.openRelatedFile(office));
+        QCOMPARE(storedIn(companion).path, office);
+    } else if (meanwhile == "file") {
+        // A document under the name is the companion now: it is read, not written over.
+        QVERIFY(one.w.openRelatedFile(office));
+        QCOMPARE(pageTitles(one.w), QStringList{"Planted"});
+        QCOMPARE(fileBytes(companion), planted);
     } else {
-        QVERIFY(!one.w.fileSave());
+        QVERIFY(!one.w.openRelatedFile(office));
         QCOMPARE(answers.messages().mid(told),
-                 QStringList{cannot + QStringLiteral("it cannot be created as a new file (%1); "
-                                                     "nothing was written.")
-                                          .arg(QString::fromLocal8Bit(std::strerror(EEXIST)))});
-        QCOMPARE(QFileInfo(companion).isSymLink(), meanwhile != "file");
-        if (meanwhile == "file")
-            QCOMPARE(fileBytes(companion), planted);
+                 QStringList{QStringLiteral("Unable to connect to %1.  Its graph document %2 is a "
+                                            "link or not a regular file; nothing was read from "
+                                            "it or written to it.")
+                                 .arg(office, companion)});
+        QVERIFY(QFileInfo(companion).isSymLink());
+        QCOMPARE(pageTitles(one.w), QStringList{"Mine"});
     }
     // Nothing reached another folder, and the office document is as it was.
     QCOMPARE(QDir(path("victim")).entryList(QDir::Files | QDir::System | QDir::Hidden),
@@ -1250,11 +1392,14 @@ void TestOfficeLinks::toolBarAfterAConversion()
     QStringList shown;
     for (QAction *a : w.toolsToolBar->actions())
         shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
-    // Two pages or more: the page commands are there; connected: the return pair too.
+    // Two pages or more: the page commands are there; connected: the return pair too. A new
+    // companion that could not be written leaves the window as it started, with one page.
     const QStringList expected =
         existing ? QStringList({"Add Graphic to File", "Add Copy of Current Graphic to File", "Cut",
                                 "Copy", "Paste", "Connect with file...", "Copy Graphic and Return",
                                 "Return without Update", "|", "About Tabulon..."})
+        : full   ? QStringList({"New", "Open...", "Save", "Print", "Cut", "Copy", "Paste",
+                                "Connect with file...", "|", "About Tabulon..."})
                  : QStringList({"New", "Open...", "Save", "Print", "Add Graphic to File",
                                 "Add Copy of Current Graphic to File", "Cut", "Copy", "Paste",
                                 "Connect with file...", "|", "About Tabulon..."});

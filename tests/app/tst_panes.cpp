@@ -1341,6 +1341,7 @@ void TestPanes::shownPageStaysInTheGraphPane()
     window.move(240, 160);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    KvGraphicBase *const own = window.document()->currentGraphic();
 
     if (how.startsWith(QLatin1String("connect"))) {
         const bool full = how.endsWith(QLatin1String("full"));
@@ -1358,7 +1359,11 @@ void TestPanes::shownPageStaysInTheGraphPane()
     } else {
         window.mergeFile(other, false);
     }
-    QVERIFY(window.document()->count() >= 2);
+    // A companion that could not be written leaves the window its own page, put back.
+    if (how == QLatin1String("connect full"))
+        QCOMPARE(window.document()->currentGraphic(), own);
+    else
+        QVERIFY(window.document()->count() >= 2);
     // The window is where the document put it, well away from the screen's left edge.
     QVERIFY(window.geometry().x() > 100);
 

@@ -59,6 +59,8 @@ private slots:
     void curveOnALogarithmicAxis();
     void curveAgainstTheRowNumbers();
     void residualLinesToTheCurve();
+    void residualLinesEndAtThePlane_data();
+    void residualLinesEndAtThePlane();
     void highlightedCellsInEitherColumn();
     void hiddenAndIgnoredSeries();
 
@@ -505,6 +507,80 @@ void TestScatterLine::residualLinesToTheCurve()
     // No curve, no joining line.
     QCOMPARE(drawnWith(dev, TbnRecordedItem::Polyline, seriesColour).size(), 0);
     QCOMPARE(drawnWith(dev, TbnRecordedItem::Line, seriesColour, Qt::SolidLine).size(), 0);
+}
+
+void TestScatterLine::residualLinesEndAtThePlane_data()
+{
+    QTest::addColumn<QList<double>>("ys");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    QTest::addColumn<bool>("broken");
+    // Per row: the data y where the residual line starts and where it ends; NaN for
+    // a row without one.
+    QTest::addColumn<QList<double>>("from");
+    QTest::addColumn<QList<double>>("to");
+
+    // x 0..3, y 0, 2, 4, 4: mean x 1.5, mean y 2.5, Sxx 5, Sxy 3.75 + 0.25 + 0.75 + 2.25 = 7,
+    // so y = 0.4 + 1.4x, fitted 0.4, 1.8, 3.2, 4.6.
+    QTest::newRow("fitted above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 4.3 << false
+                                          << QList<double>{ 0, 2, 4, 4 } << QList<double>{ 0.4, 1.8, 3.2, 4.3 };
+    // Observed above the top too: the line of row 3 lies wholly above the plane, that
+    // of row 2 starts at the top.
+    QTest::newRow("observed above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 3.8 << false
+                                            << QList<double>{ 0, 2, 3.8, none() }
+                                            << QList<double>{ 0.4, 1.8, 3.2, none() };
+    // y 10, 10, 12, 14: mean y 11.5, Sxy 2.25 + 0.75 + 0.25 + 3.75 = 7, so y = 9.4 + 1.4x,
+    // fitted 9.4, 10.8, 12.2, 13.6. The axis from 9.7 is broken below its scale.
+    QTest::newRow("fitted below a broken axis") << QList<double>{ 10, 10, 12, 14 } << 9.7 << 14.0 << true
+                                                << QList<double>{ 10, 10, 12, 14 }
+                                                << QList<double>{ 9.7, 10.8, 12.2, 13.6 };
+}
+
+void TestScatterLine::residualLinesEndAtThePlane()
+{
+    QFETCH(QList<double>, ys);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QFETCH(bool, broken);
+    QFETCH(QList<double>, from);
+    QFETCH(QList<double>, to);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 0, 1, 2, 3 });
+    setValues(doc, 1, ys);
+    fixAxis(doc.options.plane.xAxis, -0.5, 3.5);
+    fixAxis(doc.options.plane.yAxis, yMin, yMax);
+    doc.options.plane.yAxis.AllowBreakScale = broken;
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1).ShowResiduals = true;
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 600));
+    TbnRegionMap map;
+    draw(g, doc, dev, map);
+    QCOMPARE(g.plane.axisY->broken, broken);
+
+    QList<int> rows;
+    for (int r = 0; r < 4; ++r)
+        if (!std::isnan(from[r]))
+            rows << r;
+    const QVector<TbnRecordedItem> lines = drawnWith(dev, TbnRecordedItem::Line, seriesColour, Qt::DotLine);
+    QCOMPARE(lines.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        const QLineF l = lines[i].mappedLine();
+        // Compared on the screen: beyond the scale, screen positions no longer stand
+        // for values in proportion.
+        const KvPoint start = g.plane.dataToScreen(r, from[r]);
+        const KvPoint end = g.plane.dataToScreen(r, to[r]);
+        QVERIFY2(near(l.x1(), start.x, 0.5) && near(l.x2(), end.x, 0.5), qPrintable(QString::number(r)));
+        QVERIFY2(near(l.y1(), start.y, 0.5), qPrintable(QStringLiteral("row %1 starts at %2, not %3")
+                                                           .arg(r).arg(l.y1()).arg(start.y)));
+        QVERIFY2(near(l.y2(), end.y, 0.5), qPrintable(QStringLiteral("row %1 ends at %2, not %3")
+                                                         .arg(r).arg(l.y2()).arg(end.y)));
+    }
+    // Every point keeps its marker.
+    QCOMPARE(map.regions.size(), 4);
 }
 
 void TestScatterLine::highlightedCellsInEitherColumn()
