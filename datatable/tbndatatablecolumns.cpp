@@ -362,11 +362,11 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     emit notify();
 }
 
-void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool remember)
+bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool remember)
 {
     TabulonData3 *doc = document();
     if (formula.isEmpty() || !letterColumn(column) || !doc)
-        return;
+        return true;
     if (remember)
         lastFormula = formula;
     commitOpenEditor();
@@ -377,6 +377,7 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
     TbnColumnsSnapshot before;
     before.take(doc);
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
+    int made = 0; // values stored into the column
     {
         BulkWrite bulk(this);
         evaluator.setFormula(formula);
@@ -411,8 +412,10 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
             evaluator.evaluateValues(doc, 0, rows, column, values.data());
             for (int i = 0; i < rows; ++i) {
                 const TabulonValue v = TabulonEvaluate::plainResult(values.at(i));
-                if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                if (v.frequency > 0 && v.value != Tbn_NO_RESULT) {
                     col.setCellValue(i, v);
+                    ++made;
+                }
             }
         } else {
             // The limit is read at every row: evaluating may lower it.
@@ -420,12 +423,19 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, i, column);
                 v.rebuildText();
-                if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                if (v.frequency > 0 && v.value != Tbn_NO_RESULT) {
                     col.setCellValue(i, v);
+                    ++made;
+                }
             }
         }
-        col.invalidateStatistics();
-        keepWrittenFrequencies(column);
+        if (made > 0) {
+            col.invalidateStatistics();
+            keepWrittenFrequencies(column);
+        } else {
+            // A request that makes nothing leaves the columns it cleared as they were.
+            before.restore();
+        }
         recalculationPending = true;
     }
     std::bitset<ColumnCount> changed = before.changedColumns();
@@ -434,7 +444,20 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
     if (letterColumn(startColumn) && getOrCreateItem(0, startColumn))
         setCurrentCell(0, startColumn);
     finishRecordedWrite(before, opened);
+    return made > 0;
 }
+
+void TbnDataTable::explainNothingMade(int column, const QString &formula)
+{
+    const QString why = evaluator.noValueReason.isEmpty()
+        ? tr("The formula %1 gives no value in any row.").arg(formula)
+        : evaluator.noValueReason;
+    KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
+                          tr("Nothing was generated, so column %1 was left as it was.")
+                                  .arg(letterOf(column))
+                              + QStringLiteral("\n\n") + why);
+}
+
 
 void TbnDataTable::reuseFormula()
 {
@@ -444,8 +467,8 @@ void TbnDataTable::reuseFormula()
     }
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     const int k = ranges.isEmpty() ? -1 : ranges.first().leftColumn();
-    if (letterColumn(k))
-        writeFormulaToColumn(k, lastFormula, true);
+    if (letterColumn(k) && !writeFormulaToColumn(k, lastFormula, true))
+        explainNothingMade(k, lastFormula);
     if (boundPage)
         boundPage->setModified(true);
     emit notify();

@@ -51,8 +51,10 @@ void TbnDataTable::openDataGenerator(int startMode)
     if (KvDialogSeam::exec(&dialog) == QDialog::Accepted) {
         const QString formula = dialog.getFormulaString();
         const int target = dialog.getColumn();
-        // The values are stored once; the column keeps its type.
-        writeFormulaToColumn(target, formula, true);
+        // The values are stored once; the column keeps its type. A request that makes
+        // nothing changes nothing and says why.
+        if (!writeFormulaToColumn(target, formula, true))
+            explainNothingMade(target, formula);
     }
     if (boundPage)
         boundPage->setModified(true);
