@@ -235,7 +235,9 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         args[k] = stack.popValue();
     rowLimit = count;
     const bool inRange = row < count;
-    if (count < 1)
+    if (tbnIsMissing(countValue) || std::isnan(countValue))
+        noteNoValue(tr("The number of values to generate must be a plain number, such as 50."));
+    else if (count < 1)
         noteNoValue(tr("The number of values to generate must be at least 1."));
     // Why a row in range gets no value; a row beyond the count gets none anyway.
     const auto refuse = [&](const QString &why) {
