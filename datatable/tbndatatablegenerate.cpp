@@ -53,8 +53,9 @@ void TbnDataTable::openDataGenerator(int startMode)
         const int target = dialog.getColumn();
         // The values are stored once; the column keeps its type. A request that makes
         // nothing changes nothing and says why.
-        if (!writeFormulaToColumn(target, formula, true))
-            explainNothingMade(target, formula);
+        QString why;
+        if (!writeFormulaToColumn(target, formula, true, &why))
+            explainNothingMade(target, formula, why);
     }
     if (boundPage)
         boundPage->setModified(true);
