@@ -493,7 +493,6 @@ void TbnDataTable::explainNothingMade(int column, const QString &formula, const 
                                                : why));
 }
 
-
 void TbnDataTable::reuseFormula()
 {
     if (!savedSelection.isEmpty()) {

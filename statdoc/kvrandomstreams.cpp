@@ -156,7 +156,8 @@ int KvRandomStreams::poisson(double m)
     if (!(m > 0.0))
         return 0;
     if (m > OneByOneLimit)
-        return poissonBySplitting(m);
+        // A count beyond the largest mean would not fit an int; callers refuse it.
+        return poissonBySplitting(std::min(m, static_cast<double>(MaxSize)));
     return arrivalsBefore(m);
 }
 

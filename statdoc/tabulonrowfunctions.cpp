@@ -339,9 +339,10 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
     }
     case TbnTokRandChiSquared: case TbnTokRandStudent: {
         // Beyond the largest size nothing is drawn.
-        const int df = std::max(sizeArgument(args[0]), 0);
-        const double x = code == TbnTokRandChiSquared ? rs.chisquare(df) : rs.student(df); // every row
-        if (args[0] >= 1 && sizeArgument(args[0]) > 0)
+        const int df = sizeArgument(args[0]);
+        const int drawn = std::max(df, 0);
+        const double x = code == TbnTokRandChiSquared ? rs.chisquare(drawn) : rs.student(drawn); // every row
+        if (df >= 1)
             result = x;
         else
             refuse(tr("The degrees of freedom must lie from 1 to %1.").arg(largest));
