@@ -87,6 +87,28 @@ void TbnColumnsSnapshot::take(TabulonData3 *document)
     }
 }
 
+void TbnColumnsSnapshot::restore() const
+{
+    if (!doc)
+        return;
+    for (int c = 0; c < Columns; ++c) {
+        TabulonColumn3 &col = doc->columns[c];
+        if (col.cellsVersion() != versions[c]) {
+            const TbnColumnType user = col.userType();
+            const TbnColumnType effective = col.type();
+            col.clear();
+            col.setUserType(user);
+            col.setEffectiveType(effective);
+            for (const TabulonCell &cell : cells[c])
+                col.appendCell(cell);
+            col.invalidateStatistics();
+        }
+        if (col.userType() != userTypes[c])
+            col.setUserType(userTypes[c]);
+        col.formula = formulas[c];
+    }
+}
+
 TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::changedColumns() const
 {
     ColumnSet changed;

@@ -84,6 +84,9 @@ public:
     // Whether record (in the columns given) and recordTextsWithoutNumber (in the others)
     // would record a cell: a text or kind that differs since take.
     bool cellsDiffer(ColumnSet columns) const;
+    // Puts back the cells of every column changed since take, and every column's user
+    // type and formula: the write is undone without an undo record.
+    void restore() const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

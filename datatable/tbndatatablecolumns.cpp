@@ -287,6 +287,21 @@ void TbnDataTable::keepWrittenFrequencies(int column)
     }
 }
 
+namespace {
+
+// Whether a formula made results by moving or filling columns other than its target
+// (a sort moves the page); skip: a column the caller cleared itself, or -1.
+bool changedBeside(const TbnColumnsSnapshot &before, int target, int skip)
+{
+    TbnColumnsSnapshot::ColumnSet beside = before.changedColumns();
+    beside[static_cast<std::size_t>(target)] = false;
+    if (skip >= 0 && skip < TbnColumnsSnapshot::Columns)
+        beside[static_cast<std::size_t>(skip)] = false;
+    return beside.any();
+}
+
+} // namespace
+
 void TbnDataTable::openFormulaDialog(int row, int column)
 {
     if (row < -1 || column < -1)
@@ -319,6 +334,8 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     TbnColumnsSnapshot before;
     before.take(doc);
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
+    int made = 0; // rows that gave a value (or wrote theirs elsewhere)
+    QString why;  // the evaluator's reason when none was made
     {
         BulkWrite bulk(this);
         evaluator.setFormula(f);
@@ -331,6 +348,8 @@ void TbnDataTable::openFormulaDialog(int row, int column)
             for (int i = 0; i < rows; ++i) {
                 if (values.at(i) != Tbn_NO_RESULT)
                     col.setCellValue(i, TabulonEvaluate::plainResult(values.at(i)));
+                if (!tbnIsMissing(values.at(i)))
+                    ++made;
             }
         } else {
             for (int i = 0; i < std::min(evaluator.rowLimit, RowCount) && !f.isEmpty(); ++i) {
@@ -339,11 +358,21 @@ void TbnDataTable::openFormulaDialog(int row, int column)
                 v.rebuildText();
                 if (v.value != Tbn_NO_RESULT)
                     col.setCellValue(i, v);
+                // No result to store means the formula wrote its results elsewhere.
+                if (!tbnIsMissing(v.value))
+                    ++made;
             }
         }
         col.invalidateStatistics();
         lastFormula = f;
-        if (keepComputed) {
+        if (changedBeside(before, column, -1))
+            made = std::max(made, 1);
+        if (!keepComputed && made == 0) {
+            // Values asked for once and none made: the column stays as it was. A kept
+            // formula stays, to fill as the columns it reads do.
+            before.restore();
+            why = evaluator.noValueReason;
+        } else if (keepComputed) {
             col.setUserType(TbnColumnFormula);
             col.formula = f;
         } else {
@@ -355,17 +384,19 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     syncChangedColumns(before.changedColumns());
     finishRecordedWrite(before, opened);
     enteredCellText = cellText(row, column);
+    if (!keepComputed && made == 0 && !f.isEmpty())
+        explainNothingMade(column, f, why);
     // The values are the user's data now: closing must ask to save them.
     if (boundPage)
         boundPage->setModified(true);
     emit notify();
 }
 
-void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool remember)
+bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool remember, QString *why)
 {
     TabulonData3 *doc = document();
     if (formula.isEmpty() || !letterColumn(column) || !doc)
-        return;
+        return true;
     if (remember)
         lastFormula = formula;
     commitOpenEditor();
@@ -376,6 +407,7 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
     TbnColumnsSnapshot before;
     before.take(doc);
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
+    int made = 0; // rows that gave a value (or wrote theirs elsewhere)
     {
         BulkWrite bulk(this);
         evaluator.setFormula(formula);
@@ -410,8 +442,10 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
             evaluator.evaluateValues(doc, 0, rows, column, values.data());
             for (int i = 0; i < rows; ++i) {
                 const TabulonValue v = TabulonEvaluate::plainResult(values.at(i));
-                if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
+                if (v.frequency > 0 && v.value != Tbn_NO_RESULT) {
                     col.setCellValue(i, v);
+                    ++made;
+                }
             }
         } else {
             // The limit is read at every row: evaluating may lower it.
@@ -421,10 +455,22 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
                 v.rebuildText();
                 if (v.frequency > 0 && v.value != Tbn_NO_RESULT)
                     col.setCellValue(i, v);
+                // No result to store means the formula wrote its results elsewhere.
+                if (v.value == Tbn_NO_RESULT || (v.frequency > 0 && !tbnIsMissing(v.value)))
+                    ++made;
             }
         }
-        col.invalidateStatistics();
-        keepWrittenFrequencies(column);
+        // The second column cleared above is no result of the formula.
+        if (made > 0 || changedBeside(before, column, companion)) {
+            col.invalidateStatistics();
+            keepWrittenFrequencies(column);
+            made = std::max(made, 1);
+        } else {
+            // A request that makes nothing leaves the columns it cleared as they were.
+            before.restore();
+            if (why)
+                *why = evaluator.noValueReason;
+        }
         recalculationPending = true;
     }
     std::bitset<ColumnCount> changed = before.changedColumns();
@@ -433,14 +479,26 @@ void TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
     if (letterColumn(startColumn) && getOrCreateItem(0, startColumn))
         setCurrentCell(0, startColumn);
     finishRecordedWrite(before, opened);
+    return made > 0;
+}
+
+void TbnDataTable::explainNothingMade(int column, const QString &formula, const QString &why)
+{
+    KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName),
+                          tr("Nothing was generated, so column %1 was left as it was.")
+                                  .arg(letterOf(column))
+                              + QStringLiteral("\n\n")
+                              + (why.isEmpty() ? tr("The formula %1 gives no value in any row.").arg(formula)
+                                               : why));
 }
 
 void TbnDataTable::reuseFormula()
 {
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     const int k = ranges.isEmpty() ? -1 : ranges.first().leftColumn();
-    if (letterColumn(k))
-        writeFormulaToColumn(k, lastFormula, true);
+    QString why;
+    if (letterColumn(k) && !writeFormulaToColumn(k, lastFormula, true, &why))
+        explainNothingMade(k, lastFormula, why);
     if (boundPage)
         boundPage->setModified(true);
     emit notify();

@@ -46,8 +46,11 @@ void TbnDataTable::openDataGenerator(int startMode)
     if (KvDialogSeam::exec(&dialog) == QDialog::Accepted) {
         const QString formula = dialog.getFormulaString();
         const int target = dialog.getColumn();
-        // The values are stored once; the column keeps its type.
-        writeFormulaToColumn(target, formula, true);
+        // The values are stored once; the column keeps its type. A request that makes
+        // nothing changes nothing and says why.
+        QString why;
+        if (!writeFormulaToColumn(target, formula, true, &why))
+            explainNothingMade(target, formula, why);
     }
     if (boundPage)
         boundPage->setModified(true);

@@ -14,6 +14,14 @@ public:
     static constexpr int StreamCount = 256;
     static constexpr int Modulus = 2147483647;
     static constexpr int Multiplier = 48271;
+    // The largest number of trials, population, degrees of freedom, die faces or
+    // Poisson mean that the variates take: every draw up to it is exact and its result
+    // fits an int. Callers refuse larger ones.
+    static constexpr int MaxSize = 1000000000;
+    // Up to this size a variate keeps its one-by-one method (a sum of single draws, a
+    // count of arrivals, a draw per item); above it a method whose work does not grow
+    // with the size takes over.
+    static constexpr int OneByOneLimit = 10000;
 
     // Seeds the small platform generator from the seconds since local midnight and
     // plants the streams from its first value.
@@ -38,10 +46,16 @@ public:
     double student(int n);
     int hypergeometric(int draws, int successes, int population);
     int diceRoll(int f1, int f2, int f3, int f4, int f5, int f6);
+    double gamma(double a);          // shape a > 0, scale 1
+    double beta(double a, double b); // shapes a, b > 0
 
 private:
     int clockSeed() const;
     int failuresBeforeStop(double p); // one draw: whole part of ln(1 - u) / ln p
+    int binomialBySplitting(int n, double p);
+    int poissonBySplitting(double m);
+    int arrivalsBefore(double m);    // unit-rate arrivals before m, counted one by one
+    int hypergeometricByRatio(int draws, int successes, int population);
 
     std::array<int, StreamCount> m_seeds{};
     int m_stream = 0;

@@ -55,6 +55,13 @@ void TabulonEvaluate::setFormula(const QString &text)
     rowLimit = 10000;
     companionColumn = -1;
     clearTarget = true;
+    noValueReason.clear();
+}
+
+void TabulonEvaluate::noteNoValue(const QString &reason)
+{
+    if (noValueReason.isEmpty())
+        noValueReason = reason;
 }
 
 int TabulonEvaluate::toPostfix()

@@ -214,6 +214,10 @@ public:
     int rowLimit = 10000;      // rows (from row 0) the caller should evaluate and fill
     bool clearTarget = true;   // clear the target column before filling it
     int companionColumn = 0;   // a second column the formula fills (-1: none)
+    // Why a generator of the formula gave no value in a row it was asked for (its
+    // arguments out of range, nothing to generate); the first reason since setFormula,
+    // empty when every generator gave its values.
+    QString noValueReason;
 
     double rowCarry[3] = {0.0, 0.0, 0.0}; // terms carried from row to row
     QString formula;
@@ -226,6 +230,8 @@ public:
     KvRandomStreams randomStreams;
 
 private:
+    // Keeps the first reason why a generator gave no value.
+    void noteNoValue(const QString &reason);
     // Applies the function with the given code: pops its arguments, pushes its result.
     void evaluateFunction(int code, TbnValueStack &stack, TbnEvalContext &context);
     // The functions whose value at a row depends on that row alone (elementary maths,

@@ -97,10 +97,23 @@ int countArgument(double x)
     return tbnClampCount(x);
 }
 
-// A trial or population number of a generator, truncated into 0..10000.
-int trialArgument(double x)
+// The rows whose index lies below a count compared as a number (2.5 admits the rows
+// 0 to 2), at most 10000; a missing or unreadable count admits none.
+int rowsBelow(double x)
 {
-    return tbnClampCount(x);
+    if (tbnIsMissing(x) || std::isnan(x))
+        return 0;
+    return tbnClampCount(std::ceil(x));
+}
+
+// A size argument of a generator (trials, items, degrees of freedom, die faces): its
+// whole part, 0 for a negative or unreadable one; -1 when it lies beyond the sizes
+// that the variates draw exactly.
+int sizeArgument(double x)
+{
+    if (std::trunc(x) > KvRandomStreams::MaxSize)
+        return -1;
+    return tbnTruncClamp(x, 0, KvRandomStreams::MaxSize);
 }
 
 } // namespace
@@ -210,13 +223,29 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         return false;
     }
 
-    const int count = countArgument(stack.popValue());
+    const double countValue = stack.popValue();
+    // The equally likely, Bernoulli and binomial draws compare the row with the count
+    // itself; the others take its whole part.
+    const bool comparesCount = code == TbnTokRandBetween || code == TbnTokRandBernoulli
+        || code == TbnTokRandBinomial;
+    const int count = comparesCount ? rowsBelow(countValue) : countArgument(countValue);
     double args[6] = {0, 0, 0, 0, 0, 0};
     const int n = tbnTokenArgumentCount(code) - 1;
     for (int k = n - 1; k >= 0; --k)
         args[k] = stack.popValue();
     rowLimit = count;
     const bool inRange = row < count;
+    if (tbnIsMissing(countValue) || std::isnan(countValue))
+        noteNoValue(tr("The number of values to generate must be a plain number, such as 50."));
+    else if (count < 1)
+        noteNoValue(tr("The number of values to generate must be at least 1."));
+    // Why a row in range gets no value; a row beyond the count gets none anyway.
+    const auto refuse = [&](const QString &why) {
+        if (inRange)
+            noteNoValue(why);
+    };
+    const QString largest = QString::number(KvRandomStreams::MaxSize);
+    const QString probabilityRange = tr("The probability of success must lie from 0 to 1.");
     KvRandomStreams &rs = randomStreams;
     double result = Tbn_MISSING_VALUE;
 
@@ -228,72 +257,110 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         result = rs.random(); // drawn at every row
         break;
     case TbnTokRandBetween:
-        if (inRange)
+        if (!(std::fabs(std::trunc(args[0])) <= KvRandomStreams::MaxSize
+              && std::fabs(std::trunc(args[1])) <= KvRandomStreams::MaxSize))
+            refuse(tr("The low and high integers must lie from -%1 to %1.").arg(largest));
+        else if (inRange)
             result = rs.equilikely(tbnTruncToInt(args[0]), tbnTruncToInt(args[1]));
         break;
     case TbnTokRandNormal:
         result = std::floor(rs.normal(args[0], args[1]) * 100 + 0.5) / 100; // drawn at every row
         break;
-    case TbnTokRandBinomial:
-        if (inRange && args[1] >= 0 && args[1] <= 1)
-            result = rs.binomial(trialArgument(args[0]), args[1]);
+    case TbnTokRandBinomial: {
+        const int trials = sizeArgument(args[0]);
+        if (!(args[1] >= 0 && args[1] <= 1))
+            refuse(probabilityRange);
+        else if (trials < 0)
+            refuse(tr("The number of attempts must be at most %1.").arg(largest));
+        else if (inRange)
+            result = rs.binomial(trials, args[1]);
         break;
+    }
     case TbnTokRandHypergeometric: {
-        const int draws = trialArgument(args[0]);
-        const int population = trialArgument(args[1]);
-        const int successes = trialArgument(args[2]);
-        if (inRange && population >= successes && population >= draws)
+        const int draws = sizeArgument(args[0]);
+        const int population = sizeArgument(args[1]);
+        const int successes = sizeArgument(args[2]);
+        if (draws < 0 || population < 0 || successes < 0)
+            refuse(tr("The numbers of items must be at most %1.").arg(largest));
+        else if (!(population >= successes && population >= draws))
+            refuse(tr("The numbers of items representing a success and of items drawn must "
+                      "not exceed the total number of items."));
+        else if (inRange)
             result = rs.hypergeometric(draws, successes, population);
         break;
     }
     case TbnTokRandGeometric:
         // p is the chance of success at each trial; with none there is no first success.
-        if (inRange && args[0] > 0 && args[0] <= 1)
+        if (!(args[0] > 0 && args[0] <= 1))
+            refuse(tr("The probability of success must be above 0 and at most 1."));
+        else if (inRange)
             // The count of trials saturates with the count of failures: adding 1 to a
             // saturated int would wrap to a negative count.
             result = std::min(double(rs.geometric(1 - args[0])) + 1.0, double(INT_MAX));
         break;
     case TbnTokRandBernoulli:
-        if (inRange && args[0] >= 0 && args[0] <= 1)
+        if (!(args[0] >= 0 && args[0] <= 1))
+            refuse(probabilityRange);
+        else if (inRange)
             result = rs.bernoulli(args[0]);
         break;
     case TbnTokRandNegBinomial: {
         // Successes wanted r and the chance of success p: r + the failures before them.
         const int r = tbnTruncToInt(args[0]);
         const double p = args[1];
-        if (inRange && p >= 0.01 && p <= 1 && r >= 4 && r <= 100)
+        if (!(p >= 0.01 && p <= 1 && r >= 4 && r <= 100))
+            refuse(tr("The number of successes required must lie from 4 to 100 and the "
+                      "probability of success from 0.01 to 1."));
+        else if (inRange)
             result = r + static_cast<double>(rs.negBinomial(r, 1 - p));
         break;
     }
     case TbnTokRandPoisson:
-        // Arrivals are counted one by one: a mean beyond the count limit is refused.
-        if (inRange && args[0] >= 0 && args[0] <= Tbn_MAX_COUNT)
+        if (!(args[0] >= 0 && args[0] <= KvRandomStreams::MaxSize))
+            refuse(tr("The average number of successes must lie from 0 to %1.").arg(largest));
+        else if (inRange)
             result = rs.poisson(args[0]);
         break;
     case TbnTokRandExponential: {
         const double x = rs.exponential(args[0]); // drawn at every row
         if (args[0] > 0)
             result = x;
+        else
+            refuse(tr("The rate parameter must be above 0."));
         break;
     }
     case TbnTokRandLognormal: {
         const double x = rs.lognormal(args[0], args[1]); // drawn at every row
         if (args[1] > 0)
             result = checked(x);
+        else
+            refuse(tr("The standard deviation must be above 0."));
         break;
     }
     case TbnTokRandChiSquared: case TbnTokRandStudent: {
-        const int df = trialArgument(args[0]);
-        const double x = code == TbnTokRandChiSquared ? rs.chisquare(df) : rs.student(df); // every row
-        if (args[0] >= 1)
+        // Beyond the largest size nothing is drawn.
+        const int df = sizeArgument(args[0]);
+        const int drawn = std::max(df, 0);
+        const double x = code == TbnTokRandChiSquared ? rs.chisquare(drawn) : rs.student(drawn); // every row
+        if (df >= 1)
             result = x;
+        else
+            refuse(tr("The degrees of freedom must lie from 1 to %1.").arg(largest));
         break;
     }
-    case TbnTokDiceRoll:
-        if (inRange)
-            result = rs.diceRoll(trialArgument(args[0]), trialArgument(args[1]), trialArgument(args[2]),
-                                 trialArgument(args[3]), trialArgument(args[4]), trialArgument(args[5]));
+    case TbnTokDiceRoll: {
+        int faces[6];
+        bool sized = true;
+        for (int k = 0; k < 6; ++k) {
+            faces[k] = sizeArgument(args[k]);
+            sized = sized && faces[k] >= 0;
+        }
+        if (!sized)
+            refuse(tr("A die may have at most %1 faces.").arg(largest));
+        else if (inRange)
+            result = rs.diceRoll(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
         break;
+    }
     case TbnTokFibonacci: case TbnTokTribonacci: {
         // The last terms ride in rowCarry from row to row.
         const int terms = code == TbnTokFibonacci ? 2 : 3;

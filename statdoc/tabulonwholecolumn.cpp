@@ -708,17 +708,39 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         for (int k = 1; k <= 9; ++k)
             anyMissing = anyMissing || tbnIsMissing(a[k]) || a[k] != a[k];
         const int count = anyMissing ? 0 : tbnClampCount(a[9]);
-        bool ok;
-        int yColumn = -1;
+        QString why; // empty when the arguments make a series
+        const int yColumn = code == TbnTokBiDataGen && !tbnIsMissing(a[1]) ? tbnTruncToInt(a[1]) : -1;
+        if (anyMissing) {
+            why = tr("Every argument must be a number.");
+        } else if (code == TbnTokBiDataGen) {
+            if (count < 1)
+                why = tr("The number of data points must be at least 1.");
+            else if (a[4] == 0 && a[5] == 0 && a[6] == 0)
+                why = tr("a, b and c must not all be 0.");
+            else if (!(a[3] > a[2]))
+                why = tr("Low x must be less than high x.");
+            else if (!(a[8] > 0 && a[8] <= 1))
+                why = tr("The target r must be above 0 and at most 1: for a negative "
+                         "correlation make b negative.");
+            else if (!isLetterColumn(yColumn))
+                why = tr("The y data must go into one of the columns A to Z.");
+        } else {
+            // The cycle repeats within the rows of a column.
+            const int cycle = tbnTruncToInt(a[1]);
+            if (count < 1)
+                why = tr("The number of data points must be at least 1.");
+            else if (a[2] == 0 && a[3] == 0 && a[4] == 0)
+                why = tr("a, b and c must not all be 0.");
+            else if (!(cycle >= 1 && cycle <= Tbn_MAX_COUNT))
+                why = tr("The cycle length must be a whole number from 1 to %1.").arg(Tbn_MAX_COUNT);
+        }
         if (code == TbnTokBiDataGen) {
-            yColumn = tbnIsMissing(a[1]) ? -1 : tbnTruncToInt(a[1]);
             rowLimit = count;
             companionColumn = isLetterColumn(yColumn) ? yColumn : -1;
-            ok = count >= 1 && (a[4] != 0 || a[5] != 0 || a[6] != 0) && a[3] > a[2]
-                && a[8] > 0 && a[8] <= 1 && isLetterColumn(yColumn);
-        } else {
-            ok = count >= 1 && !(a[2] == 0 && a[3] == 0 && a[4] == 0);
         }
+        const bool ok = why.isEmpty();
+        if (!ok)
+            noteNoValue(why);
         if (row == 0) {
             scratchColumn1.clear();
             if (code == TbnTokBiDataGen) {

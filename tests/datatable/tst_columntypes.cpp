@@ -414,6 +414,46 @@ private slots:
         QCOMPARE(int(page.col(D).userType()), userType);
     }
 
+    // Values asked for once that the formula cannot make leave the column as it was,
+    // with no undo step, and a message says why; kept as a formula column, the formula
+    // stays (to fill as the columns it reads do).
+    void formulaMakingNothing_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QStringList>("values"); // D's rows 0..2 afterwards
+        QTest::addColumn<int>("messages");
+        QTest::newRow("values once") << false << QStringList{ "7", "8", "" } << 1;
+        QTest::newRow("formula column") << true << QStringList{ "", "", "" } << 0;
+    }
+
+    void formulaMakingNothing()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QStringList, values);
+        QFETCH(int, messages);
+        Page page;
+        fill(page.col(D), { "7", "8" });
+        TbnDataTable table;
+        table.setGraphic(&page);
+        TbnTest::DialogResponder answers;
+        answers.setExecHandler([&](QDialog *dialog) {
+            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
+            f->formula()->setText(QStringLiteral("RANDPOISSON(2000000000,5)"));
+            f->formulaColumn()->setChecked(ticked);
+            return int(QDialog::Accepted);
+        });
+        table.openFormulaDialog(0, D);
+        QCOMPARE(gridTexts(table, D, 3), values);
+        QCOMPARE(documentTexts(page.col(D), 3), values);
+        QCOMPARE(page.undoStack()->undoCount() > 0, ticked);
+        QCOMPARE(answers.messages().size(), messages);
+        if (messages)
+            QVERIFY2(answers.messages().first().contains(
+                         "Nothing was generated, so column D was left as it was.\n\nThe average number "
+                         "of successes must lie from 0 to 1000000000."),
+                     qPrintable(answers.messages().first()));
+    }
+
     // A formula column is offered with its formula and a ticked box, and keeps its cells
     // up to date after OK.
     void formulaColumnKeptComputed()

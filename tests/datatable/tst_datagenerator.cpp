@@ -15,6 +15,7 @@
 #include "tbndatagentoolbar.h"
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
+#include "tbngeneratorpages.h"
 #include "tbntablepage.h"
 
 // The data generator dialog, its dice page, the generation toolbar and the data table's
@@ -85,6 +86,27 @@ void checkDiceSums(TbnDataTable &table, int column, int rows, int low, int high)
         QVERIFY(v >= low && v <= high);
     }
     QCOMPARE(table.cellText(rows, column), QString());
+}
+
+// Answers the generator dialog: its page of the given class made current, the edits
+// applied, OK.
+void answerWithPage(TbnTest::DialogResponder &answers, const QString &pageClass, const QStringList &edits)
+{
+    answers.setExecHandler([pageClass, edits](QDialog *d) {
+        auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (KvPropertiesPage *p : dialog->pages()) {
+            if (QLatin1String(p->metaObject()->className()) == pageClass) {
+                dialog->setCurrentPage(p);
+                if (!TbnTest::editGeneratorPage(p, edits))
+                    qFatal("a field of %s is missing", qPrintable(pageClass));
+                return int(QDialog::Accepted);
+            }
+        }
+        qFatal("no page %s", qPrintable(pageClass));
+        return int(QDialog::Rejected);
+    });
 }
 
 } // namespace
@@ -410,6 +432,95 @@ private slots:
             QVERIFY(v >= 1 && v <= 6);
         }
         QCOMPARE(table.cellText(3, A), QString());
+    }
+
+    // A request that makes nothing leaves the target column, and the y column of
+    // bivariate data, as they were: no undo step, and a message says why.
+    void nothingMadeKeepsTheColumns_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("reason");
+        const QString cycle = QStringLiteral("cycle length must be a whole number from 1 to 10000");
+        QTest::newRow("cycle length 0") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=0" } << cycle;
+        QTest::newRow("cycle length -3") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=-3" } << cycle;
+        QTest::newRow("cycle length 20000") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=20000" } << cycle;
+        QTest::newRow("normal, count 1e12") << "KvPageRandNormal" << QStringList{ "numberTrials=1e12" }
+                                            << "must be a plain number, such as 50";
+        QTest::newRow("low x above high x") << "KvPageRandBivariate" << QStringList{ "low=10", "high=0" }
+                                            << "Low x must be less than high x";
+        QTest::newRow("negative r") << "KvPageRandBivariate" << QStringList{ "r=-0.5" }
+                                    << "target r must be above 0";
+        QTest::newRow("poisson mean beyond the largest") << "KvPageRandPoisson" << QStringList{ "successes=2000000000" }
+                                                         << "from 0 to 1000000000";
+        QTest::newRow("no values asked") << "KvPageRandBetween" << QStringList{ "numberTrials=0" } << "at least 1";
+    }
+
+    void nothingMadeKeepsTheColumns()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, edits);
+        QFETCH(QString, reason);
+        Page sheet;
+        TbnDataTable table;
+        table.setGraphic(&sheet);
+        const QStringList a = { "1", "2", "3", "4", "5" };
+        const QStringList b = { "10", "apple", "12" };
+        for (int r = 0; r < a.size(); ++r)
+            TbnTest::type(table, r, A, a.at(r));
+        for (int r = 0; r < b.size(); ++r)
+            TbnTest::type(table, r, A + 1, b.at(r));
+        table.setCurrentCell(0, A);
+        const int groups = sheet.undoStack()->currentGroup();
+        TbnTest::DialogResponder answers;
+        if (page == QLatin1String("KvPageRandBivariate"))
+            edits << "columnReferencex=A" << "columnReferencey=B";
+        else
+            edits << "columnReference=A";
+        answerWithPage(answers, page, edits);
+        table.generatePDF();
+        QCOMPARE(answers.dialogsRun(), 1);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(table.cellText(r, A), r < a.size() ? a.at(r) : QString());
+            QCOMPARE(table.cellText(r, A + 1), r < b.size() ? b.at(r) : QString());
+        }
+        QCOMPARE(sheet.col(A).valueForRow(2).value, 3.0);
+        QCOMPARE(sheet.col(A + 1).valueForRow(2).value, 12.0);
+        QCOMPARE(sheet.undoStack()->currentGroup(), groups);
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("Nothing was generated, so column A was left as it was."),
+                 qPrintable(answers.messages().first()));
+        QVERIFY2(answers.messages().first().contains(reason), qPrintable(answers.messages().first()));
+    }
+
+    // A number of values of 2.5 fills three rows on the pages whose functions compare
+    // the row with the number itself, two on those that cut it first.
+    void fractionalCounts_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("equally likely") << "KvPageRandBetween" << 3;
+        QTest::newRow("bernoulli") << "KvPageRandBernoulli" << 3;
+        QTest::newRow("binomial") << "KvPageRandBinomial" << 3;
+        QTest::newRow("hypergeometric") << "KvPageRandHyperGeometric" << 2;
+        QTest::newRow("geometric") << "KvPageRandGeometric" << 2;
+        QTest::newRow("negative binomial") << "KvPageRandNegBinomial" << 2;
+        QTest::newRow("poisson") << "KvPageRandPoisson" << 2;
+    }
+
+    void fractionalCounts()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, rows);
+        Page sheet;
+        TbnDataTable table;
+        table.setGraphic(&sheet);
+        TbnTest::DialogResponder answers;
+        answerWithPage(answers, page, { "numberTrials=2.5", "columnReference=C" });
+        table.generatePDF();
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(table.cellText(r, C).isEmpty(), r >= rows);
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     void toolbarShape()

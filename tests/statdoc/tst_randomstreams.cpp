@@ -151,6 +151,27 @@ private slots:
         KvRandomStreams g = seeded(987654);
         QCOMPARE(drawsOf(g, call), draws);
     }
+    // A draw of the largest size takes a few hundred uniform values at most, not one
+    // per trial, item or arrival.
+    void largestSizesTakeFewDraws_data()
+    {
+        QTest::addColumn<std::function<void(KvRandomStreams &)>>("call");
+        using F = std::function<void(KvRandomStreams &)>;
+        const int n = KvRandomStreams::MaxSize;
+        QTest::newRow("binomial") << F([n](KvRandomStreams &g) { QVERIFY(g.binomial(n, 0.5) > 0); });
+        QTest::newRow("poisson") << F([n](KvRandomStreams &g) { QVERIFY(g.poisson(n) > 0); });
+        QTest::newRow("hypergeometric") << F([n](KvRandomStreams &g) { QVERIFY(g.hypergeometric(n / 2, n / 2, n) > 0); });
+        QTest::newRow("chisquare") << F([n](KvRandomStreams &g) { QVERIFY(g.chisquare(n) > 0); });
+    }
+    void largestSizesTakeFewDraws()
+    {
+        QFETCH(std::function<void(KvRandomStreams &)>, call);
+        KvRandomStreams g = seeded(4711);
+        for (int i = 0; i < 20; ++i) {
+            const int draws = drawsOf(g, call);
+            QVERIFY2(draws >= 1 && draws <= 1000, qPrintable(QString::number(draws)));
+        }
+    }
     void poissonDrawsOneMoreThanItCounts()
     {
         KvRandomStreams g = seeded(42);
@@ -242,6 +263,22 @@ private slots:
         QTest::newRow("student 5") << F([](KvRandomStreams &g) { return g.student(5); }) << 0.0 << 5.0 / 3;
         QTest::newRow("hypergeometric 10 of 100 with 30") << F([](KvRandomStreams &g) { return double(g.hypergeometric(10, 30, 100)); }) << 3.0 << 10 * 0.3 * 0.7 * 90.0 / 99.0;
         QTest::newRow("two dice") << F([](KvRandomStreams &g) { return double(g.diceRoll(6, 6, 0, 0, 0, 0)); }) << 7.0 << 35.0 / 6;
+        // Above 10000 the sizes are split or drawn through gamma values: n p, n p (1 - p);
+        // m, m; n m / N, n (m/N) (1 - m/N) (N - n) / (N - 1); k, 2k; df / (df - 2).
+        QTest::newRow("binomial a billion 0.3") << F([](KvRandomStreams &g) { return double(g.binomial(1000000000, 0.3)); }) << 3e8 << 2.1e8;
+        QTest::newRow("binomial 50000 0.01") << F([](KvRandomStreams &g) { return double(g.binomial(50000, 0.01)); }) << 500.0 << 495.0;
+        QTest::newRow("poisson 500 million") << F([](KvRandomStreams &g) { return double(g.poisson(5e8)); }) << 5e8 << 5e8;
+        QTest::newRow("poisson 10000.5") << F([](KvRandomStreams &g) { return double(g.poisson(10000.5)); }) << 10000.5 << 10000.5;
+        QTest::newRow("hypergeometric 20000 of 100000 with 30000") << F([](KvRandomStreams &g) { return double(g.hypergeometric(20000, 30000, 100000)); })
+                                                                 << 6000.0 << 4200.0 * 80000.0 / 99999.0;
+        QTest::newRow("hypergeometric 60000 of 100000 with 70000") << F([](KvRandomStreams &g) { return double(g.hypergeometric(60000, 70000, 100000)); })
+                                                                 << 42000.0 << 12600.0 * 40000.0 / 99999.0;
+        QTest::newRow("chisquare 12000") << F([](KvRandomStreams &g) { return g.chisquare(12000); }) << 12000.0 << 24000.0;
+        QTest::newRow("student 20000") << F([](KvRandomStreams &g) { return g.student(20000); }) << 0.0 << 20000.0 / 19998.0;
+        QTest::newRow("gamma 0.5") << F([](KvRandomStreams &g) { return g.gamma(0.5); }) << 0.5 << 0.5;
+        QTest::newRow("gamma 7.5") << F([](KvRandomStreams &g) { return g.gamma(7.5); }) << 7.5 << 7.5;
+        // a / (a + b) and a b / ((a + b)^2 (a + b + 1))
+        QTest::newRow("beta 2 3") << F([](KvRandomStreams &g) { return g.beta(2, 3); }) << 0.4 << 0.04;
     }
     void moments()
     {

@@ -275,6 +275,125 @@ private slots:
             QVERIFY2(v >= low && v <= high, qPrintable(formula + QStringLiteral(": ") + QString::number(v)));
         QCOMPARE(evaluateRows(ev, formula, page, 11).last(), M); // beyond the count
     }
+
+    // Sizes above 10000 are drawn as asked, not cut: the mean and the standard
+    // deviation of the values lie within four standard errors of the distribution's
+    // (the mean's error sd / sqrt(n), the sd's about sd / sqrt(2n)).
+    void drawsAtLargeSizes_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("sd");
+        // binomial: n p and sqrt(n p (1 - p))
+        QTest::newRow("binomial 12000") << "RANDBINOMIAL(12000,0.5,1000)" << 1000 << 6000.0 << std::sqrt(3000.0);
+        QTest::newRow("binomial 20000") << "RANDBINOMIAL(20000,0.5,1000)" << 1000 << 10000.0 << std::sqrt(5000.0);
+        QTest::newRow("binomial a billion") << "RANDBINOMIAL(1000000000,0.3,1000)" << 1000 << 3e8 << std::sqrt(2.1e8);
+        // hypergeometric: n m / N and sqrt(n (m/N) (1 - m/N) (N - n) / (N - 1))
+        QTest::newRow("hypergeometric 10 of 50000")
+            << "RANDHYPERGEOMETRIC(10,50000,20000,1000)" << 1000 << 4.0 << std::sqrt(2.4 * 49990.0 / 49999.0);
+        QTest::newRow("hypergeometric 10 of 12000")
+            << "RANDHYPERGEOMETRIC(10,12000,6000,1000)" << 1000 << 5.0 << std::sqrt(2.5 * 11990.0 / 11999.0);
+        QTest::newRow("hypergeometric 20000 of 100000")
+            << "RANDHYPERGEOMETRIC(20000,100000,30000,1000)" << 1000 << 6000.0 << std::sqrt(4200.0 * 80000.0 / 99999.0);
+        QTest::newRow("hypergeometric 60000 of 100000, successes the majority")
+            << "RANDHYPERGEOMETRIC(60000,100000,70000,1000)" << 1000 << 42000.0 << std::sqrt(12600.0 * 40000.0 / 99999.0);
+        // chi-squared: k and sqrt(2k)
+        QTest::newRow("chi-squared 12000") << "RANDCHISQUARED(12000,200)" << 200 << 12000.0 << std::sqrt(24000.0);
+        // Poisson: m and sqrt(m)
+        QTest::newRow("poisson 20000") << "RANDPOISSON(20000,200)" << 200 << 20000.0 << std::sqrt(20000.0);
+        QTest::newRow("poisson 500 million") << "RANDPOISSON(500000000,1000)" << 1000 << 5e8 << std::sqrt(5e8);
+        // one die of f faces: (f + 1) / 2 and sqrt((f^2 - 1) / 12)
+        QTest::newRow("die of 20000 faces") << "DICEROLL(20000,0,0,0,0,0,1000)" << 1000 << 10000.5
+                                             << std::sqrt((20000.0 * 20000.0 - 1) / 12);
+    }
+
+    void drawsAtLargeSizes()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, rows);
+        QFETCH(double, mean);
+        QFETCH(double, sd);
+        Page page;
+        TabulonEvaluate ev;
+        ev.randomStreams.putSeed(20261217);
+        const QVector<double> values = evaluateRows(ev, formula, page, rows);
+        QCOMPARE(ev.rowLimit, rows);
+        QCOMPARE(ev.noValueReason, QString());
+        double sum = 0;
+        for (double v : values) {
+            QVERIFY(v != M);
+            sum += v;
+        }
+        const double m = sum / rows;
+        double squares = 0;
+        for (double v : values)
+            squares += (v - m) * (v - m);
+        const double s = std::sqrt(squares / (rows - 1));
+        QVERIFY2(std::fabs(m - mean) < 4 * sd / std::sqrt(double(rows)), qPrintable(QString("mean %1").arg(m, 0, 'f', 3)));
+        QVERIFY2(std::fabs(s - sd) < 4 * sd / std::sqrt(2.0 * rows), qPrintable(QString("sd %1").arg(s, 0, 'f', 3)));
+    }
+
+    // Sizes beyond those drawn exactly are refused, never cut: no row gets a value and
+    // the evaluator says why.
+    void sizesBeyondTheLargestAreRefused_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binomial") << "RANDBINOMIAL(1500000000,0.5,10)" << "attempts must be at most 1000000000";
+        QTest::newRow("hypergeometric") << "RANDHYPERGEOMETRIC(10,3000000000,5,10)" << "items must be at most 1000000000";
+        QTest::newRow("poisson") << "RANDPOISSON(2000000000,10)" << "from 0 to 1000000000";
+        QTest::newRow("chi-squared") << "RANDCHISQUARED(2000000000,10)" << "from 1 to 1000000000";
+        QTest::newRow("die") << "DICEROLL(6,2000000000,0,0,0,0,10)" << "at most 1000000000 faces";
+        QTest::newRow("between") << "RANDBETWEEN(1,3000000000,10)" << "from -1000000000 to 1000000000";
+        QTest::newRow("probability") << "RANDBERNOULLI(1.5,10)" << "probability of success must lie from 0 to 1";
+        QTest::newRow("no values") << "RANDPOISSON(3,0)" << "at least 1";
+    }
+
+    void sizesBeyondTheLargestAreRefused()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, reason);
+        Page page;
+        TabulonEvaluate ev;
+        for (double v : evaluateRows(ev, formula, page, 10))
+            QCOMPARE(v, M);
+        QVERIFY2(ev.noValueReason.contains(reason), qPrintable(ev.noValueReason));
+        // A new formula starts without a reason.
+        evaluateRows(ev, QStringLiteral("RANDPOISSON(3,10)"), page, 10);
+        QCOMPARE(ev.noValueReason, QString());
+    }
+
+    // The equally likely, Bernoulli and binomial draws compare the row with the count
+    // itself, so 2.5 gives the rows 0 to 2; the others cut it to 2 first.
+    void fractionalCounts_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("equally likely") << "RANDBETWEEN(1,6,2.5)" << 3;
+        QTest::newRow("bernoulli") << "RANDBERNOULLI(0.5,2.5)" << 3;
+        QTest::newRow("binomial") << "RANDBINOMIAL(10,0.5,2.5)" << 3;
+        QTest::newRow("binomial just above") << "RANDBINOMIAL(10,0.5,2.01)" << 3;
+        QTest::newRow("binomial whole") << "RANDBINOMIAL(10,0.5,3)" << 3;
+        QTest::newRow("bernoulli below 1") << "RANDBERNOULLI(0.5,0.5)" << 1;
+        QTest::newRow("bernoulli negative") << "RANDBERNOULLI(0.5,-0.5)" << 0;
+        QTest::newRow("hypergeometric") << "RANDHYPERGEOMETRIC(5,10,5,2.5)" << 2;
+        QTest::newRow("geometric") << "RANDGEOMETRIC(0.5,2.5)" << 2;
+        QTest::newRow("negative binomial") << "RANDNEGBINOMIAL(10,0.5,2.5)" << 2;
+        QTest::newRow("poisson") << "RANDPOISSON(2,2.5)" << 2;
+    }
+
+    void fractionalCounts()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, rows);
+        Page page;
+        TabulonEvaluate ev;
+        const QVector<double> values = evaluateRows(ev, formula, page, 5);
+        QCOMPARE(ev.rowLimit, rows);
+        for (int r = 0; r < 5; ++r)
+            QVERIFY2((values.at(r) != M) == (r < rows), qPrintable(QString("row %1").arg(r)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRowFunctions)
