@@ -94,15 +94,27 @@ void setValueFromTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
     col.setValueFromText(row, text);
 }
 
+// The stronger of two kinds: a mask over a highlight over none.
+int strongerKind(int a, int b)
+{
+    return std::max(a & TbnCellKindMask, b & TbnCellKindMask);
+}
+
 // A formula's result stored into its cell. A formula over whole columns hands on the
 // kinds of the cells it reorders or gathers (a sorted copy keeps its masked cells
 // masked, wherever they land). Any other formula brings no kind of its own, and the
 // cell keeps the highlight or mask the user gave it: evaluating the column again, as
 // every undo, redo and full recalculation does, must not take it away.
-void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns)
+// The rows of a table a formula writes with its counts beside it (counts: the
+// frequency column right of it, else null) are rebuilt at every evaluation; the count
+// cells keep the marks the user gave the rows, and each row's value shows them too.
+void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns,
+                        const TabulonColumn3 *counts)
 {
     if (!wholeColumns)
         result.kind = col.kindByte(row) & TbnCellKindMask;
+    else if (counts)
+        result.kind = quint8(strongerKind(result.kind, counts->kindByte(row)));
     col.setCellValue(row, result);
 }
 
@@ -423,8 +435,10 @@ void TbnDataTable::commitCell(int row, int column)
         col.invalidateStatistics();
         if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
             const double f = parseNumber(cellText(row, column + 1), true);
+            // The count keeps its own highlight or mask: marking a row marks both of its
+            // cells, and a commit (after a type change, a page switch, opening the
+            // file) must not take a mark from either.
             col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
-            doc->columns[column + 1].setKind(row, col.kindByte(row) & TbnCellKindMask);
         } else if (col.cellForRow(row).value != Tbn_MISSING_VALUE) {
             col.setFrequency(row, 1);
         }
@@ -549,12 +563,25 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
         evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
-            storeFormulaResult(col, b, v, wholeColumns);
+            storeFormulaResult(col, b, v, wholeColumns, formulaCountsBeside(column));
         refreshCell(b, column, false);
     }
     weighByCountsBeside(column, first, last);
     settleComputedCounts(column, first, last);
     col.invalidateStatistics();
+}
+
+TabulonColumn3 *TbnDataTable::formulaCountsBeside(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column) || column == LastColumn)
+        return nullptr;
+    const TabulonColumn3 &values = doc->columns[column];
+    TabulonColumn3 &counts = doc->columns[column + 1];
+    if (values.userType() != TbnColumnFormula || values.formula.isEmpty()
+        || counts.type() != TbnColumnFrequency)
+        return nullptr;
+    return &counts;
 }
 
 void TbnDataTable::settleComputedCounts(int column, int first, int last)
@@ -770,7 +797,7 @@ bool TbnDataTable::evaluateFormulaColumns()
             evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
             for (int b = 0; b <= used; ++b) {
                 if (values.at(b) != Tbn_NO_RESULT)
-                    storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
+                    storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false, nullptr);
             }
         } else {
             // A formula over whole columns also reaches the rows it produces (a table of
@@ -782,7 +809,7 @@ bool TbnDataTable::evaluateFormulaColumns()
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
                 if (v.value != Tbn_NO_RESULT)
-                    storeFormulaResult(col, b, v, wholeColumns);
+                    storeFormulaResult(col, b, v, wholeColumns, formulaCountsBeside(i));
             }
         }
         weighByCountsBeside(i, 0, LastRow);

@@ -602,7 +602,8 @@ private slots:
         QCOMPARE(f.frequency, 5.0);
     }
 
-    // A frequency column to the right gives a typed cell its weight and takes its kind.
+    // A frequency column to the right gives a typed cell its weight; each keeps its own
+    // kind (marking a row marks both of its cells).
     void frequencyNeighbourGivesWeight()
     {
         Page page;
@@ -616,7 +617,8 @@ private slots:
         const TabulonCell cell = page.col(B).cellForRow(3);
         QCOMPARE(cell.text, QStringLiteral("abc"));
         QCOMPARE(cell.frequency, 3.0);
-        QCOMPARE(page.col(C).kindByte(3) & TbnCellKindMask, int(TbnCellHighlighted));
+        QCOMPARE(page.col(B).kindByte(3) & TbnCellKindMask, int(TbnCellHighlighted));
+        QCOMPARE(page.col(C).kindByte(3) & TbnCellKindMask, int(TbnCellNormal));
     }
 
     // A group column in Z has no neighbour: the row-number column is never written.
@@ -1172,7 +1174,7 @@ private slots:
         QTest::newRow("sort keyed on counts and written into classes, then a mask")
             << "" << "A:3=1-5; delete C:4 A:5; C:1=5-10; D:2=abc; column C sort(B); B:2=1; mask A:2 A:5; D:5=0"
             << QStringList({ "C1 -" })
-            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=1",
+            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=3",
                              "A3 text=1-5 value=1 upper=5 freq=0 kind=3" });
         QTest::newRow("sort keyed on a class column, once and as a column")
             << "" << "C:3=1-5; once B sort(C); redo; redo; B:2=3; undo; column A sort(C); C:2=1-5"
