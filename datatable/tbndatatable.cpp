@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QHash>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -94,28 +95,62 @@ void setValueFromTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
     col.setValueFromText(row, text);
 }
 
-// The stronger of two kinds: a mask over a highlight over none.
-int strongerKind(int a, int b)
-{
-    return std::max(a & TbnCellKindMask, b & TbnCellKindMask);
-}
-
 // A formula's result stored into its cell. A formula over whole columns hands on the
 // kinds of the cells it reorders or gathers (a sorted copy keeps its masked cells
 // masked, wherever they land). Any other formula brings no kind of its own, and the
 // cell keeps the highlight or mask the user gave it: evaluating the column again, as
 // every undo, redo and full recalculation does, must not take it away.
-// The rows of a table a formula writes with its counts beside it (counts: the
-// frequency column right of it, else null) are rebuilt at every evaluation; the count
-// cells keep the marks the user gave the rows, and each row's value shows them too.
-void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns,
-                        const TabulonColumn3 *counts)
+void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool wholeColumns)
 {
     if (!wholeColumns)
         result.kind = col.kindByte(row) & TbnCellKindMask;
-    else if (counts)
-        result.kind = quint8(strongerKind(result.kind, counts->kindByte(row)));
     col.setCellValue(row, result);
+}
+
+// The rows of a table that a formula over whole columns writes with its counts beside
+// it are made again at every evaluation, and may move (a value that comes in above
+// them). The user's marks of those rows are kept in the counts, which the formula never
+// marks: each mark follows the value its row held (a value listed more than once, by
+// its place among the rows of that value), a mark whose value is gone goes with it, and
+// each marked row shows its mark on its value too, over the kind the formula gave it.
+void carryRowMarks(TabulonColumn3 &values, TabulonColumn3 &counts, const QVector<TabulonCell> &valuesBefore)
+{
+    const QVector<TabulonCell> countCells = counts.cells();
+    QVector<int> markedRows;
+    for (const TabulonCell &cell : countCells) {
+        if ((cell.kind & TbnCellKindMask) != TbnCellNormal)
+            markedRows << cell.row;
+    }
+    if (markedRows.isEmpty())
+        return;
+    // Each value text with the number of rows above that held it: its place.
+    const auto places = [](const QVector<TabulonCell> &cells) {
+        QHash<QString, int> seen;
+        QHash<int, QPair<QString, int>> byRow;
+        for (const TabulonCell &cell : cells) {
+            if (!cell.text.isEmpty())
+                byRow.insert(cell.row, qMakePair(cell.text, seen[cell.text]++));
+        }
+        return byRow;
+    };
+    const QHash<int, QPair<QString, int>> before = places(valuesBefore);
+    QHash<QPair<QString, int>, int> marks;
+    for (int row : qAsConst(markedRows)) {
+        const auto place = before.constFind(row);
+        if (place != before.constEnd())
+            marks.insert(place.value(), counts.kindByte(row) & TbnCellKindMask);
+        counts.setKind(row, TbnCellNormal);
+    }
+    const QHash<int, QPair<QString, int>> now = places(values.cells());
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        const auto mark = marks.constFind(it.value());
+        if (mark == marks.constEnd())
+            continue;
+        counts.setKind(it.key(), mark.value());
+        values.setKind(it.key(), std::max(mark.value(), values.kindByte(it.key()) & TbnCellKindMask));
+    }
+    values.invalidateStatistics();
+    counts.invalidateStatistics();
 }
 
 // Records the cell's text as it was before a write into the group the caller opened;
@@ -558,13 +593,18 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
     const bool wholeColumns = evaluator.readsFromRowZero();
+    const QVector<TabulonCell> before = col.cells();
     for (int b = first; b <= last; ++b) {
         TabulonValue v;
         evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
-            storeFormulaResult(col, b, v, wholeColumns, formulaCountsBeside(column));
+            storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
+    }
+    if (wholeColumns && first == 0) {
+        if (TabulonColumn3 *counts = formulaCountsBeside(column))
+            carryRowMarks(col, *counts, before);
     }
     weighByCountsBeside(column, first, last);
     settleComputedCounts(column, first, last);
@@ -797,19 +837,24 @@ bool TbnDataTable::evaluateFormulaColumns()
             evaluator.evaluateValues(doc, 0, used + 1, i, values.data());
             for (int b = 0; b <= used; ++b) {
                 if (values.at(b) != Tbn_NO_RESULT)
-                    storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false, nullptr);
+                    storeFormulaResult(col, b, TabulonEvaluate::plainResult(values.at(b)), false);
             }
         } else {
             // A formula over whole columns also reaches the rows it produces (a table of
             // classes, a generated series), however far the grid has been used: what it
             // gives must not rest on the rows the grid happened to reach before.
             const bool wholeColumns = evaluator.readsFromRowZero();
+            const QVector<TabulonCell> before = col.cells();
             for (int b = 0; b <= used || (wholeColumns && b < std::min(evaluator.rowLimit, RowCount)); ++b) {
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
                 if (v.value != Tbn_NO_RESULT)
-                    storeFormulaResult(col, b, v, wholeColumns, formulaCountsBeside(i));
+                    storeFormulaResult(col, b, v, wholeColumns);
+            }
+            if (wholeColumns) {
+                if (TabulonColumn3 *counts = formulaCountsBeside(i))
+                    carryRowMarks(col, *counts, before);
             }
         }
         weighByCountsBeside(i, 0, LastRow);
