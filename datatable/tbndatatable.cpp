@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QHash>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>

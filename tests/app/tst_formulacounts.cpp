@@ -428,8 +428,12 @@ void TestFormulaCounts::markedRowOfATable_data()
     // The second row of each table marked; then 1 typed into F5 with the weight 1 (n 11,
     // sum 41), which a table lists first or last.
     const int mask = TbnCellMasked, highlight = TbnCellHighlighted;
-    for (bool formulaColumn : { false, true }) {
-        const QByteArray how = formulaColumn ? ", formula column" : ", written once";
+    // Written once, the table is the user's data, marked as any other.
+    QTest::newRow("FREQTABLE, mask, written once") << "FREQTABLE(F)" << false << mask
+                                                   << list({ "3", "5", "9" }) << "8 / 3.75" << "8 / 3.75";
+    {
+        const bool formulaColumn = true;
+        const QByteArray how = ", formula column";
         // 5 (count 2) masked: n 8, sum 30, mean 3.75; with the 1: n 9, sum 31.
         QTest::newRow("FREQTABLE, mask" + how) << "FREQTABLE(F)" << formulaColumn << mask
                                                  << list({ "3", "5", "9" }) << "8 / 3.75" << "9 / 3.44444444";
