@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -306,6 +307,46 @@ QString randomBlock(QRandomGenerator &random, int rows, int columns)
     return lines.join(QLatin1Char('\n'));
 }
 
+// What the user has on a page, cell by cell: each cell's text with its number, upper
+// bound and weight, and each mark (an empty cell without a mark is nothing). withNumbers
+// false: the texts and marks alone.
+QStringList pageCells(TabulonData3 *doc, bool withNumbers)
+{
+    const auto number = [](double x) { return tbnIsMissing(x) ? QStringLiteral("-") : QString::number(x, 'g', 17); };
+    QStringList lines;
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        TabulonColumn3 &col = doc->columns[c];
+        col.computeStatistics();
+        for (const TabulonCell &cell : col.cells()) {
+            const int kind = cell.kind & TbnCellKindMask;
+            if (cell.text.isEmpty() && kind == TbnCellNormal)
+                continue;
+            QString line = QStringLiteral("%1%2 \"%3\" kind %4").arg(TbnDataTable::letterOf(c)).arg(cell.row + 1)
+                               .arg(cell.text).arg(kind);
+            if (withNumbers && !cell.text.isEmpty())
+                line += QStringLiteral(" value %1 upper %2 weight %3")
+                            .arg(number(cell.value), number(cell.upper), number(cell.frequency));
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+// The facts of two page lists that differ, one of each side at most a few.
+QString pageDifference(const QStringList &now, const QStringList &expected)
+{
+    QStringList told;
+    for (const QString &fact : now) {
+        if (!expected.contains(fact) && told.size() < 6)
+            told << QStringLiteral("only now: ") + fact;
+    }
+    for (const QString &fact : expected) {
+        if (!now.contains(fact) && told.size() < 12)
+            told << QStringLiteral("expected: ") + fact;
+    }
+    return told.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class TestFormulaRounds : public QObject
@@ -314,6 +355,10 @@ class TestFormulaRounds : public QObject
 
     // One seeded session through the window; its steps are logged for a failure.
     void runSession(quint32 seed, int steps, int largePercent, QStringList &log);
+    // One seeded session of table formulas, marks on their rows and type changes; the
+    // page is checked after undoing everything, redoing it and saving and opening it.
+    void runMarkSession(quint32 seed, int steps, QStringList &log);
+    QTemporaryDir folder;
     // Sessions whose page was checked empty after every step was undone.
     int emptiedPages = 0;
     // A data generator opened from its toolbar button at a random page, with a random
@@ -324,6 +369,7 @@ private slots:
     void init() { TbnTest::clearSettings(); }
 
     void formulaSessionsOfRandomPages();
+    void markSessionsOfTablePages();
     void longSessionThenLargeFormulaTwice();
     void largeGeneratedColumnRepeatedWithUndo();
 };
@@ -549,6 +595,152 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     QCoreApplication::processEvents();
     QCOMPARE(one.stack()->redoDepth(), 0);
     QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(gridDifference(table, one.doc())));
+}
+
+void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log)
+{
+    QRandomGenerator random(seed);
+    Window one;
+    TbnDataTable *table = one.table();
+    const auto letter = [](int c) { return TbnDataTable::letterOf(c); };
+    const auto column = [&random]() { return int(random.bounded(6)); };
+    const int columns = 1 + int(random.bounded(4));
+    const int rows = 2 + int(random.bounded(10));
+    one.paste(0, A, randomBlock(random, rows, columns));
+    log << QStringLiteral("page of %1 columns, %2 rows").arg(columns).arg(rows);
+    const int start = one.stack()->currentGroup();
+    const QStringList started = pageCells(one.doc(), false);
+    const QStringList tables = { "freqtable(%1)", "cumfreqtable(%1)", "sortcol(%1)", "sortcold(%1)", "group(%1)",
+                                 "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
+    for (int step = 0; step < steps; ++step) {
+        const int r = int(random.bounded(100));
+        const int c = column();
+        const int row = int(random.bounded(8));
+        if (r < 22) {
+            const QString formula = FormulaMaker::fill(tables.at(int(random.bounded(tables.size()))),
+                                                       { letter(column()) });
+            const bool ticked = random.bounded(2);
+            log << QStringLiteral("formula %1 = %2%3").arg(letter(c), formula, ticked ? ", ticked" : "");
+            one.typeFormula(0, c, formula, ticked ? 1 : 0);
+        } else if (r < 44) {
+            // Mostly the rows and columns where the tables are.
+            const int left = column();
+            const int right = std::min(left + int(random.bounded(2)), 7);
+            const int top = int(random.bounded(6));
+            const int bottom = top + int(random.bounded(3));
+            const char *button = random.bounded(2) ? "mask" : "highlight";
+            log << QStringLiteral("%1 %2%3:%4%5").arg(QLatin1String(button), letter(left)).arg(top + 1)
+                       .arg(letter(right)).arg(bottom + 1);
+            one.select(top, left, bottom, right);
+            one.pressToolbarButton(button);
+        } else if (r < 56) {
+            const int kind = int(random.bounded(7));
+            log << QStringLiteral("type command %1 on %2").arg(kind).arg(letter(c));
+            table->setContextCell(0, c);
+            switch (kind) {
+            case 0: table->setAuto(); break;
+            case 1: table->setData(); break;
+            case 2: table->setLabel(); break;
+            case 3: table->setGroup(); break;
+            case 4: table->setFrequency(); break;
+            case 5: table->setFormula(); break;
+            default:
+                table->headerClicked(c);
+                table->headerClicked(c);
+                break;
+            }
+        } else if (r < 68) {
+            const QString text = FormulaMaker(random, 0).pick({ "1", "7", "0", "4", "5-10", "1-5", "abc", "", "2.5", " 4 " });
+            log << QStringLiteral("type %1%2 = \"%3\"").arg(letter(c)).arg(row + 1).arg(text);
+            table->setCurrentCell(row, c);
+            table->getOrCreateItem(row, c)->setText(text);
+            table->setCurrentCell(row + 1, c);
+        } else if (r < 74) {
+            const int width = 1 + int(random.bounded(2));
+            const int height = 1 + int(random.bounded(4));
+            log << QStringLiteral("paste %1x%2 at %3%4").arg(width).arg(height).arg(letter(c)).arg(row + 1);
+            one.paste(row, c, randomBlock(random, height, width));
+        } else if (r < 79) {
+            const int bottom = row + int(random.bounded(3));
+            log << QStringLiteral("delete %1%2:%1%3").arg(letter(c)).arg(row + 1).arg(bottom + 1);
+            one.select(row, c, bottom, c);
+            one.deleteKey();
+        } else if (r < 83) {
+            log << QStringLiteral("quick sort of %1").arg(letter(c));
+            table->setContextCell(0, c);
+            table->quickSort();
+        } else if (r < 93) {
+            // Never behind the page first pasted, which undoing everything comes back to.
+            if (one.stack()->currentGroup() > start) {
+                log << QStringLiteral("undo");
+                one.w.editUndo();
+            }
+        } else {
+            log << QStringLiteral("redo");
+            one.w.editRedo();
+        }
+        QCoreApplication::processEvents();
+        const QString difference = gridDifference(table, one.doc());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    const QStringList reached = pageCells(one.doc(), true);
+    const QStringList reachedTexts = pageCells(one.doc(), false);
+
+    // Saved and opened again: the same page, cell for cell.
+    const QString file = folder.filePath(QStringLiteral("marks.tnd"));
+    log << QStringLiteral("save and open");
+    QVERIFY(one.w.saveFile(file));
+    {
+        Window two;
+        two.w.openFile(file);
+        QCOMPARE(two.w.currentFile, file);
+        QCoreApplication::processEvents();
+        const QString reopened = pageDifference(pageCells(two.doc(), true), reached);
+        QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
+    }
+    // Everything taken back to the page first pasted (the types the commands gave stay,
+    // but no text or mark comes from them), then done again.
+    log << QStringLiteral("undo all");
+    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard)
+        one.w.editUndo();
+    QCoreApplication::processEvents();
+    QCOMPARE(one.stack()->currentGroup(), start);
+    const QString undone = pageDifference(pageCells(one.doc(), false), started);
+    QVERIFY2(undone.isEmpty(), qPrintable(undone));
+    log << QStringLiteral("redo all");
+    for (int guard = 0; one.stack()->redoDepth() > 0 && guard < 1000; ++guard)
+        one.w.editRedo();
+    QCoreApplication::processEvents();
+    const QString redone = pageDifference(pageCells(one.doc(), false), reachedTexts);
+    QVERIFY2(redone.isEmpty(), qPrintable(redone));
+}
+
+// Seeded sessions of table formulas (written once and as formula columns), masks and
+// highlights on their rows, type commands, typing, pastes, deletes, sorts, undo and
+// redo: the grid shows the page after every step; saving and opening the page gives it
+// back cell for cell (texts, numbers, weights, marks); undoing every step gives back the
+// texts and marks of the page first pasted, redoing them those reached. A few short
+// sessions unless TBN_MARKS_SEED, TBN_MARKS_SESSIONS and TBN_MARKS_STEPS say otherwise.
+void TestFormulaRounds::markSessionsOfTablePages()
+{
+    const int seedFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SEED");
+    const quint32 seed = seedFromEnv ? quint32(seedFromEnv) : 128u;
+    const int sessionsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SESSIONS");
+    const int sessions = sessionsFromEnv ? sessionsFromEnv : 4;
+    const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_STEPS");
+    const int steps = stepsFromEnv ? stepsFromEnv : 16;
+    QRandomGenerator random(seed);
+    for (int k = 0; k < sessions; ++k) {
+        const quint32 sessionSeed = random.generate();
+        QStringList log;
+        runMarkSession(sessionSeed, steps, log);
+        if (QTest::currentTestFailed()) {
+            qWarning("seed %u, session %d (session seed %u), steps:\n  %s", seed, k, sessionSeed,
+                     qPrintable(log.join(QStringLiteral("\n  "))));
+            return;
+        }
+    }
+    qInfo("%d sessions of %d steps from seed %u", sessions, steps, seed);
 }
 
 // Seeded sessions: nothing crashes (the sanitizers of the test build watch), no session
