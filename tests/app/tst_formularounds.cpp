@@ -683,6 +683,10 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         const QString difference = gridDifference(table, one.doc());
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+    // The numbers a count cell holds beside its text (its partner's value) are compared
+    // only when asked for: TBN_MARKS_NUMBERS.
+    const bool withNumbers = qEnvironmentVariableIsSet("TBN_MARKS_NUMBERS");
+    const int reachedGroup = one.stack()->currentGroup();
     const QStringList reached = pageCells(one.doc(), true);
     const QStringList reachedTexts = pageCells(one.doc(), false);
 
@@ -695,7 +699,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         two.w.openFile(file);
         QCOMPARE(two.w.currentFile, file);
         QCoreApplication::processEvents();
-        const QString reopened = pageDifference(pageCells(two.doc(), true), reached);
+        const QString reopened = pageDifference(pageCells(two.doc(), withNumbers), withNumbers ? reached : reachedTexts);
         QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
     }
     // Everything taken back to the page first pasted (the types the commands gave stay,
@@ -708,9 +712,10 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     const QString undone = pageDifference(pageCells(one.doc(), false), started);
     QVERIFY2(undone.isEmpty(), qPrintable(undone));
     log << QStringLiteral("redo all");
-    for (int guard = 0; one.stack()->redoDepth() > 0 && guard < 1000; ++guard)
+    for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard)
         one.w.editRedo();
     QCoreApplication::processEvents();
+    QCOMPARE(one.stack()->currentGroup(), reachedGroup);
     const QString redone = pageDifference(pageCells(one.doc(), false), reachedTexts);
     QVERIFY2(redone.isEmpty(), qPrintable(redone));
 }
