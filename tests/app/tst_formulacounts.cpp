@@ -78,6 +78,16 @@ bool headerCommand(TbnDataTable *table, int column, const QString &entry)
     return true;
 }
 
+QStringList list(std::initializer_list<const char *> texts);
+
+// F = 5, 3, 9, 3 weighed by G = 2, 4, 1, 3, G set to frequency from its header's menu.
+bool typeWeighedMarks(TbnDataTable *table)
+{
+    typeColumn(table, F, list({ "5", "3", "9", "3" }));
+    typeColumn(table, G, list({ "2", "4", "1", "3" }));
+    return headerCommand(table, G, QStringLiteral("Set to frequency"));
+}
+
 QStringList gridTexts(const TbnDataTable *table, int column, int rows)
 {
     QStringList texts;
@@ -284,9 +294,7 @@ void TestFormulaCounts::sortedCopyKeepsTheWeights()
     QFETCH(QStringList, counts);
     Window one;
     TbnDataTable *table = one.table();
-    typeColumn(table, F, list({ "5", "3", "9", "3" }));
-    typeColumn(table, G, list({ "2", "4", "1", "3" }));
-    QVERIFY(headerCommand(table, G, QStringLiteral("Set to frequency")));
+    QVERIFY(typeWeighedMarks(table));
     const QString weighed = QStringLiteral("10 / 4 / 3 / 1.84390889");
     QCOMPARE(statistics(one, F), weighed);
 
@@ -467,9 +475,7 @@ void TestFormulaCounts::markedRowOfATable()
     QFETCH(QString, grown);
     Window one;
     TbnDataTable *table = one.table();
-    typeColumn(table, F, list({ "5", "3", "9", "3" }));
-    typeColumn(table, G, list({ "2", "4", "1", "3" }));
-    QVERIFY(headerCommand(table, G, QStringLiteral("Set to frequency")));
+    QVERIFY(typeWeighedMarks(table));
     enterFormula(one, I, formula, formulaColumn);
     QCOMPARE(gridTexts(table, I, values.size()), values);
     QCOMPARE(countAndMean(one, I), QStringLiteral("10 / 4"));

@@ -307,6 +307,25 @@ QString randomBlock(QRandomGenerator &random, int rows, int columns)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A type command from the column's menu (0 auto, 1 data, 2 label, 3 group, 4 frequency,
+// 5 formula), or 6: two clicks on its header, which step its type.
+void typeCommand(TbnDataTable *table, int kind, int column)
+{
+    table->setContextCell(0, column);
+    switch (kind) {
+    case 0: table->setAuto(); break;
+    case 1: table->setData(); break;
+    case 2: table->setLabel(); break;
+    case 3: table->setGroup(); break;
+    case 4: table->setFrequency(); break;
+    case 5: table->setFormula(); break;
+    default:
+        table->headerClicked(column);
+        table->headerClicked(column);
+        break;
+    }
+}
+
 // What the user has on a page, cell by cell: each cell's text with its number, upper
 // bound and weight, and each mark (an empty cell without a mark is nothing). withNumbers
 // false: the texts and marks alone.
@@ -519,19 +538,7 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
         } else if (r < 96) {
             const int kind = int(random.bounded(valuesOnly ? 5 : 7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(TbnDataTable::letterOf(column));
-            table->setContextCell(0, column);
-            switch (kind) {
-            case 0: table->setAuto(); break;
-            case 1: table->setData(); break;
-            case 2: table->setLabel(); break;
-            case 3: table->setGroup(); break;
-            case 4: table->setFrequency(); break;
-            case 5: table->setFormula(); break;
-            default:
-                table->headerClicked(column);
-                table->headerClicked(column);
-                break;
-            }
+            typeCommand(table, kind, column);
         } else if (r < 97) {
             log << QStringLiteral("quick group of %1").arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
@@ -617,8 +624,13 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         const int c = column();
         const int row = int(random.bounded(8));
         if (r < 22) {
-            const QString formula = FormulaMaker::fill(tables.at(int(random.bounded(tables.size()))),
-                                                       { letter(column()) });
+            // A formula that reads the column it writes, or the counts it writes beside,
+            // would change at every evaluation: it reads a column left of them or a later one.
+            const QString form = tables.at(int(random.bounded(tables.size())));
+            int source = column();
+            if (source >= c && source <= c + 2 && !form.startsWith(QLatin1String("sort(")))
+                source = (c + 3) % 8;
+            const QString formula = FormulaMaker::fill(form, { letter(source) });
             const bool ticked = random.bounded(2);
             log << QStringLiteral("formula %1 = %2%3").arg(letter(c), formula, ticked ? ", ticked" : "");
             one.typeFormula(0, c, formula, ticked ? 1 : 0);
@@ -636,19 +648,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         } else if (r < 56) {
             const int kind = int(random.bounded(7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(letter(c));
-            table->setContextCell(0, c);
-            switch (kind) {
-            case 0: table->setAuto(); break;
-            case 1: table->setData(); break;
-            case 2: table->setLabel(); break;
-            case 3: table->setGroup(); break;
-            case 4: table->setFrequency(); break;
-            case 5: table->setFormula(); break;
-            default:
-                table->headerClicked(c);
-                table->headerClicked(c);
-                break;
-            }
+            typeCommand(table, kind, c);
         } else if (r < 68) {
             const QString text = FormulaMaker(random, 0).pick({ "1", "7", "0", "4", "5-10", "1-5", "abc", "", "2.5", " 4 " });
             log << QStringLiteral("type %1%2 = \"%3\"").arg(letter(c)).arg(row + 1).arg(text);
@@ -710,6 +710,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     QCoreApplication::processEvents();
     QCOMPARE(one.stack()->currentGroup(), start);
     const QString undone = pageDifference(pageCells(one.doc(), false), started);
+    if (!undone.isEmpty()) for (int c = 0; c < 8; ++c) qInfo() << "DBG" << c << one.doc()->columns[c].userType() << one.doc()->columns[c].type() << one.doc()->columns[c].formula;
     QVERIFY2(undone.isEmpty(), qPrintable(undone));
     log << QStringLiteral("redo all");
     for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard)
