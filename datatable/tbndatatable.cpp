@@ -110,9 +110,10 @@ void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool 
 // The rows of a table that a formula over whole columns writes with its counts beside
 // it are made again at every evaluation, and may move (a value that comes in above
 // them). The user's marks of those rows are kept in the counts, which the formula never
-// marks: each mark follows the value its row held (a value listed more than once, by
-// its place among the rows of that value), a mark whose value is gone goes with it, and
-// each marked row shows its mark on its value too, over the kind the formula gave it.
+// marks: each mark of a row that held a value follows that value (a value listed more
+// than once, by its place among the rows of that value), and goes when the value is
+// gone; a mark beside no value stays where it is. Each value shows the mark of its count
+// too, over the kind the formula gave it.
 void carryRowMarks(TabulonColumn3 &values, TabulonColumn3 &counts, const QVector<TabulonCell> &valuesBefore)
 {
     const QVector<TabulonCell> countCells = counts.cells();
@@ -137,17 +138,19 @@ void carryRowMarks(TabulonColumn3 &values, TabulonColumn3 &counts, const QVector
     QHash<QPair<QString, int>, int> marks;
     for (int row : qAsConst(markedRows)) {
         const auto place = before.constFind(row);
-        if (place != before.constEnd())
-            marks.insert(place.value(), counts.kindByte(row) & TbnCellKindMask);
+        if (place == before.constEnd())
+            continue;
+        marks.insert(place.value(), counts.kindByte(row) & TbnCellKindMask);
         counts.setKind(row, TbnCellNormal);
     }
     const QHash<int, QPair<QString, int>> now = places(values.cells());
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const auto mark = marks.constFind(it.value());
-        if (mark == marks.constEnd())
-            continue;
-        counts.setKind(it.key(), mark.value());
-        values.setKind(it.key(), std::max(mark.value(), values.kindByte(it.key()) & TbnCellKindMask));
+        if (mark != marks.constEnd())
+            counts.setKind(it.key(), mark.value());
+        const int kind = counts.kindByte(it.key()) & TbnCellKindMask;
+        if (kind != TbnCellNormal)
+            values.setKind(it.key(), std::max(kind, values.kindByte(it.key()) & TbnCellKindMask));
     }
     values.invalidateStatistics();
     counts.invalidateStatistics();

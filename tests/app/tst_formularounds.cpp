@@ -621,15 +621,17 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
                                  "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
     for (int step = 0; step < steps; ++step) {
         const int r = int(random.bounded(100));
-        const int c = column();
+        int c = column();
         const int row = int(random.bounded(8));
         if (r < 22) {
-            // A formula that reads the column it writes, or the counts it writes beside,
-            // would change at every evaluation: it reads a column left of them or a later one.
+            // A formula that reads the column it writes, the counts it writes beside, or
+            // a formula that reads it would change at every evaluation: each reads a column
+            // on its left (a sort of the page any column), so none is read back.
             const QString form = tables.at(int(random.bounded(tables.size())));
-            int source = column();
-            if (source >= c && source <= c + 2 && !form.startsWith(QLatin1String("sort(")))
-                source = (c + 3) % 8;
+            const bool sort = form.startsWith(QLatin1String("sort("));
+            if (c == 0 && !sort)
+                c = 1 + int(random.bounded(5));
+            const int source = sort ? column() : int(random.bounded(c));
             const QString formula = FormulaMaker::fill(form, { letter(source) });
             const bool ticked = random.bounded(2);
             log << QStringLiteral("formula %1 = %2%3").arg(letter(c), formula, ticked ? ", ticked" : "");
