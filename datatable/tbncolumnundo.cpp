@@ -207,6 +207,19 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
     return differs;
 }
 
+bool TbnColumnsSnapshot::formulaColumnRetyped() const
+{
+    if (!doc)
+        return false;
+    for (int c = 0; c < Columns; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        const bool retyped = col.userType() != userTypes[c] || col.formula != formulas[c];
+        if (retyped && (col.userType() == TbnColumnFormula || userTypes[c] == TbnColumnFormula))
+            return true;
+    }
+    return false;
+}
+
 void TbnColumnsSnapshot::recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet columns) const
 {
     if (!doc || !stack)

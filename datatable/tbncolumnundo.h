@@ -84,6 +84,10 @@ public:
     // Whether record (in the columns given) and recordTextsWithoutNumber (in the others)
     // would record a cell: a text or kind that differs since take.
     bool cellsDiffer(ColumnSet columns) const;
+    // Whether a column that was or now is a formula column has another user type or
+    // formula since take: its cells stop or start following a formula, which an undo
+    // must take back with them.
+    bool formulaColumnRetyped() const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

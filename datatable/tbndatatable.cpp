@@ -1054,6 +1054,9 @@ void TbnDataTable::rebuildGrid()
     recalculationPending = true;
     update();
     markGridSynced();
+    // The current cell's text may have come back with the step: a text typed next into
+    // it is undone to what it holds now, not to what it held before the step.
+    restartPendingUndo();
     emit notify();
 }
 

@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -616,10 +617,13 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     one.paste(0, A, randomBlock(random, rows, columns));
     log << QStringLiteral("page of %1 columns, %2 rows").arg(columns).arg(rows);
     const int start = one.stack()->currentGroup();
-    const QStringList started = pageCells(one.doc(), false);
+    // The texts and marks of the page after each step still on the undo stack, by step.
+    QMap<int, QStringList> states;
+    states[start] = pageCells(one.doc(), false);
     const QStringList tables = { "freqtable(%1)", "cumfreqtable(%1)", "sortcol(%1)", "sortcold(%1)", "group(%1)",
                                  "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
     for (int step = 0; step < steps; ++step) {
+        const int groupBefore = one.stack()->currentGroup();
         const int r = int(random.bounded(100));
         int c = column();
         const int row = int(random.bounded(8));
@@ -684,13 +688,21 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         QCoreApplication::processEvents();
         const QString difference = gridDifference(table, one.doc());
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // A new step ends the steps that could be redone.
+        const int group = one.stack()->currentGroup();
+        if (group != groupBefore || one.stack()->redoDepth() == 0) {
+            while (!states.isEmpty() && states.lastKey() > groupBefore)
+                states.erase(std::prev(states.end()));
+        }
+        states[group] = pageCells(one.doc(), false);
+        log.last() += QStringLiteral(" (step %1)").arg(group);
     }
     // The numbers a count cell holds beside its text (its partner's value) are compared
     // only when asked for: TBN_MARKS_NUMBERS.
     const bool withNumbers = qEnvironmentVariableIsSet("TBN_MARKS_NUMBERS");
     const int reachedGroup = one.stack()->currentGroup();
     const QStringList reached = pageCells(one.doc(), true);
-    const QStringList reachedTexts = pageCells(one.doc(), false);
+    const QStringList reachedTexts = states.value(reachedGroup);
 
     // Saved and opened again: the same page, cell for cell.
     const QString file = folder.filePath(QStringLiteral("marks.tnd"));
@@ -704,31 +716,36 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         const QString reopened = pageDifference(pageCells(two.doc(), withNumbers), withNumbers ? reached : reachedTexts);
         QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
     }
-    // Everything taken back to the page first pasted (the types the commands gave stay,
-    // but no text or mark comes from them), then done again.
-    log << QStringLiteral("undo all");
-    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard)
+    // Everything taken back, one step after another, to the page first pasted, each step
+    // giving back the texts and marks the page had after the step before (the types the
+    // commands gave stay, but no text or mark comes from them); then done again.
+    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
         one.w.editUndo();
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int group = one.stack()->currentGroup();
+        log << QStringLiteral("undone to step %1").arg(group);
+        const QString undone = pageDifference(pageCells(one.doc(), false), states.value(group));
+        QVERIFY2(undone.isEmpty(), qPrintable(undone));
+    }
     QCOMPARE(one.stack()->currentGroup(), start);
-    const QString undone = pageDifference(pageCells(one.doc(), false), started);
-    if (!undone.isEmpty()) for (int c = 0; c < 8; ++c) qInfo() << "DBG" << c << one.doc()->columns[c].userType() << one.doc()->columns[c].type() << one.doc()->columns[c].formula;
-    QVERIFY2(undone.isEmpty(), qPrintable(undone));
-    log << QStringLiteral("redo all");
-    for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard)
+    for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard) {
         one.w.editRedo();
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int group = one.stack()->currentGroup();
+        log << QStringLiteral("redone to step %1").arg(group);
+        const QString redone = pageDifference(pageCells(one.doc(), false), states.value(group));
+        QVERIFY2(redone.isEmpty(), qPrintable(redone));
+    }
     QCOMPARE(one.stack()->currentGroup(), reachedGroup);
-    const QString redone = pageDifference(pageCells(one.doc(), false), reachedTexts);
-    QVERIFY2(redone.isEmpty(), qPrintable(redone));
 }
 
 // Seeded sessions of table formulas (written once and as formula columns), masks and
 // highlights on their rows, type commands, typing, pastes, deletes, sorts, undo and
 // redo: the grid shows the page after every step; saving and opening the page gives it
-// back cell for cell (texts, numbers, weights, marks); undoing every step gives back the
-// texts and marks of the page first pasted, redoing them those reached. A few short
-// sessions unless TBN_MARKS_SEED, TBN_MARKS_SESSIONS and TBN_MARKS_STEPS say otherwise.
+// back cell for cell (texts and marks; with TBN_MARKS_NUMBERS also numbers and weights);
+// undoing every step, and redoing them, gives back the texts and marks the page had after
+// each. A few short sessions unless TBN_MARKS_SEED, TBN_MARKS_SESSIONS and
+// TBN_MARKS_STEPS say otherwise; TBN_MARKS_SESSION replays one session by its seed.
 void TestFormulaRounds::markSessionsOfTablePages()
 {
     const int seedFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SEED");
@@ -738,8 +755,10 @@ void TestFormulaRounds::markSessionsOfTablePages()
     const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_STEPS");
     const int steps = stepsFromEnv ? stepsFromEnv : 16;
     QRandomGenerator random(seed);
-    for (int k = 0; k < sessions; ++k) {
-        const quint32 sessionSeed = random.generate();
+    // One session replayed by its own seed.
+    const quint32 only = qEnvironmentVariable("TBN_MARKS_SESSION").toUInt();
+    for (int k = 0; k < (only ? 1 : sessions); ++k) {
+        const quint32 sessionSeed = only ? only : random.generate();
         QStringList log;
         runMarkSession(sessionSeed, steps, log);
         if (QTest::currentTestFailed()) {
