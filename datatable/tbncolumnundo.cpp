@@ -213,8 +213,9 @@ bool TbnColumnsSnapshot::formulaColumnRetyped() const
         return false;
     for (int c = 0; c < Columns; ++c) {
         const TabulonColumn3 &col = doc->columns[c];
-        const bool retyped = col.userType() != userTypes[c] || col.formula != formulas[c];
-        if (retyped && (col.userType() == TbnColumnFormula || userTypes[c] == TbnColumnFormula))
+        const bool was = userTypes[c] == TbnColumnFormula && !formulas[c].isEmpty();
+        const bool is = col.userType() == TbnColumnFormula && !col.formula.isEmpty();
+        if ((was || is) && (col.userType() != userTypes[c] || col.formula != formulas[c]))
             return true;
     }
     return false;

@@ -84,8 +84,8 @@ public:
     // Whether record (in the columns given) and recordTextsWithoutNumber (in the others)
     // would record a cell: a text or kind that differs since take.
     bool cellsDiffer(ColumnSet columns) const;
-    // Whether a column that was or now is a formula column has another user type or
-    // formula since take: its cells stop or start following a formula, which an undo
+    // Whether a column that was or now is a formula column (with a formula) has another
+    // user type or formula since take: its cells stop or start following a formula, which an undo
     // must take back with them.
     bool formulaColumnRetyped() const;
 
