@@ -168,6 +168,7 @@ private slots:
     void markedRowOfATable();
     void marksKeptThroughTypeChanges_data();
     void marksKeptThroughTypeChanges();
+    void textTypedAfterAnUndo();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -576,6 +577,29 @@ void TestFormulaCounts::marksKeptThroughTypeChanges()
     check("undone and redone");
     QVERIFY(headerCommand(table, B, second));
     check("type changed back");
+}
+
+// A text typed into the current cell just after an Undo gave the cell back its text is
+// undone to that text: B1 holds 29, A*2 written once into B makes it 8, Undo gives 29
+// back, 7 typed over it (the cursor still there), Undo gives 29 again.
+void TestFormulaCounts::textTypedAfterAnUndo()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "4", "2", "9" }));
+    typeInto(table, 0, B, QStringLiteral("29"));
+    enterFormula(one, B, QStringLiteral("A*2"), false);
+    QCOMPARE(gridTexts(table, B, 3), list({ "8", "4", "18" }));
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "29", "", "" }));
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(table->currentColumn(), B);
+    table->item(0, B)->setText(QStringLiteral("7"));
+    table->setCurrentCell(1, B);
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "29", "", "" }));
+    one.redo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "7", "", "" }));
 }
 
 QTEST_MAIN(TestFormulaCounts)
