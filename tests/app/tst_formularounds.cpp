@@ -677,10 +677,9 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
             table->quickSort();
         } else if (r < 93) {
             // Never behind the page first pasted, which undoing everything comes back to.
-            if (one.stack()->currentGroup() > start) {
-                log << QStringLiteral("undo");
+            log << QStringLiteral("undo");
+            if (one.stack()->currentGroup() > start)
                 one.w.editUndo();
-            }
         } else {
             log << QStringLiteral("redo");
             one.w.editRedo();
@@ -719,21 +718,24 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     // Everything taken back, one step after another, to the page first pasted, each step
     // giving back the texts and marks the page had after the step before (the types the
     // commands gave stay, but no text or mark comes from them); then done again.
-    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
-        one.w.editUndo();
+    // One step back (or on), and the page it reaches checked.
+    const auto step = [&](bool back) {
+        if (back)
+            one.w.editUndo();
+        else
+            one.w.editRedo();
         QCoreApplication::processEvents();
         const int group = one.stack()->currentGroup();
-        log << QStringLiteral("undone to step %1").arg(group);
-        const QString undone = pageDifference(pageCells(one.doc(), false), states.value(group));
+        log << QStringLiteral("%1 to step %2").arg(back ? "undone" : "redone").arg(group);
+        return pageDifference(pageCells(one.doc(), false), states.value(group));
+    };
+    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
+        const QString undone = step(true);
         QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }
     QCOMPARE(one.stack()->currentGroup(), start);
     for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard) {
-        one.w.editRedo();
-        QCoreApplication::processEvents();
-        const int group = one.stack()->currentGroup();
-        log << QStringLiteral("redone to step %1").arg(group);
-        const QString redone = pageDifference(pageCells(one.doc(), false), states.value(group));
+        const QString redone = step(false);
         QVERIFY2(redone.isEmpty(), qPrintable(redone));
     }
     QCOMPARE(one.stack()->currentGroup(), reachedGroup);
@@ -755,6 +757,19 @@ void TestFormulaRounds::markSessionsOfTablePages()
     const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_STEPS");
     const int steps = stepsFromEnv ? stepsFromEnv : 16;
     QRandomGenerator random(seed);
+    // Sessions once seen to go wrong, replayed first when no seed is given: a formula
+    // column set to frequency and given another formula; a text typed into the current
+    // cell just after an Undo.
+    if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
+        for (quint32 known : { 4213558532u, 4183461266u }) {
+            QStringList log;
+            runMarkSession(known, 20, log);
+            if (QTest::currentTestFailed()) {
+                qWarning("session seed %u, steps:\n  %s", known, qPrintable(log.join(QStringLiteral("\n  "))));
+                return;
+            }
+        }
+    }
     // One session replayed by its own seed.
     const quint32 only = qEnvironmentVariable("TBN_MARKS_SESSION").toUInt();
     for (int k = 0; k < (only ? 1 : sessions); ++k) {
