@@ -85,8 +85,8 @@ public:
     // would record a cell: a text or kind that differs since take.
     bool cellsDiffer(ColumnSet columns) const;
     // Whether a column that was or now is a formula column (with a formula) has another
-    // user type or formula since take: its cells stop or start following a formula, which an undo
-    // must take back with them.
+    // user type or formula since take: its cells stop or start following a formula,
+    // which an undo must take back with them.
     bool formulaColumnRetyped() const;
 
 private:

@@ -473,10 +473,10 @@ void TbnDataTable::commitCell(int row, int column)
         col.invalidateStatistics();
         if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
             const double f = parseNumber(cellText(row, column + 1), true);
+            col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
             // The count keeps its own highlight or mask: marking a row marks both of its
             // cells, and a commit (after a type change, a page switch, opening the
             // file) must not take a mark from either.
-            col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
         } else if (col.cellForRow(row).value != Tbn_MISSING_VALUE) {
             col.setFrequency(row, 1);
         }
