@@ -229,6 +229,20 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
     return differs;
 }
 
+bool TbnColumnsSnapshot::formulaColumnRetyped() const
+{
+    if (!doc)
+        return false;
+    for (int c = 0; c < Columns; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        const bool was = userTypes[c] == TbnColumnFormula && !formulas[c].isEmpty();
+        const bool is = col.userType() == TbnColumnFormula && !col.formula.isEmpty();
+        if ((was || is) && (col.userType() != userTypes[c] || col.formula != formulas[c]))
+            return true;
+    }
+    return false;
+}
+
 void TbnColumnsSnapshot::recordTextsWithoutNumber(KvUndoStack *stack, ColumnSet columns) const
 {
     if (!doc || !stack)

@@ -87,6 +87,10 @@ public:
     // Puts back the cells of every column changed since take, and every column's user
     // type and formula: the write is undone without an undo record.
     void restore() const;
+    // Whether a column that was or now is a formula column (with a formula) has another
+    // user type or formula since take: its cells stop or start following a formula,
+    // which an undo must take back with them.
+    bool formulaColumnRetyped() const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -104,6 +105,55 @@ void storeFormulaResult(TabulonColumn3 &col, int row, TabulonValue result, bool 
     if (!wholeColumns)
         result.kind = col.kindByte(row) & TbnCellKindMask;
     col.setCellValue(row, result);
+}
+
+// The rows of a table that a formula over whole columns writes with its counts beside
+// it are made again at every evaluation, and may move (a value that comes in above
+// them). The user's marks of those rows are kept in the counts, which the formula never
+// marks: each mark of a row that held a value follows that value (a value listed more
+// than once, by its place among the rows of that value), and goes when the value is
+// gone; a mark beside no value stays where it is. Each value shows the mark of its count
+// too, over the kind the formula gave it.
+void carryRowMarks(TabulonColumn3 &values, TabulonColumn3 &counts, const QVector<TabulonCell> &valuesBefore)
+{
+    const QVector<TabulonCell> countCells = counts.cells();
+    QVector<int> markedRows;
+    for (const TabulonCell &cell : countCells) {
+        if ((cell.kind & TbnCellKindMask) != TbnCellNormal)
+            markedRows << cell.row;
+    }
+    if (markedRows.isEmpty())
+        return;
+    // Each value text with the number of rows above that held it: its place.
+    const auto places = [](const QVector<TabulonCell> &cells) {
+        QHash<QString, int> seen;
+        QHash<int, QPair<QString, int>> byRow;
+        for (const TabulonCell &cell : cells) {
+            if (!cell.text.isEmpty())
+                byRow.insert(cell.row, qMakePair(cell.text, seen[cell.text]++));
+        }
+        return byRow;
+    };
+    const QHash<int, QPair<QString, int>> before = places(valuesBefore);
+    QHash<QPair<QString, int>, int> marks;
+    for (int row : qAsConst(markedRows)) {
+        const auto place = before.constFind(row);
+        if (place == before.constEnd())
+            continue;
+        marks.insert(place.value(), counts.kindByte(row) & TbnCellKindMask);
+        counts.setKind(row, TbnCellNormal);
+    }
+    const QHash<int, QPair<QString, int>> now = places(values.cells());
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        const auto mark = marks.constFind(it.value());
+        if (mark != marks.constEnd())
+            counts.setKind(it.key(), mark.value());
+        const int kind = counts.kindByte(it.key()) & TbnCellKindMask;
+        if (kind != TbnCellNormal)
+            values.setKind(it.key(), std::max(kind, values.kindByte(it.key()) & TbnCellKindMask));
+    }
+    values.invalidateStatistics();
+    counts.invalidateStatistics();
 }
 
 // Records the cell's text as it was before a write into the group the caller opened;
@@ -428,7 +478,9 @@ void TbnDataTable::commitCell(int row, int column)
         if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
             const double f = parseNumber(cellText(row, column + 1), true);
             col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
-            doc->columns[column + 1].setKind(row, col.kindByte(row) & TbnCellKindMask);
+            // The count keeps its own highlight or mask: marking a row marks both of its
+            // cells, and a commit (after a type change, a page switch, opening the
+            // file) must not take a mark from either.
         } else if (col.cellForRow(row).value != Tbn_MISSING_VALUE) {
             col.setFrequency(row, 1);
         }
@@ -548,6 +600,7 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
     const bool wholeColumns = evaluator.readsFromRowZero();
+    const QVector<TabulonCell> before = col.cells();
     for (int b = first; b <= last; ++b) {
         TabulonValue v;
         evaluator.evaluateFormula(v, doc, b, column);
@@ -556,9 +609,26 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
             storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
     }
+    if (wholeColumns && first == 0) {
+        if (TabulonColumn3 *counts = formulaCountsBeside(column))
+            carryRowMarks(col, *counts, before);
+    }
     weighByCountsBeside(column, first, last);
     settleComputedCounts(column, first, last);
     col.invalidateStatistics();
+}
+
+TabulonColumn3 *TbnDataTable::formulaCountsBeside(int column)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column) || column == LastColumn)
+        return nullptr;
+    const TabulonColumn3 &values = doc->columns[column];
+    TabulonColumn3 &counts = doc->columns[column + 1];
+    if (values.userType() != TbnColumnFormula || values.formula.isEmpty()
+        || counts.type() != TbnColumnFrequency)
+        return nullptr;
+    return &counts;
 }
 
 void TbnDataTable::settleComputedCounts(int column, int first, int last)
@@ -817,12 +887,17 @@ bool TbnDataTable::evaluateFormulaColumns()
             // classes, a generated series), however far the grid has been used: what it
             // gives must not rest on the rows the grid happened to reach before.
             const bool wholeColumns = evaluator.readsFromRowZero();
+            const QVector<TabulonCell> before = col.cells();
             for (int b = 0; b <= used || (wholeColumns && b < std::min(evaluator.rowLimit, RowCount)); ++b) {
                 TabulonValue v;
                 evaluator.evaluateFormula(v, doc, b, i);
                 v.rebuildText();
                 if (v.value != Tbn_NO_RESULT)
                     storeFormulaResult(col, b, v, wholeColumns);
+            }
+            if (wholeColumns) {
+                if (TabulonColumn3 *counts = formulaCountsBeside(i))
+                    carryRowMarks(col, *counts, before);
             }
         }
         weighByCountsBeside(i, 0, LastRow);
@@ -1024,6 +1099,9 @@ void TbnDataTable::rebuildGrid()
     recalculationPending = true;
     update();
     markGridSynced();
+    // The current cell's text may have come back with the step: a text typed next into
+    // it is undone to what it holds now, not to what it held before the step.
+    restartPendingUndo();
     emit notify();
 }
 

@@ -319,6 +319,9 @@ protected:
     // The grid item of a cell shown as the document's cell (null: no cell there).
     void showCell(int row, int column, const TabulonCell *cell, bool withUndo);
     void toggleCellKind(int kind);
+    // The frequency column right of a column whose values a formula computes, where the
+    // marks of the rows they share are kept; null for any other column.
+    TabulonColumn3 *formulaCountsBeside(int column);
 
     // The fill handle: an 8 x 8 square on the bottom-right corner of the selection.
     enum FillState { FillNone = 0, FillOverHandle = 1, FillDragging = 2 };

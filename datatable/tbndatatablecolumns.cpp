@@ -66,13 +66,17 @@ void TbnDataTable::applyTypeCommand(TbnColumnType type)
 
 void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
 {
-    if (formulaColumns(nullptr).none())
+    // A formula column given another type keeps the cells its formula wrote, which no
+    // longer follow it (and the reverse): the change is a step of its own, or undoing the
+    // steps before it would bring back cells under a formula that no longer rules them.
+    const bool formulaRetyped = before.formulaColumnRetyped();
+    if (formulaColumns(nullptr).none() && !formulaRetyped)
         return;
     recalculationPending = true;
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    if (!stack || !before.cellsDiffer(columns) || stack->beginGroup() != KvUndoDone)
+    if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped) || stack->beginGroup() != KvUndoDone)
         return;
     before.record(stack, columns);
     before.recordTextsWithoutNumber(stack, ~columns);

@@ -231,13 +231,21 @@ void TbnDataTable::toggleCellKind(int kind)
             // not stored for nothing); beside texts it takes no mark.
             if (it->text().isEmpty() && (kindOf(it) == newKind || (texts && newKind != TbnCellNormal)))
                 continue;
-            record(column, row);
-            // The frequency partner on the right takes the kind through the commit: its
-            // kind before goes into the same step.
+            // A value and its count are one row of a frequency table: marking either
+            // marks both (a formula that computes the values keeps the row's mark in
+            // the count, which it never rewrites). Their kinds before go into the step.
+            int partner = -1;
             if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency)
-                record(column + 1, row);
-            doc->columns[column].setKind(row, newKind);
-            doc->columns[column].invalidateStatistics();
+                partner = column + 1;
+            else if (column > 0 && FindFreqDataColumn(column) == column - 1)
+                partner = column - 1;
+            for (int c : { column, partner }) {
+                if (c < 0)
+                    continue;
+                record(c, row);
+                doc->columns[c].setKind(row, newKind);
+                doc->columns[c].invalidateStatistics();
+            }
             commitCell(row, column);
         }
         marked.take(doc);

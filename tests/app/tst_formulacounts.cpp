@@ -78,6 +78,16 @@ bool headerCommand(TbnDataTable *table, int column, const QString &entry)
     return true;
 }
 
+QStringList list(std::initializer_list<const char *> texts);
+
+// F = 5, 3, 9, 3 weighed by G = 2, 4, 1, 3, G set to frequency from its header's menu.
+bool typeWeighedMarks(TbnDataTable *table)
+{
+    typeColumn(table, F, list({ "5", "3", "9", "3" }));
+    typeColumn(table, G, list({ "2", "4", "1", "3" }));
+    return headerCommand(table, G, QStringLiteral("Set to frequency"));
+}
+
 QStringList gridTexts(const TbnDataTable *table, int column, int rows)
 {
     QStringList texts;
@@ -156,6 +166,11 @@ private slots:
     void countsStopWhenTheFormulaGoes();
     void groupingFormulaColumnIsGroupedData_data();
     void groupingFormulaColumnIsGroupedData();
+    void markedRowOfATable_data();
+    void markedRowOfATable();
+    void marksKeptThroughTypeChanges_data();
+    void marksKeptThroughTypeChanges();
+    void textTypedAfterAnUndo();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -282,9 +297,7 @@ void TestFormulaCounts::sortedCopyKeepsTheWeights()
     QFETCH(QStringList, counts);
     Window one;
     TbnDataTable *table = one.table();
-    typeColumn(table, F, list({ "5", "3", "9", "3" }));
-    typeColumn(table, G, list({ "2", "4", "1", "3" }));
-    QVERIFY(headerCommand(table, G, QStringLiteral("Set to frequency")));
+    QVERIFY(typeWeighedMarks(table));
     const QString weighed = QStringLiteral("10 / 4 / 3 / 1.84390889");
     QCOMPARE(statistics(one, F), weighed);
 
@@ -482,6 +495,183 @@ void TestFormulaCounts::groupingFormulaColumnIsGroupedData()
     QVERIFY(headerCommand(two.table(), G, QStringLiteral("Set to auto")));
     QCOMPARE(marker(two.table(), G), QStringLiteral("f"));
     QCOMPARE(countAndMean(two, G), QStringLiteral("23 / 6.91304348"));
+}
+
+void TestFormulaCounts::markedRowOfATable_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("formulaColumn");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("grown");
+    // F 5, 3, 9, 3 weighed by G 2, 4, 1, 3: 3 seven times, 5 twice, 9 once (n 10, sum 40).
+    // The second row of each table marked; then 1 typed into F5 with the weight 1 (n 11,
+    // sum 41), which a table lists first or last.
+    const int mask = TbnCellMasked, highlight = TbnCellHighlighted;
+    // Written once, the table is the user's data, marked as any other.
+    QTest::newRow("FREQTABLE, mask, written once") << "FREQTABLE(F)" << false << mask
+                                                   << list({ "3", "5", "9" }) << "8 / 3.75" << "8 / 3.75";
+    {
+        const bool formulaColumn = true;
+        const QByteArray how = ", formula column";
+        // 5 (count 2) masked: n 8, sum 30, mean 3.75; with the 1: n 9, sum 31.
+        QTest::newRow("FREQTABLE, mask" + how) << "FREQTABLE(F)" << formulaColumn << mask
+                                                 << list({ "3", "5", "9" }) << "8 / 3.75" << "9 / 3.44444444";
+        QTest::newRow("CUMFREQTABLE, mask" + how) << "CUMFREQTABLE(F)" << formulaColumn << mask
+                                                    << list({ "3", "5", "9" }) << "8 / 3.75" << "9 / 3.44444444";
+        // Sorted copies list F's rows with their weights: 3 (3), 3 (4), 5 (2), 9 (1) up,
+        // 9 (1), 5 (2), 3 (4), 3 (3) down. Up, the second 3 (count 4) masked: n 6, sum
+        // 28, mean 4.66666667; with the 1: n 7, sum 29.
+        QTest::newRow("SORTCOL, mask" + how) << "SORTCOL(F)" << formulaColumn << mask
+                                               << list({ "3", "3", "5", "9" }) << "6 / 4.66666667" << "7 / 4.14285714";
+        // Down, 5 (count 2) masked: n 8, sum 30; with the 1: n 9, sum 31.
+        QTest::newRow("SORTCOLD, mask" + how) << "SORTCOLD(F)" << formulaColumn << mask
+                                                << list({ "9", "5", "3", "3" }) << "8 / 3.75" << "9 / 3.44444444";
+        // A highlight leaves the statistics as they were: n 10, mean 4; n 11, mean 41 / 11.
+        QTest::newRow("FREQTABLE, highlight" + how) << "FREQTABLE(F)" << formulaColumn << highlight
+                                                      << list({ "3", "5", "9" }) << "10 / 4" << "11 / 3.72727273";
+    }
+}
+
+// A mask or highlight on a row of a table that a formula writes with its counts beside
+// it (in I and J, from F weighed by G): the value and the count show it, the value
+// column's statistics leave a masked row out, and the mark stays on its value through
+// an edit of the source that moves the rows, undo and redo, and saving and opening.
+void TestFormulaCounts::markedRowOfATable()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, formulaColumn);
+    QFETCH(int, kind);
+    QFETCH(QStringList, values);
+    QFETCH(QString, marked);
+    QFETCH(QString, grown);
+    Window one;
+    TbnDataTable *table = one.table();
+    QVERIFY(typeWeighedMarks(table));
+    enterFormula(one, I, formula, formulaColumn);
+    QCOMPARE(gridTexts(table, I, values.size()), values);
+    QCOMPARE(countAndMean(one, I), QStringLiteral("10 / 4"));
+
+    const QString text = values.at(1);
+    // Where the marked value is, and that it and its count show the mark; the cursor
+    // is moved off the table's columns first (a selected cell reads as highlighted).
+    const auto markedRow = [&](Window &window) {
+        window.table()->setCurrentCell(30, A);
+        TabulonData3 *doc = window.doc();
+        int found = -1;
+        for (int r = 0; r < 12; ++r) {
+            const int value = doc->cellKind(r, I), count = doc->cellKind(r, J);
+            if (value != TbnCellNormal || count != TbnCellNormal) {
+                if (found >= 0 || value != kind || count != kind || window.table()->cellText(r, I) != text)
+                    return QStringLiteral("I%1 kind %2, J%1 kind %3").arg(r + 1).arg(value).arg(count);
+                found = r;
+            }
+        }
+        return found < 0 ? QStringLiteral("no row marked") : window.table()->cellText(found, I);
+    };
+    table->clearSelection();
+    table->setCurrentCell(1, I);
+    (kind == TbnCellMasked ? table->maskAction() : table->highlightAction())->trigger();
+    QCOMPARE(markedRow(one), text);
+    QCOMPARE(countAndMean(one, I), marked);
+    one.undo();
+    QCOMPARE(markedRow(one), QStringLiteral("no row marked"));
+    QCOMPARE(countAndMean(one, I), QStringLiteral("10 / 4"));
+    one.redo();
+    QCOMPARE(markedRow(one), text);
+    QCOMPARE(countAndMean(one, I), marked);
+
+    // A 1 of weight 1 typed into F5 and G5: a formula column lists it too.
+    typeInto(table, 4, F, QStringLiteral("1"));
+    typeInto(table, 4, G, QStringLiteral("1"));
+    QCOMPARE(markedRow(one), text);
+    QCOMPARE(countAndMean(one, I), formulaColumn ? grown : marked);
+    const QString reached = countAndMean(one, I);
+
+    const QString file = folder.filePath(QStringLiteral("marked.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(markedRow(two), text);
+    QCOMPARE(countAndMean(two, I), reached);
+}
+
+void TestFormulaCounts::marksKeptThroughTypeChanges_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("toFrequency");
+    QTest::addColumn<QString>("counted");
+    // B = 7, 5, 3, 4, 6, 2 (sum 27) beside the colours in A. B3 masked: n 5, mean 24 / 5;
+    // highlighted: n 6, mean 4.5.
+    QTest::newRow("mask, to frequency") << int(TbnCellMasked) << true << "5 / 4.8";
+    QTest::newRow("mask, from frequency") << int(TbnCellMasked) << false << "5 / 4.8";
+    QTest::newRow("highlight, to frequency") << int(TbnCellHighlighted) << true << "6 / 4.5";
+    QTest::newRow("highlight, from frequency") << int(TbnCellHighlighted) << false << "6 / 4.5";
+}
+
+// A mark set on a cell stays through changes of its column's type, to frequency and
+// back, from the header's menu: the page, the grid and the statistics keep it, also after
+// another page was shown and after undo and redo.
+void TestFormulaCounts::marksKeptThroughTypeChanges()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, toFrequency);
+    QFETCH(QString, counted);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "red", "blue", "green", "white", "black", "silver" }));
+    typeColumn(table, B, list({ "7", "5", "3", "4", "6", "2" }));
+    const QString first = toFrequency ? QStringLiteral("Set to frequency") : QStringLiteral("Set to data");
+    const QString second = toFrequency ? QStringLiteral("Set to data") : QStringLiteral("Set to frequency");
+    if (!toFrequency)
+        QVERIFY(headerCommand(table, B, QStringLiteral("Set to frequency")));
+    table->clearSelection();
+    table->setCurrentCell(2, B);
+    (kind == TbnCellMasked ? table->maskAction() : table->highlightAction())->trigger();
+    const QColor shown = kind == TbnCellMasked ? QColor(200, 200, 200) : QColor(50, 255, 0);
+    // The page, the grid and the statistics, with the cursor off B3.
+    const auto check = [&](const char *when) {
+        table->setCurrentCell(30, C);
+        QVERIFY2(one.doc()->cellKind(2, B) == kind, when);
+        QVERIFY2(table->item(2, B)->background().color() == shown, when);
+        QVERIFY2(one.doc()->cellKind(2, A) == TbnCellNormal, when);
+        QVERIFY2(countAndMean(one, B) == counted, qPrintable(QLatin1String(when) + QLatin1String(": ") + countAndMean(one, B)));
+    };
+    check("marked");
+    QVERIFY(headerCommand(table, B, first));
+    check("type changed");
+    one.w.newGraphic();
+    one.w.changeSelection(one.w.document()->pageAt(0));
+    check("back from another page");
+    one.undo();
+    one.redo();
+    check("undone and redone");
+    QVERIFY(headerCommand(table, B, second));
+    check("type changed back");
+}
+
+// A text typed into the current cell just after an Undo gave the cell back its text is
+// undone to that text: B1 holds 29, A*2 written once into B makes it 8, Undo gives 29
+// back, 7 typed over it (the cursor still there), Undo gives 29 again.
+void TestFormulaCounts::textTypedAfterAnUndo()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "4", "2", "9" }));
+    typeInto(table, 0, B, QStringLiteral("29"));
+    enterFormula(one, B, QStringLiteral("A*2"), false);
+    QCOMPARE(gridTexts(table, B, 3), list({ "8", "4", "18" }));
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "29", "", "" }));
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(table->currentColumn(), B);
+    table->item(0, B)->setText(QStringLiteral("7"));
+    table->setCurrentCell(1, B);
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "29", "", "" }));
+    one.redo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "7", "", "" }));
 }
 
 QTEST_MAIN(TestFormulaCounts)

@@ -40,8 +40,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -306,6 +308,65 @@ QString randomBlock(QRandomGenerator &random, int rows, int columns)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A type command from the column's menu (0 auto, 1 data, 2 label, 3 group, 4 frequency,
+// 5 formula), or 6: two clicks on its header, which step its type.
+void typeCommand(TbnDataTable *table, int kind, int column)
+{
+    table->setContextCell(0, column);
+    switch (kind) {
+    case 0: table->setAuto(); break;
+    case 1: table->setData(); break;
+    case 2: table->setLabel(); break;
+    case 3: table->setGroup(); break;
+    case 4: table->setFrequency(); break;
+    case 5: table->setFormula(); break;
+    default:
+        table->headerClicked(column);
+        table->headerClicked(column);
+        break;
+    }
+}
+
+// What the user has on a page, cell by cell: each cell's text with its number, upper
+// bound and weight, and each mark (an empty cell without a mark is nothing). withNumbers
+// false: the texts and marks alone.
+QStringList pageCells(TabulonData3 *doc, bool withNumbers)
+{
+    const auto number = [](double x) { return tbnIsMissing(x) ? QStringLiteral("-") : QString::number(x, 'g', 17); };
+    QStringList lines;
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
+        TabulonColumn3 &col = doc->columns[c];
+        col.computeStatistics();
+        for (const TabulonCell &cell : col.cells()) {
+            const int kind = cell.kind & TbnCellKindMask;
+            if (cell.text.isEmpty() && kind == TbnCellNormal)
+                continue;
+            QString line = QStringLiteral("%1%2 \"%3\" kind %4").arg(TbnDataTable::letterOf(c)).arg(cell.row + 1)
+                               .arg(cell.text).arg(kind);
+            if (withNumbers && !cell.text.isEmpty())
+                line += QStringLiteral(" value %1 upper %2 weight %3")
+                            .arg(number(cell.value), number(cell.upper), number(cell.frequency));
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+// The facts of two page lists that differ, one of each side at most a few.
+QString pageDifference(const QStringList &now, const QStringList &expected)
+{
+    QStringList told;
+    for (const QString &fact : now) {
+        if (!expected.contains(fact) && told.size() < 6)
+            told << QStringLiteral("only now: ") + fact;
+    }
+    for (const QString &fact : expected) {
+        if (!now.contains(fact) && told.size() < 12)
+            told << QStringLiteral("expected: ") + fact;
+    }
+    return told.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class TestFormulaRounds : public QObject
@@ -314,6 +375,10 @@ class TestFormulaRounds : public QObject
 
     // One seeded session through the window; its steps are logged for a failure.
     void runSession(quint32 seed, int steps, int largePercent, QStringList &log);
+    // One seeded session of table formulas, marks on their rows and type changes; the
+    // page is checked after undoing everything, redoing it and saving and opening it.
+    void runMarkSession(quint32 seed, int steps, QStringList &log);
+    QTemporaryDir folder;
     // Sessions whose page was checked empty after every step was undone.
     int emptiedPages = 0;
     // A data generator opened from its toolbar button at a random page, with a random
@@ -324,6 +389,7 @@ private slots:
     void init() { TbnTest::clearSettings(); }
 
     void formulaSessionsOfRandomPages();
+    void markSessionsOfTablePages();
     void longSessionThenLargeFormulaTwice();
     void largeGeneratedColumnRepeatedWithUndo();
     void rankColumnBesideRandomDraws_data();
@@ -475,19 +541,7 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
         } else if (r < 96) {
             const int kind = int(random.bounded(valuesOnly ? 5 : 7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(TbnDataTable::letterOf(column));
-            table->setContextCell(0, column);
-            switch (kind) {
-            case 0: table->setAuto(); break;
-            case 1: table->setData(); break;
-            case 2: table->setLabel(); break;
-            case 3: table->setGroup(); break;
-            case 4: table->setFrequency(); break;
-            case 5: table->setFormula(); break;
-            default:
-                table->headerClicked(column);
-                table->headerClicked(column);
-                break;
-            }
+            typeCommand(table, kind, column);
         } else if (r < 97) {
             log << QStringLiteral("quick group of %1").arg(TbnDataTable::letterOf(column));
             table->setContextCell(0, column);
@@ -551,6 +605,186 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     QCoreApplication::processEvents();
     QCOMPARE(one.stack()->redoDepth(), 0);
     QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(gridDifference(table, one.doc())));
+}
+
+void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log)
+{
+    QRandomGenerator random(seed);
+    Window one;
+    TbnDataTable *table = one.table();
+    const auto letter = [](int c) { return TbnDataTable::letterOf(c); };
+    const auto column = [&random]() { return int(random.bounded(6)); };
+    const int columns = 1 + int(random.bounded(4));
+    const int rows = 2 + int(random.bounded(10));
+    one.paste(0, A, randomBlock(random, rows, columns));
+    log << QStringLiteral("page of %1 columns, %2 rows").arg(columns).arg(rows);
+    const int start = one.stack()->currentGroup();
+    // The texts and marks of the page after each step still on the undo stack, by step.
+    QMap<int, QStringList> states;
+    states[start] = pageCells(one.doc(), false);
+    const QStringList tables = { "freqtable(%1)", "cumfreqtable(%1)", "sortcol(%1)", "sortcold(%1)", "group(%1)",
+                                 "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
+    for (int step = 0; step < steps; ++step) {
+        const int groupBefore = one.stack()->currentGroup();
+        const int r = int(random.bounded(100));
+        int c = column();
+        const int row = int(random.bounded(8));
+        if (r < 22) {
+            // A formula that reads the column it writes, the counts it writes beside, or
+            // a formula that reads it would change at every evaluation: each reads a column
+            // on its left (a sort of the page any column), so none is read back.
+            const QString form = tables.at(int(random.bounded(tables.size())));
+            const bool sort = form.startsWith(QLatin1String("sort("));
+            if (c == 0 && !sort)
+                c = 1 + int(random.bounded(5));
+            const int source = sort ? column() : int(random.bounded(c));
+            const QString formula = FormulaMaker::fill(form, { letter(source) });
+            const bool ticked = random.bounded(2);
+            log << QStringLiteral("formula %1 = %2%3").arg(letter(c), formula, ticked ? ", ticked" : "");
+            one.typeFormula(0, c, formula, ticked ? 1 : 0);
+        } else if (r < 44) {
+            // Mostly the rows and columns where the tables are.
+            const int left = column();
+            const int right = std::min(left + int(random.bounded(2)), 7);
+            const int top = int(random.bounded(6));
+            const int bottom = top + int(random.bounded(3));
+            const char *button = random.bounded(2) ? "mask" : "highlight";
+            log << QStringLiteral("%1 %2%3:%4%5").arg(QLatin1String(button), letter(left)).arg(top + 1)
+                       .arg(letter(right)).arg(bottom + 1);
+            one.select(top, left, bottom, right);
+            one.pressToolbarButton(button);
+        } else if (r < 56) {
+            const int kind = int(random.bounded(7));
+            log << QStringLiteral("type command %1 on %2").arg(kind).arg(letter(c));
+            typeCommand(table, kind, c);
+        } else if (r < 68) {
+            const QString text = FormulaMaker(random, 0).pick({ "1", "7", "0", "4", "5-10", "1-5", "abc", "", "2.5", " 4 " });
+            log << QStringLiteral("type %1%2 = \"%3\"").arg(letter(c)).arg(row + 1).arg(text);
+            table->setCurrentCell(row, c);
+            table->getOrCreateItem(row, c)->setText(text);
+            table->setCurrentCell(row + 1, c);
+        } else if (r < 74) {
+            const int width = 1 + int(random.bounded(2));
+            const int height = 1 + int(random.bounded(4));
+            log << QStringLiteral("paste %1x%2 at %3%4").arg(width).arg(height).arg(letter(c)).arg(row + 1);
+            one.paste(row, c, randomBlock(random, height, width));
+        } else if (r < 79) {
+            const int bottom = row + int(random.bounded(3));
+            log << QStringLiteral("delete %1%2:%1%3").arg(letter(c)).arg(row + 1).arg(bottom + 1);
+            one.select(row, c, bottom, c);
+            one.deleteKey();
+        } else if (r < 83) {
+            log << QStringLiteral("quick sort of %1").arg(letter(c));
+            table->setContextCell(0, c);
+            table->quickSort();
+        } else if (r < 93) {
+            // Never behind the page first pasted, which undoing everything comes back to.
+            log << QStringLiteral("undo");
+            if (one.stack()->currentGroup() > start)
+                one.w.editUndo();
+        } else {
+            log << QStringLiteral("redo");
+            one.w.editRedo();
+        }
+        QCoreApplication::processEvents();
+        const QString difference = gridDifference(table, one.doc());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // A new step ends the steps that could be redone.
+        const int group = one.stack()->currentGroup();
+        if (group != groupBefore || one.stack()->redoDepth() == 0) {
+            while (!states.isEmpty() && states.lastKey() > groupBefore)
+                states.erase(std::prev(states.end()));
+        }
+        states[group] = pageCells(one.doc(), false);
+        log.last() += QStringLiteral(" (step %1)").arg(group);
+    }
+    // The numbers a count cell holds beside its text (its partner's value) are compared
+    // only when asked for: TBN_MARKS_NUMBERS.
+    const bool withNumbers = qEnvironmentVariableIsSet("TBN_MARKS_NUMBERS");
+    const int reachedGroup = one.stack()->currentGroup();
+    const QStringList reached = pageCells(one.doc(), true);
+    const QStringList reachedTexts = states.value(reachedGroup);
+
+    // Saved and opened again: the same page, cell for cell.
+    const QString file = folder.filePath(QStringLiteral("marks.tnd"));
+    log << QStringLiteral("save and open");
+    QVERIFY(one.w.saveFile(file));
+    {
+        Window two;
+        two.w.openFile(file);
+        QCOMPARE(two.w.currentFile, file);
+        QCoreApplication::processEvents();
+        const QString reopened = pageDifference(pageCells(two.doc(), withNumbers), withNumbers ? reached : reachedTexts);
+        QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
+    }
+    // Everything taken back, one step after another, to the page first pasted, each step
+    // giving back the texts and marks the page had after the step before (the types the
+    // commands gave stay, but no text or mark comes from them); then done again.
+    // One step back (or on), and the page it reaches checked.
+    const auto step = [&](bool back) {
+        if (back)
+            one.w.editUndo();
+        else
+            one.w.editRedo();
+        QCoreApplication::processEvents();
+        const int group = one.stack()->currentGroup();
+        log << QStringLiteral("%1 to step %2").arg(back ? "undone" : "redone").arg(group);
+        return pageDifference(pageCells(one.doc(), false), states.value(group));
+    };
+    for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
+        const QString undone = step(true);
+        QVERIFY2(undone.isEmpty(), qPrintable(undone));
+    }
+    QCOMPARE(one.stack()->currentGroup(), start);
+    for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 1000; ++guard) {
+        const QString redone = step(false);
+        QVERIFY2(redone.isEmpty(), qPrintable(redone));
+    }
+    QCOMPARE(one.stack()->currentGroup(), reachedGroup);
+}
+
+// Seeded sessions of table formulas (written once and as formula columns), masks and
+// highlights on their rows, type commands, typing, pastes, deletes, sorts, undo and
+// redo: the grid shows the page after every step; saving and opening the page gives it
+// back cell for cell (texts and marks; with TBN_MARKS_NUMBERS also numbers and weights);
+// undoing every step, and redoing them, gives back the texts and marks the page had after
+// each. A few short sessions unless TBN_MARKS_SEED, TBN_MARKS_SESSIONS and
+// TBN_MARKS_STEPS say otherwise; TBN_MARKS_SESSION replays one session by its seed.
+void TestFormulaRounds::markSessionsOfTablePages()
+{
+    const int seedFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SEED");
+    const quint32 seed = seedFromEnv ? quint32(seedFromEnv) : 128u;
+    const int sessionsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SESSIONS");
+    const int sessions = sessionsFromEnv ? sessionsFromEnv : 4;
+    const int stepsFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_STEPS");
+    const int steps = stepsFromEnv ? stepsFromEnv : 16;
+    QRandomGenerator random(seed);
+    // Sessions once seen to go wrong, replayed first when no seed is given: a formula
+    // column set to frequency and given another formula; a text typed into the current
+    // cell just after an Undo.
+    if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
+        for (quint32 known : { 4213558532u, 4183461266u }) {
+            QStringList log;
+            runMarkSession(known, 20, log);
+            if (QTest::currentTestFailed()) {
+                qWarning("session seed %u, steps:\n  %s", known, qPrintable(log.join(QStringLiteral("\n  "))));
+                return;
+            }
+        }
+    }
+    // One session replayed by its own seed.
+    const quint32 only = qEnvironmentVariable("TBN_MARKS_SESSION").toUInt();
+    for (int k = 0; k < (only ? 1 : sessions); ++k) {
+        const quint32 sessionSeed = only ? only : random.generate();
+        QStringList log;
+        runMarkSession(sessionSeed, steps, log);
+        if (QTest::currentTestFailed()) {
+            qWarning("seed %u, session %d (session seed %u), steps:\n  %s", seed, k, sessionSeed,
+                     qPrintable(log.join(QStringLiteral("\n  "))));
+            return;
+        }
+    }
+    qInfo("%d sessions of %d steps from seed %u", sessions, steps, seed);
 }
 
 // Seeded sessions: nothing crashes (the sanitizers of the test build watch), no session

@@ -602,7 +602,8 @@ private slots:
         QCOMPARE(f.frequency, 5.0);
     }
 
-    // A frequency column to the right gives a typed cell its weight and takes its kind.
+    // A frequency column to the right gives a typed cell its weight; each keeps its own
+    // kind (marking a row marks both of its cells).
     void frequencyNeighbourGivesWeight()
     {
         Page page;
@@ -616,7 +617,8 @@ private slots:
         const TabulonCell cell = page.col(B).cellForRow(3);
         QCOMPARE(cell.text, QStringLiteral("abc"));
         QCOMPARE(cell.frequency, 3.0);
-        QCOMPARE(page.col(C).kindByte(3) & TbnCellKindMask, int(TbnCellHighlighted));
+        QCOMPARE(page.col(B).kindByte(3) & TbnCellKindMask, int(TbnCellHighlighted));
+        QCOMPARE(page.col(C).kindByte(3) & TbnCellKindMask, int(TbnCellNormal));
     }
 
     // A group column in Z has no neighbour: the row-number column is never written.
@@ -1032,6 +1034,22 @@ private slots:
         QTest::addColumn<QStringList>("before"); // checked by hand before the edits
         QTest::addColumn<QStringList>("after");  // and after them
 
+        // A formula column given another type keeps the cells its formula wrote: the
+        // change is a step of its own, so that undoing the steps before it finds them.
+        QTest::newRow("formula column set to frequency, then another formula")
+            << "B:0=-8; B:1=6; B:2=-6; C:0=3; C:1=1; C:2=2"
+            << "column E B*2; set E frequency; column E sort(C); undo; undo; undo; redo; redo; redo"
+            << QStringList({ "E0 -" }) << QStringList({ "E type=4" });
+        // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
+        // comes in above it, and the mask stays with the 7, through undo and redo and
+        // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
+        // sum 12.
+        QTest::newRow("mark on a table row, the source edited, undone")
+            << "A:0=2; A:1=2; A:2=5; A:3=7; A:4=7; A:5=7"
+            << "column C freqtable(A); mask C:2 C:2; A:6=3; undo; redo; set D data; set D auto"
+            << QStringList({ "C0 -" })
+            << QStringList({ "C3 text=7 value=7 upper=7 freq=3 kind=3", "C2 text=5 value=5 upper=5 freq=1 kind=1",
+                             "C n=4 sum=12 mean=3" });
         QTest::newRow("class typed beside an empty column")
             << "" << "C:5=1-5" << QStringList({ "C5 -", "D5 -" })
             << QStringList({ "C5 text=1-5 value=1 upper=5 freq=0 kind=1",
@@ -1172,7 +1190,7 @@ private slots:
         QTest::newRow("sort keyed on counts and written into classes, then a mask")
             << "" << "A:3=1-5; delete C:4 A:5; C:1=5-10; D:2=abc; column C sort(B); B:2=1; mask A:2 A:5; D:5=0"
             << QStringList({ "C1 -" })
-            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=1",
+            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=3",
                              "A3 text=1-5 value=1 upper=5 freq=0 kind=3" });
         QTest::newRow("sort keyed on a class column, once and as a column")
             << "" << "C:3=1-5; once B sort(C); redo; redo; B:2=3; undo; column A sort(C); C:2=1-5"
