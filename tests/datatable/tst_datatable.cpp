@@ -1187,11 +1187,13 @@ private slots:
             << QStringList({ "A0 -" })
             << QStringList({ "A0 text=0 value=0 upper=0 freq=1 kind=1", "A1 text=3 value=3 upper=3 freq=1 kind=1",
                              "A2 -", "B2 text=5-10 value=5 upper=10 freq=0 kind=1", "B type=3" });
+        // The mask over A2:A5 takes the class in A3 with its count; the empty cells beside
+        // it take none, so the count in B2, beside no value, stays plain.
         QTest::newRow("sort keyed on counts and written into classes, then a mask")
             << "" << "A:3=1-5; delete C:4 A:5; C:1=5-10; D:2=abc; column C sort(B); B:2=1; mask A:2 A:5; D:5=0"
             << QStringList({ "C1 -" })
-            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=3",
-                             "A3 text=1-5 value=1 upper=5 freq=0 kind=3" });
+            << QStringList({ "C1 -", "C type=4", "B2 text=1 value=none upper=none freq=0 kind=1",
+                             "A3 text=1-5 value=1 upper=5 freq=0 kind=3", "B3 text= value=1 upper=5 freq=0 kind=3" });
         QTest::newRow("sort keyed on a class column, once and as a column")
             << "" << "C:3=1-5; once B sort(C); redo; redo; B:2=3; undo; column A sort(C); C:2=1-5"
             << QStringList({ "C3 -" })
