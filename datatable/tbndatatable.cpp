@@ -767,6 +767,10 @@ void TbnDataTable::followCellEdit(int row)
             else
                 evaluateFormulaRows(i, r0, r1);
         }
+        // The columns a formula over whole columns has just written beside its own: their
+        // grid items may not exist yet, so committing them from the grid would write an
+        // empty cell over the count just made.
+        std::bitset<ColumnCount> writtenBeside;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (wholeColumn[static_cast<std::size_t>(i)]) {
@@ -777,14 +781,17 @@ void TbnDataTable::followCellEdit(int row)
                 fromRowZero = true;
                 const int last = std::max({r1, highest[i], col.rowCount() - 1});
                 evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
-                const int other = evaluator.companionColumn;
+                int other = evaluator.companionColumn;
+                if (other < 0 && formulaCountsBeside(i))
+                    other = i + 1; // the counts of its table
                 if (other >= 0 && other < ColumnCount && other != i) {
+                    writtenBeside[static_cast<std::size_t>(other)] = true;
                     const int otherLast = std::min(
                         std::max(last, doc->columns[other].rowCount() - 1), TbnDataTable::LastRow);
                     for (int b = 0; b <= otherLast; ++b)
                         refreshCell(b, other, false);
                 }
-            } else if (col.type() == TbnColumnFrequency) {
+            } else if (col.type() == TbnColumnFrequency && !writtenBeside[static_cast<std::size_t>(i)]) {
                 touched = true;
                 commitCell(row, i);
             }
