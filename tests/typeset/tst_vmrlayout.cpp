@@ -162,7 +162,8 @@ private slots:
         const VmrMetrics m = f->measure(&p, 0, VmrMetrics(), o, pool);
         const QFontMetrics fm(f->fontAndColor(o, true).first, &image);
         QCOMPARE(m.width, qMax(fm.averageCharWidth(), dot->metrics.width));
-        QCOMPARE(m.height, f->children[0].metrics.height + fm.height());
+        // Numerator, a gap of 2 pixels on each side of the bar, one line for the denominator.
+        QCOMPARE(m.height, f->children[0].metrics.height + 4 + fm.height());
 
         // Painting puts the numerator's size in the denominator's place for the bar.
         TbnRecordingDevice device;
@@ -187,10 +188,18 @@ private slots:
         const QFontMetrics mf(font, &image);
         VmrMetrics small;
         small.height = mf.height();
-        small.descent = 3;
+        small.descent = mf.descent();
         const VmrMetrics glyph = VmrLayout::bracketSize(&p, QStringLiteral("("), small, font);
         QCOMPARE(glyph.width, mf.horizontalAdvance(QLatin1Char('(')));
-        QCOMPARE(glyph.descent, 3);
+        QCOMPARE(glyph.descent, mf.descent());
+        QCOMPARE(glyph.height, mf.height());
+        // Around content that does not reach below its baseline, the parenthesis (which
+        // does) still gets room below it, the same amount more in height.
+        VmrMetrics flat = small;
+        flat.descent = 0;
+        const VmrMetrics raised = VmrLayout::bracketSize(&p, QStringLiteral("("), flat, font);
+        QVERIFY(raised.descent > 0);
+        QCOMPARE(raised.height - raised.descent, mf.height());
         QCOMPARE(VmrLayout::bracketSize(&p, QStringLiteral("]|"), small, font),
                  VmrLayout::bracketSize(&p, QStringLiteral("|"), small, font));
 
@@ -240,9 +249,15 @@ private slots:
         for (const TbnRecordedItem &i : texts)
             drawn << i.text;
         QCOMPARE(drawn, pieces);
+        // One piece height apart; the bar's piece reaches above its font's ascent, so its
+        // pieces are set closer, evenly, to keep the top one inside the bracket's room.
         const int v = content.height / 5;
-        for (int k = 1; k < texts.size(); ++k)
-            QCOMPARE(texts.at(k - 1).mappedPosition().y() - texts.at(k).mappedPosition().y(), double(v));
+        for (int k = 1; k < texts.size(); ++k) {
+            const double apart = texts.at(k - 1).mappedPosition().y() - texts.at(k).mappedPosition().y();
+            if (bracket != QLatin1String("|"))
+                QCOMPARE(apart, double(v));
+            QVERIFY(apart <= v && apart >= v - 2);
+        }
         for (const QString &s : pieces)
             QVERIFY(QFontMetrics(VmrLayout::pieceFont(font)).inFont(s.at(0))); // an installed font has them
     }
@@ -274,7 +289,7 @@ private slots:
         const QVector<TbnRecordedItem> lines = device.items(TbnRecordedItem::Line);
         QCOMPARE(lines.size(), 2);
         const QLineF bar = lines.at(1).mappedLine();
-        QCOMPARE(bar.x1(), 10 + 0.46799365 * 30);
+        QCOMPARE(bar.x1(), double(10 + int(0.46799365 * 30))); // where the radicand is painted
         QCOMPARE(bar.length(), 40.0);
         QCOMPARE(device.count(TbnRecordedItem::Polygon), 1);
     }
