@@ -255,7 +255,11 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
         painter->drawText(qMin(x + qMax(w, a) - p, x + w / 2 + a / 3 - p / 2), y + d - h, QStringLiteral("."));
     } else if (kind == QLatin1String("^^")) {
         const int q = m.horizontalAdvance(QStringLiteral("^"));
-        painter->drawText(x + w / 2 - q / 2, y + d - h + m.descent(), QStringLiteral("^"));
+        // Centred over the base, its ink (and a pixel for smoothing) inside the room.
+        const QFontMetricsF f(painter->font(), painter->device());
+        const int reach = static_cast<int>(std::ceil(f.horizontalAdvance(QLatin1Char('^')) - f.rightBearing(QLatin1Char('^'))));
+        painter->drawText(qMax(x, qMin(x + w / 2 - q / 2, x + qMax(w, m.averageCharWidth()) - reach - 1)),
+                          y + d - h + m.descent(), QStringLiteral("^"));
     } else if (kind == QLatin1String("LC")) {
         if (o.letterVectorStyle == 1) {
             const int f = descender ? 4 * m.descent() : 2 * m.descent();
