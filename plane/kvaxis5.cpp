@@ -665,9 +665,14 @@ int KvAxis5::labelExtents(QRect *regions)
     const double A = double(arrowRatio) * arrowPx;
     const double pip = pipPx;
     const QSize end = endNotationSize, mid = midNotationSize;
+    // The scale numbers stand gap + pip from the axis (draw); the middle notation
+    // starts a pip beyond them, and the band holds both.
+    const double numbersFromAxis = double(scaleGapPx) + pip;
     if (!options.placementVertical) {
-        const double m = std::max<double>(options.BreakHeight, pip);
-        labelBand = px(labelSize.height() * 1.3 + std::max(options.BreakHeight, options.AxisPipSize) + mid.height());
+        const double m = std::max<double>({ double(options.BreakHeight), pip, numbersFromAxis + pip });
+        labelBand = px(std::max(labelSize.height() * 1.3 + std::max(options.BreakHeight, options.AxisPipSize),
+                                labelSize.height() + m)
+                       + mid.height());
         regions[9] = regionRect(A + px(endPoint.x - end.width() - A), px(startPoint.y - end.height() * 0.5),
                                 end.width(), end.height());
         const double centre = px(scaleStart.x + (scaleEnd.x - scaleStart.x) * 0.5);
@@ -675,13 +680,16 @@ int KvAxis5::labelExtents(QRect *regions)
                                 mid.height());
         axisOffset = px(std::fabs(startPoint.y - (labelSize.height() + m) - scaleStart.y));
     } else {
-        const double band = double(std::max({ maxLabelWidth, minLabelWidth, labelSize.width() }))
-            + std::max<double>(pip, options.BreakHeight) + (options.NotateMidEqn ? mid.width() : mid.height()) + pip;
+        const double widest = double(std::max({ maxLabelWidth, minLabelWidth, labelSize.width() }));
+        const double midAcross = options.NotateMidEqn ? mid.width() : mid.height();
+        const double numbersEnd = std::max(2 * pip, numbersFromAxis + pip) + widest;
+        const double band = std::max(widest + std::max<double>(pip, options.BreakHeight) + midAcross + pip,
+                                     numbersEnd + midAcross);
         labelBand = std::max(px(band), end.width() / 2);
         regions[14] = regionRect(px(startPoint.x - end.width() / 2),
                                  double(px(end.height() + endPoint.y + A)) - A - end.height(), end.width(),
                                  end.height());
-        const double F = startPoint.x - 2 * pip - labelSize.width();
+        const double F = startPoint.x - numbersEnd;
         const double centre = px(scaleStart.y + (scaleEnd.y - scaleStart.y) * 0.5);
         if (options.NotateMidEqn)
             regions[13] = regionRect(px(F - mid.width()), px(centre - mid.height() * 0.5), mid.width(), mid.height());

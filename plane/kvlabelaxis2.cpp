@@ -112,8 +112,12 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
     // Turned labels reach deeper than one line of text: the middle notation goes
     // below them rather than across them.
     if (!options.placementVertical && labelMode != Upright)
-        regions[8].moveTop(boundedPx(startPoint.y + depth + std::max(options.BreakHeight, pipPx)));
+        regions[8].moveTop(boundedPx(startPoint.y + depth + std::max(options.BreakHeight, scaleGapPx + 2 * pipPx)));
     midNotationRect = regions[options.placementVertical ? 13 : 8];
+    // The band reaches as far as the middle notation does, beyond the labels.
+    if (!midNotationRect.isEmpty())
+        band = std::max(band, options.placementVertical ? startPoint.x - midNotationRect.left()
+                                                        : double(midNotationRect.bottom() + 1) - startPoint.y);
 
     gridLowFraction = valueToFraction(gridMin);
     gridHighFraction = valueToFraction(gridMax);

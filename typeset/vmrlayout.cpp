@@ -93,6 +93,27 @@ bool VmrLayout::isDescender(const QString &t)
         || t == QLatin1String("q") || t == QLatin1String("y");
 }
 
+// Bearings in fractions of a pixel: a tail that reaches into the next pixel at all
+// shades it when drawn smoothed.
+int VmrLayout::leftOverhang(QPainter *painter, const QString &text)
+{
+    if (text.isEmpty() || !painter)
+        return 0;
+    const QFontMetricsF f(painter->font(), painter->device());
+    return static_cast<int>(std::ceil(qMax(0.0, -f.leftBearing(text.at(0)))));
+}
+
+int VmrLayout::rightOverhang(QPainter *painter, const QString &text)
+{
+    if (text.isEmpty() || !painter)
+        return 0;
+    // Measured from the whole-pixel advance that the room is made of.
+    const QFontMetricsF f(painter->font(), painter->device());
+    const int advance = QFontMetrics(painter->font(), painter->device()).horizontalAdvance(text);
+    const double reach = f.horizontalAdvance(text) - f.rightBearing(text.at(text.size() - 1));
+    return static_cast<int>(std::ceil(qMax(0.0, reach - advance)));
+}
+
 bool VmrToken::isPlainText() const
 {
     switch (type) {
@@ -223,6 +244,8 @@ void VmrToken::applyStyle(QPainter *painter, const VmrOptions &o) const
     const QPair<QFont, QColor> fc = fontAndColor(o, true);
     KvPen pen(o.linePen);
     pen.setWidthPoints(fc.first.pointSizeF() / 16.0);
+    // Bars end where their measured width ends.
+    pen.setCapStyle(Qt::FlatCap);
     pen.setColor(fc.second);
     if (VmrLayout::isActive(painter)) {
         painter->setFont(fc.first);
@@ -251,6 +274,16 @@ VmrMetrics VmrLayout::bracketSize(QPainter *painter, const QString &bracket, con
         r.width = mf.horizontalAdvance(t);
         r.height = mf.height();
         r.descent = d;
+        // A glyph that reaches below the content's descent (a parenthesis around
+        // letters without descenders) gets that much more room at the bottom.
+        if (!t.isEmpty() && painter) {
+            const QFontMetricsF ink(f, painter->device());
+            const int below = static_cast<int>(std::ceil(ink.boundingRect(t).bottom())) - d;
+            if (below > 0) {
+                r.height += below;
+                r.descent += below;
+            }
+        }
         return r;
     }
     int code = 0;
@@ -538,9 +571,9 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
         }
         r.width = qMax(n.width, d.width);
         if (type == TokFraction)
-            r.height = n.height + 2 * o.fractionGap + d.height;
+            r.height = n.height + 2 * o.measuredFractionGap() + d.height;
         else
-            r.height = tbnTruncToInt(n.height + d.height + 0.6 * o.fractionGap);
+            r.height = tbnTruncToInt(n.height + d.height + 0.6 * o.measuredFractionGap());
         r.descent = tbnTruncToInt(0.8 * d.height);
         break;
     }
@@ -552,7 +585,7 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
             b.height = m.height();
         }
         r.width = qMax(t.width, b.width);
-        r.height = t.height + 2 * o.fractionGap + b.height;
+        r.height = t.height + 2 * o.measuredFractionGap() + b.height;
         r.descent = tbnTruncToInt(m.descent() + 0.5 * b.height);
         break;
     }
@@ -613,7 +646,8 @@ VmrMetrics VmrToken::measure(QPainter *painter, int x, const VmrMetrics &P, cons
     }
     default:
         if (isPlainText()) {
-            r.width = m.horizontalAdvance(m_text);
+            r.width = VmrLayout::leftOverhang(painter, m_text) + m.horizontalAdvance(m_text)
+                + VmrLayout::rightOverhang(painter, m_text);
             r.height = mc.height();
             r.descent = mc.descent();
         }
@@ -713,9 +747,15 @@ VmrMetrics VmrToken::measureGroup(QPainter *painter, const VmrOptions &o, VmrTok
     const VmrMetrics rb = VmrLayout::bracketSize(painter, right, content, o.font);
     const int rw = tbnTruncToInt(0.8333 * rb.width);
     r.width += rw;
+    // The brackets are drawn as tall as they measure: the group takes the closing
+    // bracket's height, or the opening one's when it has no closing bracket (a brace
+    // before a matrix), so that neither stands above or below its room.
     if (rw > 0) {
         r.height = rb.height;
         r.descent = rb.descent;
+    } else if (lb.width > 0) {
+        r.height = lb.height;
+        r.descent = lb.descent;
     }
     return r;
 }

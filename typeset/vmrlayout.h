@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <climits>
+
 #include "vmrtoken.h"
 
 class QPainter;
@@ -30,6 +32,13 @@ QFont pieceFont(const QFont &font);
 
 bool isDescender(const QString &text);
 
+// How far a text's ink reaches, in the painter's font, left of its start and right of
+// its advance (a slanted letter's tail), in whole pixels; 0 where it stays inside. A
+// text token's room includes both, and the text is drawn the left overhang further
+// right.
+int leftOverhang(QPainter *painter, const QString &text);
+int rightOverhang(QPainter *painter, const QString &text);
+
 // The size of a bracket or integral sign around content of the given height and
 // descent; leaves a resized font in the painter when the bracket is built from pieces.
 VmrMetrics bracketSize(QPainter *painter, const QString &bracket, const VmrMetrics &content,
@@ -41,9 +50,11 @@ QSize decorationSize(QPainter *painter, const QString &kind, const VmrMetrics &b
 QSize radicalSize(QPainter *painter, const VmrMetrics &radicand);
 
 // Draws a bracket built from pieces; false (nothing drawn) when the ordinary glyph
-// suffices. A "]|" or "|[" of small content is changed to "|".
+// suffices. A "]|" or "|[" of small content is changed to "|". The pieces' ink starts
+// no further left than roomLeft (x itself unless given).
+constexpr int Vmr_ROOM_AT_X = INT_MIN;
 bool drawTallBracket(QPainter *painter, int x, int y, QString &bracket, const VmrMetrics &content,
-                     const QFont &font, const QColor &colour);
+                     const QFont &font, const QColor &colour, int roomLeft = Vmr_ROOM_AT_X);
 void drawDecoration(QPainter *painter, int x, int y, const QString &kind, const VmrMetrics &base,
                     const VmrOptions &options, bool descender);
 int drawRadical(QPainter *painter, int x, int bottom, int width, int height);

@@ -232,6 +232,11 @@ VmrOptions &VmrOptions::operator=(const VmrOptions &o)
     return *this;
 }
 
+int VmrOptions::measuredFractionGap() const
+{
+    return qMax(fractionGap, Vmr_PAINTED_FRACTION_GAP);
+}
+
 bool VmrOptions::sameParseOptions(const VmrOptions &o) const
 {
     // A NaN scale compares unequal, as doubles do.

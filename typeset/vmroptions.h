@@ -18,6 +18,9 @@ enum VmrProfile {
 
 // The option set every typesetting call carries: the notation the parser recognises,
 // the fonts, sizes and colours of measuring and painting, and a few geometric constants.
+// The gap between a fraction's bar and its parts as painting draws it, in pixels.
+constexpr int Vmr_PAINTED_FRACTION_GAP = 2;
+
 class VmrOptions
 {
 public:
@@ -66,6 +69,11 @@ public:
     int depthCap = 0;
     int scaleStepCap = 0;
     int fractionGap = 0;
+    // The gap fractions and stacks are measured with: the one painting draws them
+    // with (it puts the numerator two gaps above the denominator and sets the gap to
+    // Vmr_PAINTED_FRACTION_GAP), or a wider one set here. Measured with less, a
+    // fraction would paint its numerator above the room it was given.
+    int measuredFractionGap() const;
     int boxPadding = 0;
     double inverseRaise = 0.0;
     int tabWidth = 0;

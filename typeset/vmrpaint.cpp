@@ -20,13 +20,26 @@ VmrMetrics orAverage(VmrMetrics r, const QFontMetrics &m)
     return r;
 }
 
+// Half the painter's pen width, rounded up: a line drawn this far inside an edge of the
+// measured room keeps its whole stroke in it.
+int penInset(QPainter *painter)
+{
+    return static_cast<int>(std::ceil(painter->pen().widthF() / 2));
+}
+
 // The filled arrowhead at the end point t of a line; pointing right or left.
 void arrowhead(QPainter *painter, QPointF t, bool right, int b, int g)
 {
     const double s = right ? -b : b;
     QPolygonF tri;
     tri << t << QPointF(t.x() + s, t.y() + g) << QPointF(t.x() + s, t.y() - g);
+    // A mitred tip would reach past the end point by more than half the pen.
+    const QPen kept = painter->pen();
+    QPen round(kept);
+    round.setJoinStyle(Qt::RoundJoin);
+    painter->setPen(round);
     painter->drawPolygon(tri, Qt::OddEvenFill);
+    painter->setPen(kept);
 }
 
 } // namespace
@@ -83,8 +96,10 @@ void VmrLayout::fitFontToAscent(QPainter *painter, int a)
 }
 
 bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, const VmrMetrics &content,
-                                const QFont &font, const QColor &colour)
+                                const QFont &font, const QColor &colour, int roomLeft)
 {
+    if (roomLeft == Vmr_ROOM_AT_X)
+        roomLeft = x;
     if (!VmrLayout::isActive(painter))
         return false;
     QFont f(font);
@@ -92,7 +107,10 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
     const QFont pf = pieceFont(f);
     painter->setFont(pf);
     const QFontMetrics mf = painter->fontMetrics();
-    const int db = bracketSize(painter, t, content, pf).descent;
+    // The room measuring gave this bracket (with the font the caller measured it with):
+    // the pieces are set inside it, from its bottom up.
+    const VmrMetrics room = bracketSize(painter, t, content, font);
+    painter->setFont(pf);
     const int hc = content.height;
     const int dc = content.descent;
     const bool lines = t == QLatin1String("[|") || t == QLatin1String("|]");
@@ -150,8 +168,29 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
         return true;
     }
 
-    const int xb = x + tbnTruncToInt(0.25 * m.horizontalAdvance(piece(bottom)));
+    // A quarter of a piece to the right, as far as the pieces' ink stays in the room: a
+    // closing bracket is given five sixths of its width, and the ink starts no further
+    // left than the room does.
+    int inkLeft = 0;
+    int inkRight = 0;
+    for (int code : {bottom, middle, extender, top}) {
+        const QRect ink = m.boundingRect(piece(code));
+        inkLeft = qMin(inkLeft, ink.left());
+        inkRight = qMax(inkRight, ink.right());
+    }
+    int xb = x + tbnTruncToInt(0.25 * m.horizontalAdvance(piece(bottom)));
+    xb = qMin(xb, x + tbnTruncToInt(0.8333 * room.width) - inkRight - 2); // a pixel for smoothing
+    xb = qMax(xb, roomLeft - inkLeft);
     const int h = static_cast<int>(std::ceil(n / 2.0));
+    // Pieces one piece height apart, unless the top piece would then stand above the
+    // room: the fitted font's ascent may pass the piece height, and the pieces' font
+    // may reach lower than the measuring font, so they are then drawn closer (they
+    // overlap a little more).
+    const QRect bottomInk = m.boundingRect(piece(bottom));
+    const QRect topInk = m.boundingRect(piece(top));
+    const int firstBaseline = y + room.descent - qMax(m.descent(), bottomInk.bottom() + 1);
+    const int lastBaseline = y + room.descent - room.height + qMax(m.ascent(), -topInk.top());
+    const double apart = n > 1 ? std::min<double>(v, double(firstBaseline - lastBaseline) / (n - 1)) : v;
     for (int k = 1; k <= n; ++k) {
         int code;
         if (k == 1)
@@ -164,7 +203,7 @@ bool VmrLayout::drawTallBracket(QPainter *painter, int x, int y, QString &t, con
             code = extender;
         const QString g = piece(code);
         if (!g.isEmpty())
-            painter->drawText(xb, y + db - m.descent() - (k - 1) * v, g);
+            painter->drawText(xb, firstBaseline - tbnTruncToInt((k - 1) * apart), g);
     }
     return true;
 }
@@ -184,35 +223,43 @@ void VmrLayout::drawDecoration(QPainter *painter, int x, int y, const QString &k
         const int l = y + d - h + (descender ? m.descent() : 0);
         painter->drawLine(x, l, x + w, l);
     } else if (kind == QLatin1String("AB")) {
-        const int l = y + d - h + g;
+        // Arrow tips and line ends stay half a pen inside the room.
+        const int inset = penInset(painter);
+        const int l = y + d - h + g + inset;
         if (o.pointPairStyle >= 1 && o.pointPairStyle <= 3) {
-            painter->drawLine(x, l, x + w, l);
+            painter->drawLine(x + inset, l, x + w - inset, l);
             if (o.pointPairStyle == 1 || o.pointPairStyle == 3)
-                arrowhead(painter, QPointF(x + w, l), true, b, g);
+                arrowhead(painter, QPointF(x + w - inset, l), true, b, g);
             if (o.pointPairStyle == 3)
-                arrowhead(painter, QPointF(x, l), false, b, g);
+                arrowhead(painter, QPointF(x + inset, l), false, b, g);
         }
     } else if (kind == QLatin1String("arc")) {
-        painter->drawArc(x + 1, y + d - h - b + 1, w, 2 * b, 0, 180 * 16);
+        const int inset = qMax(1, penInset(painter));
+        painter->drawArc(x + inset, y + d - h - b + inset, w - 2 * inset, 2 * b, 0, 180 * 16);
     } else if (kind == QLatin1String("IVRIGHT") || kind == QLatin1String("IVLEFT")
                || kind == QLatin1String("IVBOTH")) {
-        const int l = y + d - h - g;
-        painter->drawLine(x, l, x + w, l);
+        const int inset = penInset(painter);
+        const int l = y + d - h - g + inset;
+        painter->drawLine(x + inset, l, x + w - inset, l);
         if (kind != QLatin1String("IVLEFT"))
-            arrowhead(painter, QPointF(x + w, l), true, b, g);
+            arrowhead(painter, QPointF(x + w - inset, l), true, b, g);
         if (kind != QLatin1String("IVRIGHT"))
-            arrowhead(painter, QPointF(x, l), false, b, g);
+            arrowhead(painter, QPointF(x + inset, l), false, b, g);
     } else if (kind == QLatin1String(":")) {
         const int p = m.horizontalAdvance(QStringLiteral("."));
         painter->drawText(x + w / 2 - p / 2, y + d - h, QStringLiteral("."));
     } else if (kind == QLatin1String("::")) {
         const int p = m.horizontalAdvance(QStringLiteral("."));
         const int a = m.averageCharWidth();
-        painter->drawText(x + w / 2 - a / 3 - p / 2, y + d - h, QStringLiteral("."));
-        painter->drawText(x + w / 2 + a / 3 - p / 2, y + d - h, QStringLiteral("."));
+        painter->drawText(qMax(x, x + w / 2 - a / 3 - p / 2), y + d - h, QStringLiteral("."));
+        painter->drawText(qMin(x + qMax(w, a) - p, x + w / 2 + a / 3 - p / 2), y + d - h, QStringLiteral("."));
     } else if (kind == QLatin1String("^^")) {
         const int q = m.horizontalAdvance(QStringLiteral("^"));
-        painter->drawText(x + w / 2 - q / 2, y + d - h + m.descent(), QStringLiteral("^"));
+        // Centred over the base, its ink (and a pixel for smoothing) inside the room.
+        const QFontMetricsF f(painter->font(), painter->device());
+        const int reach = static_cast<int>(std::ceil(f.horizontalAdvance(QLatin1Char('^')) - f.rightBearing(QLatin1Char('^'))));
+        painter->drawText(qMax(x, qMin(x + w / 2 - q / 2, x + qMax(w, m.averageCharWidth()) - reach - 1)),
+                          y + d - h + m.descent(), QStringLiteral("^"));
     } else if (kind == QLatin1String("LC")) {
         if (o.letterVectorStyle == 1) {
             const int f = descender ? 4 * m.descent() : 2 * m.descent();
@@ -234,12 +281,16 @@ int VmrLayout::drawRadical(QPainter *painter, int x, int yb, int w, int h)
     if (!VmrLayout::isActive(painter))
         return tbnTruncToInt(0.46799365 * h);
     const double e = painter->fontMetrics().descent() / 2;
-    const QPointF p0(x, yb - 0.25 * h - e);
-    const QPointF p1(x + 0.04166667 * h, yb - 0.29166667 * h - e);
+    // The sign's outline is stroked: its left points keep half a pen inside the room.
+    // The bar starts at the whole pixel where the radicand is painted and spans it, so
+    // that it ends where the radicand's room ends.
+    const double left = x + penInset(painter);
+    const QPointF p0(left, yb - 0.25 * h - e);
+    const QPointF p1(qMax(left, x + 0.04166667 * h), yb - 0.29166667 * h - e);
     const QPointF p2(x + 0.29166667 * h, yb - 0.04166667 * h - e);
     const QPointF p3(x + 0.304158019 * h, yb - 0.112508647 * h - e);
-    const QPointF p4(x + 0.08333333 * h, yb - 0.33333333 * h - e);
-    const QPointF p5(x + 0.46799365 * h, yb - e - h);
+    const QPointF p4(qMax(left, x + 0.08333333 * h), yb - 0.33333333 * h - e);
+    const QPointF p5(x + tbnTruncToInt(0.46799365 * h), yb - e - h);
     const QPointF p6(p5.x() + w, p5.y());
     QPolygonF poly;
     poly << p0 << p1 << p2 << p3 << p4;
@@ -253,8 +304,10 @@ int VmrLayout::drawLongDivisionSign(QPainter *painter, int x, int y, const VmrMe
 {
     const int k = div.height != 0 ? div.height : lineHeight;
     if (VmrLayout::isActive(painter)) {
+        // The arc's stroke stays above the bottom of the room.
         const int top = y + div.descent - k;
-        painter->drawArc(tbnTruncToInt(x - 0.25 * k), top, tbnTruncToInt(0.5 * k), k, -90 * 16, 180 * 16);
+        const int inset = penInset(painter);
+        painter->drawArc(tbnTruncToInt(x - 0.25 * k), top, tbnTruncToInt(0.5 * k), k - inset, -90 * 16, 180 * 16);
         painter->drawLine(x, top, tbnTruncToInt(x + div.width + 0.33 * k), top);
     }
     return tbnTruncToInt(0.33 * k);
@@ -363,12 +416,12 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         paintGroup(painter, x, y, o, pool);
         break;
     case TokFraction: {
-        o.fractionGap = 2;
+        o.fractionGap = Vmr_PAINTED_FRACTION_GAP;
         const VmrMetrics n = children[0].metrics;
         VmrMetrics dn = children[1].metrics;
         if (dn.height == 0)
             dn = n;
-        children[0].paint(painter, x + (W - n.width) / 2, y + D - dn.height - n.descent - 4, o, pool);
+        children[0].paint(painter, x + (W - n.width) / 2, y + D - dn.height - n.descent - 2 * Vmr_PAINTED_FRACTION_GAP, o, pool);
         children[1].paint(painter, x + (W - dn.width) / 2, y + D - dn.descent, o, pool);
         applyStyle(painter, o);
         const int yl = y + D - o.fractionGap - dn.height;
@@ -376,12 +429,12 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
         break;
     }
     case TokStack: {
-        o.fractionGap = 2;
+        o.fractionGap = Vmr_PAINTED_FRACTION_GAP;
         const VmrMetrics t = children[0].metrics;
         VmrMetrics b = children[1].metrics;
         if (b.height == 0)
             b = t;
-        children[0].paint(painter, x + (W - t.width) / 2, y + D - b.height - t.descent - 4, o, pool);
+        children[0].paint(painter, x + (W - t.width) / 2, y + D - b.height - t.descent - 2 * Vmr_PAINTED_FRACTION_GAP, o, pool);
         children[1].paint(painter, x + (W - b.width) / 2, y + D - b.descent, o, pool);
         break;
     }
@@ -442,7 +495,9 @@ VmrMetrics VmrToken::paint(QPainter *painter, int x, int y, bool first, VmrOptio
     }
     default:
         // Plain text kinds and literals draw their text; the other kinds draw nothing.
-        if ((isPlainText() || type == TokLiteral) && !m_text.isEmpty())
+        if (isPlainText() && !m_text.isEmpty())
+            painter->drawText(x + VmrLayout::leftOverhang(painter, m_text), y, m_text);
+        else if (type == TokLiteral && !m_text.isEmpty())
             painter->drawText(x, y, m_text);
         break;
     }
@@ -466,7 +521,7 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
         QString sign(QChar(0x00F2));
         const VmrMetrics g = VmrLayout::bracketSize(painter, sign, content, o.font);
         VmrLayout::drawTallBracket(painter, tbnTruncToInt(x - 0.25 * g.width), y, sign, content, o.font,
-                                   o.textColor);
+                                   o.textColor, x);
         children[0].paint(painter, tbnTruncToInt(x + 0.7 * g.width), y + D - a.descent, o, pool);
         children[1].paint(painter, tbnTruncToInt(x + 0.95 * g.width), y + b.height - H - b.descent + D, o, pool);
         children[2].paint(painter, x + operatorWidth, y, o, pool);
@@ -493,9 +548,15 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
         if (s == QLatin1String("box")) {
             children[0].paint(painter, x + pad, y, o, pool);
             applyStyle(painter, o);
-            const int bottom = tbnTruncToInt(y + a.descent + 0.5 * pad);
-            const int right = x + bw + 2 * pad;
-            const int top = tbnTruncToInt(y + a.descent - bh - 1.5 * pad);
+            // The box's strokes lie inside the measured room, on its edges.
+            const int inset = penInset(painter);
+            const int bottom = tbnTruncToInt(y + a.descent + 0.5 * pad) - inset;
+            const int right = x + bw + 2 * pad - inset;
+            const int top = tbnTruncToInt(y + a.descent - bh - 1.5 * pad) + inset;
+            x += inset;
+            QPen corners = painter->pen(); // square ends close the corners
+            corners.setCapStyle(Qt::SquareCap);
+            painter->setPen(corners);
             painter->drawLine(x, bottom, right, bottom);
             painter->drawLine(right, bottom, right, top);
             painter->drawLine(right, top, x, top);
@@ -503,13 +564,15 @@ void VmrToken::paintBigOperator(QPainter *painter, int x, int y, VmrOptions &o, 
         } else {
             children[0].paint(painter, x, y, o, pool);
             applyStyle(painter, o);
-            painter->drawLine(x + bw, y + a.descent, x, y + a.descent - bh);
+            const int inset = penInset(painter); // the stroke's ends inside the room
+            painter->drawLine(x + bw - inset, y + a.descent - inset, x + inset, y + a.descent - bh + inset);
         }
     } else if (s == QLatin1String("@")) {
         const int gw = m.horizontalAdvance(QStringLiteral("2"));
         const int gh = m.height();
         const int v = tbnTruncToInt(qMax(1.6 * gh, static_cast<double>(a.height)));
-        painter->drawLine(x, y + D, x, y + D - v);
+        const int inset = penInset(painter); // the stroke inside the room's left edge
+        painter->drawLine(x + inset, y + D, x + inset, y + D - v);
         children[0].paint(painter, tbnTruncToInt(x + 0.25 * gw), y + D - a.descent, o, pool);
     }
 }
@@ -540,6 +603,11 @@ void VmrToken::paintGroup(QPainter *painter, int x, int y, VmrOptions &o, VmrTok
     } else {
         if (!tall && hasLimits) {
             k.height = tbnTruncToInt(1.5 * k.height);
+            // No taller than the group's room allows.
+            const VmrMetrics grown = VmrLayout::bracketSize(painter, left, k, o.font);
+            const int above = (y + metrics.descent - metrics.height) - (y + grown.descent - grown.height);
+            if (above > 0)
+                k.height = qMax(0, k.height - above);
             VmrLayout::drawTallBracket(painter, x, y, left, k, o.font, o.textColor);
         }
         const VmrMetrics bs = VmrLayout::bracketSize(painter, left, k, o.font);
@@ -553,25 +621,35 @@ void VmrToken::paintGroup(QPainter *painter, int x, int y, VmrOptions &o, VmrTok
     const int cx = x + ow + children[0].metrics.width;
     if (!VmrLayout::drawTallBracket(painter, cx, y, right, k, o.font, o.textColor)) {
         applyStyle(painter, o);
-        if (!right.isEmpty())
-            painter->drawText(cx, y, right);
+        if (!right.isEmpty()) {
+            // The group gives its closing bracket five sixths of the glyph's width; a
+            // glyph whose ink reaches further is drawn that much to the left.
+            const int room = tbnTruncToInt(0.8333 * VmrLayout::bracketSize(painter, right, k, o.font).width);
+            applyStyle(painter, o);
+            const QFontMetricsF f(painter->font(), painter->device());
+            const double reach = f.horizontalAdvance(right) - f.rightBearing(right.at(right.size() - 1));
+            painter->drawText(cx - qMax(0, static_cast<int>(std::ceil(reach)) - room), y, right);
+        }
     }
     const int cw = right.isEmpty() ? 0 : VmrLayout::bracketSize(painter, right, k, o.font).width;
 
     if (hasLimits) {
-        const int lx = cx + cw;
         VmrToken *l0 = children[1].tokenAt(0);
         VmrToken *l1 = children[1].tokenAt(1);
         const VmrMetrics m0 = l0->measure(painter, 0, VmrMetrics(), o, pool);
         const VmrMetrics m1 = l1->measure(painter, 0, VmrMetrics(), o, pool);
-        l0->paint(painter, lx, tbnTruncToInt(y + od - oh + 0.5 * m0.height), false, o, pool);
-        l1->paint(painter, lx, y + od, false, o, pool);
-        (void)m1;
+        const int lx = qMin(cx + cw, x + metrics.width - qMax(m0.width, m1.width));
+        // Level with the bracket's top and bottom, as far as the group's room lets them.
+        const int roomTop = y + metrics.descent - metrics.height;
+        const int roomBottom = y + metrics.descent;
+        l0->paint(painter, lx, qMax(tbnTruncToInt(y + od - oh + 0.5 * m0.height), roomTop + m0.height - m0.descent),
+                  false, o, pool);
+        l1->paint(painter, lx, qMin(y + od, roomBottom - m1.descent), false, o, pool);
     }
 
     if (style == 4) {
         applyStyle(painter, o);
-        const int top = y + metrics.descent - metrics.height;
+        const int top = y + metrics.descent - metrics.height + penInset(painter);
         painter->drawLine(x, top, x + ow + children[0].metrics.width + cw, top);
     }
     o.matrixAlignment = keptAlignment;

@@ -77,6 +77,8 @@ private slots:
     void indentedLabels_data();
     void indentedLabels();
     void columnHeaderShowsItsColour();
+    void longColumnTitleShowsItsBeginning_data();
+    void longColumnTitleShowsItsBeginning();
 };
 
 void TestHeaderViews::labelIsTypesetWithoutQuotes()
@@ -163,6 +165,54 @@ void TestHeaderViews::columnHeaderShowsItsColour()
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts.first().text, QStringLiteral("Height"));
     QCOMPARE(texts.first().pen.color(), QColor(200, 0, 0));
+}
+
+// A column title wider than its section (the data table's caption: title, then the
+// column's kind marker; the statistics table sets a font of its own) shows its
+// beginning, cut at the end, and the marker line stays whole.
+void TestHeaderViews::longColumnTitleShowsItsBeginning_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("width");
+    const QFont plain;
+    const QFont statistics(QStringLiteral("Helvetica"), 13);
+    QTest::newRow("data table, narrow") << plain << 70;
+    QTest::newRow("data table, wide") << plain << 150;
+    QTest::newRow("statistics table") << statistics << 90;
+}
+
+void TestHeaderViews::longColumnTitleShowsItsBeginning()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, width);
+    const QString title = QStringLiteral("Height h\\i of the pupils (cm) in class 7");
+    QStandardItemModel model(1, 2);
+    auto *item = new QStandardItem(title + QStringLiteral("\nx"));
+    item->setFont(font);
+    model.setHorizontalHeaderItem(1, item);
+    ColumnProbe header;
+    header.setModel(&model);
+    TbnRecordingDevice device(QSize(400, 60));
+    {
+        QPainter painter(&device);
+        header.paintSection(&painter, QRect(0, 0, width, 40), 1);
+    }
+    QStringList lines;
+    QFont drawnFont;
+    for (const TbnRecordedItem &t : device.items(TbnRecordedItem::Text)) {
+        lines << t.text.split(QLatin1Char('\n'));
+        drawnFont = t.font;
+    }
+    QCOMPARE(lines.size(), 2);
+    if (item->font() != QFont())
+        QCOMPARE(drawnFont.family(), font.family()); // the item's own font
+    QVERIFY2(lines.at(0).startsWith(title.left(3)), qPrintable(lines.at(0)));
+    QVERIFY(lines.at(0).size() < title.size());
+    QVERIFY(title.startsWith(lines.at(0).chopped(1))); // the beginning, then the mark of the cut
+    QCOMPARE(lines.at(1), QStringLiteral("x"));
+    const QFontMetrics fm(drawnFont, &device);
+    QVERIFY2(fm.horizontalAdvance(lines.at(0)) <= width,
+             qPrintable(QStringLiteral("%1 is wider than %2").arg(lines.at(0)).arg(width)));
 }
 
 QTEST_MAIN(TestHeaderViews)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include "kvaxis5.h"
 #include "kvpen.h"
 #include "kvundo.h"
 #include "tabuloncollection.h"
@@ -93,6 +94,9 @@ class TestGraphPage : public QObject
     Q_OBJECT
 private slots:
     void init() { TbnTest::clearSettings(); }
+
+    void typesetTitlesStayWholeAndClearOfTheNumbers_data();
+    void typesetTitlesStayWholeAndClearOfTheNumbers();
 
     void construction();
     void rendererFollowsTheFirstCompleteSeries();
@@ -845,6 +849,90 @@ void TestGraphPage::rightReleaseActsAsDoubleClick()
     QApplication::sendEvent(&bare, &up);
     QCOMPARE(none.count(), 0);
     QVERIFY(!bare.isModified());
+}
+
+// A histogram page as a teacher sets it up: the graph title and both middle titles
+// typeset in the notation. Drawn with white all round it (at the page's size, and
+// zoomed as the picture export draws it), nothing lies above or left of the page, and
+// the middle titles' rooms keep clear of every scale number.
+void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("window") << QSize(800, 600) << 1.0;
+    QTest::newRow("wide window") << QSize(1300, 720) << 1.0;
+    QTest::newRow("picture at twice the size") << QSize(800, 600) << 2.0;
+}
+
+void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, zoom);
+    TabulonWidget page(true, true, 1.0);
+    TabulonData3 *doc = page.document();
+    const double values[] = {3, 5, 7, 2, 8, 5, 6, 4};
+    for (int row = 0; row < 8; ++row)
+        doc->columns[0].setText(row, QString::number(values[row]));
+    doc->columns[0].invalidateStatistics();
+    setFirstSeries(doc, TbnGraphType::histogram, 0);
+    KvOptionTabulon3 &o = doc->options;
+    const QFont titles(QStringLiteral("Times New Roman"), 12);
+    o.title = QStringLiteral("(sqrt(x+1))/2 + \"mean\" x_ = 5.2 +- 0.3 cm");
+    o.General_TitleEqn = true;
+    o.General_TitleFont = titles;
+    o.General_ShowLegend = false;
+    for (KvOptionAxis *axis : {&o.plane.xAxis, &o.plane.yAxis}) {
+        axis->NotateMidEqn = true;
+        axis->NotateMidFont = titles;
+        // The numbers in a family of their own, to tell them from the titles below.
+        axis->ScaleFont = QFont(QStringLiteral("Liberation Sans"), 12);
+    }
+    o.plane.xAxis.NotateMid = QStringLiteral("SIx\\i^2 + 2root(x) + 3.1_6");
+    o.plane.yAxis.NotateMid = QStringLiteral("A = pir^2 + 45 -->F");
+    const QRect pageRect(QPoint(0, 0), size);
+
+    const int margin = 30;
+    QImage image(int(size.width() * zoom) + 2 * margin, int(size.height() * zoom) + 2 * margin,
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.translate(margin, margin);
+        p.scale(zoom, zoom);
+        page.render(&p, pageRect);
+    }
+    const QRect onPage(margin, margin, int(size.width() * zoom), int(size.height() * zoom));
+    int outside = 0;
+    QPoint first;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!onPage.contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255) && outside++ == 0)
+                first = QPoint(x - margin, y - margin);
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels off the page, the first at (%2, %3)")
+                                          .arg(outside).arg(first.x()).arg(first.y())));
+
+    TbnRecordingDevice device(size);
+    {
+        QPainter p(&device);
+        page.render(&p, pageRect);
+    }
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(page.renderer());
+    QVERIFY(graph && graph->plane.axisX && graph->plane.axisY);
+    const QRect xTitle = graph->plane.axisX->midNotationRect;
+    const QRect yTitle = graph->plane.axisY->midNotationRect;
+    QVERIFY(!xTitle.isEmpty() && !yTitle.isEmpty());
+    QVERIFY(pageRect.contains(xTitle) && pageRect.contains(yTitle));
+    int numbers = 0;
+    for (const TbnRecordedItem &t : device.items(TbnRecordedItem::Text)) {
+        if (t.font.family() != QLatin1String("Liberation Sans") || t.text.trimmed().isEmpty())
+            continue;
+        ++numbers;
+        const QRect box = t.mappedRect().toAlignedRect();
+        QVERIFY2(!box.intersects(xTitle) && !box.intersects(yTitle),
+                 qPrintable(QStringLiteral("the number %1 at y %2 to %3, x %4 to %5")
+                                .arg(t.text).arg(box.top()).arg(box.bottom()).arg(box.left()).arg(box.right())));
+    }
+    QVERIFY(numbers >= 6);
 }
 
 QTEST_MAIN(TestGraphPage)

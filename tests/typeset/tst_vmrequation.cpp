@@ -160,11 +160,13 @@ private slots:
         QVERIFY(100 + m.descent >= threeBaseline);
         QVERIFY(100 + m.descent - m.height < piBaseline);
 
-        // Measuring again with the widened gap makes the fraction taller.
+        // The fraction was measured with the gap it is painted with: measuring again
+        // with the option set that painting left gives the same height.
+        QCOMPARE(o.fractionGap, 2);
         VmrEquation again;
         again.setText(QStringLiteral("pi/3"), o);
         QPainter p2(&device);
-        QCOMPARE(again.size(&p2, o).height, m.height + 4);
+        QCOMPARE(again.size(&p2, o).height, m.height);
     }
 
     void plainNegativeNumberUsesADash()

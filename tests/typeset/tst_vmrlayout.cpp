@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "tbnnumeric.h"
 #include "tbnrecordingpainter.h"
 #include "tbntestsupport.h"
@@ -162,7 +164,8 @@ private slots:
         const VmrMetrics m = f->measure(&p, 0, VmrMetrics(), o, pool);
         const QFontMetrics fm(f->fontAndColor(o, true).first, &image);
         QCOMPARE(m.width, qMax(fm.averageCharWidth(), dot->metrics.width));
-        QCOMPARE(m.height, f->children[0].metrics.height + fm.height());
+        // Numerator, a gap of 2 pixels on each side of the bar, one line for the denominator.
+        QCOMPARE(m.height, f->children[0].metrics.height + 4 + fm.height());
 
         // Painting puts the numerator's size in the denominator's place for the bar.
         TbnRecordingDevice device;
@@ -187,10 +190,18 @@ private slots:
         const QFontMetrics mf(font, &image);
         VmrMetrics small;
         small.height = mf.height();
-        small.descent = 3;
+        small.descent = mf.descent();
         const VmrMetrics glyph = VmrLayout::bracketSize(&p, QStringLiteral("("), small, font);
         QCOMPARE(glyph.width, mf.horizontalAdvance(QLatin1Char('(')));
-        QCOMPARE(glyph.descent, 3);
+        QCOMPARE(glyph.descent, mf.descent());
+        QCOMPARE(glyph.height, mf.height());
+        // Around content that does not reach below its baseline, the parenthesis (which
+        // does) still gets room below it, the same amount more in height.
+        VmrMetrics flat = small;
+        flat.descent = 0;
+        const VmrMetrics raised = VmrLayout::bracketSize(&p, QStringLiteral("("), flat, font);
+        QVERIFY(raised.descent > 0);
+        QCOMPARE(raised.height - raised.descent, mf.height());
         QCOMPARE(VmrLayout::bracketSize(&p, QStringLiteral("]|"), small, font),
                  VmrLayout::bracketSize(&p, QStringLiteral("|"), small, font));
 
@@ -240,9 +251,15 @@ private slots:
         for (const TbnRecordedItem &i : texts)
             drawn << i.text;
         QCOMPARE(drawn, pieces);
+        // One piece height apart; the bar's piece reaches above its font's ascent, so its
+        // pieces are set closer, evenly, to keep the top one inside the bracket's room.
         const int v = content.height / 5;
-        for (int k = 1; k < texts.size(); ++k)
-            QCOMPARE(texts.at(k - 1).mappedPosition().y() - texts.at(k).mappedPosition().y(), double(v));
+        for (int k = 1; k < texts.size(); ++k) {
+            const double apart = texts.at(k - 1).mappedPosition().y() - texts.at(k).mappedPosition().y();
+            if (bracket != QLatin1String("|"))
+                QCOMPARE(apart, double(v));
+            QVERIFY(apart <= v && apart >= v - 2);
+        }
         for (const QString &s : pieces)
             QVERIFY(QFontMetrics(VmrLayout::pieceFont(font)).inFont(s.at(0))); // an installed font has them
     }
@@ -274,7 +291,7 @@ private slots:
         const QVector<TbnRecordedItem> lines = device.items(TbnRecordedItem::Line);
         QCOMPARE(lines.size(), 2);
         const QLineF bar = lines.at(1).mappedLine();
-        QCOMPARE(bar.x1(), 10 + 0.46799365 * 30);
+        QCOMPARE(bar.x1(), double(10 + int(0.46799365 * 30))); // where the radicand is painted
         QCOMPARE(bar.length(), 40.0);
         QCOMPARE(device.count(TbnRecordedItem::Polygon), 1);
     }
@@ -507,6 +524,88 @@ private slots:
         sup->metrics.height = 70; // not lower than the group: stays
         list.raiseExponentsAfterGroups(o);
         QCOMPARE(sup->metrics.offset, 0);
+    }
+
+    // Every mark an equation paints (glyph, bar, bracket piece, arrow, smoothing fringe)
+    // falls inside the rectangle it measured, at sizes from small to large and with the
+    // painter zoomed in and out as the page view and the exports draw it.
+    void everythingPaintedLiesInTheMeasuredRoom_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("zoom");
+        const char *texts[] = {
+            // graph titles a teacher wrote
+            "(sqrt(x+1))/2 + \"mean\" x_ = 5.2 +- 0.3 cm", "x=(-b+-sqrt(b^2-4ac))/(2a)", "(1&2&3 4&5&6 7&8&9)",
+            "SIx\\i^2 + 2root(x) + 3.1_6", "A = pir^2 + 45 -->F", "y=a+bx+cx2", "qf",
+            // roots, fractions and stacks
+            "sqrt(x+1)", "3root(x)", "sqrt(sqrt(x)/2)", "(x^2+1)/(x-1)", "1/(1+1/x)", "2 3/4", "a&b", "12div4",
+            // growing brackets and matrices
+            "(a/b)", "[a/b]", "{a/b}", "abs(a/b)", "((a/b)/c)", "(a/b)^2", "{a&b c&d}", "{a&b c&d", "(x/y)a,b",
+            "(x)a,b", "(a+b)",
+            // bars, hats, dots and arrows over symbols
+            "x_", "(a+b)_", "(a/b)_", "0.3_", "x^^", "x:", "x::", "-->F", "<--(a+b)", "<->y", "AB", "arc AB",
+            // limits of sums and integrals, other operators
+            "sum(i=1,n)x", "sigma(k=0,n)k^2", "product(i=1,n)x", "int(0,1)x dx", "lim(x->0+)", "box(2)", "so x",
+            "@x", "nCr", "5P2",
+            // powers and subscripts, slanted letters
+            "x^2", "x^(y^z)", "x\\i", "x_\\i^2", "e^(x/2)", "sin-1x", "fjy"};
+        const struct { int points; double zoom; } sizes[] = {{8, 1}, {12, 1}, {28, 1}, {72, 1},
+                                                              {12, 1.5}, {10, 0.75}, {8, 2.5}};
+        for (const char *t : texts)
+            for (const auto &size : sizes)
+                QTest::addRow("%s, %dpt, zoom %g", t, size.points, size.zoom)
+                    << QString::fromUtf8(t) << size.points << size.zoom;
+    }
+    void everythingPaintedLiesInTheMeasuredRoom()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(double, zoom);
+        VmrOptions o(VmrProfileMaths);
+        o.font = QFont(QStringLiteral("Times New Roman"), points);
+        VmrEquation e;
+        e.setText(text, o);
+        QImage scratch(10, 10, QImage::Format_ARGB32);
+        QPainter sp(&scratch);
+        const VmrMetrics m = e.size(&sp, o);
+        sp.end();
+        QVERIFY(m.width > 0 && m.height > 0);
+
+        const int margin = 40;
+        QImage image(int(m.width * zoom) + 2 * margin + 2, int(m.height * zoom) + 2 * margin + 2,
+                     QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(zoom, zoom);
+        const int x = int(std::ceil(margin / zoom));
+        const int y = int(std::ceil(margin / zoom)) + m.height - m.descent;
+        e.draw(&p, x, y, o);
+        p.end();
+
+        // The measured rectangle on the picture: every pixel it touches. Through a zoomed
+        // painter a glyph is hinted at its zoomed size, which may move its outline by a
+        // pixel of the picture from the zoomed measure; that pixel is allowed there.
+        const QRectF room(x * zoom, (y + m.descent - m.height) * zoom, m.width * zoom, m.height * zoom);
+        const int hinting = zoom == 1 ? 0 : 1;
+        const QRect allowed = QRect(QPoint(int(std::floor(room.left())), int(std::floor(room.top()))),
+                                    QPoint(int(std::ceil(room.right())) - 1, int(std::ceil(room.bottom())) - 1))
+                                  .adjusted(-hinting, -hinting, hinting, hinting);
+        int inside = 0;
+        QStringList outside;
+        for (int py = 0; py < image.height(); ++py)
+            for (int px = 0; px < image.width(); ++px) {
+                if (image.pixel(px, py) == qRgb(255, 255, 255))
+                    continue;
+                if (allowed.contains(px, py))
+                    ++inside;
+                else if (outside.size() < 5)
+                    outside << QStringLiteral("(%1, %2)").arg(px - allowed.left()).arg(py - allowed.top());
+            }
+        QVERIFY(inside > 0);
+        QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("painted outside the %1 x %2 room at %3")
+                                                   .arg(allowed.width()).arg(allowed.height())
+                                                   .arg(outside.join(QStringLiteral(", ")))));
     }
 
     // Renders sample titles into one picture (written to the test's temporary folder
