@@ -147,15 +147,39 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     }
     if (xMax <= 0)
         endX = rect.right() - double(std::max(xr.BreakHeight, xr.AxisPipSize)) - gap;
-    axisX->computeRange(KvPoint(startX, screenOrigin.y), KvPoint(endX, screenOrigin.y), painter, xr, regions);
-    const double sx = axisX->lengthPerUnit(painter);
+    double sx = 0, sEndX = 0, sy = 0;
+    auto placeXThenY = [&] {
+        axisX->computeRange(KvPoint(startX, screenOrigin.y), KvPoint(endX, screenOrigin.y), painter, xr, regions);
+        sx = axisX->lengthPerUnit(painter);
 
-    // ... and the y axis again, now through the x axis's zero
-    screenOrigin.x = axisX->valueToPoint(0).x;
-    const double sEndX = axisX->valueToPoint(xMax).x;
-    axisY->computeRange(KvPoint(screenOrigin.x, bottomY), KvPoint(screenOrigin.x, topY), painter, yr, regions);
-    screenOrigin.y = axisY->valueToPoint(0).y;
-    const double sy = axisY->lengthPerUnit(painter);
+        // ... and the y axis again, now through the x axis's zero
+        screenOrigin.x = axisX->valueToPoint(0).x;
+        sEndX = axisX->valueToPoint(xMax).x;
+        const int band = axisY->computeRange(KvPoint(screenOrigin.x, bottomY), KvPoint(screenOrigin.x, topY),
+                                             painter, yr, regions);
+        screenOrigin.y = axisY->valueToPoint(0).y;
+        sy = axisY->lengthPerUnit(painter);
+        return band;
+    };
+    int yBand = placeXThenY();
+    // The margin above was measured on a short scratch axis, whose numbers can be narrower
+    // than the real axis's, and an x axis reaching below zero puts the y axis wherever its
+    // zero falls. The y axis's own band (numbers and middle title) must lie inside the
+    // rectangle, so while it does not the x axis starts further right. Its zero, a fraction
+    // f along it, moves by (1 - f) of the shift; the scale's new rounding may move it a
+    // little more or less, hence a few passes.
+    for (int pass = 0; pass < 4; ++pass) {
+        const double missing = std::ceil(double(yBand) + gap - (axisY->startPoint.x - rect.left()));
+        const double length = endX - startX;
+        if (!(missing > 0) || !(length > 0))
+            break;
+        const double f = std::clamp((screenOrigin.x - startX) / length, 0.0, 0.9);
+        const double shift = std::ceil(missing / (1 - f));
+        if (startX + shift >= endX)
+            break;
+        startX += shift;
+        yBand = placeXThenY();
+    }
 
     // Scale restriction
     auto fixX = [&](double wanted) {

@@ -859,15 +859,28 @@ void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<double>("zoom");
-    QTest::newRow("window") << QSize(800, 600) << 1.0;
-    QTest::newRow("wide window") << QSize(1300, 720) << 1.0;
-    QTest::newRow("picture at twice the size") << QSize(800, 600) << 2.0;
+    QTest::addColumn<int>("points"); // of the titles and the numbers
+    // The histogram's x axis runs from -5.5, so the y axis stands at the x axis's zero,
+    // well inside the page; the room left of it shrinks with the page.
+    QTest::newRow("window") << QSize(800, 600) << 1.0 << 12;
+    QTest::newRow("wide window") << QSize(1300, 720) << 1.0 << 12;
+    QTest::newRow("picture at twice the size") << QSize(800, 600) << 2.0 << 12;
+    // Drawn into an image, 20 points come out about as large as 12 points in the graph
+    // pane of the default window on the screen tried.
+    QTest::newRow("graph pane of the default window") << QSize(690, 340) << 1.0 << 20;
+    QTest::newRow("graph pane at half the size") << QSize(690, 340) << 0.5 << 20;
+    QTest::newRow("graph pane at one and a half") << QSize(690, 340) << 1.5 << 20;
+    QTest::newRow("graph pane, smaller titles") << QSize(690, 340) << 1.0 << 12;
+    QTest::newRow("small pane") << QSize(500, 300) << 1.0 << 12;
+    QTest::newRow("narrow pane") << QSize(400, 250) << 1.0 << 12;
+    QTest::newRow("small pane, large titles") << QSize(500, 300) << 1.0 << 20;
 }
 
 void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers()
 {
     QFETCH(QSize, size);
     QFETCH(double, zoom);
+    QFETCH(int, points);
     TabulonWidget page(true, true, 1.0);
     TabulonData3 *doc = page.document();
     const double values[] = {3, 5, 7, 2, 8, 5, 6, 4};
@@ -876,7 +889,7 @@ void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers()
     doc->columns[0].invalidateStatistics();
     setFirstSeries(doc, TbnGraphType::histogram, 0);
     KvOptionTabulon3 &o = doc->options;
-    const QFont titles(QStringLiteral("Times New Roman"), 12);
+    const QFont titles(QStringLiteral("Liberation Serif"), points);
     o.title = QStringLiteral("(sqrt(x+1))/2 + \"mean\" x_ = 5.2 +- 0.3 cm");
     o.General_TitleEqn = true;
     o.General_TitleFont = titles;
@@ -885,7 +898,7 @@ void TestGraphPage::typesetTitlesStayWholeAndClearOfTheNumbers()
         axis->NotateMidEqn = true;
         axis->NotateMidFont = titles;
         // The numbers in a family of their own, to tell them from the titles below.
-        axis->ScaleFont = QFont(QStringLiteral("Liberation Sans"), 12);
+        axis->ScaleFont = QFont(QStringLiteral("Liberation Sans"), points);
     }
     o.plane.xAxis.NotateMid = QStringLiteral("SIx\\i^2 + 2root(x) + 3.1_6");
     o.plane.yAxis.NotateMid = QStringLiteral("A = pir^2 + 45 -->F");
