@@ -660,6 +660,26 @@ void TbnDataTable::settleComputedCounts(int column, int first, int last)
     col.invalidateStatistics();
 }
 
+void TbnDataTable::settleCountsBeside(int column, int first, int last)
+{
+    // The counts a table formula writes beside its values are written as numbers of
+    // their own; committed, as on the page opened again, a count holds its row's value
+    // (its weight and mark stay as the formula and the user left them).
+    TabulonColumn3 *counts = formulaCountsBeside(column);
+    if (!counts)
+        return;
+    const TabulonColumn3 &values = document()->columns[column];
+    const QVector<TabulonCell> cells = counts->cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last || cell.text.isEmpty())
+            continue;
+        setValueFromTextOrEmpty(*counts, cell.row, values.cellForRow(cell.row).text);
+        if (counts->cellForRow(cell.row).frequency != cell.frequency)
+            counts->setFrequency(cell.row, int(cell.frequency));
+    }
+    counts->invalidateStatistics();
+}
+
 void TbnDataTable::weighByCountsBeside(int column, int first, int last)
 {
     TabulonData3 *doc = document();
@@ -902,6 +922,7 @@ bool TbnDataTable::evaluateFormulaColumns()
         }
         weighByCountsBeside(i, 0, LastRow);
         settleComputedCounts(i, 0, LastRow);
+        settleCountsBeside(i, 0, LastRow);
         col.invalidateStatistics();
     }
     return evaluated;

@@ -281,6 +281,9 @@ protected:
     // A formula column whose formula makes it the frequency column of the classes on its
     // left: its results in rows first..last become the counts of those classes.
     void settleComputedCounts(int column, int first, int last);
+    // The frequency column a formula column fills beside its values (a table of
+    // counts): its counts in rows first..last settled as above.
+    void settleCountsBeside(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.
