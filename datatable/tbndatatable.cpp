@@ -615,6 +615,7 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     }
     weighByCountsBeside(column, first, last);
     settleComputedCounts(column, first, last);
+    settleCountsBeside(column, first, last);
     col.invalidateStatistics();
 }
 

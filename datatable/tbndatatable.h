@@ -282,7 +282,8 @@ protected:
     // left: its results in rows first..last become the counts of those classes.
     void settleComputedCounts(int column, int first, int last);
     // The frequency column a formula column fills beside its values (a table of
-    // counts): its counts in rows first..last settled as above.
+    // counts): its counts in rows first..last take the values of their rows, as
+    // committing the column gives them; their weights and marks stay.
     void settleCountsBeside(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
