@@ -1113,8 +1113,11 @@ void TbnDataTable::rebuildGrid()
     // columns changed since the grid last showed them are touched: a page of full
     // columns would otherwise cost a whole-grid pass for every undo of a single cell.
     std::bitset<ColumnCount> changed;
-    for (int c = 0; c < ColumnCount; ++c)
-        changed[static_cast<std::size_t>(c)] = doc->columns[c].cellsVersion() != syncedVersion[c];
+    for (int c = 0; c < ColumnCount; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        changed[static_cast<std::size_t>(c)] = col.cellsVersion() != syncedVersion[c]
+            || col.userType() != syncedUserType[c] || col.formula != syncedFormula[c];
+    }
     syncChangedColumns(changed);
     // Formula columns read the cells just given back: their results, and the statistics
     // and graph drawn from them, follow at once.
@@ -1130,8 +1133,11 @@ void TbnDataTable::rebuildGrid()
 void TbnDataTable::markGridSynced()
 {
     TabulonData3 *doc = document();
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < ColumnCount; ++c) {
         syncedVersion[c] = doc ? doc->columns[c].cellsVersion() : 0;
+        syncedUserType[c] = doc ? doc->columns[c].userType() : TbnColumnAuto;
+        syncedFormula[c] = doc ? doc->columns[c].formula : QString();
+    }
 }
 
 bool TbnDataTable::refreshColumnTypes(int column)

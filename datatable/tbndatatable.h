@@ -351,6 +351,9 @@ protected:
     // changes and the types go into one step, so that undoing it, and every step
     // before it, finds the page it left.
     void finishTypeChange(const TbnColumnsSnapshot &before);
+    // The columns the formula columns read, with the columns right of them that may
+    // weigh them (every column where one sorts the page).
+    std::bitset<ColumnCount> columnsFormulasRead();
     // The common end of a write recorded as one undo group (a formula written into a
     // column by the dialog or a command, a paste, a delete): formula columns and column
     // types follow, everything changed in the given columns since the snapshot is
@@ -407,6 +410,10 @@ protected:
     // Per column, the column record's edit counter when the grid last showed it whole;
     // 0: not known to agree.
     quint64 syncedVersion[ColumnCount] = {};
+    // Per column, its user type and formula when the grid last showed it whole: an undo
+    // that gives back a type alone changes no cell, yet the column reads its cells anew.
+    TbnColumnType syncedUserType[ColumnCount] = {};
+    QString syncedFormula[ColumnCount];
 
 private:
     void raiseHighestRow(int row, int column);
