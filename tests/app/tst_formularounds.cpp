@@ -798,9 +798,10 @@ void TestFormulaRounds::markSessionsOfTablePages()
     QRandomGenerator random(seed);
     // Sessions once seen to go wrong, replayed first when no seed is given: a formula
     // column set to frequency and given another formula; a text typed into the current
-    // cell just after an Undo.
+    // cell just after an Undo; a column read by a formula made counts, undone; the type
+    // of a sorted copy's source stepped by its header.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
-        for (quint32 known : { 4213558532u, 4183461266u }) {
+        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
