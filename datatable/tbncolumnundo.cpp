@@ -229,6 +229,18 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::record(KvUndoStack *stack,
     return differs;
 }
 
+TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::retypedColumns() const
+{
+    ColumnSet retyped;
+    if (!doc)
+        return retyped;
+    for (int c = 0; c < Columns; ++c) {
+        retyped[static_cast<std::size_t>(c)] = doc->columns[c].userType() != userTypes[c]
+            || doc->columns[c].formula != formulas[c];
+    }
+    return retyped;
+}
+
 bool TbnColumnsSnapshot::formulaColumnRetyped() const
 {
     if (!doc)

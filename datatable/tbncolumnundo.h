@@ -91,6 +91,8 @@ public:
     // user type or formula since take: its cells stop or start following a formula,
     // which an undo must take back with them.
     bool formulaColumnRetyped() const;
+    // The columns with another user type or formula since take.
+    ColumnSet retypedColumns() const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

@@ -615,6 +615,7 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     }
     weighByCountsBeside(column, first, last);
     settleComputedCounts(column, first, last);
+    settleCountsBeside(column, first, last);
     col.invalidateStatistics();
 }
 
@@ -658,6 +659,26 @@ void TbnDataTable::settleComputedCounts(int column, int first, int last)
             keepTextWithoutNumber(col, cell.row, count);
     }
     col.invalidateStatistics();
+}
+
+void TbnDataTable::settleCountsBeside(int column, int first, int last)
+{
+    // The counts a table formula writes beside its values are written as numbers of
+    // their own; committed, as on the page opened again, a count holds its row's value
+    // (its weight and mark stay as the formula and the user left them).
+    TabulonColumn3 *counts = formulaCountsBeside(column);
+    if (!counts)
+        return;
+    const TabulonColumn3 &values = document()->columns[column];
+    const QVector<TabulonCell> cells = counts->cells();
+    for (const TabulonCell &cell : cells) {
+        if (cell.row < first || cell.row > last || cell.text.isEmpty())
+            continue;
+        setValueFromTextOrEmpty(*counts, cell.row, values.cellForRow(cell.row).text);
+        if (counts->cellForRow(cell.row).frequency != cell.frequency)
+            counts->setFrequency(cell.row, int(cell.frequency));
+    }
+    counts->invalidateStatistics();
 }
 
 void TbnDataTable::weighByCountsBeside(int column, int first, int last)
@@ -909,6 +930,7 @@ bool TbnDataTable::evaluateFormulaColumns()
         }
         weighByCountsBeside(i, 0, LastRow);
         settleComputedCounts(i, 0, LastRow);
+        settleCountsBeside(i, 0, LastRow);
         col.invalidateStatistics();
     }
     return evaluated;
@@ -1098,8 +1120,11 @@ void TbnDataTable::rebuildGrid()
     // columns changed since the grid last showed them are touched: a page of full
     // columns would otherwise cost a whole-grid pass for every undo of a single cell.
     std::bitset<ColumnCount> changed;
-    for (int c = 0; c < ColumnCount; ++c)
-        changed[static_cast<std::size_t>(c)] = doc->columns[c].cellsVersion() != syncedVersion[c];
+    for (int c = 0; c < ColumnCount; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        changed[static_cast<std::size_t>(c)] = col.cellsVersion() != syncedVersion[c]
+            || col.userType() != syncedUserType[c] || col.formula != syncedFormula[c];
+    }
     syncChangedColumns(changed);
     // Formula columns read the cells just given back: their results, and the statistics
     // and graph drawn from them, follow at once.
@@ -1115,8 +1140,11 @@ void TbnDataTable::rebuildGrid()
 void TbnDataTable::markGridSynced()
 {
     TabulonData3 *doc = document();
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < ColumnCount; ++c) {
         syncedVersion[c] = doc ? doc->columns[c].cellsVersion() : 0;
+        syncedUserType[c] = doc ? doc->columns[c].userType() : TbnColumnAuto;
+        syncedFormula[c] = doc ? doc->columns[c].formula : QString();
+    }
 }
 
 bool TbnDataTable::refreshColumnTypes(int column)

@@ -281,6 +281,10 @@ protected:
     // A formula column whose formula makes it the frequency column of the classes on its
     // left: its results in rows first..last become the counts of those classes.
     void settleComputedCounts(int column, int first, int last);
+    // The frequency column a formula column fills beside its values (a table of
+    // counts): its counts in rows first..last take the values of their rows, as
+    // committing the column gives them; their weights and marks stay.
+    void settleCountsBeside(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);
     // Pushes the records given (null ones skipped) as one undo group; none: no group.
@@ -347,6 +351,9 @@ protected:
     // changes and the types go into one step, so that undoing it, and every step
     // before it, finds the page it left.
     void finishTypeChange(const TbnColumnsSnapshot &before);
+    // The columns the formula columns read, with the columns right of them that may
+    // weigh them (every column where one sorts the page).
+    std::bitset<ColumnCount> columnsFormulasRead();
     // The common end of a write recorded as one undo group (a formula written into a
     // column by the dialog or a command, a paste, a delete): formula columns and column
     // types follow, everything changed in the given columns since the snapshot is
@@ -403,6 +410,10 @@ protected:
     // Per column, the column record's edit counter when the grid last showed it whole;
     // 0: not known to agree.
     quint64 syncedVersion[ColumnCount] = {};
+    // Per column, its user type and formula when the grid last showed it whole: an undo
+    // that gives back a type alone changes no cell, yet the column reads its cells anew.
+    TbnColumnType syncedUserType[ColumnCount] = {};
+    QString syncedFormula[ColumnCount];
 
 private:
     void raiseHighestRow(int row, int column);

@@ -69,6 +69,10 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // A formula column given another type keeps the cells its formula wrote, which no
     // longer follow it (and the reverse): the change is a step of its own, or undoing the
     // steps before it would bring back cells under a formula that no longer rules them.
+    // So is the type change of a column a formula column reads: what the formula gives
+    // rests on that type (a table of a column made a class column counts classes), also
+    // at the edits after it, which undoing them must give back as they were made. Other
+    // type changes are kept through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
     if (formulaColumns(nullptr).none() && !formulaRetyped)
         return;
@@ -76,13 +80,43 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped) || stack->beginGroup() != KvUndoDone)
+    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
+    if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
+        || stack->beginGroup() != KvUndoDone)
         return;
     before.record(stack, columns);
     before.recordTextsWithoutNumber(stack, ~columns);
     stack->endGroup();
     // The current cell's text may have moved with the rows.
     restartPendingUndo();
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
+{
+    std::bitset<ColumnCount> read;
+    TabulonData3 *doc = document();
+    if (!doc)
+        return read;
+    for (int c = 0; c < ColumnCount; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+            continue;
+        evaluator.setFormula(col.formula);
+        evaluator.toPostfix();
+        // A sort of the page may be keyed on any column.
+        if (evaluator.reordersPage())
+            return read.set();
+        const std::bitset<Tbn_COLUMN_COUNT> columns = evaluator.columnsRead();
+        for (int k = 0; k < ColumnCount; ++k) {
+            if (!columns[static_cast<std::size_t>(k)])
+                continue;
+            // The column on its right may weigh its values as their counts.
+            read[static_cast<std::size_t>(k)] = true;
+            if (k < LastColumn)
+                read[static_cast<std::size_t>(k + 1)] = true;
+        }
+    }
+    return read;
 }
 
 void TbnDataTable::setAuto()

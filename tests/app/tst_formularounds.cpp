@@ -367,6 +367,41 @@ QString pageDifference(const QStringList &now, const QStringList &expected)
     return told.join(QStringLiteral("; "));
 }
 
+// Every page of the window's document, cell by cell, one list after another: the current
+// page as it stands, each other page as the user finds it on going to it (a page shown
+// is committed from its grid: there a class with no counts beside it weighs nothing, as
+// it weighs 1 on a page read from a file and not shown yet); then the current page is
+// shown again.
+QStringList documentCells(Tabulon3 &w, bool withNumbers)
+{
+    KvGraphicBase *current = w.document()->currentGraphic();
+    QStringList lines;
+    for (int i = 0; i < w.document()->count(); ++i) {
+        auto *page = qobject_cast<TabulonWidget *>(w.document()->graphicAt(i));
+        if (page == current)
+            lines << QStringLiteral("page %1").arg(i + 1) << pageCells(page->document(), withNumbers);
+    }
+    for (int i = 0; i < w.document()->count(); ++i) {
+        auto *page = qobject_cast<TabulonWidget *>(w.document()->graphicAt(i));
+        if (!page || page == current)
+            continue;
+        w.changeSelection(page);
+        QCoreApplication::processEvents();
+        lines << QStringLiteral("page %1").arg(i + 1) << pageCells(page->document(), withNumbers);
+    }
+    w.changeSelection(current);
+    QCoreApplication::processEvents();
+    return lines;
+}
+
+// A cell named as the user names it ("B6") as its row and column.
+QPair<int, int> cellAt(const QString &name)
+{
+    if (name.isEmpty())
+        return { 0, 0 };
+    return { name.mid(1).toInt() - 1, int(name.at(0).toUpper().unicode() - 'A') };
+}
+
 } // namespace
 
 class TestFormulaRounds : public QObject
@@ -390,6 +425,8 @@ private slots:
 
     void formulaSessionsOfRandomPages();
     void markSessionsOfTablePages();
+    void replayedSequenceGivesThePageBack_data();
+    void replayedSequenceGivesThePageBack();
     void longSessionThenLargeFormulaTwice();
     void largeGeneratedColumnRepeatedWithUndo();
     void rankColumnBesideRandomDraws_data();
@@ -761,9 +798,10 @@ void TestFormulaRounds::markSessionsOfTablePages()
     QRandomGenerator random(seed);
     // Sessions once seen to go wrong, replayed first when no seed is given: a formula
     // column set to frequency and given another formula; a text typed into the current
-    // cell just after an Undo.
+    // cell just after an Undo; a column read by a formula made counts, undone; the type
+    // of a sorted copy's source stepped by its header.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
-        for (quint32 known : { 4213558532u, 4183461266u }) {
+        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
@@ -785,6 +823,116 @@ void TestFormulaRounds::markSessionsOfTablePages()
         }
     }
     qInfo("%d sessions of %d steps from seed %u", sessions, steps, seed);
+}
+
+// A sequence of steps as a teacher takes them, one a line: "type B6 5-10" (the text to
+// the end of the line, spaces kept; nothing after the cell empties it), "formula C A*2"
+// (with "ticked": as a formula column), "mask A6:B6", "highlight A4:B6", "delete B6:C6",
+// "copy C3:C4", "paste A2", "fill C4:C5 6" (the fill handle of the range dragged down to
+// row 6), "add page", "undo". Saving and opening the document gives back every page cell
+// for cell (texts, numbers, weights and marks); undoing every step of the current page
+// gives back, step by step, the page it had before each, and redoing them the page after.
+void TestFormulaRounds::replayedSequenceGivesThePageBack_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("two pages, a ticked table over a column filled and pasted")
+        << QStringList{ "type B6 5-10", "formula C A*2 ticked", "add page", "undo", "type B6 0", "type B4 ",
+                        "mask A6:B6", "formula D A ticked", "delete B6:C6", "type C2 1-5",
+                        "formula D FREQTABLE(A) ticked", "highlight A4:B6", "mask A3:B3", "mask A3:B4",
+                        "type B1 1e400", "type D2  4 ", "fill C4:C5 6", "type C3  4 ", "type B2 5-10",
+                        "copy C3:C4", "paste A2", "fill A4:B5 6" };
+}
+
+void TestFormulaRounds::replayedSequenceGivesThePageBack()
+{
+    QFETCH(QStringList, steps);
+    Window one;
+    QMap<int, QStringList> states;
+    states[one.stack()->currentGroup()] = pageCells(one.doc(), true);
+    for (const QString &step : steps) {
+        const QString command = step.section(QLatin1Char(' '), 0, 0);
+        const QString place = step.section(QLatin1Char(' '), 1, 1);
+        const QString rest = step.section(QLatin1Char(' '), 2);
+        const QPair<int, int> from = cellAt(place.section(QLatin1Char(':'), 0, 0));
+        const QPair<int, int> to = place.contains(QLatin1Char(':')) ? cellAt(place.section(QLatin1Char(':'), 1)) : from;
+        TbnDataTable *table = one.table();
+        const int groupBefore = one.stack()->currentGroup();
+        if (command == QLatin1String("type")) {
+            TbnTest::typeInto(table, from.first, from.second, rest);
+        } else if (command == QLatin1String("formula")) {
+            const bool ticked = rest.endsWith(QLatin1String(" ticked"));
+            one.typeFormula(0, place.at(0).unicode() - 'A', rest.section(QLatin1Char(' '), 0, 0), ticked ? 1 : 0);
+        } else if (command == QLatin1String("mask") || command == QLatin1String("highlight")) {
+            one.select(from.first, from.second, to.first, to.second);
+            one.pressToolbarButton(command == QLatin1String("mask") ? "mask" : "highlight");
+        } else if (command == QLatin1String("delete")) {
+            one.select(from.first, from.second, to.first, to.second);
+            one.deleteKey();
+        } else if (command == QLatin1String("copy")) {
+            one.select(from.first, from.second, to.first, to.second);
+            table->copy();
+        } else if (command == QLatin1String("paste")) {
+            one.select(from.first, from.second, to.first, to.second);
+            table->paste();
+        } else if (command == QLatin1String("fill")) {
+            // The seed range selected, its fill handle (on its bottom-right corner) dragged
+            // down to the row.
+            one.select(from.first, from.second, to.first, to.second);
+            QWidget *viewport = table->viewport();
+            const QPoint corner = table->visualRect(table->model()->index(to.first, to.second)).bottomRight();
+            const QPoint target = table->visualRect(table->model()->index(rest.toInt() - 1, to.second)).center();
+            QMouseEvent hover(QEvent::MouseMove, corner, viewport->mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &hover);
+            QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
+            QMouseEvent drag(QEvent::MouseMove, target, viewport->mapToGlobal(target), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &drag);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, target);
+        } else if (command == QLatin1String("add")) {
+            one.w.newGraphic();
+        } else if (command == QLatin1String("undo")) {
+            one.w.editUndo();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
+        }
+        QCoreApplication::processEvents();
+        const int group = one.stack()->currentGroup();
+        if (command == QLatin1String("add") || group != groupBefore || one.stack()->redoDepth() == 0) {
+            if (command == QLatin1String("add"))
+                states.clear();
+            while (!states.isEmpty() && states.lastKey() > groupBefore)
+                states.erase(std::prev(states.end()));
+        }
+        states[group] = pageCells(one.doc(), true);
+    }
+    const int reachedGroup = one.stack()->currentGroup();
+    const bool withNumbers = true;
+    const QStringList reached = documentCells(one.w, withNumbers);
+
+    const QString file = folder.filePath(QStringLiteral("replayed.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    {
+        Window two;
+        two.w.openFile(file);
+        QCOMPARE(two.w.currentFile, file);
+        QCoreApplication::processEvents();
+        const QString reopened = pageDifference(documentCells(two.w, withNumbers), reached);
+        QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
+    }
+    const int start = states.firstKey();
+    for (int guard = 0; one.stack()->currentGroup() > start && guard < 100; ++guard) {
+        one.w.editUndo();
+        QCoreApplication::processEvents();
+        const QString undone = pageDifference(pageCells(one.doc(), true), states.value(one.stack()->currentGroup()));
+        QVERIFY2(undone.isEmpty(), qPrintable(QStringLiteral("undone to step %1: ").arg(one.stack()->currentGroup()) + undone));
+    }
+    for (int guard = 0; one.stack()->currentGroup() < reachedGroup && guard < 100; ++guard) {
+        one.w.editRedo();
+        QCoreApplication::processEvents();
+        const QString redone = pageDifference(pageCells(one.doc(), true), states.value(one.stack()->currentGroup()));
+        QVERIFY2(redone.isEmpty(), qPrintable(QStringLiteral("redone to step %1: ").arg(one.stack()->currentGroup()) + redone));
+    }
 }
 
 // Seeded sessions: nothing crashes (the sanitizers of the test build watch), no session

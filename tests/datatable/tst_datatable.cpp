@@ -1040,6 +1040,20 @@ private slots:
             << "B:0=-8; B:1=6; B:2=-6; C:0=3; C:1=1; C:2=2"
             << "column E B*2; set E frequency; column E sort(C); undo; undo; undo; redo; redo; redo"
             << QStringList({ "E0 -" }) << QStringList({ "E type=4" });
+        // On a page with formula columns a type change is a step of its own, and its undo
+        // gives the column back its values: B made the counts of A holds A's values (1,
+        // 2), read by C = B*2 as 2 and 4; given back its data type, B's own 5 and 6 again.
+        QTest::newRow("column a formula reads made counts, undone")
+            << "A:0=1; A:1=2; B:0=5; B:1=6"
+            << "column C B*2; set B frequency; undo; redo"
+            << QStringList({ "C0 -" })
+            << QStringList({ "B type=5", "C0 text=2 value=2 upper=2 freq=1 kind=1",
+                             "C1 text=4 value=4 upper=4 freq=1 kind=1" });
+        // The type given changes no cell when made, but the edits after it read it.
+        QTest::newRow("column a sorted copy reads made labels, then an edit")
+            << "B:0=3; B:1=1; B:2=2"
+            << "column C sortcol(B); set B label; B:3=0; undo; undo; redo; redo"
+            << QStringList({ "C0 -" }) << QStringList({ "B type=2" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
