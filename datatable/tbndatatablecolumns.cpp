@@ -47,8 +47,13 @@ void TbnDataTable::applyTypeCommand(TbnColumnType type)
         TabulonColumn3 &col = doc->columns[k];
         col.setLetterIndex(k);
         const TbnColumnType before = col.type();
+        // Class and frequency cells are committed apart from the others (a class holds
+        // no count of its own; a count weighs its neighbour): a change to or from either
+        // commits the column again, or its cells would keep the counts of the old type
+        // until the next commit, and what the page shows would differ from what undo or
+        // opening the file gives back.
         bool recommit = before == TbnColumnGroup || before == TbnColumnFrequency;
-        if (type == TbnColumnFrequency || type == TbnColumnFormula)
+        if (type == TbnColumnFrequency || type == TbnColumnFormula || type == TbnColumnGroup)
             recommit = true;
         col.setUserType(type);
         if (type == TbnColumnFormula)

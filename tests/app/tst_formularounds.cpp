@@ -799,9 +799,10 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // Sessions once seen to go wrong, replayed first when no seed is given: a formula
     // column set to frequency and given another formula; a text typed into the current
     // cell just after an Undo; a column read by a formula made counts, undone; the type
-    // of a sorted copy's source stepped by its header.
+    // of a sorted copy's source stepped by its header; the source of a table, and of a
+    // rank, made a class column beside labels, then undone.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
-        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u }) {
+        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {

@@ -1054,6 +1054,20 @@ private slots:
             << "B:0=3; B:1=1; B:2=2"
             << "column C sortcol(B); set B label; B:3=0; undo; undo; redo; redo"
             << QStringList({ "C0 -" }) << QStringList({ "B type=2" });
+        // A column made a class column holds no counts of its own, and none stand beside
+        // it (B holds a formula or labels): its classes count nothing at once (n 0), so
+        // a rank or a table of it is empty, and undoing the edits after the change finds
+        // the page as the change left it.
+        QTest::newRow("column a rank reads made classes, then an edit")
+            << "A:0=30; A:1=47"
+            << "column B rank(A); set A group; D:3=1; delete B:0 B:1; undo; undo; redo; redo"
+            << QStringList({ "B0 -" })
+            << QStringList({ "A type=3", "A0 text=30 value=30 upper=30 freq=0 kind=1", "A n=0 sum=0 mean=0", "B0 -" });
+        QTest::newRow("column a table reads made classes, then a table of the table")
+            << "A:0=6; A:1=3; A:2=6; B:0=red; B:1=abc; B:2=red"
+            << "column E freqtable(A); set A group; column F cumfreqtable(E); undo; redo"
+            << QStringList({ "E0 -" })
+            << QStringList({ "A type=3", "A2 text=6 value=6 upper=6 freq=0 kind=1", "E0 -", "F0 -" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
