@@ -95,6 +95,19 @@ void setValueFromTextOrEmpty(TabulonColumn3 &col, int row, const QString &text)
     col.setValueFromText(row, text);
 }
 
+// A count cell takes the class or value of its partner's row. An empty count beside a
+// value holds none: it counts nothing, and a formula reading the column finds the cell
+// empty, as it finds a data cell with no text, whichever rows the grid happened to hold
+// items for. Beside classes every class stays in the table (its range is the column's),
+// counted or not.
+void takePartnerOfCount(TabulonColumn3 &counts, int row, const QString &count, const QString &partner)
+{
+    if (count.isEmpty() && counts.partnerType != TbnColumnGroup)
+        keepTextWithoutNumber(counts, row, count);
+    else
+        setValueFromTextOrEmpty(counts, row, partner);
+}
+
 // A formula's result stored into its cell. A formula over whole columns hands on the
 // kinds of the cells it reorders or gathers (a sorted copy keeps its masked cells
 // masked, wherever they land). Any other formula brings no kind of its own, and the
@@ -456,7 +469,7 @@ void TbnDataTable::commitCell(int row, int column)
             col.invalidateStatistics();
             return;
         }
-        setValueFromTextOrEmpty(col, row, cellText(row, d));
+        takePartnerOfCount(col, row, t, cellText(row, d));
         col.setFrequencyFromText(row, t);
         countNothingWithoutCount(col, row);
         col.invalidateStatistics();
@@ -652,7 +665,7 @@ void TbnDataTable::settleComputedCounts(int column, int first, int last)
             keepTextWithoutNumber(col, cell.row, count);
             continue;
         }
-        setValueFromTextOrEmpty(col, cell.row, doc->columns[d].cellForRow(cell.row).text);
+        takePartnerOfCount(col, cell.row, count, doc->columns[d].cellForRow(cell.row).text);
         col.setFrequencyFromText(cell.row, count);
         countNothingWithoutCount(col, cell.row);
         if (col.cellForRow(cell.row).value == Tbn_MISSING_VALUE)

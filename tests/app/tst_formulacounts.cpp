@@ -171,6 +171,7 @@ private slots:
     void marksKeptThroughTypeChanges_data();
     void marksKeptThroughTypeChanges();
     void textTypedAfterAnUndo();
+    void emptyCountReadsAsEmpty();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -672,6 +673,26 @@ void TestFormulaCounts::textTypedAfterAnUndo()
     QCOMPARE(gridTexts(table, B, 3), list({ "29", "", "" }));
     one.redo();
     QCOMPARE(gridTexts(table, B, 3), list({ "7", "", "" }));
+}
+
+// A count typed and emptied again is an empty cell like those never typed into: a
+// formula reading the counts finds nothing in its row. A = 4, 6, 9, B set to frequency,
+// 3 typed into B2 and deleted; C = B*2 as a formula column is empty in every row, n 0,
+// also once A4 is typed and the column evaluated again.
+void TestFormulaCounts::emptyCountReadsAsEmpty()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    QVERIFY(headerCommand(table, B, QStringLiteral("Set to frequency")));
+    typeColumn(table, A, list({ "4", "6", "9" }));
+    typeInto(table, 1, B, QStringLiteral("3"));
+    typeInto(table, 1, B, QString());
+    enterFormula(one, C, QStringLiteral("B*2"), true);
+    QCOMPARE(gridTexts(table, C, 4), list({ "", "", "", "" }));
+    QCOMPARE(countAndMean(one, C).section(QStringLiteral(" / "), 0, 0), QStringLiteral("0"));
+    typeInto(table, 3, A, QStringLiteral("5"));
+    QCOMPARE(gridTexts(table, C, 4), list({ "", "", "", "" }));
+    QCOMPARE(countAndMean(one, C).section(QStringLiteral(" / "), 0, 0), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestFormulaCounts)

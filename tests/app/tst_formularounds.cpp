@@ -332,6 +332,7 @@ void typeCommand(TbnDataTable *table, int kind, int column)
 // false: the texts and marks alone.
 QStringList pageCells(TabulonData3 *doc, bool withNumbers)
 {
+    const bool dumpAll = qEnvironmentVariableIsSet("TBN_MARKS_DUMPALL");
     const auto number = [](double x) { return tbnIsMissing(x) ? QStringLiteral("-") : QString::number(x, 'g', 17); };
     QStringList lines;
     for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
@@ -339,11 +340,11 @@ QStringList pageCells(TabulonData3 *doc, bool withNumbers)
         col.computeStatistics();
         for (const TabulonCell &cell : col.cells()) {
             const int kind = cell.kind & TbnCellKindMask;
-            if (cell.text.isEmpty() && kind == TbnCellNormal)
+            if (cell.text.isEmpty() && kind == TbnCellNormal && !dumpAll)
                 continue;
             QString line = QStringLiteral("%1%2 \"%3\" kind %4").arg(TbnDataTable::letterOf(c)).arg(cell.row + 1)
                                .arg(cell.text).arg(kind);
-            if (withNumbers && !cell.text.isEmpty())
+            if ((withNumbers || dumpAll) && (!cell.text.isEmpty() || dumpAll))
                 line += QStringLiteral(" value %1 upper %2 weight %3")
                             .arg(number(cell.value), number(cell.upper), number(cell.frequency));
             lines << line;
@@ -734,6 +735,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         }
         states[group] = pageCells(one.doc(), false);
         log.last() += QStringLiteral(" (step %1)").arg(group);
+        if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
+            qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(states[group].join("\n  ")));
     }
     // The numbers a count cell holds beside its text (its partner's value) are compared
     // only when asked for: TBN_MARKS_NUMBERS.
@@ -766,6 +769,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         QCoreApplication::processEvents();
         const int group = one.stack()->currentGroup();
         log << QStringLiteral("%1 to step %2").arg(back ? "undone" : "redone").arg(group);
+        if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
+            qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(pageCells(one.doc(), false).join("\n  ")));
         return pageDifference(pageCells(one.doc(), false), states.value(group));
     };
     for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
@@ -787,6 +792,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
 // undoing every step, and redoing them, gives back the texts and marks the page had after
 // each. A few short sessions unless TBN_MARKS_SEED, TBN_MARKS_SESSIONS and
 // TBN_MARKS_STEPS say otherwise; TBN_MARKS_SESSION replays one session by its seed.
+// TBN_MARKS_DUMP prints the page after every step (TBN_MARKS_DUMPALL: with the numbers
+// and the empty cells too).
 void TestFormulaRounds::markSessionsOfTablePages()
 {
     const int seedFromEnv = qEnvironmentVariableIntValue("TBN_MARKS_SEED");
@@ -800,9 +807,11 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // column set to frequency and given another formula; a text typed into the current
     // cell just after an Undo; a column read by a formula made counts, undone; the type
     // of a sorted copy's source stepped by its header; the source of a table, and of a
-    // rank, made a class column beside labels, then undone.
+    // rank, made a class column beside labels, then undone; a formula column over counts
+    // that were set to frequency beside no count.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
-        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u }) {
+        for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
+                               2303696706u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
