@@ -76,16 +76,17 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // steps before it would bring back cells under a formula that no longer rules them.
     // So is the type change of a column a formula column reads: what the formula gives
     // rests on that type (a table of a column made a class column counts classes), also
-    // at the edits after it, which undoing them must give back as they were made. Other
-    // type changes are kept through undo.
+    // at the edits after it, which undoing them must give back as they were made; also
+    // when the formula is one an undo or redo can give back. Other type changes are kept
+    // through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
-    if (formulaColumns(nullptr).none() && !formulaRetyped)
+    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
+    if (formulaColumns(nullptr).none() && !formulaRetyped && !inputRetyped)
         return;
     recalculationPending = true;
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
     if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
         || stack->beginGroup() != KvUndoDone)
         return;
@@ -102,11 +103,26 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
     TabulonData3 *doc = document();
     if (!doc)
         return read;
-    for (int c = 0; c < ColumnCount; ++c) {
-        const TabulonColumn3 &col = doc->columns[c];
-        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
-            continue;
-        evaluator.setFormula(col.formula);
+    // The formulas of the page's formula columns, and those an undo or redo can give a
+    // column back: undone to that step, the formula reads the column's type as it is
+    // then, so a type change of what it reads must be a step of its own.
+    QStringList formulas;
+    for (const TabulonColumn3 &col : doc->columns) {
+        if (col.userType() == TbnColumnFormula && !col.formula.isEmpty())
+            formulas << col.formula;
+    }
+    if (const KvUndoStack *stack = undoStack()) {
+        for (const QVector<KvUndoRec *> *records : { &stack->undoRecords(), &stack->redoRecords() }) {
+            for (const KvUndoRec *record : *records) {
+                const auto *type = dynamic_cast<const KvUndoColumnType *>(record);
+                if (type && type->savedType() == TbnColumnFormula && !type->savedFormula().isEmpty())
+                    formulas << type->savedFormula();
+            }
+        }
+    }
+    formulas.removeDuplicates();
+    for (const QString &formula : qAsConst(formulas)) {
+        evaluator.setFormula(formula);
         evaluator.toPostfix();
         // A sort of the page may be keyed on any column.
         if (evaluator.reordersPage())
@@ -419,6 +435,13 @@ void TbnDataTable::openFormulaDialog(int row, int column)
             col.setUserType(TbnColumnFormula);
             col.formula = f;
         } else {
+            // Values asked for once in a formula column, its box unticked, are the
+            // column's now: kept as a formula column, its old formula would write over
+            // them at the recalculation this write starts.
+            if (col.userType() == TbnColumnFormula) {
+                col.setUserType(TbnColumnAuto);
+                col.formula.clear();
+            }
             keepWrittenFrequencies(column);
         }
         // Formula columns elsewhere may read this one.

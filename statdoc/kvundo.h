@@ -108,6 +108,9 @@ public:
     bool isRedoing() const { return redoing; }
     int undoCount() const { return undoList.size(); }
     int redoCount() const { return redoList.size(); }
+    // The records held, to look into what undo or redo can give back.
+    const QVector<KvUndoRec *> &undoRecords() const { return undoList; }
+    const QVector<KvUndoRec *> &redoRecords() const { return redoList; }
 
     void clearRedo();
     void clearUndo();

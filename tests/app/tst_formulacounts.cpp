@@ -172,6 +172,7 @@ private slots:
     void marksKeptThroughTypeChanges();
     void textTypedAfterAnUndo();
     void emptyCountReadsAsEmpty();
+    void oneTimeFormulaOverAFormulaColumn();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -693,6 +694,30 @@ void TestFormulaCounts::emptyCountReadsAsEmpty()
     typeInto(table, 3, A, QStringLiteral("5"));
     QCOMPARE(gridTexts(table, C, 4), list({ "", "", "", "" }));
     QCOMPARE(countAndMean(one, C).section(QStringLiteral(" / "), 0, 0), QStringLiteral("0"));
+}
+
+// A formula written once into a formula column, the box unticked: its values stay, and
+// the formula the column had no longer writes over them. A = 1, 2, 3; B = A*2 ticked;
+// then A*3 once into B: 3, 6, 9. A4 typed 4: B4 stays empty and B1:B3 keep 3, 6, 9 (n 3,
+// mean 6). Undo gives back 2, 4, 6 and the formula column; redo 3, 6, 9 again.
+void TestFormulaCounts::oneTimeFormulaOverAFormulaColumn()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "1", "2", "3" }));
+    enterFormula(one, B, QStringLiteral("A*2"), true);
+    QCOMPARE(gridTexts(table, B, 4), list({ "2", "4", "6", "" }));
+    enterFormula(one, B, QStringLiteral("A*3"), false);
+    QCOMPARE(gridTexts(table, B, 4), list({ "3", "6", "9", "" }));
+    typeInto(table, 3, A, QStringLiteral("4"));
+    QCOMPARE(gridTexts(table, B, 4), list({ "3", "6", "9", "" }));
+    QCOMPARE(countAndMean(one, B), QStringLiteral("3 / 6"));
+    one.undo();
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 4), list({ "2", "4", "6", "" }));
+    QCOMPARE(one.doc()->columns[B].userType(), TbnColumnFormula);
+    one.redo();
+    QCOMPARE(gridTexts(table, B, 4), list({ "3", "6", "9", "" }));
 }
 
 QTEST_MAIN(TestFormulaCounts)

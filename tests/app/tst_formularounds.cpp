@@ -329,10 +329,10 @@ void typeCommand(TbnDataTable *table, int kind, int column)
 
 // What the user has on a page, cell by cell: each cell's text with its number, upper
 // bound and weight, and each mark (an empty cell without a mark is nothing). withNumbers
-// false: the texts and marks alone.
-QStringList pageCells(TabulonData3 *doc, bool withNumbers)
+// false: the texts and marks alone. dumpAll, to look into a session: every cell with its
+// numbers, and each column's user type, type and formula.
+QStringList pageCells(TabulonData3 *doc, bool withNumbers, bool dumpAll = false)
 {
-    const bool dumpAll = qEnvironmentVariableIsSet("TBN_MARKS_DUMPALL");
     const auto number = [](double x) { return tbnIsMissing(x) ? QStringLiteral("-") : QString::number(x, 'g', 17); };
     QStringList lines;
     for (int c = 0; c < TbnDataTable::ColumnCount; ++c) {
@@ -349,6 +349,9 @@ QStringList pageCells(TabulonData3 *doc, bool withNumbers)
                             .arg(number(cell.value), number(cell.upper), number(cell.frequency));
             lines << line;
         }
+        if (dumpAll && (!col.formula.isEmpty() || col.userType() != TbnColumnAuto))
+            lines << QStringLiteral("%1 user type %2 type %3 formula \"%4\"").arg(TbnDataTable::letterOf(c))
+                         .arg(int(col.userType())).arg(int(col.type())).arg(col.formula);
     }
     return lines;
 }
@@ -736,7 +739,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         states[group] = pageCells(one.doc(), false);
         log.last() += QStringLiteral(" (step %1)").arg(group);
         if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
-            qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(states[group].join("\n  ")));
+            qInfo("%s\n  %s", qPrintable(log.last()),
+                  qPrintable(pageCells(one.doc(), false, qEnvironmentVariableIsSet("TBN_MARKS_DUMPALL")).join("\n  ")));
     }
     // The numbers a count cell holds beside its text (its partner's value) are compared
     // only when asked for: TBN_MARKS_NUMBERS.
@@ -770,7 +774,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         const int group = one.stack()->currentGroup();
         log << QStringLiteral("%1 to step %2").arg(back ? "undone" : "redone").arg(group);
         if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
-            qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(pageCells(one.doc(), false).join("\n  ")));
+            qInfo("%s\n  %s", qPrintable(log.last()),
+                  qPrintable(pageCells(one.doc(), false, qEnvironmentVariableIsSet("TBN_MARKS_DUMPALL")).join("\n  ")));
         return pageDifference(pageCells(one.doc(), false), states.value(group));
     };
     for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {

@@ -1068,6 +1068,15 @@ private slots:
             << "column E freqtable(A); set A group; column F cumfreqtable(E); undo; redo"
             << QStringList({ "E0 -" })
             << QStringList({ "A type=3", "A2 text=6 value=6 upper=6 freq=0 kind=1", "E0 -", "F0 -" });
+        // A*3 written once over the formula column B = A*2 stays B's own (9, 15; the
+        // formula no longer writes over it); A then made labels, which undoing back to
+        // B = A*2 must find as it was (6, 10 from A's numbers): the type change is a step.
+        QTest::newRow("a formula written over once, then what it read retyped")
+            << "A:0=3; A:1=5"
+            << "column B A*2; once B A*3; set A label; undo; undo; redo; redo"
+            << QStringList({ "B0 -" })
+            << QStringList({ "A type=2", "B type=1", "B0 text=9 value=9 upper=9 freq=1 kind=1",
+                             "B1 text=15 value=15 upper=15 freq=1 kind=1" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
@@ -1236,12 +1245,15 @@ private slots:
             << QStringList({ "B4 text=5-10 value=5 upper=10 freq=0 kind=1", "D4 text=1 value=1 upper=1 freq=1 kind=1",
                              "D0 -", "A type=4" });
         // A sort keyed on a formula column evaluated after it sorts by the results of the
-        // same recalculation: the page stands still after it.
+        // same recalculation: the page stands still after it. A*2 written once into the
+        // sort's column ends the sort there (the values are the column's own), so the 2
+        // typed into A1 stays in its row beside 4 and C = B-1's 3.
         QTest::newRow("sort keyed on a formula column evaluated after it")
             << "" << "delete D:3 B:2; column C B-1; B:4=7; mask C:0 A:3; column B sort(C); A:1=2; once B A*2; paste A:5 7"
             << QStringList({ "A1 -" })
-            << QStringList({ "A0 text=2 value=2 upper=2 freq=1 kind=1", "B0 text=4 value=4 upper=4 freq=1 kind=1",
-                             "C0 text=3 value=3 upper=3 freq=1 kind=3", "A5 text=7 value=7 upper=7 freq=1 kind=1" });
+            << QStringList({ "A1 text=2 value=2 upper=2 freq=1 kind=1", "B1 text=4 value=4 upper=4 freq=1 kind=1",
+                             "C1 text=3 value=3 upper=3 freq=1 kind=3", "A5 text=7 value=7 upper=7 freq=1 kind=1",
+                             "B type=1" });
         QTest::newRow("sort keyed on a formula column, pasted into and masked")
             << "" << "column A sort(C); paste C:5 1; copy A:2 C:2; paste D:2; column C B-1; mask B:1 D:0; paste B:4 3; undo; C:2=0"
             << QStringList({ "C5 -" }) << QStringList({ "A type=4", "C type=4" });
