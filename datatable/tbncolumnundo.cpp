@@ -84,6 +84,8 @@ void TbnColumnsSnapshot::take(TabulonData3 *document)
         versions[c] = col.cellsVersion();
         userTypes[c] = col.userType();
         formulas[c] = col.formula;
+        // The type in effect as it stands: detecting a stale one here would change it.
+        types[c] = col.isTypeDirty() ? TbnColumnAuto : doc->columns[c].type();
     }
 }
 
@@ -235,8 +237,10 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::retypedColumns() const
     if (!doc)
         return retyped;
     for (int c = 0; c < Columns; ++c) {
-        retyped[static_cast<std::size_t>(c)] = doc->columns[c].userType() != userTypes[c]
-            || doc->columns[c].formula != formulas[c];
+        TabulonColumn3 &col = doc->columns[c];
+        const bool typeKnown = types[c] != TbnColumnAuto && !col.isTypeDirty();
+        retyped[static_cast<std::size_t>(c)] = col.userType() != userTypes[c] || col.formula != formulas[c]
+            || (typeKnown && col.type() != types[c]);
     }
     return retyped;
 }

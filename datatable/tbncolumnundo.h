@@ -91,7 +91,8 @@ public:
     // user type or formula since take: its cells stop or start following a formula,
     // which an undo must take back with them.
     bool formulaColumnRetyped() const;
-    // The columns with another user type or formula since take.
+    // The columns with another user type, formula or type in effect since take (a column
+    // given the group type makes the one on its right counts).
     ColumnSet retypedColumns() const;
 
 private:
@@ -104,6 +105,7 @@ private:
     QVector<TabulonCell> cells[Columns];
     quint64 versions[Columns] = {};
     TbnColumnType userTypes[Columns] = {};
+    TbnColumnType types[Columns] = {};
     QString formulas[Columns];
 };
 

@@ -80,13 +80,14 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // when the formula is one an undo or redo can give back. Other type changes are kept
     // through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
-    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
-    if (formulaColumns(nullptr).none() && !formulaRetyped && !inputRetyped)
+    const std::bitset<ColumnCount> read = columnsFormulasRead();
+    if (formulaColumns(nullptr).none() && !formulaRetyped && read.none())
         return;
     recalculationPending = true;
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
+    const bool inputRetyped = (before.retypedColumns() & read).any();
     if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
         || stack->beginGroup() != KvUndoDone)
         return;

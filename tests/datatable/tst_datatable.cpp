@@ -1077,6 +1077,15 @@ private slots:
             << QStringList({ "B0 -" })
             << QStringList({ "A type=2", "B type=1", "B0 text=9 value=9 upper=9 freq=1 kind=1",
                              "B1 text=15 value=15 upper=15 freq=1 kind=1" });
+        // B holds the counts of A's classes until A is made labels: then B's 2 and 3 are
+        // data, and C = B*2 gives 4 and 6. Retyping A changed what C reads, so it is a
+        // step: undoing it gives B its counts back under C.
+        QTest::newRow("the classes left of what a formula reads made labels")
+            << "A:0=0-5; A:1=5-10; B:0=2; B:1=3"
+            << "column C B*2; set A label; undo; undo; redo; redo"
+            << QStringList({ "C0 -", "B type=5" })
+            << QStringList({ "A type=2", "B type=1", "C0 text=4 value=4 upper=4 freq=1 kind=1",
+                             "C1 text=6 value=6 upper=6 freq=1 kind=1" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
