@@ -50,6 +50,17 @@ void writeNumber(TabulonColumn3 *column, int row, double value)
     column->setFrequency(row, 1);
 }
 
+// The column a table writes its counts (or running totals) into beside its values; none
+// when that column computes a formula of its own, which rules its cells: the two would
+// write over each other by turns, as one or the other was evaluated last.
+TabulonColumn3 *countsColumn(TbnEvalContext &context, int index)
+{
+    TabulonColumn3 *column = context.column(index);
+    if (column && column->userType() == TbnColumnFormula && !column->formula.isEmpty())
+        return nullptr;
+    return column;
+}
+
 void makeType(TabulonColumn3 *column, TbnColumnType type)
 {
     if (column && !column->isRowNumberColumn())
@@ -416,7 +427,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         TabulonColumn3 *sourceFrequency = context.column(tag + 1);
         if (target < kLastLetter && tag < kLastLetter && sourceFrequency
             && sourceFrequency->type() == TbnColumnFrequency) {
-            TabulonColumn3 *neighbour = context.column(target + 1);
+            TabulonColumn3 *neighbour = countsColumn(context, target + 1);
             makeType(neighbour, TbnColumnFrequency);
             writeNumber(neighbour, row, tbnIsMissing(entry.value) ? Tbn_MISSING_VALUE : entry.frequency);
         }
@@ -496,7 +507,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         context.missing = false;
         if (code == TbnTokFreqTable) {
             if (target < kLastLetter && tag < kLastLetter) {
-                TabulonColumn3 *neighbour = context.column(target + 1);
+                TabulonColumn3 *neighbour = countsColumn(context, target + 1);
                 makeType(neighbour, TbnColumnFrequency);
                 writeNumber(neighbour, row, missingEntry ? Tbn_MISSING_VALUE : entry.frequency);
             }
@@ -504,8 +515,8 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             return true;
         }
         if (target < kLastLetter - 1 && tag < kLastLetter - 1) {
-            TabulonColumn3 *frequencies = context.column(target + 1);
-            TabulonColumn3 *totals = context.column(target + 2);
+            TabulonColumn3 *frequencies = countsColumn(context, target + 1);
+            TabulonColumn3 *totals = countsColumn(context, target + 2);
             if (missingEntry) {
                 writeNumber(frequencies, row, Tbn_MISSING_VALUE);
                 writeNumber(totals, row, Tbn_MISSING_VALUE);
@@ -529,7 +540,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             return true;
         }
         // The row-number column right of Z is never written.
-        TabulonColumn3 *neighbour = target < kLastLetter ? context.column(target + 1) : nullptr;
+        TabulonColumn3 *neighbour = target < kLastLetter ? countsColumn(context, target + 1) : nullptr;
         if (row == 0) {
             tableRows.clear();
             const bool omitted = parameter == Tbn_ARG_OMITTED;
