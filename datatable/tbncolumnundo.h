@@ -93,6 +93,9 @@ public:
     bool formulaColumnRetyped() const;
     // The columns with another user type or formula since take.
     ColumnSet retypedColumns() const;
+    // The columns among those given whose cells hold other numbers since take (a value,
+    // class bound or weight), whatever their texts.
+    ColumnSet numbersChanged(ColumnSet columns) const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

@@ -854,6 +854,7 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::laterResultsRead()
     // fills beside it, every column when it sorts the page.
     std::bitset<Tbn_COLUMN_COUNT> read[ColumnCount];
     std::bitset<ColumnCount> anyRow[ColumnCount];
+    std::bitset<ColumnCount> overwritten;
     for (int c = 0; c < ColumnCount; ++c) {
         if (!formula[static_cast<std::size_t>(c)])
             continue;
@@ -869,8 +870,14 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::laterResultsRead()
         }
         anyRow[c][static_cast<std::size_t>(c)] = true;
         const std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(c);
-        for (int k = 0; k < ColumnCount; ++k)
+        for (int k = 0; k < ColumnCount; ++k) {
             anyRow[c][static_cast<std::size_t>(k)] = anyRow[c][static_cast<std::size_t>(k)] || beside[static_cast<std::size_t>(k)];
+            // A formula column that another formula fills beside its own (the counts of a
+            // table on its left) holds whichever of the two was evaluated last: only the
+            // evaluation of every column in order settles it, as opening the page does.
+            if (beside[static_cast<std::size_t>(k)] && formula[static_cast<std::size_t>(k)])
+                overwritten[static_cast<std::size_t>(k)] = true;
+        }
     }
     // A formula reads results not yet given when it reads a later formula column, or a
     // column that another formula over whole columns changes (those are evaluated after
@@ -893,7 +900,7 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::laterResultsRead()
             stale[static_cast<std::size_t>(k)] = stale[static_cast<std::size_t>(k)]
                 || (late[static_cast<std::size_t>(k)] && read[c][static_cast<std::size_t>(k)]);
     }
-    return stale;
+    return stale | overwritten;
 }
 
 bool TbnDataTable::formulasReadLaterResults()

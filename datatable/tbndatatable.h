@@ -266,7 +266,8 @@ protected:
     // The columns that a formula column reads before another round of evaluation may
     // change them: a formula column evaluated after it, the column of a formula over
     // whole columns and the columns that formula fills beside it, every column a sort
-    // of the page moves. A formula's own column is left out.
+    // of the page moves. A formula's own column is left out. Also a formula column that
+    // another formula fills beside its own, whose cells rest on the order of evaluation.
     std::bitset<ColumnCount> laterResultsRead();
     // Whether any formula column reads such a column.
     bool formulasReadLaterResults();

@@ -85,7 +85,12 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
+    // A column a formula reads may also take other numbers from a neighbour's new type
+    // (a column made a class column makes its right neighbour its counts, which hold
+    // its classes): the formula's results rest on that type too.
+    const std::bitset<ColumnCount> read = columnsFormulasRead();
+    const bool inputRetyped = (before.retypedColumns() & read).any()
+        || before.numbersChanged(read & ~formulaColumns(nullptr)).any();
     if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
         || stack->beginGroup() != KvUndoDone)
         return;
