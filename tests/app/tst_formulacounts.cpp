@@ -172,6 +172,7 @@ private slots:
     void marksKeptThroughTypeChanges();
     void textTypedAfterAnUndo();
     void emptyCountReadsAsEmpty();
+    void formulaColumnBesideATable();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -693,6 +694,37 @@ void TestFormulaCounts::emptyCountReadsAsEmpty()
     typeInto(table, 3, A, QStringLiteral("5"));
     QCOMPARE(gridTexts(table, C, 4), list({ "", "", "", "" }));
     QCOMPARE(countAndMean(one, C).section(QStringLiteral(" / "), 0, 0), QStringLiteral("0"));
+}
+
+// A formula column on the right of a table formula, where the table would put its
+// counts, holds its own formula's results whichever way the page is evaluated: C = A*2
+// over A = 3, 5 holds 6, 10 beside B = FREQTABLE(A); 4 typed into A3 gives C 6, 10, 8
+// (n 3, mean 24 / 3 = 8) and B 3, 4, 5, as opening the page gives; undo and redo take
+// the edit back and forth.
+void TestFormulaCounts::formulaColumnBesideATable()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "3", "5" }));
+    enterFormula(one, C, QStringLiteral("A*2"), true);
+    enterFormula(one, B, QStringLiteral("FREQTABLE(A)"), true);
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "" }));
+    typeInto(table, 2, A, QStringLiteral("4"));
+    QCOMPARE(gridTexts(table, B, 3), list({ "3", "4", "5" }));
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "8" }));
+    QCOMPARE(countAndMean(one, C), QStringLiteral("3 / 8"));
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "3", "5", "" }));
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "" }));
+    one.redo();
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "8" }));
+
+    const QString file = folder.filePath(QStringLiteral("beside.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(gridTexts(two.table(), B, 3), list({ "3", "4", "5" }));
+    QCOMPARE(gridTexts(two.table(), C, 3), list({ "6", "10", "8" }));
 }
 
 QTEST_MAIN(TestFormulaCounts)
