@@ -24,6 +24,7 @@
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
+#include "tabulonevaluate.h"
 #include "tabulonwidget.h"
 #include "tbndatagentoolbar.h"
 #include "tbndatagenwizard.h"
@@ -368,6 +369,79 @@ QString pageDifference(const QStringList &now, const QStringList &expected)
     return told.join(QStringLiteral("; "));
 }
 
+// The type of every lettered column, as the user set it and as it is in effect.
+QVector<int> columnTypes(TabulonData3 *doc)
+{
+    QVector<int> types;
+    for (int c = 0; c < TbnDataTable::ColumnCount; ++c)
+        types << int(doc->columns[c].userType()) << int(doc->columns[c].type());
+    return types;
+}
+
+// The columns whose cells a formula column gives from columns whose type is not the one
+// given (the types of a step that an undo went back past, a type kept through undo): the
+// formula column, the columns it fills beside it, and the formulas reading those in
+// turn. A formula reads a column's numbers as its type gives them, which the columns on
+// either side may change (a class column makes its right neighbour its counts, which
+// hold its classes; counts on its right weigh it). Every column when such a formula
+// sorts the page.
+std::bitset<TbnDataTable::ColumnCount> resultsOfOtherTypes(TabulonData3 *doc, const QVector<int> &types)
+{
+    constexpr int Columns = TbnDataTable::ColumnCount;
+    const QVector<int> now = columnTypes(doc);
+    std::bitset<Columns> moved; // columns whose numbers may differ
+    for (int c = 0; c < Columns; ++c) {
+        if (now.mid(2 * c, 2) != types.mid(2 * c, 2))
+            moved[static_cast<std::size_t>(c)] = true;
+    }
+    std::bitset<Columns> skipped;
+    if (moved.none())
+        return skipped;
+    TabulonEvaluate evaluator;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int c = 0; c < Columns; ++c) {
+            const TabulonColumn3 &col = doc->columns[c];
+            if (skipped[static_cast<std::size_t>(c)] || col.userType() != TbnColumnFormula || col.formula.isEmpty())
+                continue;
+            evaluator.setFormula(col.formula);
+            evaluator.toPostfix();
+            const std::bitset<Tbn_COLUMN_COUNT> read = evaluator.columnsRead();
+            bool affected = false;
+            for (int k = 0; k < Columns && !affected; ++k) {
+                if (!read[static_cast<std::size_t>(k)])
+                    continue;
+                for (int n = std::max(k - 1, 0); n <= std::min(k + 1, Columns - 1); ++n)
+                    affected = affected || moved[static_cast<std::size_t>(n)];
+            }
+            if (!affected)
+                continue;
+            if (evaluator.reordersPage())
+                return skipped.set();
+            const std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(c);
+            skipped[static_cast<std::size_t>(c)] = moved[static_cast<std::size_t>(c)] = true;
+            for (int k = 0; k < Columns; ++k) {
+                if (beside[static_cast<std::size_t>(k)])
+                    skipped[static_cast<std::size_t>(k)] = moved[static_cast<std::size_t>(k)] = true;
+            }
+            grew = true;
+        }
+    }
+    return skipped;
+}
+
+// The facts of a page list outside the columns given.
+QStringList withoutColumns(const QStringList &lines, const std::bitset<TbnDataTable::ColumnCount> &columns)
+{
+    QStringList kept;
+    for (const QString &line : lines) {
+        const int c = line.at(0).unicode() - 'A';
+        if (c < 0 || c >= TbnDataTable::ColumnCount || !columns[static_cast<std::size_t>(c)])
+            kept << line;
+    }
+    return kept;
+}
+
 // Every page of the window's document, cell by cell, one list after another: the current
 // page as it stands, each other page as the user finds it on going to it (a page shown
 // is committed from its grid: there a class with no counts beside it weighs nothing, as
@@ -657,9 +731,12 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     one.paste(0, A, randomBlock(random, rows, columns));
     log << QStringLiteral("page of %1 columns, %2 rows").arg(columns).arg(rows);
     const int start = one.stack()->currentGroup();
-    // The texts and marks of the page after each step still on the undo stack, by step.
+    // The texts and marks of the page after each step still on the undo stack, by step,
+    // and the column types they were made with.
     QMap<int, QStringList> states;
+    QMap<int, QVector<int>> typesOf;
     states[start] = pageCells(one.doc(), false);
+    typesOf[start] = columnTypes(one.doc());
     const QStringList tables = { "freqtable(%1)", "cumfreqtable(%1)", "sortcol(%1)", "sortcold(%1)", "group(%1)",
                                  "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
     for (int step = 0; step < steps; ++step) {
@@ -734,6 +811,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
                 states.erase(std::prev(states.end()));
         }
         states[group] = pageCells(one.doc(), false);
+        typesOf[group] = columnTypes(one.doc());
         log.last() += QStringLiteral(" (step %1)").arg(group);
         if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
             qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(states[group].join("\n  ")));
@@ -761,6 +839,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     // giving back the texts and marks the page had after the step before (the types the
     // commands gave stay, but no text or mark comes from them); then done again.
     // One step back (or on), and the page it reaches checked.
+    std::bitset<TbnDataTable::ColumnCount> otherResults;
     const auto step = [&](bool back) {
         if (back)
             one.w.editUndo();
@@ -771,7 +850,17 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         log << QStringLiteral("%1 to step %2").arg(back ? "undone" : "redone").arg(group);
         if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
             qInfo("%s\n  %s", qPrintable(log.last()), qPrintable(pageCells(one.doc(), false).join("\n  ")));
-        return pageDifference(pageCells(one.doc(), false), states.value(group));
+        // A type command that was no step of its own is kept through undo: the formula
+        // columns reading a column of a type other than the step's give other results,
+        // as they would on the page typed again by hand with those types; a column that
+        // held such results keeps them when a redo makes it a data column again.
+        std::bitset<TbnDataTable::ColumnCount> other = resultsOfOtherTypes(one.doc(), typesOf.value(group));
+        if (back)
+            otherResults |= other;
+        else
+            other |= otherResults;
+        return pageDifference(withoutColumns(pageCells(one.doc(), false), other),
+                              withoutColumns(states.value(group), other));
     };
     for (int guard = 0; one.stack()->currentGroup() > start && guard < 1000; ++guard) {
         const QString undone = step(true);
@@ -808,10 +897,13 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // cell just after an Undo; a column read by a formula made counts, undone; the type
     // of a sorted copy's source stepped by its header; the source of a table, and of a
     // rank, made a class column beside labels, then undone; a formula column over counts
-    // that were set to frequency beside no count.
+    // that were set to frequency beside no count; a formula column over counts given the
+    // data type while it was a data column, undone past that; a class column made left
+    // of a column a formula reads; a formula column where a table on its left puts its
+    // counts, edited.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
-                               2303696706u }) {
+                               2303696706u, 2541130191u, 2031322619u, 98929746u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
