@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <QVector>
 
 KvUndoColumnType::KvUndoColumnType(TabulonData3 *document, int index)
@@ -243,6 +244,33 @@ TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::retypedColumns() const
             || (typeKnown && col.type() != types[c]);
     }
     return retyped;
+}
+
+TbnColumnsSnapshot::ColumnSet TbnColumnsSnapshot::numbersChanged(ColumnSet columns) const
+{
+    ColumnSet changed;
+    if (!doc)
+        return changed;
+    const ColumnSet touched = changedColumns();
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    for (int c = 0; c < Columns; ++c) {
+        if (!columns[static_cast<std::size_t>(c)] || !touched[static_cast<std::size_t>(c)])
+            continue;
+        // Both lists are ascending by row; a row missing from one side reads as an empty cell.
+        const QVector<TabulonCell> &before = cells[c];
+        const QVector<TabulonCell> &after = doc->columns[c].cells();
+        const TabulonCell empty;
+        for (int i = 0, j = 0; (i < before.size() || j < after.size()) && !changed[static_cast<std::size_t>(c)];) {
+            const int rowBefore = i < before.size() ? before.at(i).row : INT_MAX;
+            const int rowAfter = j < after.size() ? after.at(j).row : INT_MAX;
+            const int row = std::min(rowBefore, rowAfter);
+            const TabulonCell &old = rowBefore == row ? before.at(i++) : empty;
+            const TabulonCell &now = rowAfter == row ? after.at(j++) : empty;
+            changed[static_cast<std::size_t>(c)] = !same(old.value, now.value) || !same(old.upper, now.upper)
+                || !same(old.frequency, now.frequency);
+        }
+    }
+    return changed;
 }
 
 bool TbnColumnsSnapshot::formulaColumnRetyped() const

@@ -94,6 +94,9 @@ public:
     // The columns with another user type, formula or type in effect since take (a column
     // given the group type makes the one on its right counts).
     ColumnSet retypedColumns() const;
+    // The columns among those given whose cells hold other numbers since take (a value,
+    // class bound or weight), whatever their texts.
+    ColumnSet numbersChanged(ColumnSet columns) const;
 
 private:
     // A cell whose text or kind differs since take; old: its position in the cells

@@ -87,7 +87,11 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    const bool inputRetyped = (before.retypedColumns() & read).any();
+    // A column a formula reads may also take other numbers from a neighbour's new type
+    // without a type of its own changing (a data column made a class column gives the
+    // counts on its right its classes): the formula's results rest on that type too.
+    const bool inputRetyped = (before.retypedColumns() & read).any()
+        || before.numbersChanged(read & ~formulaColumns(nullptr)).any();
     if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
         || stack->beginGroup() != KvUndoDone)
         return;

@@ -173,6 +173,7 @@ private slots:
     void textTypedAfterAnUndo();
     void emptyCountReadsAsEmpty();
     void oneTimeFormulaOverAFormulaColumn();
+    void formulaColumnBesideATable();
 };
 
 void TestFormulaCounts::frequencyTableWeighsItsValues_data()
@@ -718,6 +719,37 @@ void TestFormulaCounts::oneTimeFormulaOverAFormulaColumn()
     QCOMPARE(one.doc()->columns[B].userType(), TbnColumnFormula);
     one.redo();
     QCOMPARE(gridTexts(table, B, 4), list({ "3", "6", "9", "" }));
+}
+
+// A formula column on the right of a table formula, where the table would put its
+// counts, holds its own formula's results whichever way the page is evaluated: C = A*2
+// over A = 3, 5 holds 6, 10 beside B = FREQTABLE(A); 4 typed into A3 gives C 6, 10, 8
+// (n 3, mean 24 / 3 = 8) and B 3, 4, 5, as opening the page gives; undo and redo take
+// the edit back and forth.
+void TestFormulaCounts::formulaColumnBesideATable()
+{
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "3", "5" }));
+    enterFormula(one, C, QStringLiteral("A*2"), true);
+    enterFormula(one, B, QStringLiteral("FREQTABLE(A)"), true);
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "" }));
+    typeInto(table, 2, A, QStringLiteral("4"));
+    QCOMPARE(gridTexts(table, B, 3), list({ "3", "4", "5" }));
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "8" }));
+    QCOMPARE(countAndMean(one, C), QStringLiteral("3 / 8"));
+    one.undo();
+    QCOMPARE(gridTexts(table, B, 3), list({ "3", "5", "" }));
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "" }));
+    one.redo();
+    QCOMPARE(gridTexts(table, C, 3), list({ "6", "10", "8" }));
+
+    const QString file = folder.filePath(QStringLiteral("beside.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(gridTexts(two.table(), B, 3), list({ "3", "4", "5" }));
+    QCOMPARE(gridTexts(two.table(), C, 3), list({ "6", "10", "8" }));
 }
 
 QTEST_MAIN(TestFormulaCounts)

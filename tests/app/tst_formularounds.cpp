@@ -814,10 +814,11 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // of a sorted copy's source stepped by its header; the source of a table, and of a
     // rank, made a class column beside labels, then undone; a formula column over counts
     // that were set to frequency beside no count; the column left of what a formula
-    // undo gives back reads made a class column.
+    // undo gives back reads made a class column; a class column made left of a column a
+    // formula reads; a formula column where a table on its left puts its counts, edited.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
-                               2303696706u, 1452436183u }) {
+                               2303696706u, 1452436183u, 2031322619u, 98929746u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {

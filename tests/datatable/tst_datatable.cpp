@@ -1049,6 +1049,16 @@ private slots:
             << QStringList({ "C0 -" })
             << QStringList({ "B type=5", "C0 text=2 value=2 upper=2 freq=1 kind=1",
                              "C1 text=4 value=4 upper=4 freq=1 kind=1" });
+        // A made a class column makes B, which C = B*2 reads, its counts: B's cells hold
+        // A's classes 1 and 2, so C reads 2 and 4. The type change is a step of its own:
+        // undoing it gives B its own 5 and 6 back (C 10, 12), and the edit before it
+        // is undone on that page.
+        QTest::newRow("column left of one a formula reads made classes, undone")
+            << "A:0=1; A:1=2; B:0=5; B:1=6"
+            << "column C B*2; D:0=9; set A group; undo; undo; redo; redo"
+            << QStringList({ "C0 -" })
+            << QStringList({ "A type=3", "B type=5", "C0 text=2 value=2 upper=2 freq=1 kind=1",
+                             "C1 text=4 value=4 upper=4 freq=1 kind=1" });
         // The type given changes no cell when made, but the edits after it read it.
         QTest::newRow("column a sorted copy reads made labels, then an edit")
             << "B:0=3; B:1=1; B:2=2"
