@@ -76,16 +76,18 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // steps before it would bring back cells under a formula that no longer rules them.
     // So is the type change of a column a formula column reads: what the formula gives
     // rests on that type (a table of a column made a class column counts classes), also
-    // at the edits after it, which undoing them must give back as they were made. Other
-    // type changes are kept through undo.
+    // at the edits after it, which undoing them must give back as they were made; and
+    // so of a column that a formula column read before it was retyped or cleared reads,
+    // or undoing back to it would bring the formula back over a type it never read.
+    // Other type changes are kept through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
-    if (formulaColumns(nullptr).none() && !formulaRetyped)
+    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
+    if (formulaColumns(nullptr).none() && !formulaRetyped && !inputRetyped)
         return;
     recalculationPending = true;
     update();
     KvUndoStack *stack = undoStack();
     const std::bitset<ColumnCount> columns = columnsToRecord();
-    const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
     if (!stack || (!before.cellsDiffer(columns) && !formulaRetyped && !inputRetyped)
         || stack->beginGroup() != KvUndoDone)
         return;
@@ -102,11 +104,24 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
     TabulonData3 *doc = document();
     if (!doc)
         return read;
+    // The formula columns of the page, and those an undo or a redo can bring back: a
+    // type that stays through undo is read by them too once they are back.
+    QVector<QPair<int, QString>> formulas;
     for (int c = 0; c < ColumnCount; ++c) {
         const TabulonColumn3 &col = doc->columns[c];
-        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
-            continue;
-        evaluator.setFormula(col.formula);
+        if (col.userType() == TbnColumnFormula && !col.formula.isEmpty())
+            formulas.append({ c, col.formula });
+    }
+    if (KvUndoStack *stack = undoStack()) {
+        for (const KvUndoRec *record : stack->records()) {
+            const auto *retyped = dynamic_cast<const KvUndoColumnType *>(record);
+            if (retyped && retyped->savedType() == TbnColumnFormula && !retyped->savedFormula().isEmpty()
+                && letterColumn(retyped->columnIndex()))
+                formulas.append({ retyped->columnIndex(), retyped->savedFormula() });
+        }
+    }
+    for (const auto &formula : qAsConst(formulas)) {
+        evaluator.setFormula(formula.second);
         evaluator.toPostfix();
         // A sort of the page may be keyed on any column.
         if (evaluator.reordersPage())
@@ -119,6 +134,12 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
             read[static_cast<std::size_t>(k)] = true;
             if (k < LastColumn)
                 read[static_cast<std::size_t>(k + 1)] = true;
+        }
+        // Counting into given classes reads the nearest class column at or left of its
+        // own: a type given to any of those may choose other classes.
+        if (evaluator.countsIntoGivenClasses()) {
+            for (int k = 0; k <= formula.first; ++k)
+                read[static_cast<std::size_t>(k)] = true;
         }
     }
     return read;

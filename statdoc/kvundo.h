@@ -108,6 +108,8 @@ public:
     bool isRedoing() const { return redoing; }
     int undoCount() const { return undoList.size(); }
     int redoCount() const { return redoList.size(); }
+    // Every record held, those to undo and those to redo.
+    QVector<const KvUndoRec *> records() const;
 
     void clearRedo();
     void clearUndo();
