@@ -821,10 +821,13 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // cell just after an Undo; a column read by a formula made counts, undone; the type
     // of a sorted copy's source stepped by its header; the source of a table, and of a
     // rank, made a class column beside labels, then undone; a formula column over counts
-    // that were set to frequency beside no count.
+    // that were set to frequency beside no count; a number typed over the running totals
+    // of a table; a sorted copy past a row emptied by an undo; the source of a table, and
+    // the class column of a count into classes, retyped while the formula was off the
+    // page, then undone.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
-                               2303696706u }) {
+                               2303696706u, 4148590213u, 2969473563u, 1228886745u, 2561429208u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
