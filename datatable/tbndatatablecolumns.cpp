@@ -76,10 +76,10 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // steps before it would bring back cells under a formula that no longer rules them.
     // So is the type change of a column a formula column reads: what the formula gives
     // rests on that type (a table of a column made a class column counts classes), also
-    // at the edits after it, which undoing them must give back as they were made; and
-    // so of a column that a formula column read before it was retyped or cleared reads,
-    // or undoing back to it would bring the formula back over a type it never read.
-    // Other type changes are kept through undo.
+    // at the edits after it, which undoing them must give back as they were made. So is
+    // that of a column read by a formula that an undo or a redo can bring back (its
+    // column given another type or formula since), or undoing back to it would bring the
+    // formula back over a type it never read. Other type changes are kept through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
     const bool inputRetyped = (before.retypedColumns() & columnsFormulasRead()).any();
     if (formulaColumns(nullptr).none() && !formulaRetyped && !inputRetyped)
