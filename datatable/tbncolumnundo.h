@@ -26,6 +26,7 @@ public:
     void setSaved(TbnColumnType type, const QString &formula);
     TbnColumnType savedType() const { return type; }
     QString savedFormula() const { return formula; }
+    int columnIndex() const { return column; }
 
 private:
     void swap();

@@ -815,10 +815,16 @@ void TbnDataTable::followCellEdit(int row)
                 fromRowZero = true;
                 const int last = std::max({r1, highest[i], col.rowCount() - 1});
                 evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
-                int other = evaluator.companionColumn;
-                if (other < 0 && formulaCountsBeside(i))
-                    other = i + 1; // the counts of its table
-                if (other >= 0 && other < ColumnCount && other != i) {
+                // Every column it fills beside its own (the counts and the running totals
+                // of a table, a sorted copy's counts, generated y values).
+                std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(i);
+                if (letterColumn(evaluator.companionColumn))
+                    beside[static_cast<std::size_t>(evaluator.companionColumn)] = true;
+                if (formulaCountsBeside(i))
+                    beside[static_cast<std::size_t>(i + 1)] = true; // the counts of its table
+                for (int other = 0; other < ColumnCount; ++other) {
+                    if (other == i || !beside[static_cast<std::size_t>(other)])
+                        continue;
                     writtenBeside[static_cast<std::size_t>(other)] = true;
                     const int otherLast = std::min(
                         std::max(last, doc->columns[other].rowCount() - 1), TbnDataTable::LastRow);

@@ -351,8 +351,10 @@ protected:
     // changes and the types go into one step, so that undoing it, and every step
     // before it, finds the page it left.
     void finishTypeChange(const TbnColumnsSnapshot &before);
-    // The columns the formula columns read, with the columns right of them that may
-    // weigh them (every column where one sorts the page).
+    // The columns the formula columns read, those on the page and those an undo or a
+    // redo can bring back, with the columns right of them that may weigh them (every
+    // column where one sorts the page, every column up to its own where one counts into
+    // given classes).
     std::bitset<ColumnCount> columnsFormulasRead();
     // The common end of a write recorded as one undo group (a formula written into a
     // column by the dialog or a command, a paste, a delete): formula columns and column

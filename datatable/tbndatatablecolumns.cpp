@@ -76,9 +76,10 @@ void TbnDataTable::finishTypeChange(const TbnColumnsSnapshot &before)
     // steps before it would bring back cells under a formula that no longer rules them.
     // So is the type change of a column a formula column reads: what the formula gives
     // rests on that type (a table of a column made a class column counts classes), also
-    // at the edits after it, which undoing them must give back as they were made; also
-    // when the formula is one an undo or redo can give back. Other type changes are kept
-    // through undo.
+    // at the edits after it, which undoing them must give back as they were made. So is
+    // that of a column read by a formula that an undo or a redo can bring back (its
+    // column given another type or formula since), or undoing back to it would bring the
+    // formula back over a type it never read. Other type changes are kept through undo.
     const bool formulaRetyped = before.formulaColumnRetyped();
     const std::bitset<ColumnCount> read = columnsFormulasRead();
     if (formulaColumns(nullptr).none() && !formulaRetyped && read.none())
@@ -108,26 +109,24 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
     TabulonData3 *doc = document();
     if (!doc)
         return read;
-    // The formulas of the page's formula columns, and those an undo or redo can give a
-    // column back: undone to that step, the formula reads the column's type as it is
-    // then, so a type change of what it reads must be a step of its own.
-    QStringList formulas;
-    for (const TabulonColumn3 &col : doc->columns) {
+    // The formula columns of the page, and those an undo or a redo can bring back: a
+    // type that stays through undo is read by them too once they are back.
+    QVector<QPair<int, QString>> formulas;
+    for (int c = 0; c < ColumnCount; ++c) {
+        const TabulonColumn3 &col = doc->columns[c];
         if (col.userType() == TbnColumnFormula && !col.formula.isEmpty())
-            formulas << col.formula;
+            formulas.append({ c, col.formula });
     }
-    if (const KvUndoStack *stack = undoStack()) {
-        for (const QVector<KvUndoRec *> *records : { &stack->undoRecords(), &stack->redoRecords() }) {
-            for (const KvUndoRec *record : *records) {
-                const auto *type = dynamic_cast<const KvUndoColumnType *>(record);
-                if (type && type->savedType() == TbnColumnFormula && !type->savedFormula().isEmpty())
-                    formulas << type->savedFormula();
-            }
+    if (KvUndoStack *stack = undoStack()) {
+        for (const KvUndoRec *record : stack->records()) {
+            const auto *retyped = dynamic_cast<const KvUndoColumnType *>(record);
+            if (retyped && retyped->savedType() == TbnColumnFormula && !retyped->savedFormula().isEmpty()
+                && letterColumn(retyped->columnIndex()))
+                formulas.append({ retyped->columnIndex(), retyped->savedFormula() });
         }
     }
-    formulas.removeDuplicates();
-    for (const QString &formula : qAsConst(formulas)) {
-        evaluator.setFormula(formula);
+    for (const auto &formula : qAsConst(formulas)) {
+        evaluator.setFormula(formula.second);
         evaluator.toPostfix();
         // A sort of the page may be keyed on any column.
         if (evaluator.reordersPage())
@@ -140,6 +139,12 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsFormulasRead()
             read[static_cast<std::size_t>(k)] = true;
             if (k < LastColumn)
                 read[static_cast<std::size_t>(k + 1)] = true;
+        }
+        // Counting into given classes reads the nearest class column at or left of its
+        // own: a type given to any of those may choose other classes.
+        if (evaluator.countsIntoGivenClasses()) {
+            for (int k = 0; k <= formula.first; ++k)
+                read[static_cast<std::size_t>(k)] = true;
         }
     }
     return read;

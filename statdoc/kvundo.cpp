@@ -94,6 +94,17 @@ int KvUndoStack::endRedo()
     return KvUndoDone;
 }
 
+QVector<const KvUndoRec *> KvUndoStack::records() const
+{
+    QVector<const KvUndoRec *> all;
+    all.reserve(undoList.size() + redoList.size());
+    for (const KvUndoRec *record : undoList)
+        all.append(record);
+    for (const KvUndoRec *record : redoList)
+        all.append(record);
+    return all;
+}
+
 int KvUndoStack::redoDepth() const
 {
     return redoList.isEmpty() ? 0 : redoGroup - group;

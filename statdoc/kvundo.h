@@ -108,9 +108,8 @@ public:
     bool isRedoing() const { return redoing; }
     int undoCount() const { return undoList.size(); }
     int redoCount() const { return redoList.size(); }
-    // The records held, to look into what undo or redo can give back.
-    const QVector<KvUndoRec *> &undoRecords() const { return undoList; }
-    const QVector<KvUndoRec *> &redoRecords() const { return redoList; }
+    // Every record held, those to undo and those to redo.
+    QVector<const KvUndoRec *> records() const;
 
     void clearRedo();
     void clearUndo();

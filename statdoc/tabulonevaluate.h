@@ -165,6 +165,9 @@ public:
     bool readsFromRowZero() const;
     // The columns the converted formula names (A..Z at 0..25, the row numbers at 26).
     std::bitset<Tbn_COLUMN_COUNT> columnsRead() const;
+    // Whether the converted formula counts into given classes (GROUPE): it also reads the
+    // nearest class column at or left of its target, which it does not name.
+    bool countsIntoGivenClasses() const;
     // Whether the converted formula calls a function whose value at a row is not
     // computed from that row's cells but from its position: a table or list of a whole
     // column (frequency and grouped tables, sorted copies), a moving average, a

@@ -29,6 +29,15 @@ std::bitset<Tbn_COLUMN_COUNT> TabulonEvaluate::columnsRead() const
     return read;
 }
 
+bool TabulonEvaluate::countsIntoGivenClasses() const
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        if (postfixTokens[slot].code == TbnTokGroupE)
+            return true;
+    }
+    return false;
+}
+
 bool TabulonEvaluate::listsByPosition() const
 {
     for (int slot = 1; slot < Tbn_FORMULA_SLOTS; ++slot) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -74,6 +75,15 @@ void refreshSortedCopy(TabulonColumn3 *column)
     column->buildSortedList();
 }
 
+// A cell with neither text nor number nor highlight or mask shows as an empty row: an
+// undo or a file can leave one where another row never had a cell, and what a sort
+// gives must not depend on which of the two an empty row holds.
+bool showsAsEmptyRow(const TabulonCell &c)
+{
+    const int kind = c.kind & TbnCellKindMask;
+    return c.text.isEmpty() && tbnIsMissing(c.value) && kind != TbnCellHighlighted && kind != TbnCellMasked;
+}
+
 // Replaces a scratch column's cells by the given ones at rows 0, 1, 2, ...
 void fillByPosition(TabulonColumn3 &scratch, const QVector<TabulonCell> &cells)
 {
@@ -105,12 +115,9 @@ QVector<int> sortPermutation(const TabulonColumn3 &key, bool descending)
     for (const TabulonCell &c : key.cells()) {
         if (c.row < 0 || c.row >= rows)
             continue;
-        // A cell with neither text nor number nor highlight or mask shows as an empty
-        // row and goes with them: whether an empty row holds such a cell (an undo or a
-        // file can leave one) must not change the order, or sorting a sorted page again
+        // Such a cell goes with the rows without one, or sorting a sorted page again
         // would move it.
-        const int kind = c.kind & TbnCellKindMask;
-        if (c.text.isEmpty() && tbnIsMissing(c.value) && kind != TbnCellHighlighted && kind != TbnCellMasked)
+        if (showsAsEmptyRow(c))
             continue;
         hasCell[static_cast<std::size_t>(c.row)] = 1;
         const int group = tbnIsMasked(c) ? 2 : (tbnIsMissing(c.value) ? 1 : 0);
@@ -412,7 +419,12 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             refreshSortedCopy(source);
             const QVector<TabulonCell> &sorted = source->sortedCells();
             if (code == TbnTokSortCol) {
-                fillByPosition(scratchColumn1, sorted);
+                // An empty row lists nothing, whether or not it holds a cell.
+                QVector<TabulonCell> listed;
+                listed.reserve(sorted.size());
+                std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(listed),
+                             [](const TabulonCell &c) { return !showsAsEmptyRow(c); });
+                fillByPosition(scratchColumn1, listed);
             } else {
                 QVector<TabulonCell> numbers;
                 for (const TabulonCell &c : sorted) {

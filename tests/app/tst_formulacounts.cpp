@@ -159,6 +159,8 @@ private slots:
     void frequencyTableWeighsItsValues();
     void cumulativeTableWeighsItsValues_data();
     void cumulativeTableWeighsItsValues();
+    void typedOverATableColumn_data();
+    void typedOverATableColumn();
     void sortedCopyKeepsTheWeights_data();
     void sortedCopyKeepsTheWeights();
     void countsIntoTypedClasses_data();
@@ -271,6 +273,38 @@ void TestFormulaCounts::cumulativeTableWeighsItsValues()
     QVERIFY(reopen(file, two));
     QCOMPARE(marker(two.table(), C), QStringLiteral("f"));
     QCOMPARE(countAndMean(two, B), QStringLiteral("6 / 5"));
+}
+
+void TestFormulaCounts::typedOverATableColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("counts") << C;
+    QTest::newRow("running totals set to frequency") << D;
+}
+
+// The same table as a formula column: a 9 typed over the second row of the counts, or of
+// the running totals made a frequency column from the header, is the formula's again at
+// once (C 2, 1, 3; D 2, 3, 6), as any later evaluation makes it, and undo and redo give
+// the same table.
+void TestFormulaCounts::typedOverATableColumn()
+{
+    QFETCH(int, column);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "2", "2", "5", "7", "7", "7" }));
+    enterFormula(one, B, QStringLiteral("CUMFREQTABLE(A)"), true);
+    QVERIFY(headerCommand(table, column, QStringLiteral("Set to frequency")));
+    typeInto(table, 1, column, QStringLiteral("9"));
+    for (const QString &step : { QStringLiteral("typed"), QStringLiteral("undone"), QStringLiteral("redone") }) {
+        if (step == QLatin1String("undone"))
+            one.undo();
+        else if (step == QLatin1String("redone"))
+            one.redo();
+        QVERIFY2(gridTexts(table, C, 3) == list({ "2", "1", "3" }), qPrintable(step));
+        QVERIFY2(gridTexts(table, D, 3) == list({ "2", "3", "6" }), qPrintable(step));
+        QVERIFY2(one.doc()->columns[column].cellForRow(1).text == (column == C ? "1" : "3"), qPrintable(step));
+        QVERIFY2(countAndMean(one, B) == QStringLiteral("6 / 5"), qPrintable(step));
+    }
 }
 
 void TestFormulaCounts::sortedCopyKeepsTheWeights_data()

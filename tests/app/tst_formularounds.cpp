@@ -47,6 +47,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 constexpr int A = 0, B = 1;
@@ -309,8 +311,9 @@ QString randomBlock(QRandomGenerator &random, int rows, int columns)
 }
 
 // A type command from the column's menu (0 auto, 1 data, 2 label, 3 group, 4 frequency,
-// 5 formula), or 6: two clicks on its header, which step its type.
-void typeCommand(TbnDataTable *table, int kind, int column)
+// 5 formula), or 6: two clicks on its header, which step its type (each click may be an
+// undo step of its own: between, when given, is called after the first).
+void typeCommand(TbnDataTable *table, int kind, int column, const std::function<void()> &between = {})
 {
     table->setContextCell(0, column);
     switch (kind) {
@@ -322,6 +325,8 @@ void typeCommand(TbnDataTable *table, int kind, int column)
     case 5: table->setFormula(); break;
     default:
         table->headerClicked(column);
+        if (between)
+            between();
         table->headerClicked(column);
         break;
     }
@@ -665,8 +670,19 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
     states[start] = pageCells(one.doc(), false);
     const QStringList tables = { "freqtable(%1)", "cumfreqtable(%1)", "sortcol(%1)", "sortcold(%1)", "group(%1)",
                                  "groupn(%1,3)", "groupe(%1)", "sort(%1)", "rank(%1)", "%1*2" };
+    // The page after a step kept by the step's group: a new step ends the steps that
+    // could be redone.
+    const auto keep = [&](int groupBefore) {
+        const int group = one.stack()->currentGroup();
+        if (group != groupBefore || one.stack()->redoDepth() == 0) {
+            while (!states.isEmpty() && states.lastKey() > groupBefore)
+                states.erase(std::prev(states.end()));
+        }
+        states[group] = pageCells(one.doc(), false);
+        return group;
+    };
     for (int step = 0; step < steps; ++step) {
-        const int groupBefore = one.stack()->currentGroup();
+        int groupBefore = one.stack()->currentGroup();
         const int r = int(random.bounded(100));
         int c = column();
         const int row = int(random.bounded(8));
@@ -697,7 +713,10 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         } else if (r < 56) {
             const int kind = int(random.bounded(7));
             log << QStringLiteral("type command %1 on %2").arg(kind).arg(letter(c));
-            typeCommand(table, kind, c);
+            typeCommand(table, kind, c, [&]() {
+                QCoreApplication::processEvents();
+                groupBefore = keep(groupBefore);
+            });
         } else if (r < 68) {
             const QString text = FormulaMaker(random, 0).pick({ "1", "7", "0", "4", "5-10", "1-5", "abc", "", "2.5", " 4 " });
             log << QStringLiteral("type %1%2 = \"%3\"").arg(letter(c)).arg(row + 1).arg(text);
@@ -730,13 +749,7 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
         QCoreApplication::processEvents();
         const QString difference = gridDifference(table, one.doc());
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        // A new step ends the steps that could be redone.
-        const int group = one.stack()->currentGroup();
-        if (group != groupBefore || one.stack()->redoDepth() == 0) {
-            while (!states.isEmpty() && states.lastKey() > groupBefore)
-                states.erase(std::prev(states.end()));
-        }
-        states[group] = pageCells(one.doc(), false);
+        const int group = keep(groupBefore);
         log.last() += QStringLiteral(" (step %1)").arg(group);
         if (qEnvironmentVariableIsSet("TBN_MARKS_DUMP"))
             qInfo("%s\n  %s", qPrintable(log.last()),
@@ -815,10 +828,14 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // rank, made a class column beside labels, then undone; a formula column over counts
     // that were set to frequency beside no count; the column left of what a formula
     // undo gives back reads made a class column; a class column made left of a column a
-    // formula reads; a formula column where a table on its left puts its counts, edited.
+    // formula reads; a formula column where a table on its left puts its counts, edited;
+    // a number typed over the running totals of a table; a sorted copy past a row
+    // emptied by an undo; the source of a table, and the class column of a count into
+    // classes, retyped while the formula was off the page, then undone.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
-                               2303696706u, 1452436183u, 2031322619u, 98929746u }) {
+                               2303696706u, 1452436183u, 2031322619u, 98929746u, 4148590213u, 2969473563u,
+                               1228886745u, 2561429208u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {

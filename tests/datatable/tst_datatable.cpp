@@ -1096,6 +1096,25 @@ private slots:
             << QStringList({ "C0 -", "B type=5" })
             << QStringList({ "A type=2", "B type=1", "C0 text=4 value=4 upper=4 freq=1 kind=1",
                              "C1 text=6 value=6 upper=6 freq=1 kind=1" });
+        // A formula column given another type stays on the undo stack with its formula: a
+        // column it read, made a class column afterwards (its classes count nothing), gets
+        // its type back before the formula comes back, which counts A's 5, 3, 5 again
+        // (C 3, 5; D 1, 2). C made data keeps 3 and 5 as its own values.
+        QTest::newRow("column a retyped table read made classes, undone")
+            << "A:0=5; A:1=3; A:2=5"
+            << "column C freqtable(A); set C data; set A group"
+            << QStringList({ "C0 -" })
+            << QStringList({ "A type=3", "A n=0 sum=0 mean=0", "C type=1", "C0 text=3 value=3 upper=3 freq=1 kind=1",
+                             "C1 text=5 value=5 upper=5 freq=1 kind=1" });
+        // Counting into given classes reads the class column it does not name (A, the
+        // nearest at or left of D): made data while the formula is off the page, it gets
+        // its type back before the formula does. 5 falls into 0-10, 15 and 12 into 10-20.
+        QTest::newRow("class column a retyped count into classes read made data, undone")
+            << "A:0=0-10; A:1=10-20; B:0=1; B:1=1; C:0=5; C:1=15; C:2=12"
+            << "column D groupe(C); set D data; set A data"
+            << QStringList({ "D0 -" })
+            << QStringList({ "A type=1", "D type=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
+                             "D1 text=2 value=2 upper=2 freq=1 kind=1" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,

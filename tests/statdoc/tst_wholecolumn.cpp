@@ -163,6 +163,32 @@ private slots:
         QCOMPARE(page.col(E)->type(), TbnColumnFrequency);
     }
 
+    // An empty row lists nothing in a sorted copy, whether it never had a cell or holds
+    // one emptied again (as an undo leaves it): A = 5, (empty), 3, 9 masked gives 3, 5,
+    // then the masked 9 in row 2.
+    void sortedCopyListsNoEmptyRow_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("never written") << false;
+        QTest::newRow("written and emptied again") << true;
+    }
+
+    void sortedCopyListsNoEmptyRow()
+    {
+        QFETCH(bool, emptied);
+        Page page;
+        page.set(A, {"5", "", "3", "9"});
+        page.col(A)->setKind(3, TbnCellMasked);
+        if (emptied) {
+            page.col(A)->setText(1, QStringLiteral("7"));
+            page.col(A)->setText(1, QString());
+        }
+        const QStringList before = page.snapshot();
+        page.fill(QStringLiteral("SORTCOL(A)"), C);
+        expectPage(page, before, {{C, "3|5|9"}});
+        QCOMPARE(page.col(C)->kindByte(2) & TbnCellKindMask, int(TbnCellMasked));
+    }
+
     void sortedCopyIntoItself()
     {
         // Sorting a column into itself keeps every value.
