@@ -463,10 +463,9 @@ void TbnDataTable::commitCell(int row, int column)
     case TbnColumnFrequency: {
         const int d = FindFreqDataColumn(column);
         if (d < 0) {
-            // No numbers or classes to weigh on its left (labels, nothing): the typed
-            // text is still the cell's, or it would be shown but never saved; a count
-            // with nothing to count counts nothing, as beside an empty value.
-            keepTextWithoutNumber(col, row, t);
+            // No numbers or classes to weigh on its left (labels, a formula, nothing):
+            // the typed text is still the cell's, or it would be shown but never saved.
+            setTextOrEmpty(col, row, t);
             col.invalidateStatistics();
             return;
         }

@@ -129,12 +129,14 @@ public:
     // uses it, column A); the menu itself is not opened.
     void prepareContextMenu(int column);
 
-    // The column's header caption again and, with recommit, the column committed again
-    // with the columns that read it (columnsCommittedWith).
+    // The column's header caption again, the frequency columns right of it committed
+    // again and, with recommit, the column and its left neighbour too.
     void applyColumnType(int column, bool recommit);
     // A column with the columns whose commits read it: its left neighbour and the
     // frequency columns right of it.
     std::bitset<ColumnCount> columnsCommittedWith(int column);
+    // The frequency columns that follow the column, up to the first of another type.
+    std::bitset<ColumnCount> frequencyColumnsRightOf(int column);
     // Runs the Column Formula dialog for a cell (both -1: the context cell) and, when it
     // is accepted, evaluates its formula into the column as one undo step.
     void openFormulaDialog(int row, int column);

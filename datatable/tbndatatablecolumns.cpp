@@ -23,30 +23,38 @@ void TbnDataTable::setContextCell(int row, int column)
 
 // ---- Column types ----------------------------------------------------------------------
 
-std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsCommittedWith(int column)
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::frequencyColumnsRightOf(int column)
 {
     std::bitset<ColumnCount> columns;
     TabulonData3 *doc = document();
-    if (!doc || column < 0 || column >= ColumnCount)
+    if (!doc || column < 0)
         return columns;
-    columns[static_cast<std::size_t>(column)] = true;
-    // The left neighbour weighs its values by this column's frequencies, or gives it the
-    // classes it counts (column B's neighbour A too); the frequency columns on its right
-    // read it as their values or classes, or read past it when it became one of them.
-    if (column > 0)
-        columns[static_cast<std::size_t>(column - 1)] = true;
     for (int r = column + 1; r < ColumnCount && doc->columns[r].type() == TbnColumnFrequency; ++r)
         columns[static_cast<std::size_t>(r)] = true;
+    return columns;
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsCommittedWith(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    // The left neighbour weighs its values by this column's frequencies, or gives it the
+    // classes it counts (column B's neighbour A too); the frequency columns on its right
+    // read it as their values or classes.
+    std::bitset<ColumnCount> columns = frequencyColumnsRightOf(column);
+    columns[static_cast<std::size_t>(column)] = true;
+    if (column > 0)
+        columns[static_cast<std::size_t>(column - 1)] = true;
     return columns;
 }
 
 void TbnDataTable::applyColumnType(int column, bool recommit)
 {
     refreshHeaderCaption(column);
-    if (!recommit)
-        return;
-    // Its neighbours read the change at once.
-    recommitColumns(columnsCommittedWith(column));
+    // The frequency columns on its right read its type, whatever else changes: they count
+    // its values or classes, count past it when it became counts itself, or count
+    // nothing beside labels.
+    recommitColumns(recommit ? columnsCommittedWith(column) : frequencyColumnsRightOf(column));
 }
 
 void TbnDataTable::applyTypeCommand(TbnColumnType type)

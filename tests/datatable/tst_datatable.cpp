@@ -1355,11 +1355,12 @@ private slots:
             << QStringList({ "C type=5", "C0 text=2 value=23 upper=23 freq=2 kind=1",
                              "C1 text=3 value=-5 upper=-5 freq=3 kind=1", "C2 text=4 value=47 upper=47 freq=4 kind=1",
                              "C n=9 sum=219 mean=24.333333333333332" });
-        // Counts beside labels have no values to weigh: they count nothing.
-        QTest::newRow("counts beside labels")
-            << "A:0=red; A:1=blue; B:0=3; B:1=5" << "set B frequency" << QStringList({ "A type=2" })
-            << QStringList({ "B type=5", "B0 text=3 value=none upper=none freq=0 kind=1",
-                             "B1 text=5 value=none upper=none freq=0 kind=1", "B n=0 sum=0 mean=0" });
+        // Counts beside values made labels have nothing to weigh: B counted A's 1 and 2
+        // (n 8), then holds its own 3 and 5 once each (n 2, sum 8), as beside labels typed.
+        QTest::newRow("counts beside a column made labels")
+            << "A:0=1; A:1=2; B:0=3; B:1=5" << "set B frequency; set A label" << QStringList({ "B type=1" })
+            << QStringList({ "A type=2", "B type=5", "B0 text=3 value=3 upper=3 freq=1 kind=1",
+                             "B1 text=5 value=5 upper=5 freq=1 kind=1", "B n=2 sum=8 mean=4" });
         // A negative count of a class weighs nothing, however the column was counted
         // before: 10-20 once (midpoint 15).
         QTest::newRow("negative count of a class")
