@@ -677,21 +677,11 @@ void TbnDataTable::settleComputedCounts(int column, int first, int last)
 void TbnDataTable::settleCountsBeside(int column, int first, int last)
 {
     // The counts a table formula writes beside its values are written as numbers of
-    // their own; committed, as on the page opened again, a count holds its row's value
-    // (its weight and mark stay as the formula and the user left them).
-    TabulonColumn3 *counts = formulaCountsBeside(column);
-    if (!counts)
-        return;
-    const TabulonColumn3 &values = document()->columns[column];
-    const QVector<TabulonCell> cells = counts->cells();
-    for (const TabulonCell &cell : cells) {
-        if (cell.row < first || cell.row > last || cell.text.isEmpty())
-            continue;
-        setValueFromTextOrEmpty(*counts, cell.row, values.cellForRow(cell.row).text);
-        if (counts->cellForRow(cell.row).frequency != cell.frequency)
-            counts->setFrequency(cell.row, int(cell.frequency));
-    }
-    counts->invalidateStatistics();
+    // their own, each weighing 1; committed, as on the page opened again, a count holds
+    // its row's value and weighs it by its own text (a masked count nothing). Their
+    // marks stay as the user left them.
+    if (formulaCountsBeside(column))
+        settleComputedCounts(column + 1, first, last);
 }
 
 void TbnDataTable::weighByCountsBeside(int column, int first, int last)
@@ -839,8 +829,10 @@ void TbnDataTable::followCellEdit(int row)
     }
     // Functions run from row 0 may reorder the rows of the whole page (SORT) or fill
     // columns beside their own: show every column as the document now holds it.
-    if (fromRowZero)
+    if (fromRowZero) {
         refreshGridSince(before);
+        recommitColumns(columnsWrittenBesideTables());
+    }
     if (touched)
         update();
     recalculationPending = false;
@@ -984,6 +976,7 @@ void TbnDataTable::update()
             if (!evaluateFormulaColumns())
                 break;
             refreshGridSince(before);
+            recommitColumns(columnsWrittenBesideTables());
             const bool typesChanged = refreshColumnTypes(-1);
             if (!typesChanged && (readEarly.none() || sameCells(doc, previous, readEarly)))
                 break;
@@ -1126,6 +1119,41 @@ void TbnDataTable::recommitAllColumns()
 {
     for (int c = 0; c < ColumnCount; ++c)
         recommitColumn(c);
+}
+
+void TbnDataTable::recommitColumns(const std::bitset<ColumnCount> &columns)
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (columns[static_cast<std::size_t>(c)])
+            recommitColumn(c);
+    }
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsWrittenBesideTables()
+{
+    std::bitset<ColumnCount> written;
+    TabulonData3 *doc = document();
+    if (!doc)
+        return written;
+    std::bitset<ColumnCount> formulas;
+    for (int c = 0; c < ColumnCount; ++c)
+        formulas[static_cast<std::size_t>(c)] = doc->columns[c].userType() == TbnColumnFormula
+            && !doc->columns[c].formula.isEmpty();
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!formulas[static_cast<std::size_t>(c)])
+            continue;
+        evaluator.setFormula(doc->columns[c].formula);
+        evaluator.toPostfix();
+        if (!evaluator.readsFromRowZero())
+            continue;
+        const std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(c);
+        for (int k = 0; k < ColumnCount; ++k) {
+            // The counts of its table are settled with its values.
+            if (beside[static_cast<std::size_t>(k)] && !(k == c + 1 && formulaCountsBeside(c)))
+                written |= columnsCommittedWith(k);
+        }
+    }
+    return written & ~formulas;
 }
 
 void TbnDataTable::rebuildGrid()

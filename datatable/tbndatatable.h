@@ -87,6 +87,13 @@ public:
     void refreshGrid(bool withUndo);
     void recommitColumn(int column);
     void recommitAllColumns();
+    void recommitColumns(const std::bitset<ColumnCount> &columns);
+    // The columns that formulas over whole columns write beside their own besides the
+    // counts of their tables (the running totals of a cumulative table), with the
+    // columns whose commits read them: what the formulas write there as plain numbers
+    // is committed again, once the grid shows it, to weigh as the page opened again
+    // weighs it (a column of classes weighs nothing without counts).
+    std::bitset<ColumnCount> columnsWrittenBesideTables();
     // Detects column types again (column -1: all of them) and refreshes the headers;
     // the columns are committed again when a type changed (returns whether one did).
     bool refreshColumnTypes(int column);
@@ -122,9 +129,14 @@ public:
     // uses it, column A); the menu itself is not opened.
     void prepareContextMenu(int column);
 
-    // The column's header caption again and, with recommit, the column and its left
-    // neighbour committed again (their frequencies or classes may read the change).
+    // The column's header caption again, the frequency columns right of it committed
+    // again and, with recommit, the column and its left neighbour too.
     void applyColumnType(int column, bool recommit);
+    // A column with the columns whose commits read it: its left neighbour and the
+    // frequency columns right of it.
+    std::bitset<ColumnCount> columnsCommittedWith(int column);
+    // The frequency columns that follow the column, up to the first of another type.
+    std::bitset<ColumnCount> frequencyColumnsRightOf(int column);
     // Runs the Column Formula dialog for a cell (both -1: the context cell) and, when it
     // is accepted, evaluates its formula into the column as one undo step.
     void openFormulaDialog(int row, int column);
@@ -282,8 +294,8 @@ protected:
     // left: its results in rows first..last become the counts of those classes.
     void settleComputedCounts(int column, int first, int last);
     // The frequency column a formula column fills beside its values (a table of
-    // counts): its counts in rows first..last take the values of their rows, as
-    // committing the column gives them; their weights and marks stay.
+    // counts): its counts in rows first..last take the values of their rows and the
+    // weights of their texts, as committing the column gives them; their marks stay.
     void settleCountsBeside(int column, int first, int last);
     void discardPendingUndo();
     void pushPendingUndo(const TbnColumnsSnapshot *since = nullptr);

@@ -23,16 +23,38 @@ void TbnDataTable::setContextCell(int row, int column)
 
 // ---- Column types ----------------------------------------------------------------------
 
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::frequencyColumnsRightOf(int column)
+{
+    std::bitset<ColumnCount> columns;
+    TabulonData3 *doc = document();
+    if (!doc || column < 0)
+        return columns;
+    for (int r = column + 1; r < ColumnCount && doc->columns[r].type() == TbnColumnFrequency; ++r)
+        columns[static_cast<std::size_t>(r)] = true;
+    return columns;
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::columnsCommittedWith(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    // The left neighbour weighs its values by this column's frequencies, or gives it the
+    // classes it counts (column B's neighbour A too); the frequency columns on its right
+    // read it as their values or classes.
+    std::bitset<ColumnCount> columns = frequencyColumnsRightOf(column);
+    columns[static_cast<std::size_t>(column)] = true;
+    if (column > 0)
+        columns[static_cast<std::size_t>(column - 1)] = true;
+    return columns;
+}
+
 void TbnDataTable::applyColumnType(int column, bool recommit)
 {
     refreshHeaderCaption(column);
-    if (!recommit)
-        return;
-    recommitColumn(column);
-    // The left neighbour weighs its values by this column's frequencies, or gives it the
-    // classes it counts: it reads the change at once (column B's neighbour A too).
-    if (column >= 1)
-        recommitColumn(column - 1);
+    // The frequency columns on its right read its type, whatever else changes: they count
+    // its values or classes, count past it when it became counts itself, or count
+    // nothing beside labels.
+    recommitColumns(recommit ? columnsCommittedWith(column) : frequencyColumnsRightOf(column));
 }
 
 void TbnDataTable::applyTypeCommand(TbnColumnType type)
@@ -196,10 +218,8 @@ void TbnDataTable::headerClicked(int column)
     col.setLetterIndex(column); // column B's cycle skips frequency
     col.cycleUserType();
     refreshColumnTypes(-1);
-    refreshHeaderCaption(column);
     refreshHeaderColors();
-    recommitColumn(column);
-    recommitColumn(column - 1);
+    applyColumnType(column, true);
     recalculationPending = true;
     finishTypeChange(before);
     if (boundPage)
@@ -261,15 +281,8 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
         return;
     std::bitset<ColumnCount> recommit;
     for (int c = 0; c < ColumnCount; ++c) {
-        if (!changed[static_cast<std::size_t>(c)])
-            continue;
-        recommit[static_cast<std::size_t>(c)] = true;
-        // Its left neighbour reads it as frequencies; the frequency columns on its right
-        // read it as their values or classes.
-        if (c > 0)
-            recommit[static_cast<std::size_t>(c - 1)] = true;
-        for (int r = c + 1; r < ColumnCount && doc->columns[r].type() == TbnColumnFrequency; ++r)
-            recommit[static_cast<std::size_t>(r)] = true;
+        if (changed[static_cast<std::size_t>(c)])
+            recommit |= columnsCommittedWith(c);
     }
     BulkWrite bulk(this);
     showColumns(changed);
@@ -278,10 +291,7 @@ void TbnDataTable::syncChangedColumns(const std::bitset<ColumnCount> &changed)
     // cells and user types as they now are, and a changed type commits every column.
     if (detectAllColumnTypes())
         recommit.set();
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (recommit[static_cast<std::size_t>(c)])
-            recommitColumn(c);
-    }
+    recommitColumns(recommit);
 }
 
 void TbnDataTable::showColumns(const std::bitset<ColumnCount> &columns)

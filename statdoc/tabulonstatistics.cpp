@@ -13,6 +13,15 @@
 
 namespace {
 
+// A cell without a number carries no weight; neither does a frequency below 0 or one
+// that is not a finite number (typed "-5" or "1/0"): the count never goes negative and
+// no rank lands outside the values. True when the cell stores a weight it must not.
+bool storesUncountedWeight(const TabulonCell &cell)
+{
+    const double stored = cell.frequency;
+    return (tbnIsMissing(cell.value) || !(std::isfinite(stored) && stored >= 0)) && stored != 0;
+}
+
 bool isHighlighted(const TabulonValue &v)
 {
     return (v.kind & TbnCellKindMask) == TbnCellHighlighted;
@@ -164,11 +173,7 @@ void TabulonColumn3::computeMoments()
         // first counted one widens it no more than one after the last does.
         if (!tbnIsMissing(x) && firstPosition == -1 && !tbnIsMasked(m_cells.at(i)))
             firstPosition = i - 1;
-        // A cell without a number carries no weight; neither does a frequency below 0
-        // or one that is not a finite number (typed "-5" or "1/0"): the count never
-        // goes negative and no rank lands outside the values.
-        const double stored = m_cells.at(i).frequency;
-        if ((tbnIsMissing(x) || !(std::isfinite(stored) && stored >= 0)) && stored != 0) {
+        if (storesUncountedWeight(m_cells.at(i))) {
             m_cells[i].frequency = 0;
             frequencyChanged = true;
         }
@@ -1051,6 +1056,18 @@ void TabulonColumn3::appendScratchCell(double value, double frequency)
 
 void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
 {
+    // The classes' counts lose the weights they cannot carry as any column's cells do
+    // in its moments: the page then holds the same weights whichever way it was last
+    // counted (a column counted as data before its classes came keeps no other).
+    bool weightDropped = false;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (storesUncountedWeight(m_cells.at(i))) {
+            m_cells[i].frequency = 0;
+            weightDropped = true;
+        }
+    }
+    if (weightDropped)
+        cellsChanged();
     noPositiveFrequency = true;
     classGaps = classOverlaps = unequalClassWidths = false;
 

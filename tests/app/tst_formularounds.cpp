@@ -420,8 +420,9 @@ class TestFormulaRounds : public QObject
     // One seeded session through the window; its steps are logged for a failure.
     void runSession(quint32 seed, int steps, int largePercent, QStringList &log);
     // One seeded session of table formulas, marks on their rows and type changes; the
-    // page is checked after undoing everything, redoing it and saving and opening it.
-    void runMarkSession(quint32 seed, int steps, QStringList &log);
+    // page is checked after undoing everything, redoing it and saving and opening it
+    // (withNumbers: the page opened again also by its cells' numbers and weights).
+    void runMarkSession(quint32 seed, int steps, QStringList &log, bool withNumbers = false);
     QTemporaryDir folder;
     // Sessions whose page was checked empty after every step was undone.
     int emptiedPages = 0;
@@ -653,7 +654,7 @@ void TestFormulaRounds::runSession(quint32 seed, int steps, int largePercent, QS
     QVERIFY2(gridDifference(table, one.doc()).isEmpty(), qPrintable(gridDifference(table, one.doc())));
 }
 
-void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log)
+void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log, bool withNumbers)
 {
     QRandomGenerator random(seed);
     Window one;
@@ -756,8 +757,8 @@ void TestFormulaRounds::runMarkSession(quint32 seed, int steps, QStringList &log
                   qPrintable(pageCells(one.doc(), false, qEnvironmentVariableIsSet("TBN_MARKS_DUMPALL")).join("\n  ")));
     }
     // The numbers a count cell holds beside its text (its partner's value) are compared
-    // only when asked for: TBN_MARKS_NUMBERS.
-    const bool withNumbers = qEnvironmentVariableIsSet("TBN_MARKS_NUMBERS");
+    // only when the caller or TBN_MARKS_NUMBERS asks for them.
+    withNumbers = withNumbers || qEnvironmentVariableIsSet("TBN_MARKS_NUMBERS");
     const int reachedGroup = one.stack()->currentGroup();
     const QStringList reached = pageCells(one.doc(), true);
     const QStringList reachedTexts = states.value(reachedGroup);
@@ -840,6 +841,19 @@ void TestFormulaRounds::markSessionsOfTablePages()
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
                 qWarning("session seed %u, steps:\n  %s", known, qPrintable(log.join(QStringLiteral("\n  "))));
+                return;
+            }
+        }
+        // Sessions once seen to weigh cells otherwise after opening the page again,
+        // replayed with the numbers compared: the running totals of a cumulative table in
+        // a class column; a negative count of a class; counts beside a column made labels;
+        // a masked count of a table.
+        for (quint32 known : { 406351415u, 3535061199u, 2316405578u, 1828541359u }) {
+            QStringList log;
+            runMarkSession(known, 20, log, true);
+            if (QTest::currentTestFailed()) {
+                qWarning("session seed %u, with numbers, steps:\n  %s", known,
+                         qPrintable(log.join(QStringLiteral("\n  "))));
                 return;
             }
         }

@@ -1395,6 +1395,40 @@ private slots:
             << QStringList({ "C type=1", "C0 text=1-5 value=1 upper=5 freq=1 kind=1",
                              "C1 text=5-10 value=5 upper=10 freq=1 kind=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
                              "D1 text=3 value=3 upper=3 freq=1 kind=1", "D type=1" });
+        // Counts read the values of the first column on their left that holds no counts:
+        // C counts B's 7, 8, 9 until B becomes counts itself, then A's 23, -5, 47, each
+        // weighed by C's own text (n 9, sum 46 - 15 + 188 = 219).
+        QTest::newRow("counts beside a column made counts count the column before it")
+            << "A:0=23; A:1=-5; A:2=47; B:0=7; B:1=8; B:2=9; C:0=2; C:1=3; C:2=4"
+            << "set C frequency; set B frequency"
+            << QStringList({ "C type=1" })
+            << QStringList({ "C type=5", "C0 text=2 value=23 upper=23 freq=2 kind=1",
+                             "C1 text=3 value=-5 upper=-5 freq=3 kind=1", "C2 text=4 value=47 upper=47 freq=4 kind=1",
+                             "C n=9 sum=219 mean=24.333333333333332" });
+        // Counts beside values made labels have nothing to weigh: B counted A's 1 and 2
+        // (n 8), then holds its own 3 and 5 once each (n 2, sum 8), as beside labels typed.
+        QTest::newRow("counts beside a column made labels")
+            << "A:0=1; A:1=2; B:0=3; B:1=5" << "set B frequency; set A label" << QStringList({ "B type=1" })
+            << QStringList({ "A type=2", "B type=5", "B0 text=3 value=3 upper=3 freq=1 kind=1",
+                             "B1 text=5 value=5 upper=5 freq=1 kind=1", "B n=2 sum=8 mean=4" });
+        // A negative count of a class weighs nothing, however the column was counted
+        // before: 10-20 once (midpoint 15).
+        QTest::newRow("negative count of a class")
+            << "B:0=-5; B:1=1; A:0=0-10; A:1=10-20" << "" << QStringList({ "B type=5" })
+            << QStringList({ "B0 text=-5 value=0 upper=10 freq=0 kind=1", "B1 text=1 value=10 upper=20 freq=1 kind=1",
+                             "B n=1 sum=15 mean=15" });
+        // The counts a table of frequencies writes weigh their values by their own texts
+        // (2 twice, 5 once), a masked count nothing, as committing them gives.
+        QTest::newRow("counts of a table weigh by their texts")
+            << "A:0=2; A:1=2; A:2=5" << "column B freqtable(A); mask B:1 C:1" << QStringList({ "C0 -" })
+            << QStringList({ "C0 text=2 value=2 upper=2 freq=2 kind=1", "C1 text=1 value=5 upper=5 freq=0 kind=3",
+                             "C n=2 sum=4 mean=2" });
+        // The running totals of a cumulative table (2, 3) written into a class column
+        // with no counts beside it weigh nothing, as any class there does.
+        QTest::newRow("running totals in a class column")
+            << "A:0=2; A:1=2; A:2=5" << "set D group; column B cumfreqtable(A)" << QStringList({ "D0 -" })
+            << QStringList({ "D type=3", "D0 text=2 value=2 upper=2 freq=0 kind=1",
+                             "D1 text=3 value=3 upper=3 freq=0 kind=1" });
     }
 
     // Seeded pages of data, label, class and frequency columns, formula columns row by
