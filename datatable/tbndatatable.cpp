@@ -805,6 +805,11 @@ void TbnDataTable::followCellEdit(int row)
                 fromRowZero = true;
                 const int last = std::max({r1, highest[i], col.rowCount() - 1});
                 evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
+                // A sort of the page has moved the rows under the grid: the counts committed
+                // below at the edited row read the grid, which must show the rows as they
+                // now stand, or the row moved there would take the edited row's texts.
+                if (evaluator.reordersPage())
+                    refreshGridSince(before);
                 // Every column it fills beside its own (the counts and the running totals
                 // of a table, a sorted copy's counts, generated y values).
                 std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(i);
