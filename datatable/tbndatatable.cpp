@@ -795,6 +795,7 @@ void TbnDataTable::followCellEdit(int row)
         // grid items may not exist yet, so committing them from the grid would write an
         // empty cell over the count just made.
         std::bitset<ColumnCount> writtenBeside;
+        std::bitset<ColumnCount> countsCommitted;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (wholeColumn[static_cast<std::size_t>(i)]) {
@@ -805,6 +806,11 @@ void TbnDataTable::followCellEdit(int row)
                 fromRowZero = true;
                 const int last = std::max({r1, highest[i], col.rowCount() - 1});
                 evaluateFormulaRows(i, 0, std::min(last, TbnDataTable::LastRow));
+                // A sort of the page has moved the rows under the grid: the counts committed
+                // below at the edited row read the grid, which must show the rows as they
+                // now stand, or the row moved there would take the edited row's texts.
+                if (evaluator.reordersPage())
+                    refreshGridSince(before);
                 // Every column it fills beside its own (the counts and the running totals
                 // of a table, a sorted copy's counts, generated y values).
                 std::bitset<Tbn_COLUMN_COUNT> beside = evaluator.columnsWrittenBeside(i);
@@ -824,7 +830,25 @@ void TbnDataTable::followCellEdit(int row)
             } else if (col.type() == TbnColumnFrequency && !writtenBeside[static_cast<std::size_t>(i)]) {
                 touched = true;
                 commitCell(row, i);
+                countsCommitted[static_cast<std::size_t>(i)] = true;
             }
+        }
+        // A count holds its value's number, which it takes only now: the formulas row by
+        // row that read the counts are evaluated again around the edit, or they would keep
+        // the number the count had before the edit until the next full recalculation.
+        for (int i = 0; countsCommitted.any() && i < ColumnCount; ++i) {
+            TabulonColumn3 &col = doc->columns[i];
+            if (wholeColumn[static_cast<std::size_t>(i)] || col.userType() != TbnColumnFormula
+                || col.formula.isEmpty())
+                continue;
+            evaluator.setFormula(col.formula);
+            evaluator.toPostfix();
+            const std::bitset<Tbn_COLUMN_COUNT> read = evaluator.columnsRead();
+            bool readsCounts = false;
+            for (int k = 0; k < ColumnCount && !readsCounts; ++k)
+                readsCounts = countsCommitted[static_cast<std::size_t>(k)] && read[static_cast<std::size_t>(k)];
+            if (readsCounts)
+                evaluateFormulaRows(i, r0, r1);
         }
     }
     // Functions run from row 0 may reorder the rows of the whole page (SORT) or fill

@@ -161,6 +161,8 @@ private slots:
     void cumulativeTableWeighsItsValues();
     void typedOverATableColumn_data();
     void typedOverATableColumn();
+    void formulaOverCountsFollowsTheirValue_data();
+    void formulaOverCountsFollowsTheirValue();
     void sortedCopyKeepsTheWeights_data();
     void sortedCopyKeepsTheWeights();
     void countsIntoTypedClasses_data();
@@ -305,6 +307,36 @@ void TestFormulaCounts::typedOverATableColumn()
         QVERIFY2(one.doc()->columns[column].cellForRow(1).text == (column == C ? "1" : "3"), qPrintable(step));
         QVERIFY2(countAndMean(one, B) == QStringLiteral("6 / 5"), qPrintable(step));
     }
+}
+
+void TestFormulaCounts::formulaOverCountsFollowsTheirValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a number") << "3" << "6";
+    QTest::newRow("a word") << "abc" << "";
+}
+
+// B, set to frequency beside A = 6, 0, holds A's values as the numbers of its counts, so
+// F = B*2 gives 12 and 0. A value typed over A's 0 reaches F at once (3 * 2 = 6, a word
+// gives nothing), and undo and redo give the two pages back.
+void TestFormulaCounts::formulaOverCountsFollowsTheirValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "6", "0" }));
+    typeColumn(table, B, list({ "1", "1" }));
+    QVERIFY(headerCommand(table, B, QStringLiteral("Set to frequency")));
+    enterFormula(one, F, QStringLiteral("B*2"), true);
+    QCOMPARE(gridTexts(table, F, 2), list({ "12", "0" }));
+    typeInto(table, 1, A, typed);
+    QCOMPARE(gridTexts(table, F, 2), QStringList({ QStringLiteral("12"), result }));
+    one.undo();
+    QCOMPARE(gridTexts(table, F, 2), list({ "12", "0" }));
+    one.redo();
+    QCOMPARE(gridTexts(table, F, 2), QStringList({ QStringLiteral("12"), result }));
 }
 
 void TestFormulaCounts::sortedCopyKeepsTheWeights_data()

@@ -832,11 +832,13 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // formula reads; a formula column where a table on its left puts its counts, edited;
     // a number typed over the running totals of a table; a sorted copy past a row
     // emptied by an undo; the source of a table, and the class column of a count into
-    // classes, retyped while the formula was off the page, then undone.
+    // classes, retyped while the formula was off the page, then undone; a value typed
+    // where a sort of the page moves the rows, with counts beside a column right of the
+    // sort; a formula over counts whose value is typed over.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
                                2303696706u, 1452436183u, 2031322619u, 98929746u, 4148590213u, 2969473563u,
-                               1228886745u, 2561429208u }) {
+                               1228886745u, 2561429208u, 2943878648u, 1086536420u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {

@@ -1192,6 +1192,15 @@ private slots:
                              "C3 text= value=none upper=none freq=0 kind=2", "C4 text= value=none upper=none freq=0 kind=2",
                              "D2 -", "D3 text= value=none upper=none freq=0 kind=2",
                              "D4 text= value=none upper=none freq=0 kind=2" });
+        // A value typed below the rows of D, which B sorts the page by, moves up to row 0;
+        // the counts in E move along with their values, and the row moved down into the
+        // edited row keeps its own 9 counted once (the typed 1 has no count yet).
+        QTest::newRow("sort in another column moves the counts of the sorted column")
+            << "D:0=5; E:0=1; D:1=9; E:1=1; set E frequency"
+            << "column B sort(D); D:2=1"
+            << QStringList({ "D2 -", "E type=5" })
+            << QStringList({ "D0 text=1 value=1 upper=1 freq=0 kind=1", "D1 text=5 value=5 upper=5 freq=1 kind=1",
+                             "D2 text=9 value=9 upper=9 freq=1 kind=1", "D n=2 sum=14 mean=7" });
         // A column that sorts itself holds the user's own values, moved.
         QTest::newRow("column sorting itself, a value typed below")
             << "" << "A:0=5; A:1=3; column A sort(A); A:2=1"
