@@ -832,11 +832,12 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // formula reads; a formula column where a table on its left puts its counts, edited;
     // a number typed over the running totals of a table; a sorted copy past a row
     // emptied by an undo; the source of a table, and the class column of a count into
-    // classes, retyped while the formula was off the page, then undone.
+    // classes, retyped while the formula was off the page, then undone; the running totals
+    // of a cumulative table where the table beside it puts its counts.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
                                2303696706u, 1452436183u, 2031322619u, 98929746u, 4148590213u, 2969473563u,
-                               1228886745u, 2561429208u }) {
+                               1228886745u, 2561429208u, 42923540u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
@@ -889,6 +890,9 @@ void TestFormulaRounds::replayedSequenceGivesThePageBack_data()
                         "formula D FREQTABLE(A) ticked", "highlight A4:B6", "mask A3:B3", "mask A3:B4",
                         "type B1 1e400", "type D2  4 ", "fill C4:C5 6", "type C3  4 ", "type B2 5-10",
                         "copy C3:C4", "paste A2", "fill A4:B5 6" };
+    QTest::newRow("running totals where the table beside puts its counts, then a paste")
+        << QStringList{ "type A1 green", "type A2 green", "type A4 abc", "formula E FREQTABLE(A) ticked",
+                        "formula D CUMFREQTABLE(B) ticked", "type F3 0", "type B4  4 ", "copy F3:F3", "paste G1" };
 }
 
 void TestFormulaRounds::replayedSequenceGivesThePageBack()
