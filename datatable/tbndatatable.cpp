@@ -1603,6 +1603,13 @@ void TbnDataTable::paste()
                 commitCell(row, column);
                 widest = std::max(widest, j);
             }
+            // The counts right of the pasted cells count what was pasted, as after typing.
+            const int right = std::min(anchorColumn + int(fields.size()) - 1, int(TbnDataTable::LastColumn));
+            const std::bitset<ColumnCount> counts = frequencyColumnsRightOf(right);
+            for (int c = right + 1; c < ColumnCount; ++c) {
+                if (counts[static_cast<std::size_t>(c)])
+                    commitCell(row, c);
+            }
         }
         setCurrentCell(anchorRow, anchorColumn);
         clearSelection();

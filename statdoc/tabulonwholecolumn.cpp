@@ -62,6 +62,22 @@ TabulonColumn3 *countsColumn(TbnEvalContext &context, int index)
     return column;
 }
 
+// The column a cumulative table writes its running totals into, two right of its values;
+// none where the column between computes a formula that writes its own counts there (a
+// table of its own): the two tables would write over each other by turns.
+TabulonColumn3 *totalsColumn(TbnEvalContext &context, int target)
+{
+    const TabulonColumn3 *between = context.column(target + 1);
+    if (between && between->userType() == TbnColumnFormula && !between->formula.isEmpty()) {
+        TabulonEvaluate reader;
+        reader.setFormula(between->formula);
+        reader.toPostfix();
+        if (reader.columnsWrittenBeside(target + 1)[static_cast<std::size_t>(target + 2)])
+            return nullptr;
+    }
+    return countsColumn(context, target + 2);
+}
+
 void makeType(TabulonColumn3 *column, TbnColumnType type)
 {
     if (column && !column->isRowNumberColumn())
@@ -528,7 +544,7 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
         }
         if (target < kLastLetter - 1 && tag < kLastLetter - 1) {
             TabulonColumn3 *frequencies = countsColumn(context, target + 1);
-            TabulonColumn3 *totals = countsColumn(context, target + 2);
+            TabulonColumn3 *totals = totalsColumn(context, target);
             if (missingEntry) {
                 writeNumber(frequencies, row, Tbn_MISSING_VALUE);
                 writeNumber(totals, row, Tbn_MISSING_VALUE);

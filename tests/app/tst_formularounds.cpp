@@ -834,11 +834,12 @@ void TestFormulaRounds::markSessionsOfTablePages()
     // emptied by an undo; the source of a table, and the class column of a count into
     // classes, retyped while the formula was off the page, then undone; a value typed
     // where a sort of the page moves the rows, with counts beside a column right of the
-    // sort; a formula over counts whose value is typed over.
+    // sort; a formula over counts whose value is typed over; the running totals of a
+    // cumulative table where the table beside it puts its counts.
     if (!seedFromEnv && !qEnvironmentVariableIsSet("TBN_MARKS_SESSION")) {
         for (quint32 known : { 4213558532u, 4183461266u, 815016528u, 2033957209u, 3644118154u, 2281876939u,
                                2303696706u, 1452436183u, 2031322619u, 98929746u, 4148590213u, 2969473563u,
-                               1228886745u, 2561429208u, 2943878648u, 1086536420u }) {
+                               1228886745u, 2561429208u, 2943878648u, 1086536420u, 42923540u }) {
             QStringList log;
             runMarkSession(known, 20, log);
             if (QTest::currentTestFailed()) {
@@ -849,8 +850,8 @@ void TestFormulaRounds::markSessionsOfTablePages()
         // Sessions once seen to weigh cells otherwise after opening the page again,
         // replayed with the numbers compared: the running totals of a cumulative table in
         // a class column; a negative count of a class; counts beside a column made labels;
-        // a masked count of a table.
-        for (quint32 known : { 406351415u, 3535061199u, 2316405578u, 1828541359u }) {
+        // a masked count of a table; classes pasted left of counts.
+        for (quint32 known : { 406351415u, 3535061199u, 2316405578u, 1828541359u, 945532458u }) {
             QStringList log;
             runMarkSession(known, 20, log, true);
             if (QTest::currentTestFailed()) {
@@ -891,6 +892,9 @@ void TestFormulaRounds::replayedSequenceGivesThePageBack_data()
                         "formula D FREQTABLE(A) ticked", "highlight A4:B6", "mask A3:B3", "mask A3:B4",
                         "type B1 1e400", "type D2  4 ", "fill C4:C5 6", "type C3  4 ", "type B2 5-10",
                         "copy C3:C4", "paste A2", "fill A4:B5 6" };
+    QTest::newRow("running totals where the table beside puts its counts, then a paste")
+        << QStringList{ "type A1 green", "type A2 green", "type A4 abc", "formula E FREQTABLE(A) ticked",
+                        "formula D CUMFREQTABLE(B) ticked", "type F3 0", "type B4  4 ", "copy F3:F3", "paste G1" };
 }
 
 void TestFormulaRounds::replayedSequenceGivesThePageBack()

@@ -1438,6 +1438,12 @@ private slots:
             << "A:0=2; A:1=2; A:2=5" << "set D group; column B cumfreqtable(A)" << QStringList({ "D0 -" })
             << QStringList({ "D type=3", "D0 text=2 value=2 upper=2 freq=0 kind=1",
                              "D1 text=3 value=3 upper=3 freq=0 kind=1" });
+        // Counts right of a pasted cell count what was pasted: B counts A's 3 twice, then
+        // the 7 pasted over A's 4 once (n 3, sum 6 + 7 = 13).
+        QTest::newRow("paste beside counts")
+            << "A:0=3; A:1=4; B:0=2; B:1=1; set B frequency" << "paste A:1 7" << QStringList({ "B type=5" })
+            << QStringList({ "B0 text=2 value=3 upper=3 freq=2 kind=1", "B1 text=1 value=7 upper=7 freq=1 kind=1",
+                             "B n=3 sum=13 mean=4.333333333333333" });
     }
 
     // Seeded pages of data, label, class and frequency columns, formula columns row by
