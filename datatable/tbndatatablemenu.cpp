@@ -246,7 +246,11 @@ void TbnDataTable::toggleCellKind(int kind)
                 doc->columns[c].setKind(row, newKind);
                 doc->columns[c].invalidateStatistics();
             }
+            // The count is committed again too: a masked count weighs nothing, as the
+            // page opened again reads it.
             commitCell(row, column);
+            if (partner >= 0)
+                commitCell(row, partner);
         }
         marked.take(doc);
     }

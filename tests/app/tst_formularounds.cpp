@@ -850,8 +850,9 @@ void TestFormulaRounds::markSessionsOfTablePages()
         // Sessions once seen to weigh cells otherwise after opening the page again,
         // replayed with the numbers compared: the running totals of a cumulative table in
         // a class column; a negative count of a class; counts beside a column made labels;
-        // a masked count of a table; classes pasted left of counts.
-        for (quint32 known : { 406351415u, 3535061199u, 2316405578u, 1828541359u, 945532458u }) {
+        // a masked count of a table; classes pasted left of counts; the counts of a table
+        // written once, masked with their values.
+        for (quint32 known : { 406351415u, 3535061199u, 2316405578u, 1828541359u, 945532458u, 3203761887u }) {
             QStringList log;
             runMarkSession(known, 20, log, true);
             if (QTest::currentTestFailed()) {

@@ -1115,6 +1115,13 @@ private slots:
             << QStringList({ "D0 -" })
             << QStringList({ "A type=1", "D type=1", "D0 text=1 value=1 upper=1 freq=1 kind=1",
                              "D1 text=2 value=2 upper=2 freq=1 kind=1" });
+        // A mask on a value masks its count, which weighs nothing then, as the page
+        // opened again reads it: A's 5 counted 4 times alone, n 4, sum 20.
+        QTest::newRow("mask on a value beside typed counts")
+            << "A:0=3; A:1=5; B:0=2; B:1=4; set B frequency"
+            << "mask A:0 A:0"
+            << QStringList({ "B0 text=2 value=3 upper=3 freq=2 kind=1" })
+            << QStringList({ "B0 text=2 value=3 upper=3 freq=0 kind=3", "A n=4 sum=20 mean=5" });
         // A mask on the row of 7 (count 3) of a table of frequencies; a 3 typed into A
         // comes in above it, and the mask stays with the 7, through undo and redo and
         // the counts' type changed and given back: C counts 2 twice, 3 and 5 once, n 4,
