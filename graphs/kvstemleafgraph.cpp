@@ -66,7 +66,7 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
     const KvOptionTabulon3 *o = document ? &document->options : nullptr;
     const int stems = o ? std::max(1, o->StemLeaf_NumStems) : 1;
     const double k = double(stems) + 1.0;
-    const double d = (highest - lowest) / k;
+    const double d = tbnDecimalQuotient(lowest, highest, k);
     const bool allowSplit = o && o->StemLeaf_AllowSplit;
     const UnitRow &row = allowSplit ? rowFor(splitTable, d) : rowFor(plainTable, d);
 

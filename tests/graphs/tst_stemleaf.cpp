@@ -249,6 +249,10 @@ void TestStemLeaf::stemUnit_data()
         { "d = 100, split", 1, true, -100, 100, 100, 2, 1, 0, false },
         { "d above 100", 1, false, 0, 201, 9e99, 1, 0, 0, false },
         { "d above 100, split", 1, true, 0, 201, 9e99, 1, 0, 0, true },
+        // Decimal ends whose difference over k is a unit in decimals, though not in binary
+        // (0.8 - 0.6 is 0.20000000000000007): that unit.
+        { "d = 0.1 from decimals", 1, false, 0.6, 0.8, 0.1, 1, -2, 0, false },
+        { "d = 0.05 from decimals, split", 1, true, 0.7, 0.8, 0.05, 1, -2, 0, true },
         { "marks 12 stems", 12, false, 12, 31, 10, 1, 0, 0, false },
         { "marks 12 stems, split", 12, true, 12, 31, 5, 1, 0, 0, true },
         { "no stems counts as one", 0, false, 0, 20, 10, 1, 0, 0, false },
