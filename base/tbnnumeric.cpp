@@ -19,13 +19,10 @@ double significantDigits(double x, int digits)
 double tbnDecimalQuotient(double low, double high, double parts)
 {
     TbnDecimalScale scale;
-    const bool wholeParts = parts >= 1 && parts <= 1e6 && std::floor(parts) == parts;
-    if (wholeParts && scale.add(low) && scale.add(high) && scale.valid()) {
-        // Both scaled ends are whole numbers below 10^15: their difference is exact.
-        const double span = scale.scaled(high) - scale.scaled(low);
-        const double divisor = parts * scale.factor();
-        if (divisor < 9007199254740992.0)
-            return span / divisor; // one rounding of the exact quotient
+    if (parts != 0 && scale.add(low) && scale.add(high) && scale.add(parts) && scale.valid()) {
+        // All three scaled are whole numbers below 10^15: the difference is exact, and
+        // the quotient is rounded once.
+        return (scale.scaled(high) - scale.scaled(low)) / scale.scaled(parts);
     }
     return significantDigits((high - low) / parts, 12);
 }

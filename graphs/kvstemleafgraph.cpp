@@ -246,7 +246,9 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
     // zero has negative values too, and they need their own "-0" stem: sharing the
     // zero stem would write them as positive.
     const bool straddles = lowest < 0 && highest >= 0;
-    const double s = lowest / stemUnit;
+    // On the decimals of the lowest value and the unit: 0.3 / 0.1 is 3, not the
+    // 2.9999999999999996 of their doubles, whose floor would add an empty stem below.
+    const double s = tbnDecimalQuotient(0, lowest, stemUnit);
     double F = std::floor(s);
     if (lowest < 0 && std::fabs(F - s) > 1e-6)
         F += 1;

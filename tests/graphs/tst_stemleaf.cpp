@@ -359,6 +359,10 @@ void TestStemLeaf::stemsAndLeaves_data()
                              << "1.|2.|3.|4.|5.|6.|7.|8.|9.|10." << bars({ "3", "4", "", "", "", "", "", "", "", "0" }) << "";
     QTest::newRow("no rounding above unit 10") << QList<double>{ 149, 123, 310 } << QList<double>() << 12 << "r"
                                                << "1|2|3" << "23,49||10" << "||";
+    // Unit 0.1 (d = 0.28 / 13): the lowest value 0.3 opens the first stem; no empty stem
+    // 0.2 below it.
+    QTest::newRow("first stem on a decimal") << QList<double>{ 0.3, 0.45, 0.58 } << QList<double>() << 12 << ""
+                                             << "0.3|0.4|0.5" << "0|5|8" << "||";
     QTest::newRow("single value") << QList<double>{ 17, 17 } << QList<double>() << 12 << "" << "1" << "77" << "";
     QTest::newRow("one stem above d 100") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "" << "0"
                                           << "53" << "";
