@@ -120,4 +120,13 @@ private:
     double m_largest = 0;
 };
 
+// (high - low) / parts as the decimals the user reads, for choosing a step from a table of
+// decimal steps or counting classes. Where low, high and parts are decimals of at most 15
+// places (all typed data), the quotient is worked on their digits and rounded once: the double
+// nearest to the exact decimal quotient, so a quotient that is a step in decimals is that
+// step's own double (1.8 - 0.6 in binary is 1.2000000000000002, and its twelfth would lie
+// above 0.1). Other numbers give the plain quotient rounded to 12 significant digits, below
+// which binary arithmetic leaves only noise.
+double tbnDecimalQuotient(double low, double high, double parts);
+
 #endif

@@ -613,14 +613,19 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
     const bool wholeColumns = evaluator.readsFromRowZero();
+    // A table built at row 0 has as many rows as the data now call for, which may be more
+    // than it had: the rows it tells after row 0 are all given, or a value beyond the
+    // last class would be counted nowhere.
+    const bool table = wholeColumns && first == 0 && evaluator.listsTableOfData();
     const QVector<TabulonCell> before = col.cells();
-    for (int b = first; b <= last; ++b) {
+    for (int b = first; b <= last || (table && b < std::min(evaluator.rowLimit, RowCount)); ++b) {
         TabulonValue v;
         evaluator.evaluateFormula(v, doc, b, column);
         v.rebuildText();
         if (v.value != Tbn_NO_RESULT)
             storeFormulaResult(col, b, v, wholeColumns);
         refreshCell(b, column, false);
+        last = std::max(last, b);
     }
     if (wholeColumns && first == 0) {
         if (TabulonColumn3 *counts = formulaCountsBeside(column))

@@ -66,7 +66,7 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
     const KvOptionTabulon3 *o = document ? &document->options : nullptr;
     const int stems = o ? std::max(1, o->StemLeaf_NumStems) : 1;
     const double k = double(stems) + 1.0;
-    const double d = (highest - lowest) / k;
+    const double d = tbnDecimalQuotient(lowest, highest, k);
     const bool allowSplit = o && o->StemLeaf_AllowSplit;
     const UnitRow &row = allowSplit ? rowFor(splitTable, d) : rowFor(plainTable, d);
 
@@ -246,7 +246,9 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
     // zero has negative values too, and they need their own "-0" stem: sharing the
     // zero stem would write them as positive.
     const bool straddles = lowest < 0 && highest >= 0;
-    const double s = lowest / stemUnit;
+    // On the decimals of the lowest value and the unit: 0.3 / 0.1 is 3, not the
+    // 2.9999999999999996 of their doubles, whose floor would add an empty stem below.
+    const double s = tbnDecimalQuotient(0, lowest, stemUnit);
     double F = std::floor(s);
     if (lowest < 0 && std::fabs(F - s) > 1e-6)
         F += 1;

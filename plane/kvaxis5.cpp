@@ -73,7 +73,10 @@ double numericValue(int i)
     if (i >= axisNumericStepCount)
         return 1e19;
     static const double mant[] = { 1, 2, 5 };
-    return mant[i % 3] * std::pow(10.0, i / 3 - 10);
+    // Divided by a power of ten below 1, so that each step is the double of its decimal
+    // (5 times 10^-6 is not 0.000005's double; 5 over 10^6 is).
+    const int e = i / 3 - 10;
+    return e < 0 ? mant[i % 3] / std::pow(10.0, -e) : mant[i % 3] * std::pow(10.0, e);
 }
 
 } // namespace
@@ -317,10 +320,6 @@ void KvAxis5::computeDecades()
 
 void KvAxis5::chooseSteps(bool degreeCue)
 {
-    double hint = (rangeMax - rangeMin) / 8;
-    if (!(hint <= 1e8))
-        hint = 1e8;
-
     stepKind = NumericSteps;
     if (maxText.contains(QLatin1String("pi")))
         stepKind = AngleSteps;
@@ -328,6 +327,12 @@ void KvAxis5::chooseSteps(bool degreeCue)
              || (options.DetectAngleCues
                  && QString::fromLatin1(axisDegreeList).contains(QLatin1Char(' ') + maxText + QLatin1Char(','))))
         stepKind = DegreeSteps;
+
+    // Steps in decimals (or whole degrees) are chosen on the range as its decimals give
+    // it; multiples of pi on the range itself.
+    double hint = stepKind == AngleSteps ? (rangeMax - rangeMin) / 8 : tbnDecimalQuotient(rangeMin, rangeMax, 8);
+    if (!(hint <= 1e8))
+        hint = 1e8;
 
     StepTable table { axisNumericSteps, axisNumericStepCount, numericValue };
     if (stepKind == AngleSteps)

@@ -173,6 +173,10 @@ public:
     // column (frequency and grouped tables, sorted copies), a moving average, a
     // seasonalised series, a generated series, a sequence or random numbers.
     bool listsByPosition() const;
+    // Whether the converted formula lists a table that it builds at row 0 from whole
+    // columns (frequency and grouped tables, sorted copies): its number of rows, which
+    // rowLimit tells after row 0, comes from the data and changes with them.
+    bool listsTableOfData() const;
     // Whether the converted formula sorts the rows of the page (SORT, SORTD): it may
     // move the cells of every column.
     bool reordersPage() const;

@@ -61,6 +61,20 @@ bool TabulonEvaluate::listsByPosition() const
     return false;
 }
 
+bool TabulonEvaluate::listsTableOfData() const
+{
+    for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {
+        switch (postfixTokens[slot].code) {
+        case TbnTokSortCol: case TbnTokSortColD: case TbnTokFreqTable: case TbnTokCumFreqTable:
+        case TbnTokGroupN: case TbnTokGroup: case TbnTokGroupE:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 bool TabulonEvaluate::reordersPage() const
 {
     for (int slot = 1; slot < Tbn_FORMULA_SLOTS && postfixTokens[slot].code != TbnTokEnd; ++slot) {

@@ -3,6 +3,7 @@
 
 #include "tabuloncolumn3.h"
 #include "tbnnicestep.h"
+#include "tbnnumeric.h"
 #include "tbnrand.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,8 @@ const double kSteps[Tbn_NICE_STEP_COUNT] = {
     50,     100,    200,    500,    1000,   2000,   5000,   10000,  20000,
     50000,  100000, 200000, 500000, 1000000, 2000000, 5000000, 1e7, 9e99};
 
-// The first step from 0.0001 on that is not below d (0.0001 for anything smaller).
+// The first step from 0.0001 on that is not below d (0.0001 for anything smaller). d is
+// to be the quotient the user reads (tbnDecimalQuotient), not one with binary noise.
 double stepNotBelow(double d)
 {
     for (int i = 1; i < Tbn_NICE_STEP_COUNT; ++i) {
@@ -127,7 +129,7 @@ int classOf(const QList<TabulonCell> &classes, double x)
 
 double niceStep(double a, double b, int n)
 {
-    const double d = (b - a) / n;
+    const double d = tbnDecimalQuotient(a, b, n);
     const double step = d > 0 ? stepNotBelow(d) : kSteps[0];
     return step == 0 ? 1 : step;
 }
@@ -176,7 +178,7 @@ void TabulonColumn3::groupIntoClasses(int classes, QList<TabulonCell> &out)
 {
     computeStatistics(out);
     out.clear();
-    const double d = (range != 0 && classes >= 2) ? range / (classes - 1) : 1;
+    const double d = (range != 0 && classes >= 2) ? tbnDecimalQuotient(minimum, maximum, classes - 1) : 1;
     const double width = stepNotBelow(d);
     if (classes < 1)
         return;

@@ -16,6 +16,8 @@
 #include "tbntestsupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -170,6 +172,8 @@ private slots:
     void countsStopWhenTheFormulaGoes();
     void groupingFormulaColumnIsGroupedData_data();
     void groupingFormulaColumnIsGroupedData();
+    void groupingColumnCoversEveryValue_data();
+    void groupingColumnCoversEveryValue();
     void markedRowOfATable_data();
     void markedRowOfATable();
     void marksKeptThroughTypeChanges_data();
@@ -564,6 +568,105 @@ void TestFormulaCounts::groupingFormulaColumnIsGroupedData()
     QVERIFY(headerCommand(two.table(), G, QStringLiteral("Set to auto")));
     QCOMPARE(marker(two.table(), G), QStringLiteral("f"));
     QCOMPARE(countAndMean(two, G), QStringLiteral("23 / 6.91304348"));
+}
+
+namespace {
+
+// The classes of a table from row 0 down to its first empty row, "first .. last (count)",
+// and the number of values its counts hold.
+QString classesShown(const TbnDataTable *table, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < TbnDataTable::RowCount && !table->cellText(r, column).isEmpty(); ++r)
+        texts << table->cellText(r, column);
+    if (texts.isEmpty())
+        return QStringLiteral("none");
+    int total = 0;
+    for (int r = 0; r < TbnDataTable::RowCount && !table->cellText(r, column + 1).isEmpty(); ++r)
+        total += table->cellText(r, column + 1).toInt();
+    // Nothing below the table: no class nor count left over from a longer one.
+    const bool clearBelow = table->cellText(texts.size(), column + 1).isEmpty()
+        && table->cellText(texts.size() + 1, column).isEmpty();
+    return QStringLiteral("%1 .. %2 (%3) total %4%5")
+        .arg(texts.first(), texts.last())
+        .arg(texts.size())
+        .arg(total)
+        .arg(clearBelow ? QString() : QStringLiteral(", rows below"));
+}
+
+} // namespace
+
+void TestFormulaCounts::groupingColumnCoversEveryValue_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("expected");
+    // A = 1.22, 0.05, 0.6, 0.85, 1.3, 1.75, 2.2, 2.98 (8 values); then 3.5 over A1, 0.9
+    // over A2 (the only value of the first class), and 4.1 pasted into A9.
+    //
+    // GROUP(A, 0.2): classes centred on multiples of 0.2, the first holding the minimum;
+    // classes are made while the maximum lies above their lower bound. 0.05 .. 2.98 gives
+    // -0.1-0.1 .. 2.9-3.1, 16 classes; 3.5 needs 3.3-3.5 (18 classes); with 0.9 for 0.05
+    // the minimum 0.6 opens 0.5-0.7 (15 classes); 4.1 reaches 3.9-4.1 (18 classes).
+    QTest::newRow("GROUP") << "GROUP(A,0.2)"
+                           << QStringList{ "-0.1-0.1 .. 2.9-3.1 (16) total 8", "-0.1-0.1 .. 3.3-3.5 (18) total 8",
+                                           "0.5-0.7 .. 3.3-3.5 (15) total 8", "0.5-0.7 .. 3.9-4.1 (18) total 9" };
+    // GROUPN(A): ten classes asked for, the width the step not below range / 9: 2.93 / 9,
+    // 3.45 / 9, 2.9 / 9 and 3.5 / 9 all give 0.5. Centred on multiples of 0.5, starting at
+    // 0 while the minimum is below 0.25: 0-0.5 .. 2.5-3 (6), then up to the class that
+    // 3.5 opens, 3.5-4 (8); from 0.6 on, 0.25-0.75 .. 3.25-3.75 (7); 4.1 reaches
+    // 3.75-4.25 (8).
+    QTest::newRow("GROUPN") << "GROUPN(A)"
+                            << QStringList{ "0-0.5 .. 2.5-3 (6) total 8", "0-0.5 .. 3.5-4 (8) total 8",
+                                            "0.25-0.75 .. 3.25-3.75 (7) total 8",
+                                            "0.25-0.75 .. 3.75-4.25 (8) total 9" };
+}
+
+// A grouping written as a formula column follows every change of its source: an edit
+// beyond the last class adds classes, an edit that empties the first class takes it
+// away, undo and redo give each table back, a paste counts too, and the page opened again
+// from its file shows the same table. The counts always total the source's n.
+void TestFormulaCounts::groupingColumnCoversEveryValue()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, expected);
+    Window one;
+    TbnDataTable *table = one.table();
+    typeColumn(table, A, list({ "1.22", "0.05", "0.6", "0.85", "1.3", "1.75", "2.2", "2.98" }));
+    enterFormula(one, F, formula, true);
+    QCOMPARE(classesShown(table, F), expected.at(0));
+    QCOMPARE(statistics(one, G).section(QStringLiteral(" / "), 0, 0), QStringLiteral("8"));
+
+    typeInto(table, 0, A, QStringLiteral("3.5"));
+    QCOMPARE(classesShown(table, F), expected.at(1));
+    QCOMPARE(statistics(one, G).section(QStringLiteral(" / "), 0, 0), QStringLiteral("8"));
+    typeInto(table, 1, A, QStringLiteral("0.9"));
+    QCOMPARE(classesShown(table, F), expected.at(2));
+
+    one.undo();
+    QCOMPARE(classesShown(table, F), expected.at(1));
+    one.undo();
+    QCOMPARE(classesShown(table, F), expected.at(0));
+    one.redo();
+    QCOMPARE(classesShown(table, F), expected.at(1));
+    one.redo();
+    QCOMPARE(classesShown(table, F), expected.at(2));
+    QCOMPARE(statistics(one, G).section(QStringLiteral(" / "), 0, 0), QStringLiteral("8"));
+
+    table->clearSelection();
+    table->setCurrentCell(8, A);
+    table->selectRange(8, A, 8, A, 0, true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("4.1"));
+    table->paste();
+    QCOMPARE(table->cellText(8, A), QStringLiteral("4.1"));
+    QCOMPARE(classesShown(table, F), expected.at(3));
+    QCOMPARE(statistics(one, G).section(QStringLiteral(" / "), 0, 0), QStringLiteral("9"));
+
+    const QString file = folder.filePath(QStringLiteral("grouping-covers.tnd"));
+    QVERIFY(one.w.saveFile(file));
+    Window two;
+    QVERIFY(reopen(file, two));
+    QCOMPARE(classesShown(two.table(), F), expected.at(3));
+    QCOMPARE(statistics(two, G).section(QStringLiteral(" / "), 0, 0), QStringLiteral("9"));
 }
 
 void TestFormulaCounts::markedRowOfATable_data()

@@ -373,6 +373,16 @@ void TestHistogram::valuesOnDecimalBounds_data()
         << 0.1
         << QStringList{ "0.1-0.15:0", "0.15-0.2:1", "0.2-0.25:1", "0.25-0.3:0", "0.3-0.35:0", "0.35-0.4:2",
                         "0.4-0.45:0", "0.45-0.5:0", "0.5-0.55:0", "0.55-0.6:1", "0.6-0.65:1" };
+    // The automatic width of 0.6, 1.0, 1.25, 1.8: the range 1.2 over 12 is the step 0.1
+    // itself (though 1.8 - 0.6 is 1.2000000000000002 in binary), classes centred on
+    // multiples of 0.1 from the one holding 0.6.
+    const QStringList tenths{ "0.55-0.65:1", "0.65-0.75:0", "0.75-0.85:0", "0.85-0.95:0", "0.95-1.05:1",
+                              "1.05-1.15:0", "1.15-1.25:0", "1.25-1.35:1", "1.35-1.45:0", "1.45-1.55:0",
+                              "1.55-1.65:0", "1.65-1.75:0", "1.75-1.85:1" };
+    for (const auto &[name, type] : { std::make_pair("histogram automatic on decimals", TbnGraphType::histogram),
+                                      std::make_pair("cumulative automatic on decimals", TbnGraphType::cumHistogram),
+                                      std::make_pair("polygon automatic on decimals", TbnGraphType::freqPolygon) })
+        QTest::newRow(name) << int(type) << QList<double>{ 0.6, 1.0, 1.25, 1.8 } << -1.0 << true << 0.0 << tenths;
     QTest::newRow("stacked 2.5 from -0.86")
         << int(TbnGraphType::stackedHistogram) << QList<double>{ -0.86, 1.64, 4.14, 5 } << 2.5 << false << -0.86
         << QStringList{ "-0.86-1.64:1", "1.64-4.14:1", "4.14-6.64:2" };

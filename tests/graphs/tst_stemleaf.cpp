@@ -249,6 +249,10 @@ void TestStemLeaf::stemUnit_data()
         { "d = 100, split", 1, true, -100, 100, 100, 2, 1, 0, false },
         { "d above 100", 1, false, 0, 201, 9e99, 1, 0, 0, false },
         { "d above 100, split", 1, true, 0, 201, 9e99, 1, 0, 0, true },
+        // Decimal ends whose difference over k is a unit in decimals, though not in binary
+        // (0.8 - 0.6 is 0.20000000000000007): that unit.
+        { "d = 0.1 from decimals", 1, false, 0.6, 0.8, 0.1, 1, -2, 0, false },
+        { "d = 0.05 from decimals, split", 1, true, 0.7, 0.8, 0.05, 1, -2, 0, true },
         { "marks 12 stems", 12, false, 12, 31, 10, 1, 0, 0, false },
         { "marks 12 stems, split", 12, true, 12, 31, 5, 1, 0, 0, true },
         { "no stems counts as one", 0, false, 0, 20, 10, 1, 0, 0, false },
@@ -355,6 +359,10 @@ void TestStemLeaf::stemsAndLeaves_data()
                              << "1.|2.|3.|4.|5.|6.|7.|8.|9.|10." << bars({ "3", "4", "", "", "", "", "", "", "", "0" }) << "";
     QTest::newRow("no rounding above unit 10") << QList<double>{ 149, 123, 310 } << QList<double>() << 12 << "r"
                                                << "1|2|3" << "23,49||10" << "||";
+    // Unit 0.1 (d = 0.28 / 13): the lowest value 0.3 opens the first stem; no empty stem
+    // 0.2 below it.
+    QTest::newRow("first stem on a decimal") << QList<double>{ 0.3, 0.45, 0.58 } << QList<double>() << 12 << ""
+                                             << "0.3|0.4|0.5" << "0|5|8" << "||";
     QTest::newRow("single value") << QList<double>{ 17, 17 } << QList<double>() << 12 << "" << "1" << "77" << "";
     QTest::newRow("one stem above d 100") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "" << "0"
                                           << "53" << "";

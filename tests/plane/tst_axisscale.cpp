@@ -86,6 +86,12 @@ private slots:
         // automatic ends rounded out to the minor step: -7.3..9.1, hint 2.05 -> 5, 1
         QTest::newRow("rounded to minor") << "-7.3" << "9.1" << true << true << false << true << -8.0 << 10.0
                                           << -8.0 << 10.0 << 9.1 << false << "5" << "1";
+        // typed -0.2..1.4: hint 1.6 / 8 = 0.2 in decimals (its double lies just below),
+        // so the step above it, as for -0.6..1.0
+        QTest::newRow("decimal hint on a step") << "-0.2" << "1.4" << false << false << false << false << -0.2
+                                                << 1.4 << -0.2 << 1.4 << 1.4 << false << "0.5" << "0.1";
+        QTest::newRow("same hint, other ends") << "-0.6" << "1" << false << false << false << false << -0.6
+                                               << 1.0 << -0.6 << 1.0 << 1.0 << false << "0.5" << "0.1";
     }
     void computeRange()
     {

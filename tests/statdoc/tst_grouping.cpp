@@ -45,6 +45,25 @@ private slots:
         QTest::newRow("exact step") << 0.0 << 20.0 << 10 << 2.0;
         QTest::newRow("below the smallest") << 0.0 << 1e-9 << 10 << 0.0001;
         QTest::newRow("no parts") << 0.0 << 1.0 << 0 << 9e99;
+        // Ranges typed in decimals whose quotient is exactly a step: that step, although
+        // the difference of their doubles divided lies just above it (1.8 - 0.6 is
+        // 1.2000000000000002 in binary).
+        QTest::newRow("0.6..1.8 in 12") << 0.6 << 1.8 << 12 << 0.1;
+        QTest::newRow("0.6..1.8 in 6") << 0.6 << 1.8 << 6 << 0.2;
+        QTest::newRow("0.2..0.8 in 6") << 0.2 << 0.8 << 6 << 0.1;
+        QTest::newRow("0.3..0.4 in 10") << 0.3 << 0.4 << 10 << 0.01;
+        QTest::newRow("0.7..0.8 in 5") << 0.7 << 0.8 << 5 << 0.02;
+        QTest::newRow("0.6..0.8 in 4") << 0.6 << 0.8 << 4 << 0.05;
+        QTest::newRow("0.3..2.7 in 12") << 0.3 << 2.7 << 12 << 0.2;
+        QTest::newRow("-1.1..0.1 in 12") << -1.1 << 0.1 << 12 << 0.1;
+        QTest::newRow("1000000.1..1000000.3 in 2") << 1000000.1 << 1000000.3 << 2 << 0.1;
+        QTest::newRow("1000000..1000000.4 in 4") << 1000000.0 << 1000000.4 << 4 << 0.1;
+        // Ends that are no short decimals: the quotient as the table of statistics shows
+        // the range, 0.6 / 6.
+        QTest::newRow("1/3..1/3 + 0.6 in 6") << 1.0 / 3 << 1.0 / 3 + 0.6 << 6 << 0.1;
+        // Just beside a step in decimals: the next step up, or the step itself.
+        QTest::newRow("0.6..1.81 in 12") << 0.6 << 1.81 << 12 << 0.2;
+        QTest::newRow("0.6..1.79 in 12") << 0.6 << 1.79 << 12 << 0.1;
     }
 
     void niceSteps()
@@ -216,6 +235,18 @@ private slots:
         QTest::newRow("values on bounds") << QVector<double>{0.15, 0.35, 0.55} << 5
                                           << QStringList{"0.15-0.25:1", "0.25-0.35:0", "0.35-0.45:1",
                                                          "0.45-0.55:0", "0.55-0.65:1"};
+        // Range 1.8 - 0.6 = 1.2 over 13 - 1: width 0.1 itself, not the step above it, so
+        // thirteen classes centred on 0.6 .. 1.8.
+        QTest::newRow("0.6..1.8 in 13")
+            << QVector<double>{0.6, 1.0, 1.25, 1.8} << 13
+            << QStringList{"0.55-0.65:1", "0.65-0.75:0", "0.75-0.85:0", "0.85-0.95:0", "0.95-1.05:1",
+                           "1.05-1.15:0", "1.15-1.25:0", "1.25-1.35:1", "1.35-1.45:0", "1.45-1.55:0",
+                           "1.55-1.65:0", "1.65-1.75:0", "1.75-1.85:1"};
+        // Range 0.6 over 7 - 1: width 0.1; 0.35 opens its class.
+        QTest::newRow("0.2..0.8 in 7") << QVector<double>{0.2, 0.35, 0.8} << 7
+                                       << QStringList{"0.15-0.25:1", "0.25-0.35:0", "0.35-0.45:1",
+                                                      "0.45-0.55:0", "0.55-0.65:0", "0.65-0.75:0",
+                                                      "0.75-0.85:1"};
     }
 
     void groupIntoClasses()
