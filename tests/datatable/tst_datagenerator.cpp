@@ -467,6 +467,8 @@ private slots:
                                            << trials + noNumber + "; \"abc\" is not one.";
         QTest::newRow("equally likely, count abc") << "KvPageRandBetween" << QStringList{ "numberTrials=abc" }
                                                    << trials + noNumber;
+        QTest::newRow("poisson, count ten") << "KvPageRandPoisson" << QStringList{ "successes=3", "numberTrials=ten" }
+                                            << trials + noNumber + "; \"ten\" is not one.";
         QTest::newRow("poisson mean ten") << "KvPageRandPoisson" << QStringList{ "successes=ten" }
                                           << "The field \"Average Number of Successes\"" + noNumber;
         QTest::newRow("equally likely, count cleared") << "KvPageRandBetween" << QStringList{ "numberTrials=" }
