@@ -1,8 +1,11 @@
 #ifndef TBNNUMERIC_H
 #define TBNNUMERIC_H
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstddef>
+#include <limits>
 
 // Sentinel numbers shared by every subsystem. They are compared by exact equality.
 constexpr double Tbn_MISSING_VALUE = 1000000000001.2; // no number
@@ -54,6 +57,37 @@ inline int tbnClampInt(int v, int lo, int hi)
 inline int tbnClampRow(double v) { return tbnTruncClamp(v, 0, Tbn_MAX_ROWS - 1); }
 // A count from any source, brought into 0..10000.
 inline int tbnClampCount(double v) { return tbnTruncClamp(v, 0, Tbn_MAX_COUNT); }
+
+// The largest finite magnitude among the numbers added, and a power of two that
+// brings it near 1 (1 when there is none). Multiplying by that power is exact, so sums
+// of squares and products taken in its units keep every digit where the values' own
+// squares would overflow or underflow.
+struct TbnLargestMagnitude
+{
+    double largest = 0;
+
+    void add(double x)
+    {
+        const double a = std::fabs(x);
+        if (a > largest && a <= std::numeric_limits<double>::max())
+            largest = a;
+    }
+    double binaryScale() const
+    {
+        if (!(largest > 0))
+            return 1.0;
+        // Within +-1000 the power itself is a normal double.
+        return std::ldexp(1.0, std::clamp(-std::ilogb(largest), -1000, 1000));
+    }
+};
+
+inline double tbnBinaryScale(const double *values, std::size_t n)
+{
+    TbnLargestMagnitude m;
+    for (std::size_t i = 0; i < n; ++i)
+        m.add(values[i]);
+    return m.binaryScale();
+}
 
 // A running sum that carries the low-order bits each addition drops (Neumaier's
 // variant of Kahan summation): thousands of terms add up as if in twice the precision.

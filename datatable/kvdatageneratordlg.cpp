@@ -1,10 +1,12 @@
 #include "kvdatageneratordlg.h"
 
+#include "kvdialogseam.h"
 #include "kvpagerandbivariate.h"
 #include "kvpagerandice.h"
 #include "kvpagerandistributions.h"
 #include "kvpagerandtimeseries.h"
 #include "kvpropertiespage.h"
+#include "tbnconstants.h"
 #include "tbndatagenwizard.h"
 
 #include <QLabel>
@@ -65,6 +67,22 @@ KvDataGeneratorDlg::KvDataGeneratorDlg(int startMode, int column, int regression
 
 void KvDataGeneratorDlg::setAsDefault()
 {
+}
+
+QString KvDataGeneratorDlg::refusal() const
+{
+    const TbnDataGenWizard *page = currentGenerator();
+    return page ? page->refusal() : QString();
+}
+
+void KvDataGeneratorDlg::accept()
+{
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName), why);
+        return;
+    }
+    KvTreeProperties::accept();
 }
 
 TbnDataGenWizard *KvDataGeneratorDlg::currentGenerator() const

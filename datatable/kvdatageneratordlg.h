@@ -22,7 +22,13 @@ public:
     // pages.
     KvDataGeneratorDlg(int startMode, int column, int regressionModel, QWidget *parent = nullptr);
 
+    // Why the current page's fields make no request; "" when they do or when no
+    // random-data page is current.
+    QString refusal() const;
+
 public slots:
+    // OK: a page whose fields make no request says why and stays open.
+    void accept() override;
     void setAsDefault() override;
     // The current page's formula; "" when no random-data page is current.
     QString getFormulaString();

@@ -4,6 +4,10 @@
 #include "tbnnumbertext.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 TbnDataGenWizard::TbnDataGenWizard(QWidget *parent)
     : KvPropertiesPage(parent)
@@ -33,4 +37,95 @@ void TbnDataGenWizard::fillColumnCombo(QComboBox *combo, int column)
 QString TbnDataGenWizard::argumentSeparator()
 {
     return QString(KvLocaleSeparators().listSeparator);
+}
+
+bool TbnDataGenWizard::readFieldNumber(const QString &text, double *value)
+{
+    const QString point = QRegularExpression::escape(QString(KvLocaleSeparators().decimalPoint));
+    const QRegularExpression plain(QStringLiteral("^\\s*-?(\\d+(%1\\d*)?|%1\\d+)\\s*$").arg(point));
+    if (!plain.match(text).hasMatch())
+        return false;
+    QString digits = text.trimmed();
+    digits.replace(KvLocaleSeparators().decimalPoint, QLatin1Char('.'));
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+namespace {
+
+// The kinds of field whose numbers are bounded, by the object names the forms give them.
+bool isCountField(const QString &name)
+{
+    return name == QLatin1String("numberTrials") || name == QLatin1String("numTrials");
+}
+
+bool isItemsField(const QString &name)
+{
+    return name == QLatin1String("population") || name == QLatin1String("success")
+        || name == QLatin1String("drawn");
+}
+
+// The enabled line edits of a layout and its inner layouts, in screen order (grids row
+// by row), each with the text of the label that stands first in its row.
+void collectFields(const QLayout *layout, QList<QPair<QString, const QLineEdit *>> &out)
+{
+    if (!layout)
+        return;
+    if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QString label;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                QLayoutItem *item = grid->itemAtPosition(r, c);
+                if (!item)
+                    continue;
+                if (const auto *l = qobject_cast<const QLabel *>(item->widget())) {
+                    if (label.isEmpty())
+                        label = l->text();
+                } else if (const auto *edit = qobject_cast<const QLineEdit *>(item->widget())) {
+                    if (edit->isEnabled())
+                        out.append({ label, edit });
+                } else if (item->layout()) {
+                    collectFields(item->layout(), out);
+                }
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (const auto *edit = qobject_cast<const QLineEdit *>(item->widget())) {
+            if (edit->isEnabled())
+                out.append({ edit->objectName(), edit });
+        } else if (item->layout()) {
+            collectFields(item->layout(), out);
+        }
+    }
+}
+
+} // namespace
+
+QString TbnDataGenWizard::refusal() const
+{
+    QList<QPair<QString, const QLineEdit *>> fields;
+    collectFields(layout(), fields);
+    for (const auto &field : qAsConst(fields)) {
+        const QString label = field.first;
+        const QString text = field.second->text();
+        const QString name = field.second->objectName();
+        double v = 0;
+        if (text.trimmed().isEmpty())
+            return tr("The field \"%1\" is empty: it must hold a number.").arg(label);
+        if (!readFieldNumber(text, &v))
+            return tr("The field \"%1\" must hold a number (decimals written with \"%2\"); \"%3\" is "
+                      "not one.")
+                .arg(label, QString(KvLocaleSeparators().decimalPoint), text);
+        if (isCountField(name) && !(v > 0))
+            return tr("The field \"%1\" must hold a number above 0.").arg(label);
+        if (isItemsField(name) && v < 0)
+            return tr("The field \"%1\" must hold a number of 0 or more.").arg(label);
+    }
+    return QString();
 }

@@ -23,11 +23,20 @@ public:
 
     void updateDefaults() override;
 
+    // Why the page's fields make no request, naming the first field (in screen order)
+    // that is empty, holds no number by the system's decimal point, or holds a size the
+    // generator cannot have: a number of values that is not above 0, or a negative
+    // number of items. Empty when every enabled field is good.
+    virtual QString refusal() const;
+
     // Fills a target-column combo box with "A" to "Z" and makes the proposed column
     // (0..25) current; any other proposal leaves it at "A".
     static void fillColumnCombo(QComboBox *combo, int column);
     // The separator between the arguments of a generated formula ("," or ";").
     static QString argumentSeparator();
+    // Reads a field's text as the formula reader reads a number: blanks around it, an
+    // optional "-", digits with at most one system decimal point. False for any other text.
+    static bool readFieldNumber(const QString &text, double *value);
 };
 
 #endif

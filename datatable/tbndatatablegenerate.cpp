@@ -47,9 +47,12 @@ void TbnDataTable::openDataGenerator(int startMode)
         const QString formula = dialog.getFormulaString();
         const int target = dialog.getColumn();
         // The values are stored once; the column keeps its type. A request that makes
-        // nothing changes nothing and says why.
-        QString why;
-        if (!writeFormulaToColumn(target, formula, true, &why))
+        // nothing changes nothing and says why; so does a page whose fields make none
+        // (a field with no number would otherwise write values nobody asked for).
+        QString why = dialog.refusal();
+        if (!why.isEmpty())
+            explainNothingMade(target, formula, why);
+        else if (!writeFormulaToColumn(target, formula, true, &why))
             explainNothingMade(target, formula, why);
     }
     if (boundPage)

@@ -124,29 +124,39 @@ int KvRandomStreams::equilikely(int a, int b)
     return tbnTruncToInt(a + std::trunc((static_cast<double>(b) - a + 1.0) * u));
 }
 
-int KvRandomStreams::failuresBeforeStop(double p)
+double KvRandomStreams::failuresBeforeStop(double p)
 {
     const double u = random();
     // Only 0 <= p < 1 describes a process that stops; anything else (a certain
     // continuation, a negative or NaN probability) gives no failures rather than an
     // infinite or negative count.
     if (!(p >= 0.0 && p < 1.0))
-        return 0;
-    return tbnTruncToInt(std::log(1.0 - u) / std::log(p));
+        return 0.0;
+    return std::trunc(std::log(1.0 - u) / std::log(p));
 }
 
-int KvRandomStreams::geometric(double p)
+double KvRandomStreams::geometric(double p)
 {
     return failuresBeforeStop(p);
 }
 
-int KvRandomStreams::negBinomial(int n, double p)
+double KvRandomStreams::trialsToFirstSuccess(double p)
 {
-    int x = 0;
-    for (int i = 0; i < n; ++i) {
-        const int term = failuresBeforeStop(p);
-        x = term > INT_MAX - x ? INT_MAX : x + term;
-    }
+    const double u = random();
+    // A certain success comes at the first trial; no chance of success (or no
+    // probability at all) gives no count.
+    if (!(p > 0.0 && p <= 1.0))
+        return 0.0;
+    if (p == 1.0)
+        return 1.0;
+    return 1.0 + std::trunc(std::log(1.0 - u) / std::log1p(-p));
+}
+
+double KvRandomStreams::negBinomial(int n, double p)
+{
+    double x = 0.0;
+    for (int i = 0; i < n; ++i)
+        x += failuresBeforeStop(p);
     return x;
 }
 
@@ -348,15 +358,14 @@ double KvRandomStreams::beta(double a, double b)
     return x / (x + y);
 }
 
-int KvRandomStreams::diceRoll(int f1, int f2, int f3, int f4, int f5, int f6)
+double KvRandomStreams::diceRoll(int f1, int f2, int f3, int f4, int f5, int f6)
 {
     const int faces[6] = { f1, f2, f3, f4, f5, f6 };
-    int sum = 0;
+    // Six dice of up to a billion faces sum beyond the int range: the sum is a double.
+    double sum = 0.0;
     for (int f : faces) {
-        if (f >= 2) {
-            const int v = equilikely(1, f);
-            sum = v > INT_MAX - sum ? INT_MAX : sum + v;
-        }
+        if (f >= 2)
+            sum += equilikely(1, f);
     }
     return sum;
 }

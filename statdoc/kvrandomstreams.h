@@ -15,8 +15,9 @@ public:
     static constexpr int Modulus = 2147483647;
     static constexpr int Multiplier = 48271;
     // The largest number of trials, population, degrees of freedom, die faces or
-    // Poisson mean that the variates take: every draw up to it is exact and its result
-    // fits an int. Callers refuse larger ones.
+    // Poisson mean that the variates take: every draw up to it is exact. Callers refuse
+    // larger ones. Counts that can pass the int range whatever the size (failures
+    // before a success, sums of dice) are returned as doubles, never cut.
     static constexpr int MaxSize = 1000000000;
     // Up to this size a variate keeps its one-by-one method (a sum of single draws, a
     // count of arrivals, a draw per item); above it a method whose work does not grow
@@ -36,8 +37,11 @@ public:
     int bernoulli(double p);
     int binomial(int n, double p);
     int equilikely(int a, int b);
-    int geometric(double p);         // p: probability of continuing
-    int negBinomial(int n, double p);
+    double geometric(double p);      // p: probability of continuing
+    // The trials up to and including the first success, p the chance of success:
+    // taken as 1 - p would lose every p below about 1e-16 to rounding.
+    double trialsToFirstSuccess(double p);
+    double negBinomial(int n, double p);
     int poisson(double m);
     double exponential(double m);
     double normal(double m, double s);
@@ -45,13 +49,13 @@ public:
     double chisquare(int n);
     double student(int n);
     int hypergeometric(int draws, int successes, int population);
-    int diceRoll(int f1, int f2, int f3, int f4, int f5, int f6);
+    double diceRoll(int f1, int f2, int f3, int f4, int f5, int f6);
     double gamma(double a);          // shape a > 0, scale 1
     double beta(double a, double b); // shapes a, b > 0
 
 private:
     int clockSeed() const;
-    int failuresBeforeStop(double p); // one draw: whole part of ln(1 - u) / ln p
+    double failuresBeforeStop(double p); // one draw: whole part of ln(1 - u) / ln p
     int binomialBySplitting(int n, double p);
     int poissonBySplitting(double m);
     int arrivalsBefore(double m);    // unit-rate arrivals before m, counted one by one

@@ -6,7 +6,6 @@
 #include "tbnnormal.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -293,10 +292,11 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
         // p is the chance of success at each trial; with none there is no first success.
         if (!(args[0] > 0 && args[0] <= 1))
             refuse(tr("The probability of success must be above 0 and at most 1."));
+        else if (!std::isfinite(std::log(1.0 / KvRandomStreams::Modulus) / std::log1p(-args[0])))
+            // The longest wait a draw can give would pass the largest number.
+            refuse(tr("The probability of success is too small to draw from."));
         else if (inRange)
-            // The count of trials saturates with the count of failures: adding 1 to a
-            // saturated int would wrap to a negative count.
-            result = std::min(double(rs.geometric(1 - args[0])) + 1.0, double(INT_MAX));
+            result = rs.trialsToFirstSuccess(args[0]);
         break;
     case TbnTokRandBernoulli:
         if (!(args[0] >= 0 && args[0] <= 1))
@@ -312,7 +312,7 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
             refuse(tr("The number of successes required must lie from 4 to 100 and the "
                       "probability of success from 0.01 to 1."));
         else if (inRange)
-            result = r + static_cast<double>(rs.negBinomial(r, 1 - p));
+            result = r + rs.negBinomial(r, 1 - p);
         break;
     }
     case TbnTokRandPoisson:

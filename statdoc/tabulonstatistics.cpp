@@ -239,13 +239,27 @@ void TabulonColumn3::computeMoments()
     else
         geometricProduct = (negative ? -1.0 : 1.0) * std::exp(logSum);
 
-    // Deviations from the shift, scaled to whole units where the data allow.
-    const bool decimal = haveShift && decimals.valid();
-    const double unit = decimal ? decimals.factor() : 1.0;
-    const double origin = decimal ? decimals.scaled(shift) : shift;
-    auto deviation = [&](double x) { return (decimal ? decimals.scaled(x) : x) - origin; };
-    // The deviations are kept (in place of the values) for the pass about the mean.
+    // Deviations from the shift, scaled to whole units where the data allow; other data
+    // are taken in units of a power of two near their largest size. That scaling is
+    // exact, and it keeps the squares of values near the ends of the double range
+    // (1e300, 1e-300) from overflowing or vanishing.
     const size_t counted = countedValues.size();
+    const double binaryUnit = tbnBinaryScale(countedValues.data(), counted);
+    const bool decimal = haveShift && decimals.valid();
+    const double unit = decimal ? decimals.factor() : binaryUnit;
+    const double origin = decimal ? decimals.scaled(shift) : shift * unit;
+    auto deviation = [&](double x) { return (decimal ? decimals.scaled(x) : x * unit) - origin; };
+    sumOfSquares = squareSum.value();
+    if (!std::isfinite(sumOfSquares) || (sumOfSquares == 0 && binaryUnit != 1.0)) {
+        // Some square passed the range of a double: again in the binary unit.
+        TbnCompensatedSum scaled;
+        for (size_t i = 0; i < counted; ++i) {
+            const double y = countedValues[i] * binaryUnit;
+            scaled.add(countedFrequencies[i] * y * y);
+        }
+        sumOfSquares = scaled.value() / binaryUnit / binaryUnit;
+    }
+    // The deviations are kept (in place of the values) for the pass about the mean.
     double *deviationAt = countedValues.data();
     const double *frequencyAt = countedFrequencies.data();
     TbnCompensatedSum deviations;
@@ -256,7 +270,6 @@ void TabulonColumn3::computeMoments()
     const double F = weights.value();
     // Σf·x = F·shift + Σf·(x - shift), in scaled units.
     sum = haveShift ? (F * origin + deviations.value()) / unit : 0.0; // nothing counted: 0
-    sumOfSquares = squareSum.value();
 
     if (n <= 0) {
         mean = variance = geometricMean = sampleSD = populationSD = meanAbsoluteDeviation = 0;
@@ -275,11 +288,18 @@ void TabulonColumn3::computeMoments()
             squares.add(frequencyAt[i] * d * d);
             absolute.add(frequencyAt[i] * std::fabs(d));
         }
-        variance = squares.value() / N / unit / unit;
-        if (variance < 0)
-            variance = 0;
-        populationSD = std::sqrt(variance);
-        sampleSD = std::sqrt(variance * N / (N - 1));
+        const double scaledVariance = std::max(squares.value() / N, 0.0);
+        variance = scaledVariance / unit / unit;
+        if (std::isfinite(variance)
+            && (variance >= std::numeric_limits<double>::min() || scaledVariance == 0)) {
+            populationSD = std::sqrt(variance);
+            sampleSD = std::sqrt(variance * N / (N - 1));
+        } else {
+            // The variance passed the range of a double where the deviations did not:
+            // the SDs are taken in the unit and scaled back once.
+            populationSD = std::sqrt(scaledVariance) / unit;
+            sampleSD = std::sqrt(scaledVariance * N / (N - 1)) / unit;
+        }
         meanAbsoluteDeviation = absolute.value() / N / unit;
 
         if (hasZero)
@@ -290,6 +310,14 @@ void TabulonColumn3::computeMoments()
             geometricMean = n == 1 ? -std::exp(logSum) : std::nan(""); // an even root of a negative product
         else
             geometricMean = std::exp(logSum / N);
+    }
+
+    // A result beyond the range of a double is no number: it is missing, never shown as
+    // infinite or as not a number.
+    for (double *result : { &sum, &sumOfSquares, &mean, &variance, &populationSD, &sampleSD,
+                            &meanAbsoluteDeviation }) {
+        if (std::isinf(*result))
+            *result = Tbn_MISSING_VALUE;
     }
 
     if (frequencyChanged)

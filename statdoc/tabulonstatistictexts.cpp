@@ -84,14 +84,17 @@ QStringList TabulonColumn3::statisticValues(int variant)
         }
         return values;
     }
+    // A moment beyond the range of a double is stored as missing: it reads as such, not
+    // as the missing-value number.
+    const auto moment = [](double x) { return tbnIsMissing(x) ? tr("Not Available") : f8(x); };
     if (variant == ShortSummary) {
-        values << displayName(false) << f8(mean) << f8(minimum) << f8(maximum) << f8(range)
-               << f8(populationSD) << f8(sampleSD);
+        values << displayName(false) << moment(mean) << f8(minimum) << f8(maximum) << f8(range)
+               << moment(populationSD) << moment(sampleSD);
         return values;
     }
     if (variant == MedianSummary) {
         values << displayName(false) << f8(median) << f8(minimum) << f8(maximum) << f8(range)
-               << f8(populationSD) << f8(sampleSD) << f8(iqr) << f8(upperQuartile)
+               << moment(populationSD) << moment(sampleSD) << f8(iqr) << f8(upperQuartile)
                << f8(lowerQuartile);
         return values;
     }
@@ -106,10 +109,10 @@ QStringList TabulonColumn3::statisticValues(int variant)
     }
     const QString geometric = std::isfinite(geometricMean) ? f8(geometricMean) : tr("Not Available");
 
-    values << formatNumber(n, -1) << QString() << f8(mean) << f8(median) << f8(minimum)
-           << f8(maximum) << f8(range) << f8(populationSD) << f8(sampleSD) << f8(iqr)
-           << QString() << modeText << geometric << f8(variance) << f8(upperQuartile)
-           << f8(lowerQuartile) << f8(meanAbsoluteDeviation) << f8(sum) << f8(sumOfSquares)
+    values << formatNumber(n, -1) << QString() << moment(mean) << f8(median) << f8(minimum)
+           << f8(maximum) << f8(range) << moment(populationSD) << moment(sampleSD) << f8(iqr)
+           << QString() << modeText << geometric << moment(variance) << f8(upperQuartile)
+           << f8(lowerQuartile) << moment(meanAbsoluteDeviation) << moment(sum) << moment(sumOfSquares)
            << QString();
     for (int i = 1; i <= 10; ++i)
         values << f8(percentiles[10 * i]);

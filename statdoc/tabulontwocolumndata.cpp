@@ -400,55 +400,86 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
     // frequencies, truncated).
     // The sums are taken about the first value of each column and compensated, so
     // that values with a large common part keep their digits.
+    // Values near the ends of the double range are taken in units of a power of two
+    // (kx, ky) near their largest size: exact, and their squares and products then
+    // stay within range. The first pass runs in those units only when its own sums
+    // overflowed.
     double nx = 0, ny = 0, x0 = 0, y0 = 0;
     double weightX = 0, weightY = 0;
     TbnCompensatedSum dx, dy;
-    if (m_unitPairs) {
-        // Every frequency is 1: the counts are exact, the weights are the counts, and
-        // a product with the frequency is the other factor itself.
-        double rowsRead = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            double x, y;
-            if (!read(i, x, y))
-                continue;
-            if (rowsRead == 0) {
-                x0 = x;
-                y0 = y;
-            }
-            rowsRead += 1;
-            dx.add(x - x0);
-            dy.add(y - y0);
-        }
-        nx = ny = weightX = weightY = rowsRead;
-    } else {
-        bool haveX = false, haveY = false;
-        TbnCompensatedSum wx, wy;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Pair &p = rows[i];
-            Pair r{p.row, 0, 0, p.fx, p.fy};
-            if (!read(i, r.x, r.y))
-                continue;
-            if (r.fx != 0) {
-                if (!haveX) {
-                    x0 = r.x;
-                    haveX = true;
+    TbnLargestMagnitude largestX, largestY;
+    const auto firstPass = [&](double kx, double ky) {
+        nx = ny = x0 = y0 = weightX = weightY = 0;
+        dx = dy = TbnCompensatedSum();
+        if (m_unitPairs) {
+            // Every frequency is 1: the counts are exact, the weights are the counts,
+            // and a product with the frequency is the other factor itself.
+            double rowsRead = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                double x, y;
+                if (!read(i, x, y))
+                    continue;
+                largestX.add(x);
+                largestY.add(y);
+                x *= kx;
+                y *= ky;
+                if (rowsRead == 0) {
+                    x0 = x;
+                    y0 = y;
                 }
-                nx = addToCount(nx, r.fx);
-                wx.add(r.fx);
-                dx.add(r.fx * (r.x - x0));
+                rowsRead += 1;
+                dx.add(x - x0);
+                dy.add(y - y0);
             }
-            if (r.fy != 0) {
-                if (!haveY) {
-                    y0 = r.y;
-                    haveY = true;
+            nx = ny = weightX = weightY = rowsRead;
+        } else {
+            bool haveX = false, haveY = false;
+            TbnCompensatedSum wx, wy;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Pair &p = rows[i];
+                Pair r{p.row, 0, 0, p.fx, p.fy};
+                if (!read(i, r.x, r.y))
+                    continue;
+                if (r.fx != 0) {
+                    largestX.add(r.x);
+                    r.x *= kx;
+                    if (!haveX) {
+                        x0 = r.x;
+                        haveX = true;
+                    }
+                    nx = addToCount(nx, r.fx);
+                    wx.add(r.fx);
+                    dx.add(r.fx * (r.x - x0));
                 }
-                ny = addToCount(ny, r.fy);
-                wy.add(r.fy);
-                dy.add(r.fy * (r.y - y0));
+                if (r.fy != 0) {
+                    largestY.add(r.y);
+                    r.y *= ky;
+                    if (!haveY) {
+                        y0 = r.y;
+                        haveY = true;
+                    }
+                    ny = addToCount(ny, r.fy);
+                    wy.add(r.fy);
+                    dy.add(r.fy * (r.y - y0));
+                }
             }
+            weightX = wx.value();
+            weightY = wy.value();
         }
-        weightX = wx.value();
-        weightY = wy.value();
+    };
+    firstPass(1.0, 1.0);
+    const double kx = largestX.binaryScale();
+    const double ky = largestY.binaryScale();
+    if (!std::isfinite(dx.value()) || !std::isfinite(dy.value()))
+        firstPass(kx, ky);
+    else {
+        x0 *= kx;
+        y0 *= ky;
+        // Scaling by a power of two is exact, the carry included.
+        dx.sum *= kx;
+        dx.carry *= kx;
+        dy.sum *= ky;
+        dy.carry *= ky;
     }
     if (!countsAllowFit(nx, ny, 2, TbnRegOnePoint))
         return;
@@ -465,6 +496,8 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
             double x, y;
             if (!read(i, x, y))
                 continue;
+            x *= kx;
+            y *= ky;
             const double u = x - mx;
             const double v = y - my;
             sxx.add(u * u);
@@ -478,6 +511,8 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
             Pair r{p.row, 0, 0, p.fx, p.fy};
             if (!read(i, r.x, r.y))
                 continue;
+            r.x *= kx;
+            r.y *= ky;
             if (r.fx != 0) {
                 const double d = r.x - mx;
                 sxx.add(r.fx * d * d);
@@ -494,14 +529,17 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
             }
         }
     }
+    // In the units: the correlation needs no scaling back, the slope one factor.
     const double cov = sxy.value() / n;
     const double varx = sxx.value() / n;
     const double vary = syy.value() / n;
     m_fit.c = cov / std::sqrt(varx) / std::sqrt(vary);
-    m_fit.b = cov / varx;
-    m_fit.a = my - m_fit.b * mx;
-    m_fit.covariance = cov;
-    m_fit.sumOfProducts = products.value();
+    m_fit.b = cov / varx * kx / ky;
+    m_fit.a = my / ky - m_fit.b * (mx / kx);
+    // A covariance or a sum of products beyond the range of a double is missing.
+    const auto inRange = [](double v) { return std::isinf(v) ? Tbn_MISSING_VALUE : v; };
+    m_fit.covariance = inRange(cov / kx / ky);
+    m_fit.sumOfProducts = inRange(products.value() / kx / ky);
 }
 
 void TabulonTwoColumnData::fitLinear()
@@ -537,12 +575,22 @@ void TabulonTwoColumnData::fitQuadratic()
     // Least squares in the centred and scaled variable u = (x - m) / s, where the
     // normal equations are well conditioned; then back to powers of x.
     const double m = sx / w;
-    double ss = 0;
+    // The spread in units of a power of two near the largest deviation, so that the
+    // squares of deviations near the ends of the double range stay within it.
+    TbnLargestMagnitude largest;
     for (const Pair &r : m_pairs) {
         if (r.fx != 0 && r.fy != 0)
-            ss += r.fx * (r.x - m) * (r.x - m);
+            largest.add(r.x - m);
     }
-    double s = std::sqrt(ss / w);
+    const double k = largest.binaryScale();
+    double ss = 0;
+    for (const Pair &r : m_pairs) {
+        if (r.fx != 0 && r.fy != 0) {
+            const double d = (r.x - m) * k;
+            ss += r.fx * d * d;
+        }
+    }
+    double s = std::sqrt(ss / w) / k;
     if (!(s > 0))
         s = 1; // all x equal: the system below is singular
 

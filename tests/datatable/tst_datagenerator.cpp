@@ -10,6 +10,7 @@
 
 #include "kvdatageneratordlg.h"
 #include "kvpagerandice.h"
+#include "kvpagerandistributions.h"
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatagentoolbar.h"
@@ -446,14 +447,59 @@ private slots:
         QTest::newRow("cycle length -3") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=-3" } << cycle;
         QTest::newRow("cycle length 20000") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=20000" } << cycle;
         QTest::newRow("normal, count 1e12") << "KvPageRandNormal" << QStringList{ "numberTrials=1e12" }
-                                            << "must be a plain number, such as 50";
+                                            << "\"Number of Trials\" must hold a number";
         QTest::newRow("low x above high x") << "KvPageRandBivariate" << QStringList{ "low=10", "high=0" }
                                             << "Low x must be less than high x";
         QTest::newRow("negative r") << "KvPageRandBivariate" << QStringList{ "r=-0.5" }
                                     << "target r must be above 0";
         QTest::newRow("poisson mean beyond the largest") << "KvPageRandPoisson" << QStringList{ "successes=2000000000" }
                                                          << "from 0 to 1000000000";
-        QTest::newRow("no values asked") << "KvPageRandBetween" << QStringList{ "numberTrials=0" } << "at least 1";
+        // Fields that hold no number, are empty, or give a size the distribution cannot
+        // have: the page names the field, and nothing is drawn.
+        const QString trials = QStringLiteral("The field \"Number of Trials\"");
+        const QString noNumber = QStringLiteral(" must hold a number (decimals written with \".\")");
+        const QString empty = QStringLiteral(" is empty: it must hold a number.");
+        QTest::newRow("no values asked") << "KvPageRandBetween" << QStringList{ "numberTrials=0" }
+                                         << trials + " must hold a number above 0.";
+        QTest::newRow("count -3") << "KvPageRandPoisson" << QStringList{ "numberTrials=-3" }
+                                  << trials + " must hold a number above 0.";
+        QTest::newRow("normal, count abc") << "KvPageRandNormal" << QStringList{ "numberTrials=abc" }
+                                           << trials + noNumber + "; \"abc\" is not one.";
+        QTest::newRow("equally likely, count abc") << "KvPageRandBetween" << QStringList{ "numberTrials=abc" }
+                                                   << trials + noNumber;
+        QTest::newRow("poisson, count ten") << "KvPageRandPoisson" << QStringList{ "successes=3", "numberTrials=ten" }
+                                            << trials + noNumber + "; \"ten\" is not one.";
+        QTest::newRow("poisson mean ten") << "KvPageRandPoisson" << QStringList{ "successes=ten" }
+                                          << "The field \"Average Number of Successes\"" + noNumber;
+        QTest::newRow("equally likely, count cleared") << "KvPageRandBetween" << QStringList{ "numberTrials=" }
+                                                       << trials + empty;
+        QTest::newRow("poisson mean cleared") << "KvPageRandPoisson" << QStringList{ "successes=" }
+                                              << "The field \"Average Number of Successes\"" + empty;
+        QTest::newRow("normal mean of blanks") << "KvPageRandNormal" << QStringList{ "mean=   " }
+                                               << "The field \"Mean\"" + empty;
+        QTest::newRow("bernoulli with the other decimal point")
+            << "KvPageRandBernoulli" << QStringList{ "probability=0,5" }
+            << "The field \"Probability of Success for Each Trial\"" + noNumber + "; \"0,5\" is not one.";
+        const QString sizes = QStringLiteral(" must hold a number of 0 or more.");
+        QTest::newRow("hypergeometric all negative")
+            << "KvPageRandHyperGeometric" << QStringList{ "population=-10", "success=-5", "drawn=-5", "numberTrials=20" }
+            << "The field \"Total Number of Items (N)\"" + sizes;
+        QTest::newRow("hypergeometric successes -5")
+            << "KvPageRandHyperGeometric" << QStringList{ "population=10", "success=-5", "numberTrials=20" }
+            << "The field \"Number of Items Representing a Success (m)\"" + sizes;
+        QTest::newRow("hypergeometric drawn -3")
+            << "KvPageRandHyperGeometric" << QStringList{ "drawn=-3", "numberTrials=20" }
+            << "The field \"Number of Items Drawn per Trial (n)\"" + sizes;
+        // Still refused by the formula: more successes than items.
+        QTest::newRow("hypergeometric successes 11 of 10")
+            << "KvPageRandHyperGeometric" << QStringList{ "success=11" }
+            << "must not exceed the total number of items";
+        QTest::newRow("bivariate r abc") << "KvPageRandBivariate" << QStringList{ "r=abc" }
+                                         << "The field \"Target r (absolute value)\"" + noNumber;
+        QTest::newRow("time series cycle cleared") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=" }
+                                                   << "The field \"Cycle Length\"" + empty;
+        QTest::newRow("dice count abc") << "KvPageRandDice" << QStringList{ "numberTrials=abc" }
+                                        << trials + noNumber;
     }
 
     void nothingMadeKeepsTheColumns()
@@ -491,6 +537,27 @@ private slots:
         QVERIFY2(answers.messages().first().contains("Nothing was generated, so column A was left as it was."),
                  qPrintable(answers.messages().first()));
         QVERIFY2(answers.messages().first().contains(reason), qPrintable(answers.messages().first()));
+    }
+
+    // OK on a page whose field holds no number says why and keeps the dialog open with
+    // what was typed; once the field holds a number OK closes it.
+    void okOnAFieldWithoutANumberKeepsTheDialog()
+    {
+        KvDataGeneratorDlg dialog(KvDataGeneratorDlg::StartDistribution, -1, 0);
+        auto *poisson = pageOf<KvPageRandPoisson>(dialog);
+        dialog.setCurrentPage(poisson);
+        edit(poisson, "successes")->setText("ten");
+        TbnTest::DialogResponder answers;
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("\"Average Number of Successes\""),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(edit(poisson, "successes")->text(), QString("ten"));
+        edit(poisson, "successes")->setText("3");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(answers.messages().size(), 1);
     }
 
     // A number of values of 2.5 fills three rows on the pages whose functions compare

@@ -9,6 +9,7 @@
 
 #include "kvdatageneratordlg.h"
 #include "kvpagerandice.h"
+#include "kvpagerandistributions.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
@@ -70,6 +71,42 @@ private slots:
             QVERIFY(v >= 2 && v <= 12);
         }
         QCOMPARE(table.cellText(50, 2), QString());
+    }
+
+    // A field is read by the comma's rules: "0,3" is a probability, "0.3" no number (the
+    // formula reader would take it apart); the page refuses it and names the field.
+    void fieldsReadByTheComma_data()
+    {
+        QTest::addColumn<QString>("probability");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("comma") << "0,3" << false;
+        QTest::newRow("point") << "0.3" << true;
+    }
+
+    void fieldsReadByTheComma()
+    {
+        QFETCH(QString, probability);
+        QFETCH(bool, refused);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        TbnTest::DialogResponder answers;
+        answers.setExecHandler([probability](QDialog *d) {
+            auto *dialog = qobject_cast<KvDataGeneratorDlg *>(d);
+            auto *bernoulli = pageOf<KvPageRandBernoulli>(*dialog);
+            dialog->setCurrentPage(bernoulli);
+            bernoulli->findChild<QLineEdit *>("probability")->setText(probability);
+            bernoulli->findChild<QLineEdit *>("numberTrials")->setText("5");
+            return int(QDialog::Accepted);
+        });
+        table.generatePDF();
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(table.cellText(r, 0).isEmpty(), refused);
+        QCOMPARE(answers.messages().size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(answers.messages().first().contains(
+                         "\"Probability of Success for Each Trial\" must hold a number (decimals written with \",\")"),
+                     qPrintable(answers.messages().first()));
     }
 };
 

@@ -140,6 +140,44 @@ private slots:
         QVERIFY(std::fabs(r.sumOfProducts - 66) < 1e-12);     // Σxy
     }
 
+    // A line through values near the ends of the double range: the squares and products
+    // pass it, the fit does not. y = 3 + 2x exactly (3 is lost beside 1e300, so only
+    // the slope and r are checked there); the covariance 2 x 6.25e599 and the sum of
+    // products 2 x 2.5e600 do not fit a double and are missing.
+    void linearFitNearTheEndsOfTheRange_data()
+    {
+        QTest::addColumn<QVector<double>>("x");
+        QTest::addColumn<double>("covariance");
+        QTest::addColumn<double>("sumOfProducts");
+        QTest::newRow("1e300") << QVector<double>{ 1e300, -1e300, 5e299, -5e299 } << Tbn_MISSING_VALUE
+                               << Tbn_MISSING_VALUE;
+        // Squares near 1e-600 vanish; the covariance 2 x 6.25e-601 is also below a double.
+        QTest::newRow("1e-300") << QVector<double>{ 1e-300, -1e-300, 5e-301, -5e-301 } << 0.0 << 0.0;
+    }
+
+    void linearFitNearTheEndsOfTheRange()
+    {
+        QFETCH(QVector<double>, x);
+        QFETCH(double, covariance);
+        QFETCH(double, sumOfProducts);
+        Page page;
+        for (int r = 0; r < x.size(); ++r) {
+            page.cols[A].setText(r, QString::number(x.at(r), 'E', 16));
+            page.cols[B].setText(r, QString::number(2 * x.at(r), 'E', 16));
+        }
+        const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QVERIFY2(std::fabs(r.b - 2) < 1e-12, qPrintable(QString::number(r.b, 'g', 17)));
+        QVERIFY2(std::fabs(r.c - 1) < 1e-12, qPrintable(QString::number(r.c, 'g', 17)));
+        QVERIFY2(std::fabs(r.a) <= 1e-12 * std::fabs(x.first()), qPrintable(QString::number(r.a, 'g', 17)));
+        QCOMPARE(r.covariance, covariance);
+        QCOMPARE(r.sumOfProducts, sumOfProducts);
+
+        // The quadratic fit through the same points: y = 2x, no curve.
+        const TbnRegressionResult q = page.two.computeRegression(A, B, Tbn_REG_QUAD);
+        QVERIFY2(std::fabs(q.b - 2) < 1e-9, qPrintable(QString::number(q.b, 'g', 17)));
+    }
+
     // Frequencies weigh the pairs; when the two differ the larger whole part counts.
     void frequenciesWeighPairs()
     {

@@ -244,8 +244,8 @@ private slots:
         QTest::newRow("poisson negative") << "RANDPOISSON(-1,10)" << M << M;
         QTest::newRow("geometric p = 1") << "RANDGEOMETRIC(1,10)" << 1.0 << 1.0;
         QTest::newRow("geometric p = 0") << "RANDGEOMETRIC(0,10)" << M << M;
-        // Almost every count of failures saturates; the count of trials must not wrap.
-        QTest::newRow("geometric tiny p") << "RANDGEOMETRIC(0.0000000001,10)" << 1.0 << double(INT_MAX);
+        // The waits run to about 21.5 / p (the longest a draw of the stream gives).
+        QTest::newRow("geometric tiny p") << "RANDGEOMETRIC(0.0000000001,10)" << 1.0 << 2.2e11;
         QTest::newRow("binomial certain") << "RANDBINOMIAL(10,1,10)" << 10.0 << 10.0;
         QTest::newRow("binomial p < 0") << "RANDBINOMIAL(10,-0.1,10)" << M << M;
         QTest::newRow("bernoulli") << "RANDBERNOULLI(0.5,10)" << 0.0 << 1.0;
@@ -334,6 +334,53 @@ private slots:
         QVERIFY2(std::fabs(s - sd) < 4 * sd / std::sqrt(2.0 * rows), qPrintable(QString("sd %1").arg(s, 0, 'f', 3)));
     }
 
+    // Draws whose values pass the int range keep their distribution: nothing is cut to
+    // 2147483647. The mean lies within four standard errors of the distribution's.
+    void drawsPastTheIntRange_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("sd");
+        // geometric trials: 1 / p and sqrt(1 - p) / p
+        QTest::newRow("geometric p 1e-9") << "RANDGEOMETRIC(0.000000001,10000)" << 1e9 << std::sqrt(1 - 1e-9) / 1e-9;
+        QTest::newRow("geometric p 2e-10") << "RANDGEOMETRIC(0.0000000002,10000)" << 5e9 << std::sqrt(1 - 2e-10) / 2e-10;
+        // 1 - p is 1 in a double: the chance of success must not be lost to rounding.
+        QTest::newRow("geometric p 1e-20")
+            << "RANDGEOMETRIC(0.00000000000000000001,10000)" << 1e20 << 1e20;
+        // k dice of f faces: k (f + 1) / 2 and sqrt(k (f^2 - 1) / 12)
+        const double f = 1e9;
+        QTest::newRow("three dice of a billion faces") << "DICEROLL(1000000000,1000000000,1000000000,0,0,0,10000)"
+                                                       << 3 * (f + 1) / 2 << std::sqrt(3 * (f * f - 1) / 12);
+        QTest::newRow("six dice of a billion faces")
+            << "DICEROLL(1000000000,1000000000,1000000000,1000000000,1000000000,1000000000,10000)"
+            << 6 * (f + 1) / 2 << std::sqrt(6 * (f * f - 1) / 12);
+    }
+
+    void drawsPastTheIntRange()
+    {
+        QFETCH(QString, formula);
+        QFETCH(double, mean);
+        QFETCH(double, sd);
+        Page page;
+        TabulonEvaluate ev;
+        ev.randomStreams.putSeed(1390019);
+        const int rows = 10000;
+        const QVector<double> values = evaluateRows(ev, formula, page, rows);
+        QCOMPARE(ev.noValueReason, QString());
+        double sum = 0;
+        double largest = 0;
+        for (double v : values) {
+            QVERIFY(v != M);
+            QVERIFY2(v != double(INT_MAX), qPrintable(formula));
+            QVERIFY(v >= 1 && v == std::trunc(v));
+            sum += v;
+            largest = std::max(largest, v);
+        }
+        const double m = sum / rows;
+        QVERIFY2(std::fabs(m - mean) < 4 * sd / std::sqrt(double(rows)), qPrintable(QString("mean %1").arg(m, 0, 'g', 10)));
+        QVERIFY(largest > double(INT_MAX));
+    }
+
     // Sizes beyond those drawn exactly are refused, never cut: no row gets a value and
     // the evaluator says why.
     void sizesBeyondTheLargestAreRefused_data()
@@ -348,6 +395,10 @@ private slots:
         QTest::newRow("between") << "RANDBETWEEN(1,3000000000,10)" << "from -1000000000 to 1000000000";
         QTest::newRow("probability") << "RANDBERNOULLI(1.5,10)" << "probability of success must lie from 0 to 1";
         QTest::newRow("no values") << "RANDPOISSON(3,0)" << "at least 1";
+        // A wait beyond the largest double is no count at all.
+        QTest::newRow("geometric p 1e-320")
+            << QStringLiteral("RANDGEOMETRIC(0.%1,10)").arg(QString(319, QLatin1Char('0')) + QLatin1Char('1'))
+            << "too small to draw from";
     }
 
     void sizesBeyondTheLargestAreRefused()

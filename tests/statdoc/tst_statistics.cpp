@@ -552,6 +552,102 @@ private slots:
         QCOMPARE(b.meanAbsoluteDeviation, 2.0 / 3.0);
     }
 
+    // Values near the ends of the double range whose spread still fits in one: the
+    // moments are numbers, and only those beyond the range (the variance and sum of
+    // squares of 1e300-sized values) are missing. Worked by hand: for +-1e300 and
+    // +-5e299 the mean is 0, the squares add to 2.5e600, so the population SD is
+    // sqrt(6.25e599) = 2.5e299 sqrt(10) and the sample SD sqrt(2.5e600 / 3).
+    void momentsNearTheEndsOfTheRange_data()
+    {
+        QTest::addColumn<QList<double>>("values");      // class bounds in pairs when grouped
+        QTest::addColumn<QList<double>>("frequencies"); // empty: every value once
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("populationSD");
+        QTest::addColumn<double>("sampleSD");
+        QTest::addColumn<double>("meanDeviation");
+        QTest::addColumn<double>("sum");
+        QTest::addColumn<double>("variance");
+        QTest::addColumn<double>("sumOfSquares");
+        const double M = Tbn_MISSING_VALUE;
+        QTest::newRow("1e300 typed as digits")
+            << QList<double>{ 1e300, -1e300, 5e299, -5e299 } << QList<double>{} << false << 0.0
+            << 2.5e299 * std::sqrt(10.0) << 1e300 * std::sqrt(2.5 / 3) << 7.5e299 << 0.0 << M << M;
+        // 1e300 once and -5e299 three times: mean -1.25e299; deviations 1.125e300 and
+        // -3.75e299 give squares 1.265625e600 + 3 x 1.40625e599 = 1.6875e600.
+        QTest::newRow("weighted 1e300")
+            << QList<double>{ 1e300, -5e299 } << QList<double>{ 1, 3 } << false << -1.25e299
+            << std::sqrt(4.21875e599) << 7.5e299 << 5.625e299 << -5e299 << M << M;
+        // Class midpoints -1e300 and 1e300.
+        QTest::newRow("grouped 1e300")
+            << QList<double>{ -1.5e300, -5e299, 5e299, 1.5e300 } << QList<double>{ 1, 1 } << true << 0.0
+            << 1e300 << 1e300 * std::sqrt(2.0) << 1e300 << 0.0 << M << M;
+        // The squares (about 1e-600) vanish in a double; the SDs do not.
+        QTest::newRow("1e-300") << QList<double>{ 1e-300, -1e-300, 5e-301, -5e-301 } << QList<double>{}
+                                << false << 0.0 << 2.5e-301 * std::sqrt(10.0) << 1e-300 * std::sqrt(2.5 / 3)
+                                << 7.5e-301 << 0.0 << 0.0 << 0.0;
+    }
+
+    void momentsNearTheEndsOfTheRange()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QList<double>, frequencies);
+        QFETCH(bool, grouped);
+        TabulonColumn3 col;
+        // Typed as a teacher would: digits for large numbers, an exponent for small ones.
+        const auto typed = [](double v) {
+            return std::fabs(v) >= 1 ? QString::number(v, 'f', 0) : QString::number(v, 'E', 16);
+        };
+        if (grouped) {
+            col.setUserType(TbnColumnFrequency);
+            col.partnerType = TbnColumnGroup;
+            for (int i = 0; 2 * i + 1 < values.size(); ++i) {
+                col.setInterval(i, values.at(2 * i), values.at(2 * i + 1));
+                col.setFrequency(i, frequencies.at(i));
+            }
+        } else {
+            for (int i = 0; i < values.size(); ++i)
+                col.setText(i, typed(values.at(i)));
+            for (int i = 0; i < frequencies.size(); ++i)
+                col.setFrequency(i, frequencies.at(i));
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        const auto near = [](double actual, double expected) {
+            if (expected == 0 || tbnIsMissing(expected))
+                return actual == expected;
+            return std::fabs(actual - expected) <= 1e-12 * std::fabs(expected);
+        };
+        const auto text = [](double v) { return QString::number(v, 'g', 17); };
+        QFETCH(double, mean);
+        QFETCH(double, populationSD);
+        QFETCH(double, sampleSD);
+        QFETCH(double, meanDeviation);
+        QFETCH(double, sum);
+        QFETCH(double, variance);
+        QFETCH(double, sumOfSquares);
+        QVERIFY2(near(col.mean, mean), qPrintable(text(col.mean)));
+        QVERIFY2(near(col.populationSD, populationSD), qPrintable(text(col.populationSD)));
+        QVERIFY2(near(col.sampleSD, sampleSD), qPrintable(text(col.sampleSD)));
+        QVERIFY2(near(col.meanAbsoluteDeviation, meanDeviation), qPrintable(text(col.meanAbsoluteDeviation)));
+        QVERIFY2(near(col.sum, sum), qPrintable(text(col.sum)));
+        QVERIFY2(near(col.variance, variance), qPrintable(text(col.variance)));
+        QVERIFY2(near(col.sumOfSquares, sumOfSquares), qPrintable(text(col.sumOfSquares)));
+
+        // The statistics table shows numbers, and no number for what does not fit.
+        const QStringList shown = col.statisticValues(0);
+        QCOMPARE(shown.at(7), formatNumber(col.populationSD, 8));
+        QCOMPARE(shown.at(8), formatNumber(col.sampleSD, 8));
+        for (int i : { 2, 7, 8, 13, 16, 17, 18 }) {
+            QVERIFY2(!shown.at(i).contains(QLatin1String("nan"), Qt::CaseInsensitive)
+                         && !shown.at(i).contains(QLatin1String("inf"), Qt::CaseInsensitive)
+                         && !shown.at(i).startsWith(QLatin1String("1000000000001")),
+                     qPrintable(QString("%1: %2").arg(i).arg(shown.at(i))));
+        }
+        if (tbnIsMissing(variance))
+            QCOMPARE(shown.at(13), QString("Not Available"));
+    }
+
     void geometricMean_data()
     {
         QTest::addColumn<QList<double>>("data");
