@@ -265,6 +265,8 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
     KvOleContainerLink *link = containerLink;
     if (!link || !templ)
         return;
+    if (interceptRequest && interceptRequest(payload))
+        return;
     QDataStream in(payload);
     in.setVersion(frameVersion);
     quint8 code = 0;
@@ -354,6 +356,18 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
         link->reply(KvOleReply::Done, id, false, QStringLiteral("The request is not known."));
         break;
     }
+}
+
+void KvOleTemplateServer::refuseRequest(const QByteArray &payload, const QString &why)
+{
+    if (!containerLink)
+        return;
+    QDataStream in(payload);
+    in.setVersion(frameVersion);
+    quint8 code = 0;
+    qint32 id = -1;
+    in >> code >> id;
+    refuse(containerLink, KvOleRequest(code), id, why);
 }
 
 // Container link

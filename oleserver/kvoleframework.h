@@ -224,6 +224,11 @@ public:
 
     // Handles one request frame's payload (public for tests).
     void handleRequest(const QByteArray &payload);
+    // Asked before every request is acted on; a request it has answered itself (true)
+    // goes no further.
+    std::function<bool(const QByteArray &payload)> interceptRequest;
+    // Answers the request with a refusal of its kind, saying why.
+    void refuseRequest(const QByteArray &payload, const QString &why);
 
 private:
     QString clsid;
