@@ -402,6 +402,16 @@ void KvMainWindow::extractFromWordOLE()
     }
     const QString ini = folder + QLatin1String(appExtension) + QStringLiteral("Extract.ini");
     const QString finished = folder + QLatin1String(appExtension) + QStringLiteral("ExtractFinished.ini");
+    // The extraction's files have fixed names: one extraction at a time, or one window
+    // would take (and remove) the other's.
+    KvExchangeLock extraction(ini + QStringLiteral(".lock"));
+    if (!extraction.acquire()) {
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              tr("Another Tabulon 3 window is extracting graphics from Word right "
+                                 "now. Try again when it has finished."),
+                              QMessageBox::Ok);
+        return;
+    }
     auto cleanUpFiles = [&] {
         if (KvExchangeFolder::isPlainName(exchangeName + QStringLiteral(".temp")))
             KvExchangeFolder::remove(folder + exchangeName + QStringLiteral(".temp"));
