@@ -320,6 +320,20 @@ bool KvMainWindow::writeBitmap()
 void KvMainWindow::greenTick()
 {
     if (oleMode == OleNone) {
+        // The picture handed to the word processor or the presentation program goes
+        // through one file of the exchange folder: while this window's script takes it,
+        // another window must not write its own picture there.
+        KvExchangeLock handOver;
+        if (connectKind == 1 || connectKind == 2) {
+            handOver.setPath(exchangeFilePath(QLatin1String(connectPictureFileName) + QStringLiteral(".lock")));
+            if (!handOver.acquire()) {
+                KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                                      tr("Another Tabulon 3 window is handing a picture over right "
+                                         "now. Try again when it has finished."),
+                                      QMessageBox::Ok);
+                return;
+            }
+        }
         if (greenTickCopy())
             runPasteScript();
         lower();

@@ -560,6 +560,26 @@ private slots:
         QCOMPARE(scripts, 1);
         QVERIFY(!QFile::exists(exchange("tndExtract.ini.lock")));
     }
+    void pictureHandOverIsOneAtATime()
+    {
+        TbnTest::DialogResponder answers;
+        Tabulon3 w;
+        w.setArguments({});
+        w.initialize();
+        w.connectKind = 1;
+        writeBytes(exchange("cvntemp.png"), "another's picture");
+        {
+            KvExchangeLock another(exchange("cvntemp.png.lock"));
+            QVERIFY(another.acquire());
+            w.greenTick();
+        }
+        QCOMPARE(fileBytes(exchange("cvntemp.png")), QByteArray("another's picture"));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(answers.messages().at(0).contains("handing a picture over"));
+        w.greenTick();
+        QVERIFY(fileBytes(exchange("cvntemp.png")).startsWith("\x89PNG"));
+        QVERIFY(!QFile::exists(exchange("cvntemp.png.lock")));
+    }
 
     // The extraction waits for the finished marker, at most a minute by its clock.
     void extractionWaitsForTheMarker()
