@@ -75,6 +75,20 @@ bool serverWaitsForAnswer(const QString &lockPath)
            && note != QByteArrayLiteral("closed");
 }
 
+// Takes the lock of files that one window at a time may use; while another window uses
+// them, says what it is doing (a phrase such as "is handing a picture over") and false.
+bool takeExchangeLock(QWidget *parent, KvExchangeLock &lock, const QString &doing)
+{
+    if (lock.acquire())
+        return true;
+    KvDialogSeam::message(parent, QMessageBox::Warning, QLatin1String(appName),
+                          KvMainWindow::tr("Another Tabulon 3 window %1 right now. Try again when "
+                                           "it has finished.")
+                              .arg(doing),
+                          QMessageBox::Ok);
+    return false;
+}
+
 // Removes an edit's files that no server waits for, unless a server holds them still (it
 // clears them itself once this editor has ended).
 void clearUnwaitedExchange(const QString &lockPath, const QStringList &files)
@@ -326,13 +340,8 @@ void KvMainWindow::greenTick()
         KvExchangeLock handOver;
         if (connectKind == 1 || connectKind == 2) {
             handOver.setPath(exchangeFilePath(QLatin1String(connectPictureFileName) + QStringLiteral(".lock")));
-            if (!handOver.acquire()) {
-                KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                                      tr("Another Tabulon 3 window is handing a picture over right "
-                                         "now. Try again when it has finished."),
-                                      QMessageBox::Ok);
+            if (!takeExchangeLock(this, handOver, KvMainWindow::tr("is handing a picture over")))
                 return;
-            }
         }
         if (greenTickCopy())
             runPasteScript();
@@ -419,13 +428,8 @@ void KvMainWindow::extractFromWordOLE()
     // The extraction's files have fixed names: one extraction at a time, or one window
     // would take (and remove) the other's.
     KvExchangeLock extraction(ini + QStringLiteral(".lock"));
-    if (!extraction.acquire()) {
-        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                              tr("Another Tabulon 3 window is extracting graphics from Word right "
-                                 "now. Try again when it has finished."),
-                              QMessageBox::Ok);
+    if (!takeExchangeLock(this, extraction, tr("is extracting graphics from Word")))
         return;
-    }
     auto cleanUpFiles = [&] {
         if (KvExchangeFolder::isPlainName(exchangeName + QStringLiteral(".temp")))
             KvExchangeFolder::remove(folder + exchangeName + QStringLiteral(".temp"));

@@ -27,6 +27,13 @@ KvOleReply replyTo(KvOleRequest request)
     }
 }
 
+// Reads what every request begins with: its code and the object id.
+void readHead(QDataStream &in, quint8 *code, qint32 *id)
+{
+    in.setVersion(frameVersion);
+    in >> *code >> *id;
+}
+
 // Refuses a request with the reply of its kind: a container reads every reply as a whole
 // frame of that kind, so a refusal carries the same fields as an answer, empty.
 void refuse(KvOleContainerLink *link, KvOleRequest request, qint32 id, const QString &why)
@@ -268,10 +275,9 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
     if (interceptRequest && interceptRequest(payload))
         return;
     QDataStream in(payload);
-    in.setVersion(frameVersion);
     quint8 code = 0;
     qint32 id = -1;
-    in >> code >> id;
+    readHead(in, &code, &id);
     const auto request = KvOleRequest(code);
     if (in.status() != QDataStream::Ok) {
         refuse(link, request, id, QStringLiteral("The request cannot be read."));
@@ -363,10 +369,9 @@ void KvOleTemplateServer::refuseRequest(const QByteArray &payload, const QString
     if (!containerLink)
         return;
     QDataStream in(payload);
-    in.setVersion(frameVersion);
     quint8 code = 0;
     qint32 id = -1;
-    in >> code >> id;
+    readHead(in, &code, &id);
     refuse(containerLink, KvOleRequest(code), id, why);
 }
 

@@ -153,6 +153,43 @@ class TestExchange : public QObject, TbnTest::ProcessFolders
         QCOMPARE(saved.streams.value("Contents"), after);
     }
 
+    // Starts the server of the stand-in, opens the object with the data and shows it; the
+    // stand-in editor has started when this returns.
+    void startEdit(TbnContainer &container, const StandIn &editor, qint32 id, const QByteArray &data)
+    {
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, id, data);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, id).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+    }
+
+    // An editor's window on the exchange files: the page titled before is retitled and the
+    // window closed; its one question is answered Yes (a file name, when asked, is
+    // saveAs). The window ends the program with 0; what it said comes back.
+    static QStringList closeEditorWindow(const QString &before, const QString &retitled,
+                                         const QString &saveAs = QString())
+    {
+        QList<int> exits;
+        KvProgramExit::setHook([&exits](int code) { exits << code; });
+        TbnTest::DialogResponder answers;
+        answers.queueMessage(QMessageBox::Yes);
+        if (!saveAs.isEmpty())
+            answers.setSaveFileAnswer(saveAs);
+        Tabulon3 window;
+        window.setArguments({"OLEEDIT", "TbnTemp"});
+        window.initialize();
+        window.show();
+        const QString title = window.document()->pageAt(0)->document()->options.title;
+        window.document()->pageAt(0)->document()->options.title = retitled;
+        const bool closed = window.close();
+        KvProgramExit::reset();
+        if (title != before || closed || exits != QList<int>{0})
+            return {QStringLiteral("the window showed \"%1\", closed %2, ended %3 times")
+                        .arg(title).arg(closed).arg(exits.size())};
+        return answers.messages();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(makeFolders()); }
     // Each exchange starts from an empty folder, whatever an earlier one left there.
@@ -385,37 +422,19 @@ private slots:
         const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
 
         TbnContainer container;
-        QVERIFY(container.start(editor.server, environment()));
-        open(container, 20, before);
-        QVERIFY(container.next().ok);
-        QVERIFY(show(container, 20).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        startEdit(container, editor, 20, before);
+        if (QTest::currentTestFailed())
+            return;
         container.server.closeWriteChannel();
         QVERIFY(!container.server.waitForFinished(1500));
         QByteArray note;
         QCOMPARE(KvExchangeLock::state(folder + "TbnTemp.lock", &note), KvExchangeLock::State::Held);
         QCOMPARE(note, QByteArray("closed"));
-        {
-            // The editor's window on the exchange files; the process the server watches is
-            // the stand-in, which ends with it.
-            QList<int> exits;
-            KvProgramExit::setHook([&exits](int code) { exits << code; });
-            TbnTest::DialogResponder answers;
-            answers.queueMessage(QMessageBox::Yes);
-            answers.setSaveFileAnswer(editor.file("kept.tnd"));
-            Tabulon3 window;
-            window.setArguments({"OLEEDIT", "TbnTemp"});
-            window.initialize();
-            window.show();
-            QCOMPARE(window.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
-            window.document()->pageAt(0)->document()->options.title = "Kept";
-            QVERIFY(!window.close());
-            KvProgramExit::reset();
-            QCOMPARE(exits, QList<int>{0});
-            QCOMPARE(answers.messages().size(), 1);
-            QVERIFY2(answers.messages().at(0).contains("can no longer be returned"),
-                     qPrintable(answers.messages().at(0)));
-        }
+        // The editor's window on the exchange files; the process the server watches is the
+        // stand-in, which ends with it.
+        const QStringList told = closeEditorWindow("Before", "Kept", editor.file("kept.tnd"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.at(0).contains("can no longer be returned"), qPrintable(told.at(0)));
         QCOMPARE(firstPageTitle(editor.file("kept.tnd")), QStringLiteral("Kept"));
         QVERIFY(!QFile::exists(folder + "tndolestatus.txt"));
         QCOMPARE(container.server.state(), QProcess::Running);
@@ -439,29 +458,13 @@ private slots:
         const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
 
         TbnContainer container;
-        QVERIFY(container.start(editor.server, environment()));
-        open(container, 20, before);
-        QVERIFY(container.next().ok);
-        QVERIFY(show(container, 20).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        startEdit(container, editor, 20, before);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QDir().mkdir(folder + "tndolestatus.txt"));
-        {
-            QList<int> exits;
-            KvProgramExit::setHook([&exits](int code) { exits << code; });
-            TbnTest::DialogResponder answers;
-            answers.queueMessage(QMessageBox::Yes);
-            Tabulon3 window;
-            window.setArguments({"OLEEDIT", "TbnTemp"});
-            window.initialize();
-            window.show();
-            QCOMPARE(window.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
-            window.document()->pageAt(0)->document()->options.title = "Not returned";
-            QVERIFY(!window.close());
-            KvProgramExit::reset();
-            QCOMPARE(exits, QList<int>{0});
-            QCOMPARE(answers.messages().size(), 1);
-            QVERIFY(answers.messages().at(0).contains("close the editor without returning the graph"));
-        }
+        const QStringList told = closeEditorWindow("Before", "Not returned");
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.at(0).contains("close the editor without returning the graph"));
         writeBytes(editor.file("quit"), "");
         QVERIFY(!QFile::exists(folder + "TbnTemp.temp"));
         QVERIFY(!QFile::exists(folder + "TbnTemp.bmp"));
