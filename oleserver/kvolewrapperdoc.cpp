@@ -198,25 +198,27 @@ void KvOleWrapperDoc::OnShowDocument(bool show)
             reportError(another);
         return;
     }
+    // The exchange document holds this object's data (none for a new object, which the
+    // editor starts afresh). The editor is started only on what was written whole.
+    const QString path = exchangeDocumentPath();
+    if (path.isEmpty()) {
+        reportError(QStringLiteral("The exchange folder cannot be used."));
+        return;
+    }
     // The exchange files become this server's until the edit is over: another server's
     // edit, whose answer may not have been taken yet, keeps them.
     QString why;
     if (!app->holdExchange(&why)) {
-        reportError(another);
+        if (KvExchangeLock::state(app->exchangeLock.path()) == KvExchangeLock::State::Held)
+            reportError(another);
+        else
+            reportError(QStringLiteral("%1 cannot be used: %2").arg(app->exchangeLock.path(), why));
         return;
     }
     // What is there now was left by an earlier edit; none of it is this edit's answer.
     const QString folder = serverTempFolder();
     KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::statusFileName));
     KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::exchangeBaseName) + QStringLiteral(".bmp"));
-    // The exchange document holds this object's data (none for a new object, which the
-    // editor starts afresh). The editor is started only on what was written whole.
-    const QString path = exchangeDocumentPath();
-    if (path.isEmpty()) {
-        app->releaseExchange();
-        reportError(QStringLiteral("The exchange folder cannot be used."));
-        return;
-    }
     if (nativeData.isEmpty()) {
         if (!KvExchangeFolder::remove(path)) {
             reportError(QStringLiteral("%1 cannot be removed: %2")
