@@ -62,6 +62,46 @@ QString numberedFileName(const QString &documentPath, int n)
 // event loop.
 int closeRequestPipe[2] = {-1, -1};
 
+// The server keeps the exchange files to itself while it waits for this editor's answer,
+// by a lock beside them. It notes on that lock when its container has closed; a lock file
+// that no one holds any more was left by a server that ended without letting go. Either
+// way no one waits for the graph. (Without a lock file the answer is given as ever.)
+bool serverWaitsForAnswer(const QString &lockPath)
+{
+    if (lockPath.isEmpty() || KvExchangeFolder::entryKind(lockPath) == KvExchangeFolder::Entry::Missing)
+        return true;
+    QByteArray note;
+    return KvExchangeLock::state(lockPath, &note) == KvExchangeLock::State::Held
+           && note != QByteArrayLiteral("closed");
+}
+
+// Takes the lock of files that one window at a time may use; while another window uses
+// them, says what it is doing (a phrase such as "is handing a picture over") and false.
+bool takeExchangeLock(QWidget *parent, KvExchangeLock &lock, const QString &doing)
+{
+    if (lock.acquire())
+        return true;
+    KvDialogSeam::message(parent, QMessageBox::Warning, QLatin1String(appName),
+                          KvMainWindow::tr("Another Tabulon 3 window %1 right now. Try again when "
+                                           "it has finished.")
+                              .arg(doing),
+                          QMessageBox::Ok);
+    return false;
+}
+
+// Removes an edit's files that no server waits for, unless a server holds them still (it
+// clears them itself once this editor has ended).
+void clearUnwaitedExchange(const QString &lockPath, const QStringList &files)
+{
+    KvExchangeLock lock(lockPath);
+    if (!lock.acquire())
+        return;
+    for (const QString &file : files)
+        if (!file.isEmpty())
+            KvExchangeFolder::remove(file);
+    lock.release();
+}
+
 extern "C" void onCloseRequest(int)
 {
     const char byte = 1;
@@ -294,6 +334,15 @@ bool KvMainWindow::writeBitmap()
 void KvMainWindow::greenTick()
 {
     if (oleMode == OleNone) {
+        // The picture handed to the word processor or the presentation program goes
+        // through one file of the exchange folder: while this window's script takes it,
+        // another window must not write its own picture there.
+        KvExchangeLock handOver;
+        if (connectKind == 1 || connectKind == 2) {
+            handOver.setPath(exchangeFilePath(QLatin1String(connectPictureFileName) + QStringLiteral(".lock")));
+            if (!takeExchangeLock(this, handOver, KvMainWindow::tr("is handing a picture over")))
+                return;
+        }
         if (greenTickCopy())
             runPasteScript();
         lower();
@@ -304,6 +353,24 @@ void KvMainWindow::greenTick()
     // server takes the result as soon as it sees "UP". What fails has been told; the user
     // may then close without returning the graph.
     const QString path = exchangeFilePath(exchangeName + QStringLiteral(".temp"));
+    const QString lockPath = exchangeFilePath(exchangeName + QStringLiteral(".lock"));
+    if (!serverWaitsForAnswer(lockPath)) {
+        // Returned, the graph would go nowhere: the teacher is told and may keep it.
+        const int answer = KvDialogSeam::message(
+            this, QMessageBox::Warning, QLatin1String(appName),
+            tr("The document this graph is embedded in has been closed, so the graph can no "
+               "longer be returned to it.\n\nDo you want to save the graph as a document of "
+               "its own before the editor closes?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !fileSaveAs()))
+            return;
+        // A server that waits for this editor clears the exchange files when it has
+        // ended; where none waits any more, they are cleared here.
+        clearUnwaitedExchange(lockPath, {exchangeFilePath(exchangeName + QStringLiteral(".temp")),
+                                         exchangeFilePath(exchangeName + QStringLiteral(".bmp"))});
+        KvProgramExit::now(0);
+        return;
+    }
     if (path.isEmpty() || !exchangeTargetUsable(path)) {
         offerCloseWithoutReturning(path.isEmpty() ? tr("The exchange document cannot be written.") : QString());
         return;
@@ -320,6 +387,15 @@ void KvMainWindow::redCross()
     if (oleMode == OleNone) {
         editCopy();
         lower();
+        return;
+    }
+    const QString lockPath = exchangeFilePath(exchangeName + QStringLiteral(".lock"));
+    if (!serverWaitsForAnswer(lockPath)) {
+        // No one would read the answer: the edit's files go, where no server waits to
+        // clear them itself.
+        clearUnwaitedExchange(lockPath, {exchangeFilePath(exchangeName + QStringLiteral(".temp")),
+                                         exchangeFilePath(exchangeName + QStringLiteral(".bmp"))});
+        KvProgramExit::now(0);
         return;
     }
     returnToServer(false);
@@ -349,6 +425,11 @@ void KvMainWindow::extractFromWordOLE()
     }
     const QString ini = folder + QLatin1String(appExtension) + QStringLiteral("Extract.ini");
     const QString finished = folder + QLatin1String(appExtension) + QStringLiteral("ExtractFinished.ini");
+    // The extraction's files have fixed names: one extraction at a time, or one window
+    // would take (and remove) the other's.
+    KvExchangeLock extraction(ini + QStringLiteral(".lock"));
+    if (!takeExchangeLock(this, extraction, tr("is extracting graphics from Word")))
+        return;
     auto cleanUpFiles = [&] {
         if (KvExchangeFolder::isPlainName(exchangeName + QStringLiteral(".temp")))
             KvExchangeFolder::remove(folder + exchangeName + QStringLiteral(".temp"));

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,4 +203,125 @@ bool KvExchangeFolder::createExclusive(const QString &path, const QByteArray &by
 bool KvExchangeFolder::remove(const QString &path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+// Lock
+
+KvExchangeLock::KvExchangeLock(const QString &path) : file(path) {}
+
+KvExchangeLock::~KvExchangeLock()
+{
+    release();
+}
+
+void KvExchangeLock::setPath(const QString &path)
+{
+    if (path == file)
+        return;
+    release();
+    file = path;
+}
+
+bool KvExchangeLock::acquire(QString *error)
+{
+    if (fd >= 0)
+        return true;
+    if (file.isEmpty()) {
+        setError(error, QCoreApplication::translate("KvExchangeFolder", "the exchange folder cannot be used"));
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(file);
+    // A holder removes the file before it lets go: a lock taken on a file that is no
+    // longer under the name is worth nothing, and the name is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int handle = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (handle < 0) {
+            setError(error, errno == ELOOP ? QCoreApplication::translate("KvExchangeFolder", "it is a link")
+                                           : systemError(errno));
+            return false;
+        }
+        struct stat held;
+        if (::fstat(handle, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+            setError(error, QCoreApplication::translate("KvExchangeFolder", "it is not a file of yours"));
+            ::close(handle);
+            return false;
+        }
+        int locked;
+        do
+            locked = ::flock(handle, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int code = errno;
+            ::close(handle);
+            setError(error, code == EWOULDBLOCK
+                                ? QCoreApplication::translate("KvExchangeFolder", "another program uses it")
+                                : systemError(code));
+            return false;
+        }
+        struct stat named;
+        if (::lstat(native.constData(), &named) == 0 && named.st_dev == held.st_dev
+            && named.st_ino == held.st_ino) {
+            fd = handle;
+            setNote(QByteArray());
+            return true;
+        }
+        ::close(handle);
+    }
+    setError(error, QCoreApplication::translate("KvExchangeFolder", "another program uses it"));
+    return false;
+}
+
+void KvExchangeLock::release()
+{
+    if (fd < 0)
+        return;
+    // Removed while still held, so that no one takes a lock on a file that is going.
+    ::unlink(QFile::encodeName(file).constData());
+    ::close(fd);
+    fd = -1;
+}
+
+bool KvExchangeLock::setNote(const QByteArray &note)
+{
+    if (fd < 0)
+        return false;
+    QByteArray text = QByteArray::number(qlonglong(::getpid()));
+    if (!note.isEmpty())
+        text += ' ' + note;
+    text += '\n';
+    return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, text);
+}
+
+KvExchangeLock::State KvExchangeLock::state(const QString &path, QByteArray *note)
+{
+    if (note)
+        note->clear();
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return State::Free;
+    struct stat info;
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(handle);
+        return State::Free;
+    }
+    int locked;
+    do
+        locked = ::flock(handle, LOCK_SH | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        ::close(handle);
+        return State::Free;
+    }
+    if (note) {
+        char buffer[256];
+        const ssize_t n = ::read(handle, buffer, sizeof buffer - 1);
+        if (n > 0) {
+            QByteArray line(buffer, int(n));
+            line = line.left(line.indexOf('\n') < 0 ? line.size() : line.indexOf('\n'));
+            const int blank = line.indexOf(' ');
+            *note = blank < 0 ? QByteArray() : line.mid(blank + 1);
+        }
+    }
+    ::close(handle);
+    return State::Held;
 }

@@ -52,4 +52,41 @@ public:
     static bool remove(const QString &path);
 };
 
+// Who may use a set of files of the exchange folder (an embedded graph's exchange
+// document, picture and status; a picture handed to an office program) while an exchange
+// through them is under way: one process at a time, known by a lock file beside them.
+//
+// The lock is the system's lock on that file (flock): it goes with its holder, also when
+// the holder is killed, so a lock file left by an ended program never keeps anyone out.
+// The holder writes its process id into the file, and removes the file when it lets go.
+class KvExchangeLock
+{
+public:
+    explicit KvExchangeLock(const QString &path = QString());
+    ~KvExchangeLock();
+    KvExchangeLock(const KvExchangeLock &) = delete;
+    KvExchangeLock &operator=(const KvExchangeLock &) = delete;
+
+    void setPath(const QString &path);
+    QString path() const { return file; }
+
+    // Takes the lock; false (the reason in error) when another holds it, or it cannot be
+    // had. Taking a lock already held by this object succeeds.
+    bool acquire(QString *error = nullptr);
+    // Removes the lock file and lets go; nothing when the lock is not held.
+    void release();
+    bool isHeld() const { return fd >= 0; }
+    // Replaces what the lock file says after the holder's process id (one line).
+    bool setNote(const QByteArray &note);
+
+    enum class State { Free, Held };
+    // Whether some process (this one through another object included) holds the lock at
+    // path; its note goes to note when it does.
+    static State state(const QString &path, QByteArray *note = nullptr);
+
+private:
+    QString file;
+    int fd = -1;
+};
+
 #endif

@@ -27,6 +27,13 @@ KvOleReply replyTo(KvOleRequest request)
     }
 }
 
+// Reads what every request begins with: its code and the object id.
+void readHead(QDataStream &in, quint8 *code, qint32 *id)
+{
+    in.setVersion(frameVersion);
+    in >> *code >> *id;
+}
+
 // Refuses a request with the reply of its kind: a container reads every reply as a whole
 // frame of that kind, so a refusal carries the same fields as an answer, empty.
 void refuse(KvOleContainerLink *link, KvOleRequest request, qint32 id, const QString &why)
@@ -265,11 +272,12 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
     KvOleContainerLink *link = containerLink;
     if (!link || !templ)
         return;
+    if (interceptRequest && interceptRequest(payload))
+        return;
     QDataStream in(payload);
-    in.setVersion(frameVersion);
     quint8 code = 0;
     qint32 id = -1;
-    in >> code >> id;
+    readHead(in, &code, &id);
     const auto request = KvOleRequest(code);
     if (in.status() != QDataStream::Ok) {
         refuse(link, request, id, QStringLiteral("The request cannot be read."));
@@ -354,6 +362,17 @@ void KvOleTemplateServer::handleRequest(const QByteArray &payload)
         link->reply(KvOleReply::Done, id, false, QStringLiteral("The request is not known."));
         break;
     }
+}
+
+void KvOleTemplateServer::refuseRequest(const QByteArray &payload, const QString &why)
+{
+    if (!containerLink)
+        return;
+    QDataStream in(payload);
+    quint8 code = 0;
+    qint32 id = -1;
+    readHead(in, &code, &id);
+    refuse(containerLink, KvOleRequest(code), id, why);
 }
 
 // Container link

@@ -21,7 +21,8 @@
 //   Saved   QMap<QString,QByteArray> streams
 //   Changed (no data) the object changed; a Picture and a Saved frame follow when the
 //           server itself takes an edit's result into the object
-// The server ends when its input is closed.
+// The server ends when its input is closed; with an editor open, once that editor has
+// ended (the editor is told that its graph can no longer be returned).
 
 #include <QByteArray>
 #include <QImage>
@@ -224,6 +225,11 @@ public:
 
     // Handles one request frame's payload (public for tests).
     void handleRequest(const QByteArray &payload);
+    // Asked before every request is acted on; a request it has answered itself (true)
+    // goes no further.
+    std::function<bool(const QByteArray &payload)> interceptRequest;
+    // Answers the request with a refusal of its kind, saying why.
+    void refuseRequest(const QByteArray &payload, const QString &why);
 
 private:
     QString clsid;

@@ -128,13 +128,9 @@ bool KvOleWrapperApp::InitInstance(const QStringList &arguments)
     if (embedding && !unregister && !registerOnly) {
         containerLink = new KvOleContainerLink(STDIN_FILENO, STDOUT_FILENO);
         templateServer.RegisterAll(containerLink);
-        connect(containerLink, &KvOleContainerLink::closed, this, [this] {
-            // The container has gone: nothing is left to serve.
-            if (docTemplate)
-                docTemplate->CloseAllDocuments(false);
-            QCoreApplication::exit(0);
-        });
+        connect(containerLink, &KvOleContainerLink::closed, this, &KvOleWrapperApp::containerClosed);
     }
+    templateServer.interceptRequest = [this](const QByteArray &payload) { return settleBeforeRequest(payload); };
 
     mainFrame = new CMainFrame;
     openTime = currentTime();
@@ -249,7 +245,105 @@ bool KvOleWrapperApp::ownsStatusFile(qint64 modified) const
     // A file dated from before the editor started was left by an earlier edit (of a
     // server that ended before it read it); the second allowed covers clocks that count
     // file times a little behind the system time.
-    return editorStarted && modified >= editorStartedAt - 1;
+    return editorStarted && exchangeLock.isHeld() && modified >= editorStartedAt - 1;
+}
+
+namespace {
+QString exchangeFile(const QString &folder, const char *extension)
+{
+    return folder + QLatin1String(KvOleExchange::exchangeBaseName) + QLatin1String(extension);
+}
+} // namespace
+
+bool KvOleWrapperApp::holdExchange(QString *why)
+{
+    if (exchangeLock.isHeld())
+        return true;
+    const QString folder = serverTempFolder();
+    exchangeLock.setPath(folder.isEmpty() ? QString() : exchangeFile(folder, ".lock"));
+    return exchangeLock.acquire(why);
+}
+
+void KvOleWrapperApp::finishExchange()
+{
+    if (!holdExchange())
+        return;
+    const QString folder = serverTempFolder();
+    if (!folder.isEmpty()) {
+        for (const char *extension : {".temp", ".bmp"})
+            KvExchangeFolder::remove(exchangeFile(folder, extension));
+        KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::statusFileName));
+    }
+    releaseExchange();
+}
+
+KvOleWrapperApp::EditAnswer KvOleWrapperApp::takeEditAnswer()
+{
+    const QString folder = serverTempFolder();
+    if (folder.isEmpty())
+        return EditAnswer::None;
+    // Asked before the file is looked for: an editor writes its status before it ends, so
+    // an editor found ended has left its answer already, or left none. (An editor whose
+    // process is unknown is waited for.)
+    const bool editorEnded = editorPid > 0 && !editorRunning();
+    const QString path = folder + QLatin1String(KvOleExchange::statusFileName);
+    const KvExchangeFolder::Entry entry = KvExchangeFolder::entryKind(path);
+    if (entry == KvExchangeFolder::Entry::Other) {
+        // Not a status the main program wrote (a link, a folder, another's file): it is
+        // taken away, never read through.
+        KvExchangeFolder::remove(path);
+    }
+    if (entry != KvExchangeFolder::Entry::OwnRegularFile
+        || !ownsStatusFile(QFileInfo(path).lastModified().toSecsSinceEpoch())) {
+        if (editorStarted && editorEnded) {
+            // Closed without an answer: nothing of its files is the object's.
+            forgetEditor();
+            finishExchange();
+        }
+        return EditAnswer::None;
+    }
+    QByteArray status;
+    const bool read = KvExchangeFolder::readOwnFile(path, &status, 65536);
+    // Acted on even when it cannot be removed: otherwise it would be met on every tick.
+    KvExchangeFolder::remove(path);
+    return read && status.startsWith('U') ? EditAnswer::Update : EditAnswer::Discard;
+}
+
+bool KvOleWrapperApp::settleBeforeRequest(const QByteArray &payload)
+{
+    if (!editorStarted)
+        return false;
+    const EditAnswer answer = takeEditAnswer();
+    if (answer == EditAnswer::None)
+        return false;
+    if (answer == EditAnswer::Update)
+        takeResult();
+    templateServer.refuseRequest(payload,
+                                 QStringLiteral("The graph edited in Tabulon 3 has just been returned, and the "
+                                                "embedding server has ended; this request was not carried out."));
+    hideAndCloseAll();
+    endServer(0);
+    return true;
+}
+
+void KvOleWrapperApp::containerClosed()
+{
+    containerGone = true;
+    if (docTemplate)
+        docTemplate->CloseAllDocuments(false);
+    if (editorStarted && editorRunning()) {
+        // The teacher's edit has nowhere to go: the editor is told so by the lock it
+        // reads before returning, and the server waits for it, so that no other server
+        // hands its files to an editor while this one still saves into them.
+        exchangeLock.setNote(containerClosedNote());
+        return;
+    }
+    // An answer that came too late for the container goes with the server.
+    if (editorStarted)
+        takeEditAnswer();
+    forgetEditor();
+    finishExchange();
+    QCoreApplication::exit(0);
 }
 
 void KvOleWrapperApp::forgetEditor()
@@ -289,19 +383,33 @@ void KvOleWrapperApp::hideAndCloseAll()
         docTemplate->CloseAllDocuments(false);
 }
 
-void KvOleWrapperApp::quitWithUpdate()
+void KvOleWrapperApp::takeResult()
 {
     // The result is the edit of the one object whose show started the editor: every other
     // object keeps its picture and its data, and the container hears nothing of them. An
     // object closed while its edit was under way has nothing left to take the result.
     if (KvOleServerDocument *edited = editingDocument) {
+        takingResult = true;
         edited->SetModifiedFlag(true);
         edited->UpdateAllViews(nullptr);
         edited->UpdateAllItems(DVASPECT_CONTENT);
         edited->OnUpdateDocument();
+        takingResult = false;
     }
+}
+
+void KvOleWrapperApp::endServer(int code)
+{
+    forgetEditor();
+    finishExchange();
+    KvProgramExit::now(code);
+}
+
+void KvOleWrapperApp::quitWithUpdate()
+{
+    takeResult();
     hideAndCloseAll();
-    KvProgramExit::now(0);
+    endServer(0);
 }
 
 void KvOleWrapperApp::quitDiscard()
@@ -310,5 +418,5 @@ void KvOleWrapperApp::quitDiscard()
     const QString folder = serverTempFolder();
     if (!folder.isEmpty())
         KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::exchangeBaseName) + QStringLiteral(".temp"));
-    KvProgramExit::now(0);
+    endServer(0);
 }

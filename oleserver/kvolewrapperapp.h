@@ -1,6 +1,7 @@
 #ifndef KVOLEWRAPPERAPP_H
 #define KVOLEWRAPPERAPP_H
 
+#include "kvexchangefolder.h"
 #include "kvinifile.h"
 #include "kvoleframework.h"
 #include "kvsettings.h"
@@ -82,6 +83,40 @@ public:
     // without returning the graph): the object keeps what it has, and the exchange files
     // are no longer its edit's.
     void forgetEditor();
+    // The exchange files (document, picture, status) are this server's while it holds
+    // this lock: from the show that starts an editor until that edit is over, and for a
+    // moment while it writes or clears them otherwise. Other servers leave them alone
+    // meanwhile: they neither write an object's data there nor start an editor.
+    KvExchangeLock exchangeLock;
+    // Takes the lock (true when this server holds it already); false, with the reason in
+    // why, while another server holds it.
+    bool holdExchange(QString *why = nullptr);
+    void releaseExchange() { exchangeLock.release(); }
+    // Removes what is left of an edit (document, picture, status) and lets the exchange
+    // go; nothing where another server's edit is under way.
+    void finishExchange();
+
+    enum class EditAnswer { None, Update, Discard };
+    // The answer of the editor this server started, when there is one: its status file
+    // (read and removed here) says whether to take or drop the edit. An editor that has
+    // ended without an answer ends the edit here (None): its files go, the objects keep
+    // what they have.
+    EditAnswer takeEditAnswer();
+    // Before a request is acted on, an edit's answer that waits is taken first, for the
+    // object whose show started the editor; the request is then refused and the server
+    // ends, as it does whenever it has taken an answer. False when nothing waited.
+    bool settleBeforeRequest(const QByteArray &payload);
+    // The container has closed the link. With an editor open the server stays until that
+    // editor has ended, keeping the exchange files to it, and tells the editor that the
+    // graph can no longer be returned (the lock's note); otherwise it ends at once.
+    void containerClosed();
+    bool containerGone = false;
+    // While an edit's answer is taken into its object: its document and picture must be
+    // there, or the taking fails and says so.
+    bool takingResult = false;
+    // The note on the exchange lock while the editor's graph can no longer be returned.
+    static QByteArray containerClosedNote() { return QByteArrayLiteral("closed"); }
+
     // Starts the main program as the editor with the arguments; the started process's id
     // goes to pid, the reason of a failure to error. Tests replace it.
     static bool (*startEditor)(const QStringList &arguments, qint64 *pid, QString *error);
@@ -94,6 +129,10 @@ public:
 private:
     // Hides the server (it shows nothing) and closes every document.
     void hideAndCloseAll();
+    // Hands the edited object the editor's result: changed, its picture, its data.
+    void takeResult();
+    // Ends the server at once, leaving no edit's file behind.
+    void endServer(int code);
     int exitCodeValue = 0;
 };
 

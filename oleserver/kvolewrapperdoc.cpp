@@ -71,17 +71,21 @@ bool KvOleWrapperDoc::OnNewDocument()
 void KvOleWrapperDoc::clearStaleExchangeFiles()
 {
     KvOleWrapperApp *app = KvOleWrapperApp::instance();
-    // While another object is being edited its files are not this object's to clear.
-    if (app && app->editingDocument && app->editingDocument != this)
+    // While another object is being edited its files are not this object's to clear, nor
+    // while another server's edit is under way.
+    if (!app || (app->editingDocument && app->editingDocument != this))
         return;
     const QString folder = serverTempFolder();
-    if (folder.isEmpty())
+    const bool held = app->exchangeLock.isHeld();
+    if (folder.isEmpty() || !app->holdExchange())
         return;
     const QString base = folder + QLatin1String(KvOleExchange::exchangeBaseName);
     // The picture goes only where a document was there to remove.
     if (KvExchangeFolder::entryKind(base + QStringLiteral(".temp")) != KvExchangeFolder::Entry::Missing
         && KvExchangeFolder::remove(base + QStringLiteral(".temp")))
         KvExchangeFolder::remove(base + QStringLiteral(".bmp"));
+    if (!held)
+        app->releaseExchange();
 }
 
 bool KvOleWrapperDoc::OnNewEmbedding(KvOleStorage *storage)
@@ -121,16 +125,23 @@ void KvOleWrapperDoc::Serialize(KvOleArchive &archive)
                 archive.fail(QStringLiteral("%1.temp cannot be created: %2").arg(name, why));
             return;
         }
-        // While another object is edited, its exchange document stays as it is; this
-        // object's data waits in memory until it is shown.
-        if (app && app->editingDocument && app->editingDocument != this)
+        // While another object is edited, by this server or another, its exchange
+        // document stays as it is; this object's data waits in memory until it is shown.
+        if (!app || (app->editingDocument && app->editingDocument != this))
             return;
         const QString path = exchangeDocumentPath();
-        QString why;
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             archive.fail(QStringLiteral("The exchange folder cannot be used."));
-        else if (!KvExchangeFolder::writeReplacing(path, nativeData, &why))
+            return;
+        }
+        const bool held = app->exchangeLock.isHeld();
+        if (!app->holdExchange())
+            return;
+        QString why;
+        if (!KvExchangeFolder::writeReplacing(path, nativeData, &why))
             archive.fail(QStringLiteral("%1 cannot be written: %2").arg(path, why));
+        if (!held)
+            app->releaseExchange();
         return;
     }
     // Storing: the object being edited takes the main program's saved document; every
@@ -147,6 +158,12 @@ void KvOleWrapperDoc::Serialize(KvOleArchive &archive)
             }
             nativeData = edited;
             KvExchangeFolder::remove(path);
+        } else if (app->takingResult) {
+            // The editor answered that it saved the graph: without its document the
+            // object would be saved as it was (or empty) while the container is told the
+            // edit came back.
+            archive.fail(QStringLiteral("The edited graph cannot be taken back: %1 is missing.").arg(path));
+            return;
         }
     }
     archive.write(nativeData);
@@ -173,11 +190,12 @@ void KvOleWrapperDoc::OnShowDocument(bool show)
     // stored data over the exchange document the first one works on. The editor this
     // server started is known by its process, also while its window cannot be found by
     // its title (it has not shown it yet, or its title entry could not be written).
+    const QString another = QStringLiteral("Another embedded graph is being edited in Tabulon 3; "
+                                           "this one can be edited when that editor is closed.");
     const bool ownEditor = app->editorRunning();
     if (ownEditor || findWindowByTitle(QLatin1String(KvOleExchange::editWindowTitle))) {
         if (app->editingDocument != this)
-            reportError(QStringLiteral("Another embedded graph is being edited in Tabulon 3; "
-                                       "this one can be edited when that editor is closed."));
+            reportError(another);
         return;
     }
     // The exchange document holds this object's data (none for a new object, which the
@@ -187,21 +205,37 @@ void KvOleWrapperDoc::OnShowDocument(bool show)
         reportError(QStringLiteral("The exchange folder cannot be used."));
         return;
     }
+    // The exchange files become this server's until the edit is over: another server's
+    // edit, whose answer may not have been taken yet, keeps them.
     QString why;
+    if (!app->holdExchange(&why)) {
+        if (KvExchangeLock::state(app->exchangeLock.path()) == KvExchangeLock::State::Held)
+            reportError(another);
+        else
+            reportError(QStringLiteral("%1 cannot be used: %2").arg(app->exchangeLock.path(), why));
+        return;
+    }
+    // What is there now was left by an earlier edit; none of it is this edit's answer.
+    const QString folder = serverTempFolder();
+    KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::statusFileName));
+    KvExchangeFolder::remove(folder + QLatin1String(KvOleExchange::exchangeBaseName) + QStringLiteral(".bmp"));
     if (nativeData.isEmpty()) {
         if (!KvExchangeFolder::remove(path)) {
             reportError(QStringLiteral("%1 cannot be removed: %2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            app->releaseExchange();
             return;
         }
     } else if (!KvExchangeFolder::writeReplacing(path, nativeData, &why)) {
         reportError(QStringLiteral("%1 cannot be written: %2").arg(path, why));
+        app->releaseExchange();
         return;
     }
     qint64 pid = 0;
     if (!KvOleWrapperApp::startEditor({QLatin1String(KvOleExchange::editVerb), makeExchangeName(false)},
                                       &pid, &why)) {
         reportError(QStringLiteral("The editor cannot be started: %1").arg(why));
+        app->releaseExchange();
         return;
     }
     app->editingDocument = this;

@@ -115,6 +115,11 @@ bool KvOleWrapperSrvrItem::OnDraw(KvOleDC *dc, QSize &size)
                 doc->reportError(QStringLiteral("%1 cannot be removed.").arg(path));
                 return false;
             }
+        } else if (app->takingResult) {
+            // The editor answered that it wrote the picture: an empty drawing would pass
+            // for the edit's picture.
+            doc->reportError(QStringLiteral("The picture of the edited graph is missing."));
+            return false;
         }
     }
     if (doc->picture.isNull()) {

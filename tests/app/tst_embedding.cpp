@@ -534,6 +534,53 @@ private slots:
         QCOMPARE(answers.messages().size(), 1); // the unreadable file
     }
 
+    // The files of an extraction and of a picture handed to the word processor have fixed
+    // names: while another window uses them, this one neither writes nor removes them, nor
+    // runs its script, and says so.
+    void extractionIsOneAtATime()
+    {
+        TbnTest::DialogResponder answers;
+        ExtractingWindow w;
+        w.setArguments({});
+        w.initialize();
+        int scripts = 0;
+        w.script = [&scripts](const QString &, const QString &) { ++scripts; return false; };
+
+        writeBytes(exchange("tndExtract.ini"), "C:\\another's report.docx");
+        {
+            KvExchangeLock another(exchange("tndExtract.ini.lock"));
+            QVERIFY(another.acquire());
+            w.extractFromWordOLE();
+        }
+        QCOMPARE(scripts, 0);
+        QCOMPARE(fileBytes(exchange("tndExtract.ini")), QByteArray("C:\\another's report.docx"));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(answers.messages().at(0).contains("extracting graphics from Word"));
+        w.extractFromWordOLE(); // let go: it runs
+        QCOMPARE(scripts, 1);
+        QVERIFY(!QFile::exists(exchange("tndExtract.ini.lock")));
+    }
+    void pictureHandOverIsOneAtATime()
+    {
+        TbnTest::DialogResponder answers;
+        Tabulon3 w;
+        w.setArguments({});
+        w.initialize();
+        w.connectKind = 1;
+        writeBytes(exchange("cvntemp.png"), "another's picture");
+        {
+            KvExchangeLock another(exchange("cvntemp.png.lock"));
+            QVERIFY(another.acquire());
+            w.greenTick();
+        }
+        QCOMPARE(fileBytes(exchange("cvntemp.png")), QByteArray("another's picture"));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(answers.messages().at(0).contains("handing a picture over"));
+        w.greenTick();
+        QVERIFY(fileBytes(exchange("cvntemp.png")).startsWith("\x89PNG"));
+        QVERIFY(!QFile::exists(exchange("cvntemp.png.lock")));
+    }
+
     // The extraction waits for the finished marker, at most a minute by its clock.
     void extractionWaitsForTheMarker()
     {

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +184,59 @@ private slots:
         QVERIFY(!KvExchangeFolder::createExclusive(path, "second"));
         QCOMPARE(fileBytes(path), QByteArray("first"));
         QCOMPARE(modeOf(path), mode_t(0600));
+    }
+
+    // One holder at a time; the holder's id and note are in the file, which goes when it
+    // lets go. A lock file whose holder has ended (killed, it never let go) keeps no one
+    // out; a link under the name is never taken for the lock.
+    void lockHasOneHolderAtATime()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TbnTemp.lock");
+        QCOMPARE(KvExchangeLock::state(path), KvExchangeLock::State::Free);
+        {
+            KvExchangeLock first(path), second(path);
+            QVERIFY(first.acquire());
+            QVERIFY(first.acquire()); // held already
+            QString why;
+            QVERIFY(!second.acquire(&why));
+            QVERIFY(!why.isEmpty());
+            QVERIFY(first.setNote("closed"));
+            QByteArray note;
+            QCOMPARE(KvExchangeLock::state(path, &note), KvExchangeLock::State::Held);
+            QCOMPARE(note, QByteArray("closed"));
+            QCOMPARE(fileBytes(path), QByteArray::number(qlonglong(::getpid())) + " closed\n");
+            QCOMPARE(modeOf(path), mode_t(0600));
+            first.release();
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(second.acquire());
+        } // let go with its holder
+        QVERIFY(!QFile::exists(path));
+
+        // Another process takes the lock and is killed holding it.
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            KvExchangeLock held(path);
+            if (!held.acquire())
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        QVERIFY(holder > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(KvExchangeLock::state(path), KvExchangeLock::State::Held, 10000);
+        KvExchangeLock third(path);
+        QVERIFY(!third.acquire());
+        QCOMPARE(::kill(holder, SIGKILL), 0);
+        QCOMPARE(::waitpid(holder, nullptr, 0), holder);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(KvExchangeLock::state(path), KvExchangeLock::State::Free);
+        QVERIFY(third.acquire());
+        third.release();
+
+        writeBytes(dir.filePath("elsewhere"), "kept");
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), path));
+        QVERIFY(!third.acquire());
+        QCOMPARE(fileBytes(dir.filePath("elsewhere")), QByteArray("kept"));
     }
 };
 

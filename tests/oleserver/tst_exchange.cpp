@@ -153,6 +153,43 @@ class TestExchange : public QObject, TbnTest::ProcessFolders
         QCOMPARE(saved.streams.value("Contents"), after);
     }
 
+    // Starts the server of the stand-in, opens the object with the data and shows it; the
+    // stand-in editor has started when this returns.
+    void startEdit(TbnContainer &container, const StandIn &editor, qint32 id, const QByteArray &data)
+    {
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, id, data);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, id).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+    }
+
+    // An editor's window on the exchange files: the page titled before is retitled and the
+    // window closed; its one question is answered Yes (a file name, when asked, is
+    // saveAs). The window ends the program with 0; what it said comes back.
+    static QStringList closeEditorWindow(const QString &before, const QString &retitled,
+                                         const QString &saveAs = QString())
+    {
+        QList<int> exits;
+        KvProgramExit::setHook([&exits](int code) { exits << code; });
+        TbnTest::DialogResponder answers;
+        answers.queueMessage(QMessageBox::Yes);
+        if (!saveAs.isEmpty())
+            answers.setSaveFileAnswer(saveAs);
+        Tabulon3 window;
+        window.setArguments({"OLEEDIT", "TbnTemp"});
+        window.initialize();
+        window.show();
+        const QString title = window.document()->pageAt(0)->document()->options.title;
+        window.document()->pageAt(0)->document()->options.title = retitled;
+        const bool closed = window.close();
+        KvProgramExit::reset();
+        if (title != before || closed || exits != QList<int>{0})
+            return {QStringLiteral("the window showed \"%1\", closed %2, ended %3 times")
+                        .arg(title).arg(closed).arg(exits.size())};
+        return answers.messages();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(makeFolders()); }
     // Each exchange starts from an empty folder, whatever an earlier one left there.
@@ -266,6 +303,149 @@ private slots:
         QVERIFY(b.finish());
     }
 
+    // One server, two graphs: the editor of 10 has answered and ended, and the show of 11
+    // arrives before the server has looked for the answer (the server is held meanwhile,
+    // so it reads the show first). The answer is taken for 10 before the show is acted
+    // on: 10 gets its edit, 11 nothing but a refusal, and no second editor starts.
+    void pendingAnswerIsTakenBeforeTheNextShow()
+    {
+        StandIn editor("Ten, edited", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray ten = documentBytes(editor.file("ten.tnd"), "Ten");
+        const QByteArray eleven = documentBytes(editor.file("eleven.tnd"), "Eleven");
+
+        TbnContainer container;
+        QVERIFY(container.start(editor.server, environment()));
+        open(container, 10, ten);
+        QVERIFY(container.next().ok);
+        open(container, 11, eleven);
+        QVERIFY(container.next().ok);
+        QVERIFY(show(container, 10).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        QVERIFY(QFile::remove(editor.file("argv.txt")));
+
+        const pid_t server = pid_t(container.server.processId());
+        QCOMPARE(::kill(server, SIGSTOP), 0);
+        writeBytes(editor.file("go"), "");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "tndolestatus.txt"), 30000);
+        container.send(KvOleRequest::Show, 11, [](QDataStream &out) { out << true; });
+        QCOMPARE(::kill(server, SIGCONT), 0);
+
+        expectResult(container, 10, editor.after);
+        // The show of 11 is refused, if the server read it before it ended; nothing else
+        // comes.
+        const TbnContainer::Frame after = container.next(30000);
+        if (after.code != 0) {
+            QCOMPARE(after.code, quint8(KvOleReply::Done));
+            QCOMPARE(after.id, 11);
+            QVERIFY(!after.ok);
+            QVERIFY2(after.message.contains("has just been returned"), qPrintable(after.message));
+            QCOMPARE(container.next(30000).code, quint8(0));
+        }
+        QVERIFY(container.server.state() == QProcess::NotRunning || container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitCode(), 0);
+        QVERIFY(!QFile::exists(editor.file("argv.txt")));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // Two servers: A's editor has answered and ended, and A is held before it takes the
+    // answer. What B is asked meanwhile (an object opened, created and shown) touches none
+    // of the files of A's edit: A's object gets its edit whole, B starts no editor and its
+    // objects keep their data.
+    void pendingAnswerIsKeptFromOtherServers_data()
+    {
+        QTest::addColumn<bool>("newObject"); // A's object is new (no data before the edit)
+        QTest::newRow("object opened on A") << false;
+        QTest::newRow("new object on A") << true;
+    }
+    void pendingAnswerIsKeptFromOtherServers()
+    {
+        QFETCH(bool, newObject);
+        StandIn editorA("A's graph, edited", true);
+        StandIn editorB("B's graph, edited", true);
+        QVERIFY(!editorA.server.isEmpty());
+        QVERIFY(!editorB.server.isEmpty());
+        const QByteArray ofA = documentBytes(editorA.file("a.tnd"), "A's graph");
+        const QByteArray ofB = documentBytes(editorB.file("b.tnd"), "B's graph");
+        const QByteArray ofB2 = documentBytes(editorB.file("b2.tnd"), "B's second graph");
+
+        TbnContainer a, b;
+        QVERIFY(a.start(editorA.server, environment()));
+        QVERIFY(b.start(editorB.server, environment()));
+        if (newObject)
+            a.send(KvOleRequest::Create, 130);
+        else
+            open(a, 130, ofA);
+        QVERIFY(a.next().ok);
+        open(b, 131, ofB);
+        QVERIFY(b.next().ok);
+        QVERIFY(show(a, 130).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editorA.file("argv.txt")), 30000);
+
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGSTOP), 0);
+        writeBytes(editorA.file("go"), "");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "tndolestatus.txt"), 30000);
+        b.send(KvOleRequest::Create, 132);
+        QVERIFY(b.next().ok);
+        open(b, 133, ofB2);
+        QVERIFY(b.next().ok);
+        const TbnContainer::Frame refused = show(b, 131);
+        QCOMPARE(refused.id, 131);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.message.contains("Another embedded graph is being edited"), qPrintable(refused.message));
+        QCOMPARE(::kill(pid_t(a.server.processId()), SIGCONT), 0);
+
+        expectResult(a, 130, editorA.after);
+        QCOMPARE(a.next(30000).code, quint8(0));
+        QVERIFY(a.server.state() == QProcess::NotRunning || a.server.waitForFinished(30000));
+        QCOMPARE(a.server.exitCode(), 0);
+        QVERIFY(!QFile::exists(editorB.file("argv.txt")));
+        QCOMPARE(b.next(1000).code, quint8(0));
+        for (const qint32 id : {131, 133}) {
+            b.send(KvOleRequest::Save, id);
+            const TbnContainer::Frame saved = b.next();
+            QCOMPARE(saved.code, quint8(KvOleReply::Saved));
+            QCOMPARE(saved.streams.value("Contents"), id == 131 ? ofB : ofB2);
+        }
+        QVERIFY(b.finish());
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // The container closes the server's input while its editor is open: the server stays
+    // until that editor has ended, keeping the exchange files to it, and the editor tells
+    // the teacher that the graph can no longer be returned and offers to save it as a
+    // document of its own. Then the editor and the server end and nothing is left behind.
+    void containerClosedWhileEditing()
+    {
+        StandIn editor("After", true);
+        QVERIFY(!editor.server.isEmpty());
+        const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
+
+        TbnContainer container;
+        startEdit(container, editor, 20, before);
+        if (QTest::currentTestFailed())
+            return;
+        container.server.closeWriteChannel();
+        QVERIFY(!container.server.waitForFinished(1500));
+        QByteArray note;
+        QCOMPARE(KvExchangeLock::state(folder + "TbnTemp.lock", &note), KvExchangeLock::State::Held);
+        QCOMPARE(note, QByteArray("closed"));
+        // The editor's window on the exchange files; the process the server watches is the
+        // stand-in, which ends with it.
+        const QStringList told = closeEditorWindow("Before", "Kept", editor.file("kept.tnd"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.at(0).contains("can no longer be returned"), qPrintable(told.at(0)));
+        QCOMPARE(firstPageTitle(editor.file("kept.tnd")), QStringLiteral("Kept"));
+        QVERIFY(!QFile::exists(folder + "tndolestatus.txt"));
+        QCOMPARE(container.server.state(), QProcess::Running);
+        writeBytes(editor.file("quit"), "");
+        QVERIFY(container.server.waitForFinished(30000));
+        QCOMPARE(container.server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(container.server.exitCode(), 0);
+        QCOMPARE(container.next(1000).code, quint8(0));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
     // An editor whose result cannot be returned (a folder stands where the status file
     // goes) is closed through its window: asked whether to close without returning the
     // graph, the user says Yes. The editor ends, the object keeps its data, and the server
@@ -278,29 +458,13 @@ private slots:
         const QByteArray before = documentBytes(editor.file("before.tnd"), "Before");
 
         TbnContainer container;
-        QVERIFY(container.start(editor.server, environment()));
-        open(container, 20, before);
-        QVERIFY(container.next().ok);
-        QVERIFY(show(container, 20).ok);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor.file("argv.txt")), 30000);
+        startEdit(container, editor, 20, before);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QDir().mkdir(folder + "tndolestatus.txt"));
-        {
-            QList<int> exits;
-            KvProgramExit::setHook([&exits](int code) { exits << code; });
-            TbnTest::DialogResponder answers;
-            answers.queueMessage(QMessageBox::Yes);
-            Tabulon3 window;
-            window.setArguments({"OLEEDIT", "TbnTemp"});
-            window.initialize();
-            window.show();
-            QCOMPARE(window.document()->pageAt(0)->document()->options.title, QStringLiteral("Before"));
-            window.document()->pageAt(0)->document()->options.title = "Not returned";
-            QVERIFY(!window.close());
-            KvProgramExit::reset();
-            QCOMPARE(exits, QList<int>{0});
-            QCOMPARE(answers.messages().size(), 1);
-            QVERIFY(answers.messages().at(0).contains("close the editor without returning the graph"));
-        }
+        const QStringList told = closeEditorWindow("Before", "Not returned");
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.at(0).contains("close the editor without returning the graph"));
         writeBytes(editor.file("quit"), "");
         QVERIFY(!QFile::exists(folder + "TbnTemp.temp"));
         QVERIFY(!QFile::exists(folder + "TbnTemp.bmp"));

@@ -345,8 +345,48 @@ private slots:
             QVERIFY(!QFile::exists(exchange("TbnTemp.bmp")));
         } else {
             QVERIFY(frames.isEmpty());
-            QVERIFY(QFile::exists(exchange("TbnTemp.bmp"))); // the picture is not touched
+            // A dropped edit leaves none of its files behind, its picture included.
+            QVERIFY(!QFile::exists(exchange("TbnTemp.bmp")));
         }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The editor answers that it returned the graph, but its document and picture are not
+    // there (taken away meanwhile): the object is not saved as it was, or empty, with a
+    // reply that says all went well; the picture and the save fail and say why.
+    void answerWithoutItsFiles_data()
+    {
+        QTest::addColumn<bool>("newObject");
+        QTest::newRow("opened object") << false;
+        QTest::newRow("new object") << true;
+    }
+    void answerWithoutItsFiles()
+    {
+        QFETCH(bool, newObject);
+        Server s;
+        if (newObject) {
+            s.request(KvOleRequest::Create, 1);
+            QVERIFY(s.last().ok);
+        } else {
+            QVERIFY(s.open(1, "stored"));
+        }
+        s.request(KvOleRequest::Show, 1, [](QDataStream &out) { out << true; });
+        QVERIFY(s.last().ok);
+        // Asked for well after the object was opened.
+        fakeNow += 10;
+        QFile::remove(exchange("TbnTemp.temp"));
+        writeBytes(exchange("tndolestatus.txt"), "UP");
+        s.app.mainFrame->OnTimer(CMainFrame::TimerId);
+        QCOMPARE(s.exits, QList<int>{0});
+        const QList<TbnContainer::Frame> frames = s.frames();
+        QCOMPARE(frames.size(), 3);
+        QCOMPARE(frames.at(1).code, quint8(KvOleReply::Picture));
+        QVERIFY(!frames.at(1).ok);
+        QVERIFY(!frames.at(1).message.isEmpty());
+        QCOMPARE(frames.at(2).code, quint8(KvOleReply::Saved));
+        QVERIFY(!frames.at(2).ok);
+        QVERIFY2(frames.at(2).message.contains("TbnTemp.temp is missing"), qPrintable(frames.at(2).message));
+        QVERIFY(frames.at(2).streams.isEmpty());
     }
 
     // Other timer identifiers, no status file, or a link in its place do nothing.
