@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
@@ -240,6 +241,8 @@ private slots:
     void greenTickCopyHandsThePictureOver_data();
     void greenTickCopyHandsThePictureOver();
     void grabConnectedPictureSelectsTheMatchingPage();
+    void handedOverPageFoundAgain_data();
+    void handedOverPageFoundAgain();
     void extractionThroughTheHost();
     void wordTemplates_data();
     void wordTemplates();
@@ -1754,6 +1757,84 @@ void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
     one.w.grabConnectedPicture();
     QCOMPARE(one.w.document()->currentIndex(), 0);
     QCOMPARE(one.w.geometry(), area.adjusted(50, 50, 0, 0));
+}
+
+void TestOfficeLinks::handedOverPageFoundAgain_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("resized"); // the office program shows it smaller, stored as JPEG
+    QTest::newRow("Return without Update, connected to a word processor") << "return" << 1 << false;
+    QTest::newRow("Copy Graphic and Return to OneNote") << "tick" << 6 << false;
+    QTest::newRow("Copy Graphic and Return, connected to a file") << "tick" << 5 << false;
+    QTest::newRow("Return without Update, resized and stored with loss") << "return" << 1 << true;
+    QTest::newRow("Copy Graphic and Return to OneNote, resized and stored with loss")
+        << "tick" << 6 << true;
+}
+
+// Back from the office program with the picture one of the pages handed over, whatever
+// background the command gave it (white or none): that page is current again, never the
+// page with the most drawing. A picture like none of the pages leaves the current page.
+void TestOfficeLinks::handedOverPageFoundAgain()
+{
+    QFETCH(QString, command);
+    QFETCH(int, kind);
+    QFETCH(bool, resized);
+    TbnTest::AnsweredWindow one;
+    // A box plot of 2, 4, 6, 8, then a histogram of 10 ... 50 on a page of its own.
+    const QStringList small = {"2", "4", "6", "8"};
+    for (int row = 0; row < small.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, small.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    one.current()->document()->options.dataSets[0].graphType = TbnGraphType::boxWhiskerH;
+    one.current()->updateAll();
+    one.w.newGraphic();
+    QCOMPARE(one.w.document()->count(), 2);
+    QCOMPARE(one.w.document()->currentIndex(), 1);
+    const QStringList large = {"10", "20", "30", "40", "50"};
+    for (int row = 0; row < large.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, large.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    one.current()->document()->options.dataSets[0].graphType = TbnGraphType::histogram;
+    one.current()->updateAll();
+    one.w.connectKind = KvConnectType(kind);
+
+    for (int page : {1, 0}) {
+        one.w.changeSelection(one.w.document()->pageAt(page));
+        QCOMPARE(one.w.document()->currentIndex(), page);
+        QApplication::clipboard()->clear();
+        if (command == "return")
+            one.w.redCross();
+        else
+            QVERIFY(one.w.greenTickCopy());
+        QImage picture = QApplication::clipboard()->image();
+        QVERIFY(!picture.isNull());
+        if (resized) {
+            picture = picture.scaledToWidth(picture.width() * 3 / 5, Qt::SmoothTransformation);
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 75));
+            QVERIFY(picture.loadFromData(jpeg, "JPEG"));
+        }
+        QApplication::clipboard()->setImage(picture);
+        one.w.changeSelection(one.w.document()->pageAt(1 - page));
+        one.w.grabConnectedPicture();
+        QCOMPARE(one.w.document()->currentIndex(), page);
+    }
+
+    // A picture of something else entirely: the current page stays.
+    for (int page : {0, 1}) {
+        one.w.changeSelection(one.w.document()->pageAt(page));
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(30, 90, 160));
+        QApplication::clipboard()->setImage(photo);
+        one.w.grabConnectedPicture();
+        QCOMPARE(one.w.document()->currentIndex(), page);
+    }
+    QVERIFY2(one.answers.messages().isEmpty(), qPrintable(one.answers.messages().join("|")));
 }
 
 // The extraction of embedded graphs through the host: the script writes the document's
