@@ -215,9 +215,12 @@ bool KvMainWindow::makeCompanion(const QString &path, const QString &companion)
     closeSaveFailure = outerFailure;
     if (!saved) {
         putDocumentBack(&kept);
-        // The failure names the companion, and with it the document not connected.
-        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
-                              failure.isEmpty() ? tr("Unable to connect to %1.").arg(path) : failure,
+        QString text = tr("Unable to connect to %1.  Its graph document could not be written, "
+                          "so the open document stays.")
+                           .arg(path);
+        if (!failure.isEmpty())
+            text += QStringLiteral("\n\n") + failure;
+        KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(), text,
                               QMessageBox::Ok);
         return false;
     }
