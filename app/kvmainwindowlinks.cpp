@@ -215,12 +215,9 @@ bool KvMainWindow::makeCompanion(const QString &path, const QString &companion)
     closeSaveFailure = outerFailure;
     if (!saved) {
         putDocumentBack(&kept);
-        QString text = tr("Unable to connect to %1.  Its graph document could not be written, "
-                          "so the open document stays.")
-                           .arg(path);
-        if (!failure.isEmpty())
-            text += QStringLiteral("\n\n") + failure;
-        KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(), text,
+        // The failure names the companion, the document's name with the extension added.
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              failure.isEmpty() ? tr("Unable to connect to %1.").arg(path) : failure,
                               QMessageBox::Ok);
         return false;
     }

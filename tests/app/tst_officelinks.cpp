@@ -97,14 +97,6 @@ QString connectDataFile()
     return KvExchangeFolder::path() + QStringLiteral("tbn2011.dat");
 }
 
-// What a connect says when the companion it was making could not be written.
-QString companionNotWritten(const QString &office, const QString &reason)
-{
-    return QStringLiteral("Unable to connect to %1.  Its graph document could not be written, so "
-                          "the open document stays.\n\nCannot write file %1.tnd:\n%2")
-        .arg(office, reason);
-}
-
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(16, 16).toImage();
@@ -798,8 +790,8 @@ void TestOfficeLinks::firstConnectNotWrittenKeepsTheWindow()
     for (const QString &m : answers.messages())
         if (!m.startsWith("The settings could not be saved"))
             told << m;
-    QStringList expected = {companionNotWritten(
-        exam, QString::fromLocal8Bit(std::strerror(EFBIG)) + ". Nothing was written.")};
+    QStringList expected = {QStringLiteral("Cannot write file %1:\n%2. Nothing was written.")
+                                .arg(examCompanion, QString::fromLocal8Bit(std::strerror(EFBIG)))};
     if (start == "modified")
         expected.prepend("The file has been modified.\nDo you want to save your changes?");
     QVERIFY2(told == expected, qPrintable(told.join("|")));
@@ -956,7 +948,7 @@ void TestOfficeLinks::extractedGraphsKeptUntilSaved()
         // failed save is what this is about.
         const QString refused = QStringLiteral("Cannot write file %1:\n").arg(companion);
         QVERIFY2(std::any_of(answers.messages().cbegin(), answers.messages().cend(),
-                             [&refused](const QString &m) { return m.contains(refused); }),
+                             [&refused](const QString &m) { return m.startsWith(refused); }),
                  qPrintable(answers.messages().join("|")));
         QCOMPARE(fileBytes(numbered.at(0)), first);
         QCOMPARE(fileBytes(numbered.at(1)), second);
@@ -1064,6 +1056,7 @@ void TestOfficeLinks::connectAgainAfterAFailedConnect()
     if (meanwhile == "link")
         QVERIFY(QFile::link(path("victim/other.tnd"), companion));
 
+    const QString cannot = QStringLiteral("Cannot write file %1:\n").arg(companion);
     if (meanwhile.isEmpty()) {
         QVERIFY(one.w.openRelatedFile(office));
         QVERIFY2(answers.messages().size() == told, qPrintable(answers.messages().join("|")));
@@ -1078,10 +1071,9 @@ void TestOfficeLinks::connectAgainAfterAFailedConnect()
         // no earlier file to speak of.
         const QStringList said = answers.messages().mid(told);
         QVERIFY2(std::any_of(said.cbegin(), said.cend(),
-                             [&office](const QString &m) {
-                                 return m == companionNotWritten(
-                                            office, QString::fromLocal8Bit(std::strerror(EFBIG))
-                                                        + ". Nothing was written.");
+                             [&cannot](const QString &m) {
+                                 return m == cannot + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                                 + ". Nothing was written.";
                              }),
                  qPrintable(said.join("|")));
         QVERIFY(!QFileInfo(companion).exists());
@@ -1192,13 +1184,11 @@ void TestOfficeLinks::companionReplacedAsItIsSaved()
     }
     KvMainWindow::companionSaveOpening = savedOpening;
     QVERIFY(plantAt.isEmpty());
-    const QString replaced = QStringLiteral("it is no longer the graph document that was made "
-                                            "for %1 (another file or a link took its place); "
-                                            "nothing was written.")
-                                 .arg(office);
     QCOMPARE(answers.messages(),
-             QStringList{first ? companionNotWritten(office, replaced)
-                               : QStringLiteral("Cannot write file %1:\n%2").arg(companion, replaced)});
+             QStringList{QStringLiteral("Cannot write file %1:\nit is no longer the graph document "
+                                        "that was made for %2 (another file or a link took its "
+                                        "place); nothing was written.")
+                             .arg(companion, office)});
     QCOMPARE(QFileInfo(companion).isSymLink(), planted != "file");
     if (planted == "file")
         QCOMPARE(fileBytes(companion), QByteArray("planted"));
