@@ -365,13 +365,6 @@ protected:
     // the user saves again. While the window is being closed the text is kept for the
     // close's own question instead.
     void tellSaveFailure(const QString &fileName, const QString &text);
-    // Before a save of the companion: the file made for it, removed again when its first save
-    // failed, is made anew exclusively. False, with the system's reason, when it cannot be.
-    bool makeCompanionAgain(QString *error);
-    // After a save of the companion failed: the empty file made for it is removed, so that no
-    // empty companion is left for the next connect, which could not read it; the next save
-    // makes it again.
-    void dropEmptyCompanion();
 
     // Adds the page a document without pages starts with (start-up, a file of no pages),
     // leaving the document as modified as it was.
@@ -471,6 +464,9 @@ private:
     // companion cannot be written.
     struct SetAsideDocument;
     void setDocumentAside(SetAsideDocument *kept);
+    // The connect to path whose companion is not there yet: the companion is made and
+    // written whole, or the window keeps its document.
+    bool makeCompanion(const QString &path, const QString &companion);
     void putDocumentBack(SetAsideDocument *kept);
 };
 

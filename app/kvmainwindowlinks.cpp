@@ -137,8 +137,28 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
                               QMessageBox::Ok);
         return false;
     }
-    if (!collection || (!answered && !maybeSave()))
+    if (!collection)
         return false;
+    if (!answered) {
+        // What the save refused is told with the document handed over, which must not be
+        // lost from sight with it, least of all when it came in unasked as the window got
+        // the focus back. A Cancel is the user's own choice and needs no word.
+        QString failure;
+        QString *const outerFailure = closeSaveFailure;
+        closeSaveFailure = &failure;
+        const bool saved = maybeSave();
+        closeSaveFailure = outerFailure;
+        if (!saved) {
+            if (!failure.isEmpty())
+                KvDialogSeam::message(
+                    this, QMessageBox::Warning, unableToConnectTitle(),
+                    tr("Unable to connect to %1.  The document open in this window could not "
+                       "be saved first, so it stays open.\n\n%2")
+                        .arg(path, failure),
+                    QMessageBox::Ok);
+            return false;
+        }
+    }
 
     if (!missing) {
         // The companion is read completely before the open document goes; one that
@@ -158,45 +178,52 @@ bool KvMainWindow::openRelatedFile(const QString &fileName)
         connectCollectionSignals();
         return true;
     }
+    return makeCompanion(path, companion);
+}
 
+bool KvMainWindow::makeCompanion(const QString &path, const QString &companion)
+{
     // No companion yet: a new document, holding the graphs extracted from the office
-    // document when there are any, saved at once under the companion's name. The name is
-    // taken first by creating the file exclusively, so that nothing is written through a
-    // link or over a file that appeared there since it was looked at.
-    KvFileIdentity createdFile;
-    QString why;
-    if (!createNewFile(companion, &createdFile, &why)) {
-        KvDialogSeam::message(this, QMessageBox::Warning, unableToConnectTitle(),
-                              tr("Unable to connect to %1.  Its graph document %2 cannot be "
-                                 "created as a new file (%3); nothing was written.")
-                                  .arg(path, companion, why),
-                              QMessageBox::Ok);
-        return false;
-    }
-    // The open document is only set aside until the companion has been written whole, so
-    // that one that cannot be written leaves the window with the document, file and
-    // connection it had; neither the title nor the recent files ever name the companion
-    // before it is written. The save that failed has removed the empty file again.
+    // document when there are any, saved at once under the companion's name. Nothing is
+    // put under that name before the whole document is written there, and only while
+    // nothing else has come there meanwhile.
+    //
+    // The open document is only set aside until the companion has been written, so that
+    // one that cannot be written leaves the window with the document, file and connection
+    // it had; neither the title nor the recent files ever name the companion before it is
+    // written.
     SetAsideDocument kept;
     setDocumentAside(&kept);
     connectedPath = path;
-    companionFile = createdFile;
+    companionFile = nothingAt(companion);
+    // Built as in a window not connected to anything: a connected window's document saves
+    // as the user works, and would ask for a name for each graph merged while it has none.
+    // The connection it has is the companion's once it is written.
+    const KvConnectType kind = connectKind;
+    connectKind = 0;
     // The reason is told once the window is back as it was.
     QString failure;
     QString *const outerFailure = closeSaveFailure;
     closeSaveFailure = &failure;
-    if (!mergeOLEConvertFiles(path))
+    QString document = path;
+    if (!mergeOLEConvertFiles(document))
         newGraphic();
-    // The conversion saved the document itself when it could.
-    const bool saved = currentFile == companion || saveFile(companion);
+    connectKind = kind;
+    // The conversion saved the document itself when it could; then it is saved once more
+    // only to hold the window's connection.
+    const bool saved = (currentFile == companion && kind == 0) || saveFile(companion);
     closeSaveFailure = outerFailure;
     if (!saved) {
         putDocumentBack(&kept);
-        if (!failure.isEmpty())
-            KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName), failure,
-                                  QMessageBox::Ok);
+        // The failure names the companion, the document's name with the extension added.
+        KvDialogSeam::message(this, QMessageBox::Warning, QLatin1String(appName),
+                              failure.isEmpty() ? tr("Unable to connect to %1.").arg(path) : failure,
+                              QMessageBox::Ok);
         return false;
     }
+    // A connected document saves as the user works, as it does when it is opened.
+    autoSaveOnChange = kind != 0;
+    fillToolBar();
     selectCurrentInFilmStrip();
     return true;
 }
@@ -248,25 +275,6 @@ void KvMainWindow::putDocumentBack(SetAsideDocument *kept)
         collection->setModified(true);
     setWindowFilePath(kept->titleFile);
     setWindowTitle(kept->title);
-}
-
-bool KvMainWindow::makeCompanionAgain(QString *error)
-{
-    if (!companionFile.absent)
-        return true;
-    KvFileIdentity made;
-    if (!createNewFile(companionFile.path, &made, error))
-        return false;
-    companionFile = made;
-    return true;
-}
-
-void KvMainWindow::dropEmptyCompanion()
-{
-    // Only the empty file this window made, and only while it is still that file.
-    if (companionFile.isSet() && !companionFile.absent && companionFile.size == 0
-        && isSameRegularFile(companionFile) && QFile::remove(companionFile.path))
-        companionFile = nothingAt(companionFile.path);
 }
 
 bool KvMainWindow::readConnectData()

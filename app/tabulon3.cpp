@@ -233,14 +233,32 @@ bool Tabulon3::saveFile(const QString &fileName)
            "took its place); nothing was written")
             .arg(connectedPath);
     QString why;
+    // The saved file takes the companion's place; it is the one the next save must find.
+    auto saved = [this, companion, &fileName](const KvFileIdentity &written) {
+        if (companion)
+            companionFile = written;
+        setCurrentFile(fileName);
+        documentSaved();
+        return true;
+    };
     // A companion removed from outside, with nothing at all put under its name, is made
-    // anew as it was made at first: exclusively, so that whatever comes there meanwhile
-    // stops the save with its reason.
+    // anew as it was made at first.
     if (companion && !companionFile.absent && nothingIsAt(companionFile.path))
         companionFile = nothingAt(companionFile.path);
-    if (companion && !makeCompanionAgain(&why)) {
+    if (companion && companionFile.absent) {
+        // Made under its name with the whole document, exclusively: whatever came there
+        // meanwhile stops the save, and no file under the name is ever empty or cut short.
+        companionSaveOpening(fileName);
+        KvFileIdentity made;
+        const KvNewFile outcome = bytes.isEmpty() ? KvNewFile::NotWritten
+                                                  : createFileWhole(fileName, bytes, &made, &why);
         QApplication::restoreOverrideCursor();
-        return refuse(tr("it cannot be created as a new file (%1); nothing was written").arg(why));
+        if (outcome == KvNewFile::NameTaken)
+            return refuse(replaced);
+        if (outcome != KvNewFile::Made)
+            return refuse(bytes.isEmpty() ? tr("the data could not be written")
+                                          : kvFailedAndNothingWritten(why));
+        return saved(made);
     }
     if (companion && !isSameRegularFile(companionFile)) {
         QApplication::restoreOverrideCursor();
@@ -250,10 +268,6 @@ bool Tabulon3::saveFile(const QString &fileName)
         companionSaveOpening(fileName);
     QSaveFile file(fileName);
     KvFileIdentity written;
-    // The empty file made to hold the companion's name is no earlier document: a failure
-    // removes it again and leaves nothing to keep.
-    const KvEarlierFile earlier = companion && companionFile.size == 0 ? KvEarlierFile::Placeholder
-                                                                      : KvEarlierFile::AsFound;
     const bool committed = !bytes.isEmpty()
         && kvWriteFileWhole(file, [&](QIODevice *device, QString *error) {
                // Looked at again with the save file open, since the save file goes to
@@ -272,20 +286,11 @@ bool Tabulon3::saveFile(const QString &fileName)
                    return false;
                }
                return true;
-           }, &why, earlier);
+           }, &why);
     QApplication::restoreOverrideCursor();
-    if (!committed) {
-        if (companion)
-            dropEmptyCompanion();
+    if (!committed)
         return refuse(bytes.isEmpty() ? tr("the data could not be written") : why);
-    }
-
-    // The saved file took the companion's place; it is the one the next save must find.
-    if (companion)
-        companionFile = written;
-    setCurrentFile(fileName);
-    documentSaved();
-    return true;
+    return saved(written);
 }
 
 bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry,

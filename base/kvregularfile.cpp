@@ -1,11 +1,16 @@
 #include "kvregularfile.h"
 
+#include "kvwholefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,24 +126,108 @@ bool isSaveFileInPlace(int fd, const KvFileIdentity &identity)
     return nameStillHolds(identity) && isInFolderOf(fd, identity.path);
 }
 
-bool createNewFile(const QString &path, KvFileIdentity *identity, QString *error)
+namespace {
+
+QString systemReason(int error)
 {
-    QFile created(path);
-    // A new file only: the open fails on anything under the name, a link included.
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (error)
-            *error = created.errorString();
-        return false;
+    if (error == ENOSPC)
+        return QCoreApplication::translate("KvWholeFile", "The disk is full.");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A new file beside path under a name of its own, opened for writing; -1 with the reason.
+int openNewFileBeside(const QString &path, QByteArray *name, QString *error)
+{
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate =
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+            + QString::number(QRandomGenerator::system()->generate(), 36);
+        *name = QFile::encodeName(candidate);
+        // The permissions a new file is given by the user's file-creation mask.
+        const int fd = ::open(name->constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            *error = systemReason(errno);
+            return -1;
+        }
     }
+    *error = systemReason(EEXIST);
+    return -1;
+}
+
+} // namespace
+
+KvNewFile createFileWhole(const QString &path, const QByteArray &bytes, KvFileIdentity *identity,
+                          QString *error)
+{
+    auto notWritten = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return KvNewFile::NotWritten;
+    };
+    if (path.isEmpty())
+        return notWritten(systemReason(ENOENT));
+    if (!nothingIsAt(path))
+        return KvNewFile::NameTaken;
+    QByteArray written;
+    QString why;
+    const int fd = openNewFileBeside(path, &written, &why);
+    if (fd < 0)
+        return notWritten(why);
     KvFileIdentity made;
-    const bool known = openFileIdentity(created.handle(), path, &made);
-    created.close();
-    if (!known) {
-        QFile::remove(path);
-        if (error)
-            *error = QCoreApplication::translate("KvRegularFile", "the file made cannot be looked at");
-        return false;
+    bool whole;
+    {
+        QFile file;
+        whole = file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::DontCloseHandle)
+                && kvWriteBytesWhole(file, bytes, &why);
+        if (!whole && why.isEmpty())
+            why = file.errorString();
     }
+    // On the disk before it takes the name, as a save file is before it replaces a file.
+    if (whole && ::fsync(fd) != 0) {
+        why = systemReason(errno);
+        whole = false;
+    }
+    if (whole && !openFileIdentity(fd, path, &made)) {
+        why = QCoreApplication::translate("KvRegularFile", "the file written cannot be looked at");
+        whole = false;
+    }
+    if (::close(fd) != 0 && whole) {
+        why = systemReason(errno);
+        whole = false;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    auto takeName = [&]() -> int {
+        // In one step where the file system can: the name is taken only while it is free.
+        if (::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+            return errno;
+        // Else a second name for the file, which no file system gives over another file.
+        if (::link(written.constData(), target.constData()) == 0) {
+            ::unlink(written.constData());
+            return 0;
+        }
+        if (errno == EEXIST)
+            return errno;
+        // A file system with neither (some network shares): the name is looked at just
+        // before the rename, as a save file's is.
+        if (!nothingIsAt(path))
+            return EEXIST;
+        return ::rename(written.constData(), target.constData()) == 0 ? 0 : errno;
+    };
+    const int taken = whole ? takeName() : -1;
+    if (taken != 0)
+        ::unlink(written.constData());
+    if (taken == EEXIST)
+        return KvNewFile::NameTaken;
+    if (taken != 0)
+        return notWritten(taken > 0 ? systemReason(taken) : why);
     *identity = made;
-    return true;
+    return KvNewFile::Made;
 }

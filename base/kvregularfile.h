@@ -1,6 +1,7 @@
 #ifndef KVREGULARFILE_H
 #define KVREGULARFILE_H
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -59,8 +60,18 @@ bool nameStillHolds(const KvFileIdentity &identity);
 // to wherever a link under the name pointed when it was opened, so a link put there after
 // the name was looked at is caught only here, with the file open.
 bool isSaveFileInPlace(int fd, const KvFileIdentity &identity);
-// Makes path as a new, empty regular file, never through a link and never over anything
-// already there, and gives its identity; false with the system's reason otherwise.
-bool createNewFile(const QString &path, KvFileIdentity *identity, QString *error);
+// How making a new file whole ended.
+enum class KvNewFile {
+    Made,
+    NameTaken,  // something (a link included) is under the name: it was left as it is
+    NotWritten  // the bytes could not be written; nothing is under the name
+};
+// Makes path as a new regular file holding bytes, never through a link and never over
+// anything already there. The bytes are written whole to a new file of its own in the same
+// folder first, which takes the name only then and only while nothing is under it: no file
+// under the name ever holds less than all of them. Gives the made file's identity, or on
+// NotWritten the reason in words for the user.
+KvNewFile createFileWhole(const QString &path, const QByteArray &bytes, KvFileIdentity *identity,
+                          QString *error);
 
 #endif

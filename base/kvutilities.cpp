@@ -215,6 +215,27 @@ unsigned imageDifference(const QImage &a, const QImage &b, unsigned limit)
     return sum > UINT_MAX ? UINT_MAX : unsigned(sum);
 }
 
+QImage matchFingerprint(const QImage &picture)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage source = picture;
+    source.setDevicePixelRatio(1); // drawn pixel for pixel
+    QImage flat(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (flat.isNull())
+        return QImage();
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, source);
+    }
+    // The margin around the drawing differs with the command and the resolution it was
+    // made at (and a copy may be padded with white rows): only the drawing is compared.
+    cropImageToContent(flat, 0, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    scaleToIcon(flat);
+    return flat.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 int padImageToPointRows(QImage &image, int dpi)
 {
     if (image.isNull())

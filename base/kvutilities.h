@@ -37,6 +37,11 @@ void scaleToIcon(QImage &image);
 QRect imageContentRect(const QImage &image, int margin, QRgb background1, QRgb background2);
 QRect cropImageToContent(QImage &image, int margin, QRgb background1, QRgb background2);
 unsigned imageDifference(const QImage &a, const QImage &b, unsigned limit);
+// What tells which page a picture shows: the picture on white, cut to its drawing and
+// scaled to 30 x 30 pixels (premultiplied ARGB, opaque). A page's picture gives nearly
+// the same one whether it was handed over on white or on no background, with any margin.
+// Null for a null picture.
+QImage matchFingerprint(const QImage &picture);
 int padImageToPointRows(QImage &image, int dpi);
 
 // Folders, the file manager and the version

@@ -106,11 +106,11 @@ QString kvFailedWrite(const QString &reason, const QString &fileName)
 
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
-                      QString *error, KvEarlierFile earlier)
+                      QString *error)
 {
     // Only a file that was there before the write is kept by its failure; the message
     // never speaks of one that never was.
-    const bool hadEarlier = earlier == KvEarlierFile::AsFound && QFileInfo::exists(file.fileName());
+    const bool hadEarlier = QFileInfo::exists(file.fileName());
     auto whatFailed = [hadEarlier](const QString &reason) {
         return hadEarlier ? kvFailedAndKept(reason) : kvFailedAndNothingWritten(reason);
     };

@@ -10,12 +10,6 @@ class QFileDevice;
 class QIODevice;
 class QSaveFile;
 
-// What stood under a file's name before a write of it, which a failure leaves there.
-enum class KvEarlierFile {
-    AsFound,    // whatever is at the name when the write begins
-    Placeholder // an empty file the caller made only to hold the name; it is no earlier file
-};
-
 // Writes a file whole or not at all. produce writes the file's bytes to the device it is
 // given (which it may seek, as the TIFF writer does) and returns false, with its reason,
 // when it cannot make them. The save file is opened here without a buffer of its own, so
@@ -29,7 +23,7 @@ enum class KvEarlierFile {
 // name (kvFailedWrite).
 bool kvWriteFileWhole(QSaveFile &file,
                       const std::function<bool(QIODevice *device, QString *error)> &produce,
-                      QString *error, KvEarlierFile earlier = KvEarlierFile::AsFound);
+                      QString *error);
 
 // A reason as a sentence of its own: the system's texts ("File too large") end without a
 // full stop, so one is added where the text ends in no stop of its own.

@@ -206,10 +206,9 @@ QImage *KvGraphicBase::renderImage(int dpi, int cropMargin, bool opaque, bool cr
 QImage KvGraphicBase::makeMatchImage()
 {
     QImage *rendered = renderImage(effectiveScreenDpi(), 5, false, true);
-    QImage picture = *rendered;
+    const QImage picture = *rendered;
     delete rendered;
-    scaleToIcon(picture);
-    matchImage = picture;
+    matchImage = matchFingerprint(picture);
     return matchImage;
 }
 

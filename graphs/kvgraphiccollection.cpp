@@ -191,8 +191,15 @@ bool KvGraphicCollection::selectMatchingGraphic(QImage *picture)
 {
     if (!picture || picture->isNull())
         return false;
-    scaleToIcon(*picture);
-    unsigned best = 1569325056u;
+    // Compared as the fingerprints are made: on white and cut to the drawing, whatever
+    // background and margin the command that handed the picture over gave it.
+    *picture = matchFingerprint(*picture);
+    // A page's own picture differs from its fingerprint in little more than the smoothing
+    // of its edges, also when the office program has resized it or stored it with loss;
+    // another graph differs far more. A picture whose red, green and blue differ from every
+    // page's by 20 of 255 or more on average shows none of them, and the current page stays.
+    const unsigned notMatching = 30u * 30u * 3u * 20u * 20u;
+    unsigned best = notMatching;
     int bestIndex = -1;
     for (int i = 0; i < pages.size(); ++i) {
         const unsigned d = imageDifference(*picture, matchImageAt(i), best);

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
@@ -231,6 +232,10 @@ private slots:
     void readConnectData();
     void connectDataBehindALinkIsRefused();
     void focusPickUpOpensTheHandedOverDocument();
+    void connectToADocumentWithExtractionsAsksNoName_data();
+    void connectToADocumentWithExtractionsAsksNoName();
+    void connectNotServedSaysWhichDocument_data();
+    void connectNotServedSaysWhichDocument();
     void connectToOther();
     void connectToOneNoteAndTheDefault();
     void connectToFileAsksOnce_data();
@@ -240,6 +245,8 @@ private slots:
     void greenTickCopyHandsThePictureOver_data();
     void greenTickCopyHandsThePictureOver();
     void grabConnectedPictureSelectsTheMatchingPage();
+    void handedOverPageFoundAgain_data();
+    void handedOverPageFoundAgain();
     void extractionThroughTheHost();
     void wordTemplates_data();
     void wordTemplates();
@@ -789,6 +796,9 @@ void TestOfficeLinks::firstConnectNotWrittenKeepsTheWindow()
         expected.prepend("The file has been modified.\nDo you want to save your changes?");
     QVERIFY2(told == expected, qPrintable(told.join("|")));
     QVERIFY(!QFileInfo(examCompanion).exists() && !QFileInfo(examCompanion).isSymLink());
+    // Nor the file it was being written to beside it.
+    for (const QString &name : QDir(dir->path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+        QVERIFY2(!name.startsWith(".exam"), qPrintable(name));
     QCOMPARE(seen(w), before);
     for (QAction *a : w.recentFileActions)
         QVERIFY2(!a->isVisible() || !a->data().toString().contains("exam"), qPrintable(a->text()));
@@ -1135,13 +1145,22 @@ void TestOfficeLinks::companionReplacedAsItIsSaved()
         if (name != plantAt)
             return;
         plantAt.clear(); // once
+        // The connect's own save finds nothing under the name yet: the companion is put
+        // there only with the whole document.
+        const bool there = QFileInfo::exists(name) || QFileInfo(name).isSymLink();
         if (plantKind == "moved") {
-            movedBytes = fileBytes(name);
-            QVERIFY(QFile::rename(name, movedPath));
+            if (there) {
+                movedBytes = fileBytes(name);
+                QVERIFY(QFile::rename(name, movedPath));
+            } else {
+                movedBytes = "a document of someone else's";
+                writeBytes(movedPath, movedBytes);
+            }
             QVERIFY(QFile::link(movedPath, name));
             return;
         }
-        QVERIFY(QFile::remove(name));
+        if (there)
+            QVERIFY(QFile::remove(name));
         if (plantKind == "file")
             writeBytes(name, "planted");
         if (plantKind == "link")
@@ -1536,6 +1555,200 @@ void TestOfficeLinks::focusPickUpOpensTheHandedOverDocument()
     QVERIFY(answers.messages().isEmpty());
 }
 
+namespace {
+
+// The document handed over is taken as the window gets the focus back from another program.
+void pickUpOnFocus(Tabulon3 &w)
+{
+    static qint64 now = 0;
+    auto *saved = KvMainWindow::focusClock;
+    KvMainWindow::focusClock = [] { return now; };
+    QWidget inside;
+    now = 10000;
+    w.focusChanged(&inside, nullptr);
+    now = 12500;
+    w.focusChanged(nullptr, &inside);
+    KvMainWindow::focusClock = saved;
+}
+
+} // namespace
+
+void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName_data()
+{
+    QTest::addColumn<bool>("connected"); // the window is connected to another document first
+    QTest::addColumn<QString>("command");
+    QTest::newRow("connected window, Connect with Word Document") << true << "Word";
+    QTest::newRow("connected window, Connect with file") << true << "file";
+    QTest::newRow("connected window, document handed over on the focus") << true << "focus";
+    QTest::newRow("window not connected, Connect with Word Document") << false << "Word";
+}
+
+// A document with graphs extracted beside it and no companion yet: whether the window is
+// connected to another document or not, the companion is made under the document's name
+// with the extracted graphs and saved at once. No file name is asked for, and at no moment
+// is an empty or partial companion on disk; the other document's companion keeps its own.
+void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName()
+{
+    QFETCH(bool, connected);
+    QFETCH(QString, command);
+    TbnTest::FakeScriptHost host;
+    const QString eight = path("lesson8.docx");
+    const QString nine = path("lesson9.docx");
+    const QString nineCompanion = nine + ".tnd";
+    writeBytes(eight, "8");
+    writeBytes(nine, "9");
+    makeDocument(nine + "tnd0000.temp", {"Nine A", "Nine B"});
+
+    TbnTest::DialogResponder answers;
+    // Every moment the user could see: each question, each file dialog, and the save's
+    // own opening of the companion.
+    static QStringList companionSeen;
+    static QString watched;
+    companionSeen.clear();
+    watched = nineCompanion;
+    auto look = [](const QString &moment) {
+        const QFileInfo info(watched);
+        if (info.isSymLink() || (info.exists() && info.size() == 0))
+            companionSeen << moment + ": " + QString::number(info.size()) + " bytes";
+    };
+    int namesAsked = 0;
+    KvDialogSeam::setSaveFileHook([&](const QString &, const QString &, const QString &) {
+        ++namesAsked;
+        look("name asked");
+        return QString();
+    });
+    QStringList said;
+    KvDialogSeam::setMessageHook([&](QMessageBox::Icon, const QString &, const QString &text,
+                                     QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        said << text;
+        look("message");
+        return QMessageBox::Ok;
+    });
+    auto *savedOpening = KvMainWindow::companionSaveOpening;
+    KvMainWindow::companionSaveOpening = [](const QString &name) {
+        const QFileInfo info(watched);
+        if (name == watched && (info.isSymLink() || (info.exists() && info.size() == 0)))
+            companionSeen << "save opening: " + QString::number(info.size()) + " bytes";
+    };
+
+    Window one;
+    KvConnectType kind = command == "file" ? 5 : 1;
+    if (connected) {
+        host.setDocument(eight);
+        one.w.connectToWord();
+        setTitles(one.w, {"Eight"});
+        QVERIFY(one.w.fileSave());
+        QCOMPARE(one.w.currentFile, eight + ".tnd");
+    } else {
+        setTitles(one.w, {"Unsaved"});
+    }
+    const QByteArray eightBytes = connected ? fileBytes(eight + ".tnd") : QByteArray();
+
+    host.setDocument(nine);
+    if (command == "Word") {
+        one.w.connectToWord();
+    } else if (command == "file") {
+        KvDialogSeam::setOpenFileHook(
+            [&nine](const QString &, const QString &, const QString &) { return nine; });
+        one.w.connectToOther();
+    } else {
+        writeBytes(connectDataFile(), nine.toUtf8() + "\r\n");
+        pickUpOnFocus(one.w);
+        QVERIFY(!QFile::exists(connectDataFile()));
+    }
+    KvMainWindow::companionSaveOpening = savedOpening;
+
+    QVERIFY2(said.isEmpty(), qPrintable(said.join("|")));
+    QCOMPARE(namesAsked, 0);
+    QVERIFY2(companionSeen.isEmpty(), qPrintable(companionSeen.join("|")));
+    QCOMPARE(one.w.currentFile, nineCompanion);
+    QVERIFY2(one.w.windowTitle().contains("lesson9.docx.tnd"), qPrintable(one.w.windowTitle()));
+    QCOMPARE(one.w.connectedPath, nine);
+    QCOMPARE(one.w.connectKind, kind);
+    QVERIFY(one.w.autoSaveOnChange);
+    QCOMPARE(pageTitles(one.w), QStringList({"Nine A", "Nine B"}));
+    const Stored stored = storedIn(nineCompanion);
+    QCOMPARE(stored.titles, QStringList({"Nine A", "Nine B"}));
+    QCOMPARE(stored.kind, kind);
+    QCOMPARE(stored.path, nine);
+    QVERIFY(one.w.toolsToolBar->actions().contains(one.w.greenTickAct));
+    // The extraction file is taken into the companion; nothing else is left beside them.
+    QStringList files = {"lesson8.docx", "lesson9.docx", "lesson9.docx.tnd"};
+    if (connected)
+        files.insert(1, "lesson8.docx.tnd");
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System | QDir::Hidden), files);
+    if (connected) {
+        QCOMPARE(fileBytes(eight + ".tnd"), eightBytes);
+        QCOMPARE(storedIn(eight + ".tnd").titles, QStringList{"Eight"});
+    }
+
+    // Changes go on being saved into the new companion as the user works.
+    one.w.newGraphic();
+    QCOMPARE(storedIn(nineCompanion).titles.size(), 3);
+}
+
+void TestOfficeLinks::connectNotServedSaysWhichDocument_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("handed over on the focus, open document outdated") << "focus" << "outdated";
+    QTest::newRow("Connect with Word Document, open document outdated") << "Word" << "outdated";
+    QTest::newRow("handed over on the focus, document missing") << "focus" << "missing";
+}
+
+// A connect that cannot be served keeps the window as it was and says which document was
+// not connected: the open document could not be saved first (another window saved its
+// companion since), or the document handed over is not there.
+void TestOfficeLinks::connectNotServedSaysWhichDocument()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, cause);
+    TbnTest::FakeScriptHost host;
+    const QString one1 = path("lesson1.docx");
+    const QString seven = path("lesson7.txt");
+    writeBytes(one1, "1");
+    if (cause != "missing")
+        writeBytes(seven, "7");
+    makeDocument(one1 + ".tnd", {"L1"}, 1, one1);
+
+    TbnTest::DialogResponder answers;
+    Window one;
+    QVERIFY(one.w.openRelatedFile(one1));
+    one.w.connectKind = 1;
+    if (cause == "outdated") {
+        Window two;
+        QVERIFY(two.w.openRelatedFile(one1));
+        two.w.document()->pageAt(0)->document()->options.title = "Other";
+        QVERIFY(two.w.fileSave());
+    }
+    const QByteArray companionBytes = fileBytes(one1 + ".tnd");
+    QVERIFY(answers.messages().isEmpty());
+
+    host.setDocument(seven);
+    if (command == "Word") {
+        one.w.connectToWord();
+    } else {
+        writeBytes(connectDataFile(), seven.toUtf8() + "\r\n");
+        pickUpOnFocus(one.w);
+    }
+    QVERIFY(!QFile::exists(connectDataFile()));
+    const QStringList said = answers.messages();
+    QVERIFY2(!said.isEmpty(), "nothing was said");
+    const QString last = said.last();
+    QVERIFY2(last.startsWith(QStringLiteral("Unable to connect to %1.  ").arg(seven)),
+             qPrintable(said.join("|")));
+    if (cause == "outdated")
+        QVERIFY2(last.contains("it is no longer the graph document that was made for " + one1),
+                 qPrintable(last));
+    // The window keeps its document and connection; nothing was written anywhere.
+    QCOMPARE(one.w.currentFile, one1 + ".tnd");
+    QCOMPARE(one.w.connectedPath, one1);
+    QCOMPARE(one.w.connectKind, KvConnectType(1));
+    QCOMPARE(pageTitles(one.w), QStringList{"L1"});
+    QCOMPARE(fileBytes(one1 + ".tnd"), companionBytes);
+    QVERIFY(!QFileInfo::exists(seven + ".tnd"));
+}
+
 void TestOfficeLinks::connectToOther()
 {
     const QString notes = path("notes.odt");
@@ -1754,6 +1967,84 @@ void TestOfficeLinks::grabConnectedPictureSelectsTheMatchingPage()
     one.w.grabConnectedPicture();
     QCOMPARE(one.w.document()->currentIndex(), 0);
     QCOMPARE(one.w.geometry(), area.adjusted(50, 50, 0, 0));
+}
+
+void TestOfficeLinks::handedOverPageFoundAgain_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("resized"); // the office program shows it smaller, stored as JPEG
+    QTest::newRow("Return without Update, connected to a word processor") << "return" << 1 << false;
+    QTest::newRow("Copy Graphic and Return to OneNote") << "tick" << 6 << false;
+    QTest::newRow("Copy Graphic and Return, connected to a file") << "tick" << 5 << false;
+    QTest::newRow("Return without Update, resized and stored with loss") << "return" << 1 << true;
+    QTest::newRow("Copy Graphic and Return to OneNote, resized and stored with loss")
+        << "tick" << 6 << true;
+}
+
+// Back from the office program with the picture one of the pages handed over, whatever
+// background the command gave it (white or none): that page is current again, never the
+// page with the most drawing. A picture like none of the pages leaves the current page.
+void TestOfficeLinks::handedOverPageFoundAgain()
+{
+    QFETCH(QString, command);
+    QFETCH(int, kind);
+    QFETCH(bool, resized);
+    TbnTest::AnsweredWindow one;
+    // A box plot of 2, 4, 6, 8, then a histogram of 10 ... 50 on a page of its own.
+    const QStringList small = {"2", "4", "6", "8"};
+    for (int row = 0; row < small.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, small.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    one.current()->document()->options.dataSets[0].graphType = TbnGraphType::boxWhiskerH;
+    one.current()->updateAll();
+    one.w.newGraphic();
+    QCOMPARE(one.w.document()->count(), 2);
+    QCOMPARE(one.w.document()->currentIndex(), 1);
+    const QStringList large = {"10", "20", "30", "40", "50"};
+    for (int row = 0; row < large.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, large.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    one.current()->document()->options.dataSets[0].graphType = TbnGraphType::histogram;
+    one.current()->updateAll();
+    one.w.connectKind = KvConnectType(kind);
+
+    for (int page : {1, 0}) {
+        one.w.changeSelection(one.w.document()->pageAt(page));
+        QCOMPARE(one.w.document()->currentIndex(), page);
+        QApplication::clipboard()->clear();
+        if (command == "return")
+            one.w.redCross();
+        else
+            QVERIFY(one.w.greenTickCopy());
+        QImage picture = QApplication::clipboard()->image();
+        QVERIFY(!picture.isNull());
+        if (resized) {
+            picture = picture.scaledToWidth(picture.width() * 3 / 5, Qt::SmoothTransformation);
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 75));
+            QVERIFY(picture.loadFromData(jpeg, "JPEG"));
+        }
+        QApplication::clipboard()->setImage(picture);
+        one.w.changeSelection(one.w.document()->pageAt(1 - page));
+        one.w.grabConnectedPicture();
+        QCOMPARE(one.w.document()->currentIndex(), page);
+    }
+
+    // A picture of something else entirely: the current page stays.
+    for (int page : {0, 1}) {
+        one.w.changeSelection(one.w.document()->pageAt(page));
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(30, 90, 160));
+        QApplication::clipboard()->setImage(photo);
+        one.w.grabConnectedPicture();
+        QCOMPARE(one.w.document()->currentIndex(), page);
+    }
+    QVERIFY2(one.answers.messages().isEmpty(), qPrintable(one.answers.messages().join("|")));
 }
 
 // The extraction of embedded graphs through the host: the script writes the document's
