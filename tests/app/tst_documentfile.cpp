@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../graphs/tbnpointgraphpage.h"
+#include "tbnforeignseparators.h"
 
 #include <unistd.h>
 
@@ -871,13 +871,10 @@ private slots:
         // file is read-only too.
         QFile::setPermissions(old, QFile::ReadOwner);
         QFile::setPermissions(path("read-only"), QFile::ReadOwner | QFile::ExeOwner);
-        if (target.startsWith("read-only")) {
-            QFile probe(path("read-only/probe"));
-            if (probe.open(QIODevice::WriteOnly)) { // running as root: nothing is read-only
-                probe.remove();
-                QSKIP("the folder is writable for this user");
-            }
-        }
+        // As root the permissions hold only while the overriding capabilities are set aside.
+        TbnTest::FolderPermissionsHold hold;
+        if (target.startsWith("read-only") && (!hold.holds() || TbnTest::FolderPermissionsHold::canMakeFileIn(path("read-only"))))
+            QSKIP("the folder is writable for this user");
         Window one;
         one.w.currentFile = QStringLiteral("/earlier.tnd");
         one.doc()->setModified(true);
@@ -1077,10 +1074,9 @@ private slots:
 
     // A document written where the decimal point is a comma and the formula separator
     // ";" reads the same where they are "." and ",": the formula column computes what it
-    // computed there at the first edit, and the scale set by hand shows its numbers. The
-    // writer's separators are in the file; written here with the texts as that machine
-    // keeps them and its mark. Without the mark (every file of an earlier release) the
-    // texts are read as they always were.
+    // computed there at the first edit, and the scale set by hand shows its numbers.
+    // Without the writer's mark (every file of an earlier release) the texts are read as
+    // they always were.
     void foreignSeparatorsReadAlike_data()
     {
         QTest::addColumn<bool>("marked");
@@ -1090,72 +1086,11 @@ private slots:
     void foreignSeparatorsReadAlike()
     {
         QFETCH(bool, marked);
-        const TbnFormulaSeparators &here = tbnFormulaSeparators();
-        if (here.decimalPoint != QLatin1Char('.'))
+        if (tbnFormulaSeparators().decimalPoint != QLatin1Char('.'))
             QSKIP("the test runs where the decimal point is \".\"");
-        QString file = path("komma.tnd");
-        {
-            Window source;
-            TabulonData3 &d = *source.page(0);
-            TbnPointPage::clearPage(d);
-            TbnPointPage::setValues(d, 0, { 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 3.75, 4 });
-            TbnPointPage::setValues(d, 1, { 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5 });
-            TbnPointPage::setSeries(d, 0, TbnGraphType::scattergraph, 0, 1);
-            TbnPointPage::fixAxes(d, 0, 4, 0, 4.5);
-            KvOptionAxis &y = d.options.plane.yAxis;
-            y.Min = QStringLiteral("0");
-            y.Max = QStringLiteral("4,5");
-            y.AutoMajor = y.AutoMinor = false;
-            y.Major = QStringLiteral("0,5");
-            y.Minor = QStringLiteral("0,25");
-            TabulonColumn3 &e = d.columns[4];
-            e.formula = QStringLiteral("inc(0,5;0,25;6)");
-            e.setUserType(TbnColumnFormula);
-            const QStringList computed{ "0,5", "0,75", "1", "1,25", "1,5", "1,75" };
-            for (int r = 0; r < computed.size(); ++r)
-                e.setText(r, computed.at(r));
-            QVERIFY(source.w.saveFile(file));
-        }
-        QByteArray bytes = fileBytes(file);
-        const QByteArray mark = streamed(QStringLiteral(".,"));
-        QCOMPARE(bytes.count(mark), 1);
-        if (marked)
-            bytes.replace(bytes.lastIndexOf(mark), mark.size(), streamed(QStringLiteral(",;")));
-        else
-            bytes.truncate(bytes.lastIndexOf(streamed(QStringLiteral("TabulonNumberForm"))));
-        writeBytes(file, bytes);
-
-        TbnTest::AnsweredWindow one;
-        one.w.show();
-        const QByteArray before = fileBytes(file);
-        one.w.openFile(file);
-        QCoreApplication::processEvents();
-        QVERIFY(fileBytes(file) == before);
-        TabulonData3 &d = *one.w.document()->pageAt(0)->document();
-        if (!marked) {
-            QCOMPARE(d.columns[4].formula, QStringLiteral("inc(0,5;0,25;6)"));
-            QCOMPARE(d.options.plane.yAxis.Major, QStringLiteral("0,5"));
-            return;
-        }
-        QCOMPARE(d.columns[4].formula, QStringLiteral("inc(0.5,0.25,6)"));
-        // Any edit on the page computes the formula columns again.
-        TbnTest::typeInto(one.table(), 0, 2, QStringLiteral("7"));
-        QCOMPARE(d.columns[2].cellForRow(0).value, 7.0);
-        const QList<double> expected{ 0.5, 0.75, 1, 1.25, 1.5, 1.75 };
-        for (int r = 0; r < expected.size(); ++r)
-            QCOMPARE(d.columns[4].cellForRow(r).value, expected.at(r));
-        QVERIFY(d.columns[4].cellForRow(6).text.isEmpty());
-
-        // The y scale numbers are the values at the steps: 0.5 to 4.5, none beyond.
-        TabulonGraphPlane graph;
-        TbnRecordingDevice device(QSize(600, 600));
-        TbnRegionMap map;
-        TbnPointPage::draw(graph, d, device, map);
-        const QStringList texts = device.texts();
-        for (const char *shown : { "0.5", "1.5", "2.5", "3.5", "4.5" })
-            QVERIFY2(texts.contains(QLatin1String(shown)), qPrintable(texts.join(' ')));
-        for (const char *beyond : { "5", "5.5", "6" })
-            QVERIFY2(!texts.contains(QLatin1String(beyond)), qPrintable(texts.join(' ')));
+        const QString file = path("komma.tnd");
+        TbnForeign::writeDocument(file, TbnForeign::commaMachine(), marked);
+        TbnForeign::readDocument(file, TbnForeign::commaMachine(), TbnForeign::pointMachine(), marked);
     }
 
     // The file records the separators it was written with behind the pages' styles.
