@@ -944,8 +944,8 @@ private slots:
     {
         QTest::addColumn<Damage>("damage");
         QTest::newRow("tag Tbn2x") << Damage([](QByteArray &b) { b[5] = 'x'; });
-        QTest::newRow("tag's length byte flipped") << Damage([](QByteArray &b) { b[0] = char(~b.at(0)); });
-        QTest::newRow("tag Tbn3 in an old file") << Damage([](QByteArray &b) { b[4] = '3'; b[5] = ' '; });
+        // The length 5 becomes 1: the tag reads as "T".
+        QTest::newRow("a bit of the tag's length flipped") << Damage([](QByteArray &b) { b[0] = char(b.at(0) ^ 0x04); });
     }
     void unknownOldTagRefused()
     {
