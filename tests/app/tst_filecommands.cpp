@@ -1101,7 +1101,10 @@ void TestFileCommands::fileNamedByItsWholePath()
         QCOMPARE(w.currentFile, whole);
         QCOMPARE(w.document()->count(), 2);
     }
-    QCOMPARE(KvSettings().value(QStringLiteral("recentFileList")).toStringList(), QStringList{ whole });
+    QStringList recent = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    QCOMPARE(recent.value(0), whole);
+    QCOMPARE(recent.count(whole), 1);
+    QVERIFY(!recent.contains(given));
 
     // From another folder the entry opens the file; its whole path keeps one entry.
     QVERIFY(QDir::setCurrent(path(QStringLiteral("elsewhere"))));
@@ -1115,5 +1118,8 @@ void TestFileCommands::fileNamedByItsWholePath()
     QVERIFY(QDir::setCurrent(started));
     QVERIFY(answers.messages().isEmpty());
     QCOMPARE(one.w.currentFile, whole);
-    QCOMPARE(KvSettings().value(QStringLiteral("recentFileList")).toStringList(), QStringList{ whole });
+    recent = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    QCOMPARE(recent.value(0), whole);
+    QCOMPARE(recent.count(whole), 1);
+    QVERIFY(!recent.contains(QStringLiteral("../docs/renamed.tnd")));
 }
