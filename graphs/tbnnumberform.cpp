@@ -1,8 +1,8 @@
 #include "tbnnumberform.h"
 
 #include <QIODevice>
-#include <QtEndian>
 
+#include "kvstreamcheck.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
@@ -14,22 +14,6 @@ namespace {
 QString numberFormClosing()
 {
     return QLatin1Char('/') + TbnNumberForm::Tag + QLatin1Char('/');
-}
-
-// Reads the next string only when it is there, not null and of at most maxChars
-// characters, so that no stray count makes room for more.
-bool readShortString(QDataStream &in, QString &text, int maxChars)
-{
-    const QByteArray head = in.device() ? in.device()->peek(4) : QByteArray();
-    if (head.size() < 4)
-        return false;
-    const quint32 bytes = in.byteOrder() == QDataStream::BigEndian
-                              ? qFromBigEndian<quint32>(head.constData())
-                              : qFromLittleEndian<quint32>(head.constData());
-    if (bytes == 0xFFFFFFFFu || bytes > quint32(maxChars) * 2)
-        return false;
-    in >> text;
-    return in.status() == QDataStream::Ok;
 }
 
 } // namespace
@@ -47,15 +31,15 @@ bool TbnNumberForm::read(QDataStream &in, TbnFormulaSeparators *separators)
     TbnFormulaSeparators found;
     const bool whole = [&] {
         QString tag, pair, closing;
-        if (!readShortString(in, tag, Tag.size()) || tag != Tag)
+        if (!readStringWithin(in, tag, Tag.size()) || tag != Tag)
             return false;
         quint8 version = 0;
         in >> version;
         if (in.status() != QDataStream::Ok || version != Version)
             return false;
-        if (!readShortString(in, pair, 2) || pair.size() != 2)
+        if (!readStringWithin(in, pair, 2) || pair.size() != 2)
             return false;
-        if (!readShortString(in, closing, numberFormClosing().size()) || closing != numberFormClosing())
+        if (!readStringWithin(in, closing, numberFormClosing().size()) || closing != numberFormClosing())
             return false;
         found.decimalPoint = pair.at(0);
         found.listSeparator = pair.at(1);
