@@ -375,7 +375,9 @@ void KvMainWindow::openInitialDocument()
                                                   | Qt::WindowFullScreen | Qt::WindowActive));
         addFirstPage();
     } else if (oleMode == OleNone) {
-        openRelatedFile(commandLine.path);
+        // A path relative to the folder the program was started in names the file for
+        // as long as the program runs, and its companion, by its whole path.
+        openRelatedFile(wholePath(commandLine.path));
         // A file that could not be taken leaves a page to work on, never an empty window.
         if (collection && collection->count() == 0)
             addFirstPage();
@@ -860,10 +862,43 @@ void KvMainWindow::openFile(const QString &fileName)
     readDocument(fileName);
 }
 
-bool KvMainWindow::readDocument(const QString &fileName, bool followLink)
+QString KvMainWindow::wholePath(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return fileName;
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool KvMainWindow::connectionOfOpenedFile(KvConnectType kind, const QString &connected,
+                                          const QString &fileName)
+{
+    switch (kind) {
+    case 6: // OneNote and LibreOffice take the picture from the clipboard: no document
+    case 7:
+        return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        // The office document is where the file says, or where the file lies as its
+        // companion (the two were moved together).
+        if (!connected.isEmpty() && QFileInfo(connected).isFile())
+            return true;
+        const QString suffix = QLatin1Char('.') + QLatin1String(appExtension);
+        return fileName.endsWith(suffix)
+               && QFileInfo(fileName.left(fileName.size() - suffix.size())).isFile();
+    }
+    default: // none, or a kind no connection of this program makes
+        return false;
+    }
+}
+
+bool KvMainWindow::readDocument(const QString &givenName, bool followLink)
 {
     if (!collection)
         return false;
+    const QString fileName = wholePath(givenName);
     // The file is read completely before the open document is closed, so that a file
     // that cannot be read leaves the document as it was.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -875,6 +910,12 @@ bool KvMainWindow::readDocument(const QString &fileName, bool followLink)
         movePages(scratch.data(), collection, true);
         // A document opened is the user's own, whatever it was connected as before.
         companionFile = KvFileIdentity();
+        // Opening never writes the file: a connection that cannot be made (a kind no
+        // connect command makes, or an office document that is not there) would save the
+        // document at once as a connected one. It opens as a plain document.
+        if (oleMode == OleNone && connectKind != 0
+            && !connectionOfOpenedFile(connectKind, connectedPath, fileName))
+            connectKind = 0;
         setCurrentFile(fileName);
         documentLoaded(&geometry);
     } else {
@@ -893,10 +934,14 @@ void KvMainWindow::showReadError(const QString &fileName)
                           QMessageBox::Ok);
 }
 
-void KvMainWindow::setCurrentFile(const QString &fileName)
+void KvMainWindow::setCurrentFile(const QString &givenName)
 {
+    // The file is named by its whole path wherever it is kept or shown, whatever path it
+    // was given by: a recent entry then opens from any working folder, and one file has
+    // one entry.
+    const QString fileName = wholePath(givenName);
     currentFile = fileName;
-    if (fileName != companionFile.path)
+    if (fileName != wholePath(companionFile.path))
         companionFile = KvFileIdentity();
     if (collection)
         collection->setModified(false);

@@ -146,6 +146,8 @@ public:
     // Sets the icon of the "Connect to External Program" action for the connection.
     void setConnectIcon();
     void setCurrentFile(const QString &fileName);
+    // The file's whole path, cleaned of "." and ".." (empty for empty).
+    static QString wholePath(const QString &fileName);
 
     // Writes the status file, "UP" (take the result) or "NO" (discard); a failure gives
     // false, with the reason in why.
@@ -393,6 +395,11 @@ protected:
     // Reads the file into a scratch collection and, only when that succeeded, replaces
     // the document with it; a file that cannot be read is reported and changes nothing.
     bool readDocument(const QString &fileName, bool followLink = true);
+    // Whether a document file opened with this connection can be connected: a kind a
+    // connect command makes, and for the kinds tied to an office document, that document
+    // (at the stored path, or where the file lies as its companion).
+    static bool connectionOfOpenedFile(KvConnectType kind, const QString &connected,
+                                       const QString &fileName);
     void showReadError(const QString &fileName);
     // The filter of the open, merge and save dialogs.
     static QString documentFilter();

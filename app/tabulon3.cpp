@@ -11,13 +11,16 @@
 #include "tbnconstants.h"
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
+#include "tbnnumberform.h"
 #include "tbnpagestyles.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -221,6 +224,7 @@ bool Tabulon3::saveFile(const QString &fileName)
         out << *document();
         out << saveGeometry() << qint32(windowState()) << saveState(0);
         TbnPageStyles::write(out, *document());
+        TbnNumberForm::write(out, tbnFormulaSeparators());
         if (out.status() != QDataStream::Ok)
             bytes.clear();
     }
@@ -268,7 +272,7 @@ bool Tabulon3::saveFile(const QString &fileName)
         companionSaveOpening(fileName);
     QSaveFile file(fileName);
     KvFileIdentity written;
-    const bool committed = !bytes.isEmpty()
+    bool committed = !bytes.isEmpty()
         && kvWriteFileWhole(file, [&](QIODevice *device, QString *error) {
                // Looked at again with the save file open, since the save file goes to
                // wherever a link under the name pointed when it was opened: it must be
@@ -287,6 +291,30 @@ bool Tabulon3::saveFile(const QString &fileName)
                }
                return true;
            }, &why);
+    // The safe save makes a new file beside the old one and puts it in its place. Where
+    // the folder allows no new file (a shared class folder) a file that may itself be
+    // written is written in place instead. The companion of an office document is never
+    // written so: it is saved only as the file that was made for it.
+    const bool noNewFile = !committed && !bytes.isEmpty() && !companion
+                           && (file.error() == QFileDevice::OpenError
+                               || file.error() == QFileDevice::RenameError);
+    if (noNewFile) {
+        const QFileInfo target(fileName);
+        const QString folder = QDir::toNativeSeparators(target.absolutePath());
+        const QString systemWhy = file.errorString();
+        if (!target.exists()) {
+            why = tr("the folder %1 does not allow new files to be made in it (%2). Nothing "
+                     "was written")
+                      .arg(folder, systemWhy);
+        } else if (target.isFile() && !target.isSymLink() && target.isWritable()) {
+            QString inPlace;
+            committed = kvWriteFileInPlace(fileName, bytes, &inPlace);
+            if (!committed)
+                why = tr("the folder %1 does not allow new files to be made in it (%2), so the "
+                         "file was written in place, and that failed: %3")
+                          .arg(folder, systemWhy, inPlace);
+        }
+    }
     QApplication::restoreOverrideCursor();
     if (!committed)
         return refuse(bytes.isEmpty() ? tr("the data could not be written") : why);
@@ -334,23 +362,31 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
         in >> scratch.pages;
         if (in.status() != QDataStream::Ok)
             return false;
-        // The window state and the toolbar layout are read only to know that the file
-        // is whole; neither is used.
+        // Behind the pages comes the window they were shown in: its geometry, its state
+        // and the toolbar layout. Only the geometry is used, and a layout cut short or
+        // damaged loses that alone: the window opens at its own size, the pages whole.
         QByteArray storedGeometry, toolbars;
         qint32 state = 0;
         readBytesChecked(in, storedGeometry);
         in >> state;
         readBytesChecked(in, toolbars);
-        if (in.status() != QDataStream::Ok)
+        const bool layoutWhole = in.status() == QDataStream::Ok;
+        if (!layoutWhole)
+            storedGeometry.clear();
+        // A collection block of version 0 holds no document: it is what a tail of zeros
+        // right after the collection's tag reads as, empty fields to the end. Every saved
+        // window has a geometry, so such a block without one was not written. A block
+        // that held its pages, none at all included, is a document.
+        if (!scratch.pages.readFoundDocument && storedGeometry.isEmpty())
             return false;
-        // Every saved window has a geometry, so a file with no page and no geometry was not
-        // written: it is what a tail of zeros right after the collection's tag reads as
-        // (a collection block of version 0, then empty fields).
-        if (scratch.pages.count() == 0 && storedGeometry.isEmpty())
-            return false;
-        // The pages' chosen text colours follow when the file has them; a block that
-        // is missing or damaged leaves the colours the pages were made with.
-        TbnPageStyles::read(in, scratch.pages);
+        if (layoutWhole) {
+            // The pages' chosen text colours follow when the file has them; a block that
+            // is missing or damaged leaves the colours the pages were made with. The
+            // separators the formulas and number texts were written with come last.
+            TbnFormulaSeparators written;
+            if (TbnPageStyles::read(in, scratch.pages) && TbnNumberForm::read(in, &written))
+                TbnNumberForm::convertPages(scratch.pages, written);
+        }
         connectKind = kind;
         connectedPath = path;
         if (geometry)

@@ -727,3 +727,21 @@ QFont boundFont(const QFont &read, const QFont &previous)
     }
     return f;
 }
+
+bool nextCountWithin(QDataStream &in, qint64 maxBytes)
+{
+    const QByteArray head = in.device() ? in.device()->peek(4) : QByteArray();
+    if (head.size() < 4)
+        return false;
+    const quint32 bytes = in.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(head.constData())
+                                                                   : qFromLittleEndian<quint32>(head.constData());
+    return bytes != 0xFFFFFFFFu && qint64(bytes) <= maxBytes;
+}
+
+bool readStringWithin(QDataStream &in, QString &text, int maxChars)
+{
+    if (!nextCountWithin(in, qint64(maxChars) * 2))
+        return false;
+    in >> text;
+    return in.status() == QDataStream::Ok;
+}

@@ -80,6 +80,13 @@ void readStringChecked(QDataStream &in, QString &text);
 // than what is left on the device; if so, the device is read to its end, the stream
 // reports ReadPastEnd, and true is returned, as Qt's reader of that string leaves them.
 bool skipStringCutShort(QDataStream &in);
+// Whether the string or byte array that comes next on the stream is there (its count can
+// be read), not null and of at most maxBytes bytes; nothing is read.
+bool nextCountWithin(QDataStream &in, qint64 maxBytes);
+// Reads a string only when it is there, not null and of at most maxChars characters
+// (nextCountWithin); false, with nothing read, otherwise. For the optional blocks of a
+// file, whose tags and short texts have known sizes.
+bool readStringWithin(QDataStream &in, QString &text, int maxChars);
 // Reads a QByteArray as Qt's reader does (in >> bytes), with the same result and the same
 // bytes taken, but a record that claims more bytes than are left on the device is cut
 // short before any room is made for it (Qt's reader makes room for up to a megabyte at a

@@ -1,6 +1,7 @@
 #include "kvwholefile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -167,4 +168,34 @@ bool kvWriteBytesWhole(QFileDevice &file, const QByteArray &bytes, QString *erro
             *error = writeFailure(file);
     }
     return written;
+}
+
+bool kvWriteFileInPlace(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QFile file(fileName);
+    // Opened without truncating: the earlier bytes are taken before anything is written.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray earlier = file.readAll();
+    auto writeAll = [&file](const QByteArray &data) {
+        if (!file.seek(0))
+            return false;
+        CheckedOutput output(&file);
+        return output.write(data) == data.size() && !output.failed() && file.resize(data.size());
+    };
+    if (writeAll(bytes) && file.flush()) {
+        file.close();
+        return true;
+    }
+    const QString why = writeFailure(file);
+    const bool restored = writeAll(earlier) && file.flush();
+    file.close();
+    if (error)
+        *error = restored ? kvFailedAndKept(why)
+                          : kvAsSentence(why) + QLatin1Char(' ')
+                                + wholeText("The file could not be given back its earlier contents.");
+    return false;
 }

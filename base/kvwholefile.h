@@ -37,6 +37,13 @@ QString kvFailedAndNothingWritten(const QString &reason);
 // One of the two, as the file named fileName is there (not only a link) or not now.
 QString kvFailedWrite(const QString &reason, const QString &fileName);
 
+// Writes bytes over the regular file at fileName, in place: for a file that may be written
+// in a folder that allows no new file, where the save file of kvWriteFileWhole cannot be
+// made. The earlier bytes are read first and written back when the new ones cannot be
+// written whole, so that the file is not left cut short where that can be helped. False,
+// with the system's reason in error, when the file cannot be opened or written.
+bool kvWriteFileInPlace(const QString &fileName, const QByteArray &bytes, QString *error);
+
 // Writes bytes whole to a file another writer opened and will close or discard (as the save
 // file Qt's settings writer hands its format's writer), and flushes it: true only when
 // every byte reached the system, so that the caller may let the file replace an earlier

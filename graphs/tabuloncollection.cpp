@@ -64,6 +64,7 @@ bool readLegacyDocument(QDataStream &in, TabulonCollection &collection)
         return false;
     }
     collection.replacePages({ page }, 0);
+    collection.readFoundDocument = true;
     return true;
 }
 
@@ -89,6 +90,7 @@ QDataStream &operator<<(QDataStream &out, const TabulonCollection &collection)
 
 QDataStream &operator>>(QDataStream &in, TabulonCollection &collection)
 {
+    collection.readFoundDocument = false;
     QString tag;
     readStringChecked(in, tag);
     if (!streamOk(in)) {
@@ -135,5 +137,6 @@ QDataStream &operator>>(QDataStream &in, TabulonCollection &collection)
     // The stored index is not trusted: with pages, one of them is current.
     current = n > 0 ? qBound(0, current, n - 1) : -1;
     collection.replacePages(pages, current);
+    collection.readFoundDocument = true;
     return in;
 }

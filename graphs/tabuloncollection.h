@@ -29,6 +29,11 @@ public:
     // Replaces the pages by the given ones (the old pages are taken out of the list,
     // not deleted: their owner deletes them) and makes the page at current current.
     void replacePages(const QVector<TabulonWidget *> &pages, int current);
+
+    // Set by the block reader: whether the last block it read held a document, its pages
+    // (none at all is a document too) read whole, or an old single-graph document. A block
+    // of version 0 holds none: it is also what zeros after the tag read as.
+    bool readFoundDocument = false;
 };
 
 // The collection block: tag, version, page count, the page blocks, the current index,

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QFont>
 #include <QIODevice>
-#include <QtEndian>
 
 #include "kvoptiontabulon3.h"
 #include "kvstreamcheck.h"
@@ -40,33 +39,6 @@ QString closingTag()
 bool ok(const QDataStream &s)
 {
     return s.status() == QDataStream::Ok;
-}
-
-// The byte count in front of the next string or byte array, read without moving on.
-bool peekCount(QDataStream &in, quint32 &count)
-{
-    const QByteArray head = in.device() ? in.device()->peek(4) : QByteArray();
-    if (head.size() < 4)
-        return false;
-    count = in.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(head.constData())
-                                                     : qFromLittleEndian<quint32>(head.constData());
-    return true;
-}
-
-// Whether the next string or byte array is there, not null and at most maxBytes long.
-bool nextCountWithin(QDataStream &in, qint64 maxBytes)
-{
-    quint32 bytes = 0;
-    return peekCount(in, bytes) && bytes != 0xFFFFFFFFu && qint64(bytes) <= maxBytes;
-}
-
-// Reads a string only when it holds at most maxChars characters (not null).
-bool readBoundedString(QDataStream &in, QString &text, int maxChars)
-{
-    if (!nextCountWithin(in, qint64(maxChars) * 2))
-        return false;
-    in >> text;
-    return ok(in);
 }
 
 struct Entry
@@ -159,7 +131,7 @@ bool TbnPageStyles::read(QDataStream &in, const QVector<KvOptionTabulon3 *> &pag
     QVector<Entry> entries;
     const bool whole = [&] {
         QString tag;
-        if (!readBoundedString(in, tag, Tag.size()) || tag != Tag)
+        if (!readStringWithin(in, tag, Tag.size()) || tag != Tag)
             return false;
         quint8 version = 0;
         in >> version;
@@ -170,7 +142,7 @@ bool TbnPageStyles::read(QDataStream &in, const QVector<KvOptionTabulon3 *> &pag
         QByteArray payload;
         in >> payload;
         QString closing;
-        if (!ok(in) || !readBoundedString(in, closing, closingTag().size()) || closing != closingTag())
+        if (!ok(in) || !readStringWithin(in, closing, closingTag().size()) || closing != closingTag())
             return false;
         return readEntries(payload, in, pages, entries);
     }();

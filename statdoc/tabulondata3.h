@@ -3,6 +3,7 @@
 
 #include "kvoptiontabulon3.h"
 #include "tabuloncolumn3.h"
+#include "tbnformulatokens.h"
 
 #include <QDataStream>
 #include <QList>
@@ -78,8 +79,13 @@ public:
     void selectDataSetCells(int dataSet, int row);
     int selectRegionCells(const QList<TbnRegionRec> &regions);
 
-    // Reads the page document of an old single-graph file; always true.
+    // Reads the page document of an old single-graph file; false when its options block
+    // carries a tag of no single-graph document ("Tbn2a", "Tbn2"), with no column read.
     bool readLegacy(QDataStream &in);
+    // Gives the texts the page reads as formulas or numbers (the column formulas; the
+    // bounds and steps of the three axes' scales), written where the separators were
+    // from, the separators to.
+    void convertSeparators(const TbnFormulaSeparators &from, const TbnFormulaSeparators &to);
 
     TabulonColumn3 columns[ColumnCount];
     KvOptionTabulon3 options;

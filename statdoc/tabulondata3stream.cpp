@@ -590,10 +590,24 @@ QDataStream &operator>>(QDataStream &in, TabulonData3 &doc)
 bool TabulonData3::readLegacy(QDataStream &in)
 {
     const QString tag = options.readLegacyStream(in);
+    // Any other tag is no document this reader knows: reading it as a page without
+    // columns would show an empty page under the file's name, which a save would then
+    // write over the data still in the file.
     if (tag != tagTwoA && tag != tagTwo)
-        return true;
+        return false;
     const int count = tag == tagTwo ? LetterColumns : ColumnCount;
     readColumns(in, *this, count, [](QDataStream &s, TabulonColumn3 &c) { readLegacyColumn2(s, c); });
     fixColumnTypes();
     return true;
+}
+
+void TabulonData3::convertSeparators(const TbnFormulaSeparators &from, const TbnFormulaSeparators &to)
+{
+    if (from == to)
+        return;
+    for (TabulonColumn3 &column : columns)
+        column.formula = tbnFormulaWithSeparators(column.formula, from, to);
+    for (KvOptionAxis *axis : {&options.plane.xAxis, &options.plane.yAxis, &options.plane.sAxis})
+        for (QString *text : {&axis->Max, &axis->Min, &axis->Major, &axis->Minor})
+            *text = tbnNumberTextWithSeparators(*text, from, to);
 }

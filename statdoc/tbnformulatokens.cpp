@@ -66,3 +66,34 @@ const TbnFormulaSeparators &tbnFormulaSeparators()
     }();
     return separators;
 }
+
+QString tbnFormulaWithSeparators(const QString &formula, const TbnFormulaSeparators &from,
+                                 const TbnFormulaSeparators &to)
+{
+    if (from == to)
+        return formula;
+    const QChar stop = QLatin1Char(';');
+    QString text = formula;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == from.listSeparator) {
+            text[i] = to.listSeparator;
+        } else if (c == from.decimalPoint) {
+            text[i] = to.decimalPoint;
+        } else if (c == stop && to.listSeparator == stop) {
+            text.truncate(i);
+            break;
+        }
+    }
+    return text;
+}
+
+QString tbnNumberTextWithSeparators(const QString &text, const TbnFormulaSeparators &from,
+                                    const TbnFormulaSeparators &to)
+{
+    if (from.decimalPoint == to.decimalPoint)
+        return text;
+    QString converted = text;
+    converted.replace(from.decimalPoint, to.decimalPoint);
+    return converted;
+}

@@ -104,4 +104,25 @@ struct TbnFormulaSeparators
 };
 const TbnFormulaSeparators &tbnFormulaSeparators();
 
+inline bool operator==(const TbnFormulaSeparators &a, const TbnFormulaSeparators &b)
+{
+    return a.decimalPoint == b.decimalPoint && a.listSeparator == b.listSeparator;
+}
+inline bool operator!=(const TbnFormulaSeparators &a, const TbnFormulaSeparators &b)
+{
+    return !(a == b);
+}
+
+// A formula written where the separators were from, as the tokenizer reads the same
+// formula where they are to: from's list separator becomes to's and from's decimal point
+// to's. A ";" that ended the formula where it was written (it was no list separator
+// there) while it separates arguments here ends the text: the tokenizer never read
+// what followed it.
+QString tbnFormulaWithSeparators(const QString &formula, const TbnFormulaSeparators &from,
+                                 const TbnFormulaSeparators &to);
+// A number text (a scale's bound or step) written where the decimal point was from's,
+// with to's decimal point in its place.
+QString tbnNumberTextWithSeparators(const QString &text, const TbnFormulaSeparators &from,
+                                    const TbnFormulaSeparators &to);
+
 #endif

@@ -6,13 +6,20 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbnfilesizelimit.h"
+#include "tbnfolderpermissions.h"
+#include "tbnformulatokens.h"
+#include "tbnmainwidget.h"
+#include "tbnstartedwindow.h"
 #include "tbnlegacybytes.h"
 #include "tbnpagestylecheck.h"
 #include "tbntestsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tbnforeignseparators.h"
 
 #include <unistd.h>
 
@@ -229,6 +236,18 @@ class TstDocumentFile : public QObject
         return source.w.saveFile(file) ? file : QString();
     }
 
+    // Opens the file through the window as File, Open does, and checks that opening left
+    // the file on disk as it was.
+    void openUnchanged(Window &one, const QString &file)
+    {
+        const QByteArray before = fileBytes(file);
+        const QDateTime written = QFileInfo(file).lastModified();
+        one.w.openFile(file);
+        QCoreApplication::processEvents();
+        QVERIFY(fileBytes(file) == before);
+        QCOMPARE(QFileInfo(file).lastModified(), written);
+    }
+
 private slots:
     void init()
     {
@@ -425,7 +444,7 @@ private slots:
         QCOMPARE(geometry, QByteArray("unchanged"));
     }
 
-    // A file cut anywhere before the pages' styles is refused, and the open document,
+    // A file cut anywhere before the end of its pages is refused, and the open document,
     // its name and its connection stay as they were.
     void truncatedFileRefused_data()
     {
@@ -437,8 +456,6 @@ private slots:
         QTest::newRow("connected path") << -9;
         QTest::newRow("collection tag") << -20;
         QTest::newRow("inside the pages") << -5000;
-        QTest::newRow("window geometry") << 40;
-        QTest::newRow("toolbar layout") << 1;
     }
     void truncatedFileRefused()
     {
@@ -680,16 +697,25 @@ private slots:
                                     + streamed(one.w.saveState(0));
         const QByteArray block = styleBlock(stylePayload(2, styleEntry(0, TbnTest::chosenStyles(4))
                                                                 + styleEntry(1, TbnTest::chosenStyles(7))));
-        QCOMPARE(bytes.size(), document.size() + block.size());
+        // Behind it, the block of the separators the file was written with.
+        const TbnFormulaSeparators &here = tbnFormulaSeparators();
+        const QByteArray numberForm = utf16Block(QStringLiteral("TabulonNumberForm")) + TbnTest::hexBytes("01")
+                                      + utf16Block(QString(here.decimalPoint) + here.listSeparator)
+                                      + utf16Block(QStringLiteral("/TabulonNumberForm/"));
+        QCOMPARE(bytes.size(), document.size() + block.size() + numberForm.size());
         QVERIFY(bytes.left(document.size()) == document);
-        QCOMPARE(TbnTest::toHex(bytes.mid(document.size())), TbnTest::toHex(block));
+        QCOMPARE(TbnTest::toHex(bytes.mid(document.size(), block.size())), TbnTest::toHex(block));
+        QCOMPARE(TbnTest::toHex(bytes.mid(document.size() + block.size())), TbnTest::toHex(numberForm));
     }
 
     // A file as written without the style block (every file of an earlier release)
     // opens as before: its pages, its connection, the factory styles.
     void fileWithoutPageStyles()
     {
-        const QString file = styledFile("plain.tnd", { -1, 1 }, 2, QStringLiteral("/home/t/Slides.pptx"));
+        // The connected presentation is there: a connection to a missing one opens plain.
+        const QString slides = path("Slides.pptx");
+        writeBytes(slides, QByteArray("slides"));
+        const QString file = styledFile("plain.tnd", { -1, 1 }, 2, slides);
         QVERIFY(!file.isEmpty());
         QByteArray bytes = fileBytes(file);
         const int start = stylesStart(bytes);
@@ -702,7 +728,7 @@ private slots:
         QCOMPARE(two.w.currentFile, file);
         QCOMPARE(two.doc()->count(), 2);
         QCOMPARE(two.w.connectKind, KvConnectType(2));
-        QCOMPARE(two.w.connectedPath, QStringLiteral("/home/t/Slides.pptx"));
+        QCOMPARE(two.w.connectedPath, slides);
         for (int i = 0; i < 2; ++i)
             QCOMPARE(two.page(i)->columns[3].cellForRow(2).value, i * 100000.0 + 3 * 1000.0 + 2.25);
         QCOMPARE(TbnTest::pageStyleDifferences(*two.doc(), { -1, -1 }), QStringList());
@@ -831,7 +857,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("missing folder") << "no such folder/doc.tnd";
         QTest::newRow("a folder's name") << "a folder";
-        QTest::newRow("read-only folder") << "read-only/doc.tnd";
+        QTest::newRow("read-only folder and file") << "read-only/doc.tnd";
     }
     void writeFailureReported()
     {
@@ -841,14 +867,14 @@ private slots:
         const QString old = path("read-only/doc.tnd");
         if (!QFile::exists(old))
             writeBytes(old, QByteArray("old document"));
+        // A writable file in a folder that allows no new file is written in place: the
+        // file is read-only too.
+        QFile::setPermissions(old, QFile::ReadOwner);
         QFile::setPermissions(path("read-only"), QFile::ReadOwner | QFile::ExeOwner);
-        if (target.startsWith("read-only")) {
-            QFile probe(path("read-only/probe"));
-            if (probe.open(QIODevice::WriteOnly)) { // running as root: nothing is read-only
-                probe.remove();
-                QSKIP("the folder is writable for this user");
-            }
-        }
+        // As root the permissions hold only while the overriding capabilities are set aside.
+        TbnTest::FolderPermissionsHold hold;
+        if (target.startsWith("read-only") && (!hold.holds() || TbnTest::FolderPermissionsHold::canMakeFileIn(path("read-only"))))
+            QSKIP("the folder is writable for this user");
         Window one;
         one.w.currentFile = QStringLiteral("/earlier.tnd");
         one.doc()->setModified(true);
@@ -908,6 +934,245 @@ private slots:
                  qPrintable(one.messages.at(0)));
         QCOMPARE(one.w.currentFile, QStringLiteral("/earlier.tnd"));
         QVERIFY(one.doc()->isModified());
+    }
+
+    // An old single-graph file whose options tag is not one of a single-graph document
+    // (its tag changed, or the tag's length byte) is refused with the read message, the
+    // open document is kept, and nothing is written to the file: no empty page under its
+    // name that a Save would write over the data still in it.
+    void unknownOldTagRefused_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("tag Tbn2x") << Damage([](QByteArray &b) { b[5] = 'x'; });
+        // The length 5 becomes 1: the tag reads as "T".
+        QTest::newRow("a bit of the tag's length flipped") << Damage([](QByteArray &b) { b[0] = char(b.at(0) ^ 0x04); });
+    }
+    void unknownOldTagRefused()
+    {
+        QFETCH(Damage, damage);
+        TbnLegacyBytes raw;
+        raw.str("Tbn2a").i32(0);
+        raw.column2(0, { { "12", 1 }, { "15", 1 } });
+        for (int i = 1; i < 27; ++i)
+            raw.column2(i, {});
+        QByteArray bytes = raw.bytes;
+        damage(bytes);
+        const QString file = path("old-damaged.tnd");
+        writeBytes(file, bytes);
+        refusedAndKept(file);
+        QVERIFY(fileBytes(file) == bytes);
+    }
+
+    // A document whose pages are whole but whose window layout behind them is cut short
+    // or damaged opens with its pages, their data and its current page, without a
+    // message; only the stored geometry is lost. Opening it leaves the file as it is.
+    void damagedLayoutKeepsThePages_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        const auto afterPages = [](const QByteArray &b) {
+            return collectionClosing()(b) + utf16Block(QStringLiteral("/TabulonCollection/")).size();
+        };
+        QTest::newRow("nothing after the pages") << Damage([afterPages](QByteArray &b) { b.truncate(afterPages(b)); });
+        QTest::newRow("geometry cut short") << Damage([afterPages](QByteArray &b) { b.truncate(afterPages(b) + 20); });
+        QTest::newRow("window state cut short") << Damage([](QByteArray &b) { b.truncate(stylesStart(b) - 60); });
+        QTest::newRow("toolbar layout cut short") << Damage([](QByteArray &b) { b.truncate(stylesStart(b) - 1); });
+        QTest::newRow("geometry longer than the file")
+            << Damage([afterPages](QByteArray &b) { b.replace(afterPages(b), 4, TbnTest::hexBytes("7FFFFFF0")); });
+    }
+    void damagedLayoutKeepsThePages()
+    {
+        QFETCH(Damage, damage);
+        const QString file = damagedThreePageFile(damage, "layout-cut.tnd");
+        QVERIFY(!file.isEmpty());
+        Window probe;
+        QByteArray geometry("unchanged");
+        QVERIFY(probe.w.loadFile(file, probe.doc(), &geometry));
+        QVERIFY(geometry.isEmpty());
+
+        Window one;
+        openUnchanged(one, file);
+        QVERIFY2(one.messages.isEmpty(), qPrintable(one.messages.join('\n')));
+        QCOMPARE(one.doc()->count(), 3);
+        QCOMPARE(one.doc()->currentIndex(), 1);
+        QCOMPARE(one.w.currentFile, file);
+        QVERIFY(!one.doc()->isModified());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(one.page(i)->options.title, QStringLiteral("Page %1").arg(i));
+            QCOMPARE(one.page(i)->columns[25].cellForRow(39).value, i * 100000.0 + 25 * 1000.0 + 39.25);
+        }
+    }
+
+    // A whole document whose collection holds no page (count 0, current index -1, its
+    // closing tag), with the window layout behind it as written or with an empty
+    // geometry, opens as a document of one new page, without a message and unmodified.
+    void wholeDocumentWithoutPages_data()
+    {
+        QTest::addColumn<bool>("emptyGeometry");
+        QTest::newRow("layout as written") << false;
+        QTest::newRow("empty geometry") << true;
+    }
+    void wholeDocumentWithoutPages()
+    {
+        QFETCH(bool, emptyGeometry);
+        Window source;
+        const QByteArray layout = emptyGeometry ? TbnTest::hexBytes("FFFFFFFF 00000000 FFFFFFFF")
+                                                : streamed(source.w.saveGeometry()) + streamed(qint32(0))
+                                                      + streamed(source.w.saveState(0));
+        const QByteArray bytes = TbnTest::hexBytes("00000003 03 07 01 00 FFFFFFFF")
+                                 + utf16Block(QStringLiteral("TabulonCollection")) + TbnTest::hexBytes("01 00000000 FFFFFFFF")
+                                 + utf16Block(QStringLiteral("/TabulonCollection/")) + layout;
+        const QString file = path("no-pages.tnd");
+        writeBytes(file, bytes);
+        Window one;
+        openUnchanged(one, file);
+        QVERIFY2(one.messages.isEmpty(), qPrintable(one.messages.join('\n')));
+        QCOMPARE(one.doc()->count(), 1);
+        QCOMPARE(one.doc()->currentIndex(), 0);
+        QCOMPARE(one.w.currentFile, file);
+        QVERIFY(!one.doc()->isModified());
+    }
+
+    // A document whose connect kind is none the program makes, or whose office document
+    // is not there, opens as a plain, unconnected document: nothing saves it until the
+    // user does. A connection to an office document that is there stays.
+    void connectionThatCannotBeMadeOpensPlain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("connected"); // "office" for a document that exists
+        QTest::addColumn<int>("opensAs");
+        QTest::newRow("kind 8, no path") << 8 << QString() << 0;
+        QTest::newRow("kind 255, no path") << 255 << QString() << 0;
+        QTest::newRow("kind 200, a path") << 200 << QStringLiteral("office") << 0;
+        QTest::newRow("Word, document missing") << 1 << QStringLiteral("/nowhere/Lesson.docx") << 0;
+        QTest::newRow("other file, no path") << 5 << QString() << 0;
+        QTest::newRow("Word, document there") << 1 << QStringLiteral("office") << 1;
+    }
+    void connectionThatCannotBeMadeOpensPlain()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, connected);
+        QFETCH(int, opensAs);
+        if (connected == QLatin1String("office")) {
+            connected = path("Lesson.docx");
+            writeBytes(connected, QByteArray("office document"));
+        }
+        const QString file = styledFile("connected-kind.tnd", { -1, 0 }, KvConnectType(kind), connected);
+        QVERIFY(!file.isEmpty());
+        Window one;
+        if (opensAs == 0)
+            openUnchanged(one, file);
+        else
+            one.w.openFile(file);
+        QVERIFY(one.messages.isEmpty());
+        QCOMPARE(one.doc()->count(), 2);
+        QCOMPARE(int(one.w.connectKind), opensAs);
+        if (opensAs == 0) {
+            QVERIFY(!one.w.autoSaveOnChange);
+            QVERIFY(!one.doc()->isModified());
+        }
+    }
+
+    // A document written where the decimal point is a comma and the formula separator
+    // ";" reads the same where they are "." and ",": the formula column computes what it
+    // computed there at the first edit, and the scale set by hand shows its numbers.
+    // Without the writer's mark (every file of an earlier release) the texts are read as
+    // they always were.
+    void foreignSeparatorsReadAlike_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("written under a decimal comma") << true;
+        QTest::newRow("no mark, as before") << false;
+    }
+    void foreignSeparatorsReadAlike()
+    {
+        QFETCH(bool, marked);
+        if (tbnFormulaSeparators().decimalPoint != QLatin1Char('.'))
+            QSKIP("the test runs where the decimal point is \".\"");
+        const QString file = path("komma.tnd");
+        TbnForeign::writeDocument(file, TbnForeign::commaMachine(), marked);
+        TbnForeign::readDocument(file, TbnForeign::commaMachine(), TbnForeign::pointMachine(), marked);
+    }
+
+    // The file records the separators it was written with behind the pages' styles.
+    void numberFormBlockLayout()
+    {
+        Window one;
+        const QString file = path("number-form.tnd");
+        QVERIFY(one.w.saveFile(file));
+        const QByteArray bytes = fileBytes(file);
+        const TbnFormulaSeparators &here = tbnFormulaSeparators();
+        const QByteArray block = utf16Block(QStringLiteral("TabulonNumberForm")) + TbnTest::hexBytes("01")
+                                 + utf16Block(QString(here.decimalPoint) + here.listSeparator)
+                                 + utf16Block(QStringLiteral("/TabulonNumberForm/"));
+        QCOMPARE(TbnTest::toHex(bytes.right(block.size())), TbnTest::toHex(block));
+    }
+
+    // Save onto a file that may be written in a folder that allows no new file (a
+    // shared class folder) writes the file in place; a new name there, or a file that
+    // may not be written either, is refused with the folder named. As root the folder's
+    // permissions hold only while the thread's overriding capabilities are set aside.
+    void saveInFolderWithoutNewFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("writable file") << "class list.tnd" << true;
+        QTest::newRow("new name") << "new list.tnd" << false;
+        QTest::newRow("read-only file") << "locked list.tnd" << false;
+    }
+    void saveInFolderWithoutNewFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        const QString shared = path("shared class folder");
+        QVERIFY(QDir().mkpath(shared));
+        const QString file = shared + QLatin1Char('/') + target;
+        QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(file);
+        if (target != QLatin1String("new list.tnd"))
+            writeBytes(file, QByteArray("old document"));
+        if (target == QLatin1String("locked list.tnd"))
+            QFile::setPermissions(file, QFile::ReadOwner);
+        QFile::setPermissions(shared, QFile::ReadOwner | QFile::ExeOwner);
+
+        bool saved = false;
+        QStringList messages;
+        {
+            TbnTest::FolderPermissionsHold hold;
+            if (!hold.holds() || TbnTest::FolderPermissionsHold::canMakeFileIn(shared)) {
+                QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("a folder without write permission does not stop this process from making files in it");
+            }
+            Window one;
+            fillPage(one.page(0), 3, 5);
+            one.doc()->setModified(true);
+            saved = one.w.saveFile(file);
+            messages = one.messages;
+            if (saved) {
+                QCOMPARE(one.w.currentFile, file);
+                QVERIFY(!one.doc()->isModified());
+            }
+        }
+        QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(saved, written);
+        if (written) {
+            QVERIFY(messages.isEmpty());
+            QCOMPARE(QDir(shared).entryList(QDir::Files), QStringList{ target });
+            Window two;
+            two.w.openFile(file);
+            QVERIFY(two.messages.isEmpty());
+            QCOMPARE(two.page(0)->options.title, QStringLiteral("Page 3"));
+            QCOMPARE(two.page(0)->columns[2].cellForRow(4).value, 3 * 100000.0 + 2 * 1000.0 + 4.25);
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.at(0).startsWith(QStringLiteral("Cannot write file %1:\n").arg(file)),
+                 qPrintable(messages.at(0)));
+        if (target == QLatin1String("new list.tnd")) {
+            QVERIFY2(messages.at(0).contains(QStringLiteral("does not allow new files")), qPrintable(messages.at(0)));
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            QCOMPARE(fileBytes(file), QByteArray("old document"));
+        }
     }
 
     void cleanupTestCase()

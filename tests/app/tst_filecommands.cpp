@@ -166,6 +166,8 @@ private slots:
     void removedFileIsSavedAnew();
     void failedWriteSaysWhatBecameOfTheFile_data();
     void failedWriteSaysWhatBecameOfTheFile();
+    void fileNamedByItsWholePath_data();
+    void fileNamedByItsWholePath();
 };
 
 void TestFileCommands::cancelLeavesEverything_data()
@@ -1067,3 +1069,57 @@ void TestFileCommands::failedWriteSaysWhatBecameOfTheFile()
 
 QTEST_MAIN(TestFileCommands)
 #include "tst_filecommands.moc"
+
+// A file given by a path relative to the folder the program was started in is named by its
+// whole path: in the window's title and in the recent files, whose entry then opens from
+// any working folder. Opening it again by its whole path (or by the relative path from
+// another folder) keeps one entry for it.
+void TestFileCommands::fileNamedByItsWholePath_data()
+{
+    QTest::addColumn<QString>("given"); // relative to the folder above docs
+    QTest::newRow("docs/renamed.tnd") << "docs/renamed.tnd";
+    QTest::newRow("./docs/../docs/renamed.tnd") << "./docs/../docs/renamed.tnd";
+}
+
+void TestFileCommands::fileNamedByItsWholePath()
+{
+    QFETCH(QString, given);
+    QVERIFY(QDir(scratch->path()).mkpath(QStringLiteral("docs")));
+    QVERIFY(QDir(scratch->path()).mkpath(QStringLiteral("elsewhere")));
+    makeFile(QStringLiteral("docs/renamed.tnd"), 2, QStringLiteral("Renamed "));
+    const QString whole = QDir::cleanPath(path(QStringLiteral("docs/renamed.tnd")));
+    const QString started = QDir::currentPath();
+
+    TbnTest::DialogResponder answers;
+    QVERIFY(QDir::setCurrent(scratch->path()));
+    {
+        Tabulon3 w;
+        w.setArguments({ given });
+        w.initialize();
+        QVERIFY(QDir::setCurrent(started));
+        QCOMPARE(w.windowTitle(), expectedTitle(whole));
+        QCOMPARE(w.currentFile, whole);
+        QCOMPARE(w.document()->count(), 2);
+    }
+    QStringList recent = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    QCOMPARE(recent.value(0), whole);
+    QCOMPARE(recent.count(whole), 1);
+    QVERIFY(!recent.contains(given));
+
+    // From another folder the entry opens the file; its whole path keeps one entry.
+    QVERIFY(QDir::setCurrent(path(QStringLiteral("elsewhere"))));
+    Window one;
+    one.w.recentFileActions.at(0)->trigger();
+    QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join('\n')));
+    QCOMPARE(one.titles(), QStringList({ "Renamed 1", "Renamed 2" }));
+    QCOMPARE(one.w.windowTitle(), expectedTitle(whole));
+    one.w.openFile(whole);
+    one.w.openFile(QStringLiteral("../docs/renamed.tnd"));
+    QVERIFY(QDir::setCurrent(started));
+    QVERIFY(answers.messages().isEmpty());
+    QCOMPARE(one.w.currentFile, whole);
+    recent = KvSettings().value(QStringLiteral("recentFileList")).toStringList();
+    QCOMPARE(recent.value(0), whole);
+    QCOMPARE(recent.count(whole), 1);
+    QVERIFY(!recent.contains(QStringLiteral("../docs/renamed.tnd")));
+}

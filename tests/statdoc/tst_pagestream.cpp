@@ -513,7 +513,8 @@ void TstPageStream::legacyLayout2()
     unknown.str("Tbn9").i32(0);
     QDataStream in2(unknown.bytes);
     prepare(in2);
-    QVERIFY(other.readLegacy(in2));
+    // An unknown tag is not read as an empty page.
+    QVERIFY(!other.readLegacy(in2));
     QVERIFY(other.columns[0].cells().isEmpty());
 }
 
