@@ -134,6 +134,10 @@ public:
     bool copy();
     void paste();
     int focusTarget() const;
+    // Whether a command that changes cells may act on the data table: the focus is in the
+    // data pane, or it is in no pane (a menu or a toolbar of the window was used) and the
+    // data pane was the pane last worked in.
+    bool cellsAddressed() const;
 
     void setClock(Clock clock);
 
@@ -150,10 +154,16 @@ public:
     using QSplitter::update;
 
 private:
+    enum Pane { NoPane, DataPane, OtherPane };
+    Pane paneOf(const QWidget *widget) const;
+    void focusMoved(QWidget *now);
+
     TbnDataPane *data = nullptr;
     TbnRightHandPane *right = nullptr;
     QPointer<TabulonWidget> page;
     Clock now;
+    // The data table is where the teacher works at the start.
+    Pane lastPane = DataPane;
 };
 
 #endif
