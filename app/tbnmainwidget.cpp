@@ -311,6 +311,15 @@ void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
                 Qt::UniqueConnection);
 }
 
+void TbnMainWidget::showPageOptions()
+{
+    statTable()->update();
+    graphPane()->controlToolbar()->update();
+    dataTable()->refreshHeaderColors();
+    if (TabulonWidget *p = page.data())
+        p->updateAll();
+}
+
 void TbnMainWidget::setClock(Clock clock)
 {
     now = clock ? std::move(clock) : Clock(systemClock);

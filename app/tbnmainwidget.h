@@ -140,6 +140,9 @@ public:
     bool cellsAddressed() const;
 
     void setClock(Clock clock);
+    // After the current page's options changed outside the panes (the preferences, a
+    // reset): every control that shows them shows them again.
+    void showPageOptions();
 
     TbnDataPane *dataPane() const { return data; }
     TbnRightHandPane *rightHandPane() const { return right; }
