@@ -19,6 +19,7 @@
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 #include "kvundo.h"
+#include "kvplane5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,6 +333,8 @@ private slots:
     void committedValueReachesTheStatisticsAtOnce_data();
     void committedValueReachesTheStatisticsAtOnce();
     void keysTypedWhileBusyReachTheirCells();
+    void planeRightWayRoundWhateverTheTitles_data();
+    void planeRightWayRoundWhateverTheTitles();
 };
 
 void TestPanes::arrangement()
@@ -1829,6 +1832,70 @@ void TestPanes::keysTypedWhileBusyReachTheirCells()
     QCOMPARE(b.cellForRow(20).value, 7772.0);
     QCOMPARE(b.cellForRow(21).value, 7773.0);
     QCOMPARE(table->cellText(22, 1), QStringLiteral("23"));
+}
+
+// A histogram page whose titles take more room than the page has is never drawn upside
+// down or mirrored: on screen and in an exported picture, a value higher up
+// a scale is drawn higher (or further right), or the plot shrinks to nothing.
+void TestPanes::planeRightWayRoundWhateverTheTitles_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("exported"); // else drawn as the graph pane draws it
+    for (int points : { 12, 72 }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt, on screen").arg(points))) << points << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt, exported").arg(points))) << points << true;
+    }
+}
+
+void TestPanes::planeRightWayRoundWhateverTheTitles()
+{
+    QFETCH(int, points);
+    QFETCH(bool, exported);
+
+    ShownWindow window;
+    window.w.resize(1000, 750);
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TabulonWidget *page = window.page();
+    // 1, 2, 2, 3, 3, 3, ... 7: counts 1 to 7.
+    int row = 0;
+    for (int v = 1; v <= 7; ++v)
+        for (int k = 0; k < v; ++k)
+            typeInto(table, row++, 0, QString::number(v));
+    showOneSeries(table, TbnGraphTypes::histogram, 0);
+    KvOptionTabulon3 &o = page->document()->options;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    o.title = QStringLiteral("Heights");
+    o.General_TitleFont = o.General_AncillaryFont = o.General_LegendFont = font;
+    for (KvOptionAxis *axis : { &o.plane.xAxis, &o.plane.yAxis }) {
+        axis->NotateMid = QStringLiteral("Height\nof the plants\nin cm");
+        axis->NotateEnd = QStringLiteral("h");
+        axis->NotateMidFont = axis->NotateEndFont = axis->ScaleFont = font;
+    }
+    page->updateAll();
+
+    if (!exported) {
+        TbnRecordingDevice device(QSize(500, 380));
+        drawPage(page, device);
+    } else {
+        std::unique_ptr<QImage> picture(window.w.graphicCollection()->currentImage(150, true, false));
+        QVERIFY(picture && !picture->isNull());
+    }
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(page->renderer());
+    QVERIFY(graph);
+    const KvPlane5 &plane = graph->plane;
+    QVERIFY(plane.axisX && plane.axisY);
+    for (double low = 0; low < 7; low += 1) {
+        const KvPoint x1 = plane.dataToScreen(low, 0), x2 = plane.dataToScreen(low + 1, 0);
+        const KvPoint y1 = plane.dataToScreen(1, low), y2 = plane.dataToScreen(1, low + 1);
+        QVERIFY2(x2.x >= x1.x, qPrintable(QStringLiteral("x %1 at %2, x %3 at %4").arg(low).arg(x1.x).arg(low + 1).arg(x2.x)));
+        QVERIFY2(y2.y <= y1.y, qPrintable(QStringLiteral("y %1 at %2, y %3 at %4").arg(low).arg(y1.y).arg(low + 1).arg(y2.y)));
+    }
+    // With ordinary titles the plot keeps its size.
+    if (points == 12)
+        QVERIFY2(plane.dataToScreen(1, 0).y - plane.dataToScreen(1, 7).y > 10,
+                 qPrintable(QString::number(plane.dataToScreen(1, 0).y - plane.dataToScreen(1, 7).y)));
 }
 
 QTEST_MAIN(TestPanes)
