@@ -285,13 +285,15 @@ void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
         right->hide();
         return;
     }
+    const bool panesWereHidden = data->isHidden();
     data->show();
     right->show();
     // Typing goes into the table as at the start: after a close, a new or an opened
     // document the panes were hidden and the focus fell to the window itself, where
-    // keys change nothing. A focus in a pane or elsewhere (the film strip) stays.
+    // keys change nothing. A page switched to from the graph or the film strip leaves
+    // the focus where the teacher put it.
     QWidget *focus = window()->focusWidget();
-    if (!focus || focus == window() || !focus->isVisible())
+    if (panesWereHidden || !focus || !focus->isVisible())
         data->dataTable()->setFocus(Qt::OtherFocusReason);
 
     // Unique connections: making the same page current again adds none.

@@ -289,7 +289,8 @@ void KvAxis5::keepScaleForward()
 {
     // The room for the end notation and a break comes off the scale's own length. On an
     // axis shorter than that room the scale would run backwards, and the plane would be
-    // drawn upside down or mirrored: it shrinks to nothing at the zero's end instead.
+    // drawn upside down or mirrored: it shrinks to nothing instead, at the axis's start
+    // (at its end for a scale of negative values, whose room comes off its start).
     const KvPoint run = scaleEnd - scaleStart;
     if (run.x * direction.x + run.y * direction.y > 0)
         return;
