@@ -149,8 +149,10 @@ void Tabulon3::toolsPreferences()
                     doc->column(c)->invalidateStatistics();
         }
     }
+    // A reset or the preferences may have changed the page's graph type and series:
+    // the graph-type button and the column colours follow with the statistics.
     if (TbnMainWidget *main = panes())
-        main->statTable()->update();
+        main->showPageOptions();
     if (page)
         page->updateAll();
     update();

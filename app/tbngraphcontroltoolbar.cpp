@@ -481,5 +481,8 @@ void TbnGraphControlToolbar::setAsDefault(TbnGraphType gt)
     d->setAllGraphTypes(gt);
     d->options.writeSettings(QStringLiteral("Tbn"));
     mark.commit();
+    // The type is the page's now, while the dialog stays open: its button, the page and
+    // the tables show it at once, whether the dialog is then closed with OK or Cancel.
+    changed();
     KvDialogSeam::beep();
 }

@@ -144,6 +144,9 @@ TbnDataPane::TbnDataPane(QWidget *parent)
     connect(toolbar, &TbnDataGenToolbar::generateDiceRolls, table,
             &TbnDataTable::generateDiceRolls);
     connect(toolbar, &TbnDataGenToolbar::reuseFormula, table, &TbnDataTable::reuseFormula);
+    // The table's keys that change cells (Delete, Backspace, Highlight, Mask) also act
+    // while a button of its own toolbar has the focus, as the buttons act on the table.
+    toolbar->addActions(table->actions());
 }
 
 TbnDataPane::~TbnDataPane()
@@ -245,6 +248,8 @@ TbnMainWidget::TbnMainWidget(QWidget *parent)
             static_cast<void (TbnGraphControlToolbar::*)()>(&TbnGraphControlToolbar::update));
     connect(toolbar, &TbnGraphControlToolbar::notify, table,
             static_cast<void (TbnDataTable::*)()>(&TbnDataTable::update));
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 TbnMainWidget::~TbnMainWidget()
@@ -280,8 +285,16 @@ void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
         right->hide();
         return;
     }
+    const bool panesWereHidden = data->isHidden();
     data->show();
     right->show();
+    // Typing goes into the table as at the start: after a close, a new or an opened
+    // document the panes were hidden and the focus fell to the window itself, where
+    // keys change nothing. A page switched to from the graph or the film strip leaves
+    // the focus where the teacher put it.
+    QWidget *focus = window()->focusWidget();
+    if (panesWereHidden || !focus || !focus->isVisible())
+        data->dataTable()->setFocus(Qt::OtherFocusReason);
 
     // Unique connections: making the same page current again adds none.
     TbnDataTable *table = data->dataTable();
@@ -298,6 +311,15 @@ void TbnMainWidget::setDocument(TabulonWidget *newPage, bool owning)
     if (auto *window = qobject_cast<KvMainWindow *>(parentWidget()))
         connect(window, &KvMainWindow::undoRedoCalled, table, &TbnDataTable::rebuildGrid,
                 Qt::UniqueConnection);
+}
+
+void TbnMainWidget::showPageOptions()
+{
+    statTable()->update();
+    graphPane()->controlToolbar()->update();
+    dataTable()->refreshHeaderColors();
+    if (TabulonWidget *p = page.data())
+        p->updateAll();
 }
 
 void TbnMainWidget::setClock(Clock clock)
@@ -327,11 +349,43 @@ int TbnMainWidget::focusTarget() const
     return NoTableTarget;
 }
 
+TbnMainWidget::Pane TbnMainWidget::paneOf(const QWidget *widget) const
+{
+    if (!widget)
+        return NoPane;
+    if (widget == data || data->isAncestorOf(widget))
+        return DataPane;
+    // The statistics table, and the graph with its toolbar.
+    if (widget == this || isAncestorOf(widget))
+        return OtherPane;
+    // The graph and the film strip take no focus of their own: a click on either gives it
+    // to the window, which hands its keys to the current page.
+    if (widget == window() && widget->focusPolicy() != Qt::NoFocus)
+        return OtherPane;
+    return NoPane;
+}
+
+void TbnMainWidget::focusMoved(QWidget *now)
+{
+    // A menu, a toolbar or a dialog leaves the pane last worked in as it was.
+    const Pane pane = paneOf(now);
+    if (pane != NoPane)
+        lastPane = pane;
+}
+
+bool TbnMainWidget::cellsAddressed() const
+{
+    const Pane pane = paneOf(QApplication::focusWidget());
+    return (pane == NoPane ? lastPane : pane) == DataPane;
+}
+
 void TbnMainWidget::cut()
 {
     switch (focusTarget()) {
     case DataTableTarget:
-        dataTable()->cut();
+        // Cut empties cells: not while the teacher works in another pane.
+        if (cellsAddressed())
+            dataTable()->cut();
         break;
     case StatTableTarget:
         // Nothing is removed from the statistics: Cut copies them.
@@ -358,8 +412,11 @@ bool TbnMainWidget::copy()
 
 void TbnMainWidget::paste()
 {
-    // Paste always goes to the data table, whatever has the focus.
-    dataTable()->paste();
+    // Paste goes to the data table (the statistics take none), and only when the teacher
+    // works there: pasted while the statistics, the graph or the film strip has the
+    // focus, it would overwrite cells out of sight.
+    if (cellsAddressed())
+        dataTable()->paste();
 }
 
 void TbnMainWidget::update()

@@ -134,8 +134,15 @@ public:
     bool copy();
     void paste();
     int focusTarget() const;
+    // Whether a command that changes cells may act on the data table: the focus is in the
+    // data pane, or it is in no pane (a menu or a toolbar of the window was used) and the
+    // data pane was the pane last worked in.
+    bool cellsAddressed() const;
 
     void setClock(Clock clock);
+    // After the current page's options changed outside the panes (the preferences, a
+    // reset): every control that shows them shows them again.
+    void showPageOptions();
 
     TbnDataPane *dataPane() const { return data; }
     TbnRightHandPane *rightHandPane() const { return right; }
@@ -150,10 +157,16 @@ public:
     using QSplitter::update;
 
 private:
+    enum Pane { NoPane, DataPane, OtherPane };
+    Pane paneOf(const QWidget *widget) const;
+    void focusMoved(QWidget *now);
+
     TbnDataPane *data = nullptr;
     TbnRightHandPane *right = nullptr;
     QPointer<TabulonWidget> page;
     Clock now;
+    // The data table is where the teacher works at the start.
+    Pane lastPane = DataPane;
 };
 
 #endif

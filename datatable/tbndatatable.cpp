@@ -264,14 +264,18 @@ TbnDataTable::TbnDataTable(QWidget *parent)
         highest[c] = 0;
     }
 
-    // Both keys empty the selection; the shortcuts reach the table from anywhere in its
-    // window (the cell editor keeps its own Delete and Backspace while a cell is edited).
+    // Both keys empty the selection. They act only while the table (or its cell editor,
+    // which keeps its own Delete and Backspace while a cell is edited) has the focus:
+    // pressed in the statistics table, the graph or the film strip, they must not empty
+    // cells the teacher is not working in.
     auto *deleteAction = new QAction(tr("&Delete"), this);
     deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(deleteAction);
     connect(deleteAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
     auto *backspaceAction = new QAction(tr("&Delete"), this);
     backspaceAction->setShortcut(QKeySequence(Qt::Key_Backspace));
+    backspaceAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(backspaceAction);
     connect(backspaceAction, &QAction::triggered, this, &TbnDataTable::deleteSelection);
 
@@ -764,6 +768,10 @@ void TbnDataTable::slotCellChanged(int row, int column)
             update();
         }
         pushPendingUndo(&edited);
+        // A value committed while its cell stays current (Save, a dialog, a click into
+        // another pane, closing) reaches the statistics, the graph and the film strip at
+        // once, not only when the current cell next moves.
+        emit notify();
     }
 }
 
@@ -1422,6 +1430,20 @@ void TbnDataTable::focusInEvent(QFocusEvent *event)
     focusInProgress = true;
     QTableWidget::focusInEvent(event);
     focusInProgress = false;
+}
+
+void TbnDataTable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Keys go to the window's focus child even while the window is not active (a dialog
+    // has just closed and the window manager has not yet given the window back). The
+    // toolkit hands the focus back to the grid only when the editor has the application's
+    // focus: otherwise the closed editor, hidden and about to be deleted, would stay the
+    // window's focus child and swallow every key typed next, while Return still moved on.
+    QWidget *keys = window()->focusWidget();
+    const bool editorTookKeys = editor && keys && (keys == editor || editor->isAncestorOf(keys));
+    QTableWidget::closeEditor(editor, hint);
+    if (editorTookKeys && window()->focusWidget() != this && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TbnDataTable::focusOutEvent(QFocusEvent *event)

@@ -257,6 +257,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
+protected slots:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+protected:
     // Cell-change handling is off while a guard of this kind lives (bulk writes of the
     // table itself); guards nest.
     class BulkWrite

@@ -37,15 +37,18 @@ void TbnDataTable::buildContextMenu()
     menu->addAction(tr("Set to formula"), this, &TbnDataTable::setFormula);
     menu->addSeparator();
 
-    // The shortcuts reach the table from anywhere in its window, also while a toolbar
-    // button or the graph has the focus: they act on the cells the grid shows selected.
+    // The shortcuts act on the cells the grid shows selected, and only while the table
+    // has the focus (its pane may lend them to the table's toolbar too): pressed in the
+    // statistics table, the graph or the film strip, they change no cell.
     highlightCells = new QAction(QIcon(QStringLiteral(":/buttons/highlighter.png")),
                                  tr("&Highlight"), this);
     highlightCells->setShortcut(QKeySequence::Bold);
+    highlightCells->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(highlightCells);
     connect(highlightCells, &QAction::triggered, this, &TbnDataTable::toggleHighlight);
     maskCells = new QAction(QIcon(QStringLiteral(":/buttons/mask.png")), tr("&Mask"), this);
     maskCells->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    maskCells->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(maskCells);
     connect(maskCells, &QAction::triggered, this, &TbnDataTable::toggleMask);
 }

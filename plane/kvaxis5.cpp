@@ -183,6 +183,7 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
         else
             scaleEnd = scaleEnd - bv;
     }
+    keepScaleForward();
 
     // 11: pull the range to include zero
     lowestValue = rangeMin;
@@ -285,6 +286,21 @@ void KvAxis5::placeEnds(const KvPoint &start, const KvPoint &end)
     scaleGapPx = boundedPx(options.ScaleGap * sf);
     arrowRatio = tbnTruncClamp(options.ArrowRatio, -1000, 1000);
     showZeroLabel = options.ShowZero;
+}
+
+void KvAxis5::keepScaleForward()
+{
+    // The room for the end notation and a break comes off the scale's own length. On an
+    // axis shorter than that room the scale would run backwards, and the plane would be
+    // drawn upside down or mirrored: it shrinks to nothing instead, at the axis's start
+    // (at its end for a scale of negative values, whose room comes off its start).
+    const KvPoint run = scaleEnd - scaleStart;
+    if (run.x * direction.x + run.y * direction.y > 0)
+        return;
+    if (rangeMax > 0)
+        scaleStart = scaleEnd = startPoint;
+    else
+        scaleStart = scaleEnd = endPoint;
 }
 
 void KvAxis5::computeDecades()

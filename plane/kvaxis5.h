@@ -153,6 +153,8 @@ protected:
     void computeDecades();
     // Segment, scale ends, placement and the pixel sizes of the options.
     void placeEnds(const KvPoint &start, const KvPoint &end);
+    // Called once the room for the end notation and a break is taken off the scale.
+    void keepScaleForward();
 };
 
 #endif

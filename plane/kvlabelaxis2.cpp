@@ -70,6 +70,7 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
 
     broken = false;
     measureNotations(painter);
+    keepScaleForward();
     gridMin = rangeMin;
     gridMax = rangeMax;
 

@@ -43,6 +43,22 @@ void shiftPoints(KvAxis5 &axis, const KvPoint &d)
     axis.scaleEnd = axis.scaleEnd + d;
 }
 
+// The ends of an axis along one screen coordinate, low before high. Titles, notes and
+// scale numbers can take more room than the rectangle has: the ends then stand a pixel
+// apart inside the rectangle instead of crossing, so that the plot shrinks to nothing
+// rather than being drawn upside down or mirrored.
+void keepEndsInOrder(double &low, double &high, int edgeA, int edgeB)
+{
+    if (high - low >= 1)
+        return;
+    const double first = std::min(edgeA, edgeB);
+    const double last = std::max(edgeA, edgeB);
+    double middle = (low + high) / 2;
+    middle = std::isfinite(middle) ? std::clamp(middle, first, last) : first;
+    low = middle - 0.5;
+    high = middle + 0.5;
+}
+
 } // namespace
 
 KvPlane5::KvPlane5() = default;
@@ -120,9 +136,10 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     screenRect = rect;
 
     // The y axis, first where it would stand without knowing the x axis
-    const double bottomY = yMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen)
-                                     : rect.bottom() - gap;
-    const double topY = yMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+    double bottomY = yMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen)
+                               : rect.bottom() - gap;
+    double topY = yMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+    keepEndsInOrder(topY, bottomY, rect.top(), rect.bottom());
     const double yX = rect.left() + gap + axisY->verticalExtent(painter, yr, rect.height());
     axisY->computeRange(KvPoint(yX, bottomY), KvPoint(yX, topY), painter, yr, regions);
 
@@ -131,6 +148,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     if (useS) {
         sBottom = sMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen) : rect.bottom() - gap;
         sTop = sMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+        keepEndsInOrder(sTop, sBottom, rect.top(), rect.bottom());
         const double sX = rect.right() - gap - double(axisS->verticalExtent(painter, sr, rect.height()));
         axisS->computeRange(KvPoint(sX, sBottom), KvPoint(sX, sTop), painter, sr, regions);
     }
@@ -147,6 +165,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     }
     if (xMax <= 0)
         endX = rect.right() - double(std::max(xr.BreakHeight, xr.AxisPipSize)) - gap;
+    keepEndsInOrder(startX, endX, rect.left(), rect.right());
     double sx = 0, sEndX = 0, sy = 0;
     auto placeXThenY = [&] {
         axisX->computeRange(KvPoint(startX, screenOrigin.y), KvPoint(endX, screenOrigin.y), painter, xr, regions);

@@ -15,11 +15,16 @@
 #include "tbngraphselectdlg.h"
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
+#include "tabulon3.h"
+#include "tabuloncollection.h"
+#include "tabulonpreferences.h"
+#include "kvtreeproperties.h"
 #include "tbnmoredatasetsdlg.h"
 #include "tbnrecordingpainter.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,6 +130,8 @@ private slots:
 
     void paneWiring();
     void withoutDocumentNothingOpens();
+    void graphTypeButtonShowsThePage_data();
+    void graphTypeButtonShowsThePage();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -537,7 +544,9 @@ void TestGraphControlToolbar::setAsDefaultAppliesAndStores()
     for (const KvOptionDataSet &ds : b.doc()->options.dataSets)
         QCOMPARE(ds.graphType, int(GT::pieGraph));
     QCOMPARE(b.answers.beeps(), 1);
-    QCOMPARE(notified.count(), 0);
+    // The page has taken the type: the window is told at once, even though the dialog
+    // was then cancelled, so that the page, its button and the tables show it.
+    QCOMPARE(notified.count(), 1);
     QVERIFY(b.page->isModified());
     // New pages start as pies.
     KvOptionTabulon3 fresh;
@@ -733,6 +742,96 @@ void TestGraphControlToolbar::withoutDocumentNothingOpens()
     toolbar.refreshButtons();
     toolbar.modifyDataset(0);
     QCOMPARE(answers.dialogsRun(), 0);
+}
+
+namespace {
+
+// Whether the button shows the icon of the graph type.
+bool showsType(const QAbstractButton *button, int graphType)
+{
+    const QImage shown = button->icon().pixmap(72, 72).toImage();
+    const QImage wanted = QIcon(TabulonData3::graphTypeIconPath(graphType)).pixmap(72, 72).toImage();
+    return !shown.isNull() && shown == wanted;
+}
+
+} // namespace
+
+// The graph-type button shows the current page's type after every command that changes
+// it: a reset of the preferences, Set As Default, Undo and Redo, a switch of pages.
+void TestGraphControlToolbar::graphTypeButtonShowsThePage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("reset in the preferences, then Cancel") << "reset";
+    QTest::newRow("set as default, then Cancel") << "default";
+    QTest::newRow("undo and redo") << "undo";
+    QTest::newRow("page switch") << "switch";
+}
+
+void TestGraphControlToolbar::graphTypeButtonShowsThePage()
+{
+    QFETCH(QString, command);
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::Ok);
+    Tabulon3 window;
+    window.setArguments({});
+    window.initialize();
+    TbnMainWidget *panes = window.panes();
+    TbnDataTable *table = panes->dataTable();
+    TbnGraphControlToolbar *toolbar = panes->graphPane()->controlToolbar();
+    auto current = [&] { return qobject_cast<TabulonWidget *>(window.document()->currentGraphic()); };
+    auto currentType = [&] { return current()->document()->options.currentDataSet()->graphType; };
+    for (int r = 0; r < 3; ++r)
+        table->getOrCreateItem(r, 0)->setText(QString::number(r + 1));
+
+    // Quick Graph on A, then the type chosen from the palette.
+    auto choose = [&](int type, bool byDefault) {
+        answers.setExecHandler([type, byDefault](QDialog *d) {
+            auto *select = qobject_cast<TbnGraphSelectDlg *>(d);
+            if (!select)
+                return int(QDialog::Rejected);
+            select->currentType = type;
+            select->updateButtons();
+            if (byDefault) {
+                select->setAsDefaultButton->click();
+                return int(QDialog::Rejected);
+            }
+            return int(QDialog::Accepted);
+        });
+        toolbar->changeGraphType();
+    };
+    table->setCurrentCell(0, 0);
+    table->quickGraph();
+    choose(GT::boxWhiskerH, false);
+    QCOMPARE(currentType(), int(GT::boxWhiskerH));
+    QVERIFY(showsType(toolbar->graphTypeButton(), GT::boxWhiskerH));
+
+    if (command == QLatin1String("reset")) {
+        answers.setExecHandler([](QDialog *d) {
+            if (auto *tree = qobject_cast<KvTreeProperties *>(d))
+                for (KvPropertiesPage *p : tree->pages())
+                    if (auto *reset = qobject_cast<Tbn3ResetPreferencesPage *>(p))
+                        reset->resetButton->click();
+            return int(QDialog::Rejected);
+        });
+        window.preferencesAct->trigger();
+        QVERIFY(currentType() != int(GT::boxWhiskerH));
+    } else if (command == QLatin1String("default")) {
+        choose(GT::pieGraph, true);
+        QCOMPARE(currentType(), int(GT::pieGraph));
+    } else if (command == QLatin1String("undo")) {
+        // Undo takes the Quick Graph back with the options it recorded, the type among them.
+        window.undoAct->trigger();
+        QVERIFY(showsType(toolbar->graphTypeButton(), currentType()));
+        window.redoAct->trigger();
+    } else {
+        window.newGraphic();
+        QVERIFY(showsType(toolbar->graphTypeButton(), currentType()));
+        choose(GT::dotPlot, false);
+        window.changeSelection(window.document()->graphicAt(0));
+        QCOMPARE(currentType(), int(GT::boxWhiskerH));
+    }
+    QVERIFY2(showsType(toolbar->graphTypeButton(), currentType()),
+             qPrintable(QStringLiteral("the page's type is %1").arg(currentType())));
 }
 
 QTEST_MAIN(TestGraphControlToolbar)

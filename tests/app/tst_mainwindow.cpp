@@ -6,12 +6,15 @@
 #include "tabulon3.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbndatatable.h"
+#include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
 #include "tbnstattable.h"
 #include "tbntestsupport.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(KvMainWindow::OleMode)
@@ -333,6 +336,66 @@ private slots:
         answers.answer = QMessageBox::No;
         QVERIFY(window.close());
         QCOMPARE(answers.titles.size(), 2);
+    }
+
+    // After New, Open or Close and New the keyboard is in the data table, as at the start:
+    // the first keys typed go into the current cell.
+    void keysGoToTheTableAfterTheFileCommands_data()
+    {
+        QTest::addColumn<QString>("commands");
+        QTest::newRow("at the start") << "";
+        QTest::newRow("new") << "new";
+        QTest::newRow("close, then new") << "close new";
+        QTest::newRow("open") << "open";
+        QTest::newRow("close, then open") << "close open";
+    }
+
+    void keysGoToTheTableAfterTheFileCommands()
+    {
+        QFETCH(QString, commands);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString saved = folder.filePath(QStringLiteral("empty.tnd"));
+        TbnTest::DialogResponder answers;
+        answers.setDefaultMessageAnswer(QMessageBox::No);
+        answers.setOpenFileAnswer(saved);
+        Tabulon3 window;
+        window.setArguments({});
+        window.initialize();
+        QVERIFY(window.saveFile(saved));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TbnDataTable *table = window.panes()->dataTable();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+        const QStringList steps = commands.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!steps.isEmpty()) {
+            // Something typed first, so that every command has a document to let go of.
+            table->setCurrentCell(3, 2);
+            QTest::keyClick(table, Qt::Key_9);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(table->cellText(3, 2), QStringLiteral("9"));
+        }
+        for (const QString &step : steps) {
+            if (step == QLatin1String("new"))
+                window.fileNew();
+            else if (step == QLatin1String("close"))
+                QVERIFY(window.fileClose());
+            else
+                window.fileOpen();
+        }
+        if (!steps.isEmpty())
+            QCOMPARE(table->cellText(3, 2), QString());
+        table = window.panes()->dataTable();
+        QVERIFY(table->isVisible());
+
+        // 5 and Return, where the keyboard is.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(table->cellText(0, 0), QStringLiteral("5"));
+        QCOMPARE(table->currentRow(), 1);
     }
 
     void closeUnmodifiedAsksNothing()

@@ -19,6 +19,7 @@
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 #include "kvundo.h"
+#include "kvplane5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,6 +328,13 @@ private slots:
     void shownPageStaysInTheGraphPane();
     void statisticsFollowTheCurrentPage();
     void tableShowsEachPageFromItsOwnPlace();
+    void cellKeysActOnlyInTheDataTable_data();
+    void cellKeysActOnlyInTheDataTable();
+    void committedValueReachesTheStatisticsAtOnce_data();
+    void committedValueReachesTheStatisticsAtOnce();
+    void keysTypedWhileBusyReachTheirCells();
+    void planeRightWayRoundWhateverTheTitles_data();
+    void planeRightWayRoundWhateverTheTitles();
 };
 
 void TestPanes::arrangement()
@@ -793,12 +801,12 @@ void TestPanes::copyAndCutInStatistics()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\t2\r\n"));
     QCOMPARE(statCell(stats, n, column), QStringLiteral("2"));
 
-    // Paste never goes to the statistics table: it lands in the data table at its
-    // selected cell (A3, where typing moved on), and the statistics count it.
+    // Paste never goes to the statistics table, nor, while the teacher works there, into
+    // the data table's selected cell (A3, where typing moved on) out of sight.
     QApplication::clipboard()->setText(QStringLiteral("9"));
     w->paste();
-    QCOMPARE(w->dataTable()->cellText(2, 0), QStringLiteral("9"));
-    QVERIFY(columnShowing(stats, QStringLiteral("3"), QStringLiteral("19")) >= 0);
+    QCOMPARE(w->dataTable()->cellText(2, 0), QString());
+    QVERIFY(columnShowing(stats, QStringLiteral("2"), QStringLiteral("10")) >= 0);
     w->setDocument(nullptr, true);
 }
 
@@ -842,13 +850,18 @@ void TestPanes::editCommandsReachTheDataTable()
     w->cut();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-    // Paste with the focus in the statistics table lands in the data table, and the
-    // statistics follow: n = 2, sum 5 + 9 = 14.
+    // Paste with the focus in the statistics table changes no cell; back in the data
+    // table it lands there, and the statistics follow: n = 2, sum 5 + 9 = 14.
     w->statTable()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->statTable()));
     table->clearSelection();
     table->selectRange(0, 0, 0, 0, 0, true);
     QApplication::clipboard()->setText(QStringLiteral("5\r\n9\r\n"));
+    w->paste();
+    QCOMPARE(table->cellText(0, 0), QString());
+    QCOMPARE(table->cellText(1, 0), QString());
+    table->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
     w->paste();
     QCOMPARE(table->cellText(0, 0), QStringLiteral("5"));
     QCOMPARE(table->cellText(1, 0), QStringLiteral("9"));
@@ -1578,6 +1591,311 @@ void TestPanes::tableShowsEachPageFromItsOwnPlace()
     QCOMPARE(place(), a1);
     showPage(0);
     QCOMPARE(place(), g41);
+}
+
+namespace {
+
+// Keys as the teacher types them, each to the widget that has the keyboard focus then
+// ("\r" is Return).
+void typeKeys(const QString &keys)
+{
+    for (const QChar c : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (c == QLatin1Char('\r'))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
+} // namespace
+
+// Delete, Backspace, Cut, Paste, Highlight and Mask change cells only where the teacher
+// works: in the data table. Pressed with the focus in the statistics table, the graph or
+// the film strip, they leave the cells selected in the data table as they were.
+void TestPanes::cellKeysActOnlyInTheDataTable_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("a2");  // A2's text afterwards
+    QTest::addColumn<int>("kind");    // A2's kind afterwards
+    QTest::addColumn<QString>("n");   // A's statistics afterwards
+    QTest::addColumn<QString>("sum");
+
+    struct Key { const char *name; int key; int modifiers; };
+    const Key keys[] = {
+        { "Delete", Qt::Key_Delete, Qt::NoModifier },
+        { "Backspace", Qt::Key_Backspace, Qt::NoModifier },
+        { "Cut", Qt::Key_X, Qt::ControlModifier },
+        { "Paste", Qt::Key_V, Qt::ControlModifier },
+        { "Highlight", Qt::Key_B, Qt::ControlModifier },
+        { "Mask", Qt::Key_M, Qt::ControlModifier },
+    };
+    // A1:A3 hold 2, 3, 4 (n 3, sum 9) with A2 selected; the clipboard holds 9.
+    // In the data table: emptied (n 2, sum 6), 9 pasted over the 3 (n 3, sum 15),
+    // highlighted (still counted), masked (n 2, sum 6).
+    const QString inTable[][3] = {
+        { "", "2", "6" }, { "", "2", "6" }, { "", "2", "6" },
+        { "9", "3", "15" }, { "3", "3", "9" }, { "3", "2", "6" },
+    };
+    const int kindInTable[] = { TbnCellNormal, TbnCellNormal, TbnCellNormal, TbnCellNormal,
+                                TbnCellHighlighted, TbnCellMasked };
+    for (int k = 0; k < 6; ++k) {
+        QTest::newRow(qPrintable(QStringLiteral("data table, %1").arg(keys[k].name)))
+            << "table" << keys[k].key << keys[k].modifiers << inTable[k][0] << kindInTable[k]
+            << inTable[k][1] << inTable[k][2];
+        for (const char *where : { "statistics", "graph", "film strip" })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(where, keys[k].name)))
+                << where << keys[k].key << keys[k].modifiers << "3" << int(TbnCellNormal)
+                << "3" << "9";
+    }
+}
+
+void TestPanes::cellKeysActOnlyInTheDataTable()
+{
+    QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, a2);
+    QFETCH(int, kind);
+    QFETCH(QString, n);
+    QFETCH(QString, sum);
+
+    ShownWindow window;
+    // A second page brings the film strip; the data go onto it, the current page.
+    window.w.newGraphic();
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TbnStatTable *stats = window.w.panes()->statTable();
+    TabulonWidget *page = window.page();
+    for (int r = 0; r < 3; ++r)
+        typeInto(table, r, 0, QString::number(r + 2));
+    clickCell(table, 1, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QVERIFY(columnShowing(stats, QStringLiteral("3"), QStringLiteral("9")) >= 0);
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+
+    if (where == QLatin1String("statistics")) {
+        QTest::mouseClick(stats->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(stats));
+    } else if (where == QLatin1String("graph")) {
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_VERIFY(QApplication::focusWidget() != table);
+    } else if (where == QLatin1String("film strip")) {
+        auto *strip = window.w.findChild<KvFilmStrip *>();
+        QVERIFY(strip);
+        QTRY_VERIFY(strip->isVisible());
+        // Its corner, beside the thumbnails: the page shown stays.
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(strip->width() - 2, strip->height() - 2));
+        QTRY_VERIFY(QApplication::focusWidget() != table);
+        QCOMPARE(window.page(), page);
+    }
+    // A click on the graph's background lets go of the selection; the cell is selected
+    // again as a click on its point selects it, which leaves the focus where it is.
+    if (!table->item(1, 0)->isSelected())
+        table->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 0), true);
+    QVERIFY(table->item(1, 0)->isSelected());
+    QVERIFY(QApplication::focusWidget() != table || where == QLatin1String("table"));
+
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(table->cellText(1, 0), a2);
+    QCOMPARE(table->document()->columns[0].kindByte(1) & TbnCellKindMask, kind);
+    QCOMPARE(columnTexts(table, 0, 3).at(0), QStringLiteral("2"));
+    QCOMPARE(columnTexts(table, 0, 3).at(2), QStringLiteral("4"));
+    QVERIFY2(columnShowing(stats, n, sum) >= 0, qPrintable(countAndMean(stats)));
+}
+
+// A value still in the cell editor is committed by Save, by a dialog, by a click into the
+// statistics table and by the question on closing; the statistics show it at once, while
+// the cell stays current, and after a dialog the keyboard is back in the table.
+void TestPanes::committedValueReachesTheStatisticsAtOnce_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::newRow("save") << "save";
+    QTest::newRow("about dialog") << "dialog";
+    QTest::newRow("click into the statistics") << "click";
+    QTest::newRow("closing, cancelled") << "close";
+}
+
+void TestPanes::committedValueReachesTheStatisticsAtOnce()
+{
+    QFETCH(QString, commit);
+
+    TbnTest::DialogResponder answers;
+    answers.setDefaultMessageAnswer(QMessageBox::Cancel);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TbnStatTable *stats = window.w.panes()->statTable();
+    clickCell(table, 0, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    // 3 and 4 entered, 5 typed into A3 without Return: n 2, mean 3.5 so far.
+    typeKeys(QStringLiteral("3\r4\r5"));
+    QVERIFY(table->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(countAndMean(stats), QStringLiteral("2 / 3.5"));
+
+    if (commit == QLatin1String("save")) {
+        QVERIFY(window.w.saveFile(folder.filePath(QStringLiteral("a.tnd"))));
+    } else if (commit == QLatin1String("dialog")) {
+        // A dialog shown over the window takes the keyboard, and the window's own again
+        // when it closes: typing then goes on in the table.
+        answers.setExecHandler([](QDialog *dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            if (QTest::qWaitForWindowActive(dialog))
+                dialog->close();
+            return int(QDialog::Rejected);
+        });
+        window.w.aboutAct->trigger();
+        QCOMPARE(answers.dialogsRun(), 1);
+        window.w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&window.w));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    } else if (commit == QLatin1String("click")) {
+        QTest::mouseClick(stats->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(stats));
+    } else {
+        QVERIFY(!window.w.close());
+        QCOMPARE(answers.messages().size(), 1);
+    }
+
+    QCOMPARE(table->cellText(2, 0), QStringLiteral("5"));
+    QCOMPARE(table->currentRow(), 2);
+    // 3, 4, 5: n 3, mean 4.
+    QCOMPARE(countAndMean(stats), QStringLiteral("3 / 4"));
+}
+
+// Keys typed while the program is still busy after a generator, before the window is
+// active again, each reach their cell in order: a dialog has just closed, the window
+// manager has not yet given the window back, and the keys wait in the event queue.
+void TestPanes::keysTypedWhileBusyReachTheirCells()
+{
+    TbnTest::DialogResponder answers;
+    ShownWindow window;
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    // B1:B30 hold 1 to 30.
+    for (int r = 0; r < 30; ++r)
+        typeInto(table, r, 1, QString::number(r + 1));
+    table->scrollTo(table->model()->index(19, 1));
+    clickCell(table, 0, 11); // the generator writes into L
+    table->scrollTo(table->model()->index(19, 1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+
+    QWindow *handle = window.w.windowHandle();
+    QVERIFY(handle);
+    // Another window has the keyboard while the keys are handled: the program's window
+    // is not active again yet.
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    answers.setExecHandler([&](QDialog *dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            return int(QDialog::Rejected);
+        dialog->hide();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        if (!QTest::qWaitForWindowActive(&elsewhere))
+            return int(QDialog::Rejected);
+        // B20 clicked, then 7771 Return 7772 Return 7773 Return typed while the values
+        // are still being made: the click and the keys wait for the window.
+        const QPoint b20 = table->viewport()->mapTo(
+            &window.w, table->visualRect(table->model()->index(19, 1)).center());
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+            QCoreApplication::postEvent(handle, new QMouseEvent(type, b20, handle->mapToGlobal(b20), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        for (const QChar c : QStringLiteral("7771\r7772\r7773\r")) {
+            const int key = c == QLatin1Char('\r') ? int(Qt::Key_Return) : int(c.unicode());
+            QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+        }
+        return int(QDialog::Accepted);
+    });
+    table->generatePDF();
+    QCOMPARE(answers.dialogsRun(), 1);
+    QVERIFY(!table->cellText(0, 11).isEmpty());
+    QTRY_COMPARE(table->currentRow(), 22);
+    QCOMPARE(QApplication::activeWindow(), &elsewhere);
+    QCOMPARE(table->cellText(19, 1), QStringLiteral("7771"));
+    QCOMPARE(table->cellText(20, 1), QStringLiteral("7772"));
+    QCOMPARE(table->cellText(21, 1), QStringLiteral("7773"));
+    const TabulonColumn3 &b = table->document()->columns[1];
+    QCOMPARE(b.cellForRow(20).value, 7772.0);
+    QCOMPARE(b.cellForRow(21).value, 7773.0);
+    QCOMPARE(table->cellText(22, 1), QStringLiteral("23"));
+}
+
+// A histogram page whose titles take more room than the page has is never drawn upside
+// down or mirrored: on screen and in an exported picture, a value higher up
+// a scale is drawn higher (or further right), or the plot shrinks to nothing.
+void TestPanes::planeRightWayRoundWhateverTheTitles_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("exported"); // else drawn as the graph pane draws it
+    for (int points : { 12, 72 }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt, on screen").arg(points))) << points << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt, exported").arg(points))) << points << true;
+    }
+}
+
+void TestPanes::planeRightWayRoundWhateverTheTitles()
+{
+    QFETCH(int, points);
+    QFETCH(bool, exported);
+
+    ShownWindow window;
+    window.w.resize(1000, 750);
+    QVERIFY(window.showActive());
+    TbnDataTable *table = window.table();
+    TabulonWidget *page = window.page();
+    // 1, 2, 2, 3, 3, 3, ... 7: counts 1 to 7.
+    int row = 0;
+    for (int v = 1; v <= 7; ++v)
+        for (int k = 0; k < v; ++k)
+            typeInto(table, row++, 0, QString::number(v));
+    showOneSeries(table, TbnGraphTypes::histogram, 0);
+    KvOptionTabulon3 &o = page->document()->options;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    o.title = QStringLiteral("Heights");
+    o.General_TitleFont = o.General_AncillaryFont = o.General_LegendFont = font;
+    for (KvOptionAxis *axis : { &o.plane.xAxis, &o.plane.yAxis }) {
+        axis->NotateMid = QStringLiteral("Height\nof the plants\nin cm");
+        axis->NotateEnd = QStringLiteral("h");
+        axis->NotateMidFont = axis->NotateEndFont = axis->ScaleFont = font;
+    }
+    page->updateAll();
+
+    if (!exported) {
+        TbnRecordingDevice device(QSize(500, 380));
+        drawPage(page, device);
+    } else {
+        std::unique_ptr<QImage> picture(window.w.graphicCollection()->currentImage(150, true, false));
+        QVERIFY(picture && !picture->isNull());
+    }
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(page->renderer());
+    QVERIFY(graph);
+    const KvPlane5 &plane = graph->plane;
+    QVERIFY(plane.axisX && plane.axisY);
+    for (double low = 0; low < 7; low += 1) {
+        const KvPoint x1 = plane.dataToScreen(low, 0), x2 = plane.dataToScreen(low + 1, 0);
+        const KvPoint y1 = plane.dataToScreen(1, low), y2 = plane.dataToScreen(1, low + 1);
+        QVERIFY2(x2.x >= x1.x, qPrintable(QStringLiteral("x %1 at %2, x %3 at %4").arg(low).arg(x1.x).arg(low + 1).arg(x2.x)));
+        QVERIFY2(y2.y <= y1.y, qPrintable(QStringLiteral("y %1 at %2, y %3 at %4").arg(low).arg(y1.y).arg(low + 1).arg(y2.y)));
+    }
+    // With ordinary titles the plot keeps its size.
+    if (points == 12)
+        QVERIFY2(plane.dataToScreen(1, 0).y - plane.dataToScreen(1, 7).y > 10,
+                 qPrintable(QString::number(plane.dataToScreen(1, 0).y - plane.dataToScreen(1, 7).y)));
 }
 
 QTEST_MAIN(TestPanes)

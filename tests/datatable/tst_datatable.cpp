@@ -702,7 +702,8 @@ private slots:
         type(table, 11, A, QStringLiteral("4"));
         QCOMPARE(page.undoStack()->undoCount(), 2);
         QVERIFY(table.cellText(10, C) != before);
-        QCOMPARE(notifications.count(), 4); // two cells entered per typed edit
+        // Per typed edit: the edit committed, then the two cells entered.
+        QCOMPARE(notifications.count(), 6);
         // The user's own record is the one on the stack: undo takes A back.
         page.undo();
         table.rebuildGrid();
@@ -948,8 +949,10 @@ private slots:
         QCOMPARE(page.data.currentRow, 6);
         QVERIFY(page.isModified());
         QCOMPARE(table.enteredText(), QString());
-        table.getOrCreateItem(6, D)->setText(QStringLiteral("2")); // an edit alone: no notify
-        QCOMPARE(notifications.count(), 1);
+        // An edit committed while its cell stays current (Save, a dialog, a click into
+        // another pane) tells the window at once, so the statistics never lag the table.
+        table.getOrCreateItem(6, D)->setText(QStringLiteral("2"));
+        QCOMPARE(notifications.count(), 2);
     }
 
     void headerCaptionsAndColours()

@@ -338,7 +338,9 @@ private slots:
         }
         QVERIFY(action);
         QCOMPARE(action->text(), QStringLiteral("&Delete"));
-        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        // The keys act only where the table has the focus: pressed in the statistics
+        // table, the graph or the film strip, they must not empty the table's cells.
+        QCOMPARE(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
         select(table, 0, A, 1, A);
         action->trigger();
         QCOMPARE(table.cellText(0, A), QString());

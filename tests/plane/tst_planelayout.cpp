@@ -292,6 +292,80 @@ private slots:
         // the last axis laid out describes the vertical regions
         QVERIFY(laid.map.planeRegions[10].left() > p.screenOrigin.x);
     }
+
+    // Whatever room the titles, end notes and scale numbers take, the plane is never drawn
+    // upside down or mirrored: a value higher up a scale is never drawn lower (or further
+    // left) than a smaller one. Where nothing fits, the plot shrinks to nothing.
+    void neverInvertedWhateverTheTitlesTake_data()
+    {
+        QTest::addColumn<int>("points");    // the size of every title and number
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<double>("sizeFactor");
+        QTest::addColumn<QString>("low");     // both ranges run from low to 10
+        QTest::addColumn<bool>("categories"); // x a category axis of three labels
+        // Categories: a box plot's or a bar graph's x axis.
+        QTest::newRow("72 pt, page, categories") << 72 << pageRect << 1.0 << "0" << true;
+        QTest::newRow("200 pt, small, categories") << 200 << QRect(20, 20, 160, 120) << 2.0 << "0" << true;
+        for (int points : { 10, 36, 72, 200 }) {
+            for (const auto &r : { std::make_pair("page", pageRect), std::make_pair("small", QRect(20, 20, 160, 120)),
+                                   std::make_pair("tiny", QRect(20, 20, 40, 30)) }) {
+                for (double f : { 1.0, 2.0 }) {
+                    for (const char *low : { "0", "-10" })
+                        QTest::newRow(qPrintable(QStringLiteral("%1 pt, %2, size %3, from %4")
+                                                     .arg(points).arg(QLatin1String(r.first)).arg(f).arg(QLatin1String(low))))
+                            << points << r.second << f << QString::fromLatin1(low) << false;
+                }
+            }
+        }
+    }
+
+    void neverInvertedWhateverTheTitlesTake()
+    {
+        QFETCH(int, points);
+        QFETCH(QRect, rect);
+        QFETCH(double, sizeFactor);
+        QFETCH(QString, low);
+        QFETCH(bool, categories);
+
+        KvOptionPlane5 o = planeOptions();
+        o.sizeFactor = sizeFactor;
+        for (KvOptionAxis *axis : { &o.xAxis, &o.yAxis }) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(points);
+            axis->NotateMid = QStringLiteral("Height of the plants\nin the school garden\nin cm");
+            axis->NotateMidFont = font;
+            axis->NotateEnd = QStringLiteral("height");
+            axis->NotateEndFont = font;
+            axis->ScaleFont = font;
+        }
+        o.setRangeTexts(low, QStringLiteral("10"), low, QStringLiteral("10"));
+        if (categories)
+            o.xAxis.categoryLabels = QStringList{ "0", "5", "10" };
+        Laid laid(o, rect);
+        const KvPlane5 &p = laid.plane;
+        QVERIFY(p.axisX && p.axisY);
+        QCOMPARE(p.axisXKind, int(categories ? KvPlane5::CategoryAxis : KvPlane5::NumericAxis));
+
+        const double lowValue = low.toDouble();
+        const double values[] = { lowValue, (lowValue + 10) / 2, 10 };
+        for (int i = 0; i + 1 < 3; ++i) {
+            const KvPoint x1 = p.dataToScreen(values[i], 0), x2 = p.dataToScreen(values[i + 1], 0);
+            const KvPoint y1 = p.dataToScreen(0, values[i]), y2 = p.dataToScreen(0, values[i + 1]);
+            QVERIFY(std::isfinite(x1.x) && std::isfinite(x2.x) && std::isfinite(y1.y) && std::isfinite(y2.y));
+            QVERIFY2(x2.x >= x1.x, qPrintable(QStringLiteral("x %1 at %2, x %3 at %4")
+                                                  .arg(values[i]).arg(x1.x).arg(values[i + 1]).arg(x2.x)));
+            QVERIFY2(y2.y <= y1.y, qPrintable(QStringLiteral("y %1 at %2, y %3 at %4")
+                                                  .arg(values[i]).arg(y1.y).arg(values[i + 1]).arg(y2.y)));
+        }
+        // The scales themselves run the right way: right along x, up along y.
+        QVERIFY(p.axisX->scaleEnd.x >= p.axisX->scaleStart.x);
+        QVERIFY(p.axisY->scaleEnd.y <= p.axisY->scaleStart.y);
+        // Where there is room, the plot has its size.
+        if (points == 10 && rect == pageRect) {
+            QVERIFY(p.dataToScreen(10, 0).x - p.dataToScreen(lowValue, 0).x > 100);
+            QVERIFY(p.dataToScreen(0, lowValue).y - p.dataToScreen(0, 10).y > 100);
+        }
+    }
 };
 
 QTEST_MAIN(TestPlaneLayout)
