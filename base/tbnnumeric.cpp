@@ -26,3 +26,16 @@ double tbnDecimalQuotient(double low, double high, double parts)
     }
     return significantDigits((high - low) / parts, 12);
 }
+
+double tbnDecimalMultiple(double index, double step)
+{
+    TbnDecimalScale scale;
+    if (std::nearbyint(index) == index && scale.add(step) && scale.valid()) {
+        // The whole number of steps times the scaled step is exact below 2^53; the one
+        // division by the power of ten is the only rounding.
+        const double product = index * scale.scaled(step);
+        if (std::fabs(product) < 9007199254740992.0)
+            return product / scale.factor();
+    }
+    return index * step;
+}

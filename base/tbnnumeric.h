@@ -163,4 +163,17 @@ private:
 // which binary arithmetic leaves only noise.
 double tbnDecimalQuotient(double low, double high, double parts);
 
+// a + b on the decimals the user reads, by the same digit work as the quotient: an upper
+// class bound a width above its lower one is 0.5, not the 0.49999999999999994 of
+// 0.3 + (0.3 - 0.1) in binary.
+inline double tbnDecimalSum(double a, double b)
+{
+    return tbnDecimalQuotient(-b, a, 1);
+}
+
+// index times step on the decimals of step, rounded once: the 3rd step of 0.1 is 0.3's
+// own double, not 0.30000000000000004, so a bound made of whole steps lies on the
+// decimal grid. A step that is no short decimal (a multiple of pi) gives the plain product.
+double tbnDecimalMultiple(double index, double step);
+
 #endif

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "kvoptiontabulon3.h"
+#include "tbnnumeric.h"
 #include "tbngraphcomponent.h"
 
 class TabulonColumn3;
@@ -64,8 +65,10 @@ protected:
     QVector<SeriesClass> seriesClasses(TabulonData3 *document, int columnIndex, bool density,
                                        bool withEmpty);
 
-    // The width of a class interval or grouped class.
-    static double classWidthOf(const TabulonValue &bin) { return bin.upper - bin.value; }
+    // The width of a class interval or grouped class, as its bounds read: 0.1-0.3 is 0.2
+    // wide, not the 0.19999999999999998 of the doubles, so that classes laid out from it
+    // lie on the decimal grid of the ones typed.
+    static double classWidthOf(const TabulonValue &bin) { return tbnDecimalQuotient(bin.value, bin.upper, 1); }
 
     // Draws one bar between the heights bottom and top. The first pass fills it without
     // a pen; the second strokes the left side, the top and the right side, leaving the

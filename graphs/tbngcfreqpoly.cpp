@@ -115,10 +115,10 @@ void TbnGCFreqPolyStacked::computeExtents(int dataSet, TabulonData3 *document, K
     const double high = extents->binMax;
     const TabulonValue *first = binStartingAt(*extents, low);
     if (first && first->frequency != 0)
-        extents->addBin(endClass(low - w, low));
+        extents->addBin(endClass(tbnDecimalSum(low, -w), low));
     const TabulonValue *last = binEndingAt(*extents, high);
     if (last && last->frequency != 0)
-        extents->addBin(endClass(high, high + w));
+        extents->addBin(endClass(high, tbnDecimalSum(high, w)));
 }
 
 // ---- Drawing ---------------------------------------------------------------------------
@@ -244,7 +244,8 @@ void TbnGCFreqPolyStacked::drawUnderAxes(QPainter *painter, int dataSet, KvPlane
         }
     };
 
-    findBin(endClass(loValue - w, loValue), extents);
+    // The end classes as the extents made them: found by their bounds, which must match.
+    findBin(endClass(tbnDecimalSum(loValue, -w), loValue), extents);
     const double left = currentBinCount(extents);
     add(lo - h, left, left);
     for (const SeriesClass &c : classes) {
@@ -254,7 +255,7 @@ void TbnGCFreqPolyStacked::drawUnderAxes(QPainter *painter, int dataSet, KvPlane
         add(binMid(c.bin), b, b + amount);
         addToCurrentBin(amount, extents);
     }
-    findBin(endClass(hiValue, hiValue + w), extents);
+    findBin(endClass(hiValue, tbnDecimalSum(hiValue, w)), extents);
     const double right = currentBinCount(extents);
     add(hi + h, right, right);
 

@@ -206,11 +206,14 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
     double lowRounded = rangeMin, highRounded = rangeMax;
     minorIndexLow = minorIndexHigh = 0;
     if (m > 0 && std::isfinite(m) && m != Tbn_MISSING_VALUE) {
-        minorIndexLow = rangeMin == 0 ? 0 : std::floor(rangeMin / m);
-        minorIndexHigh = rangeMax == 0 ? 0 : std::ceil(rangeMax / m);
+        // On the decimals of the ends and the step: 0.3 is 3 steps of 0.1, where the
+        // 2.9999999999999996 of the doubles' quotient would floor to an extra step below,
+        // and the rounded ends are the grid's own decimals.
+        minorIndexLow = rangeMin == 0 ? 0 : std::floor(tbnDecimalQuotient(0, rangeMin, m));
+        minorIndexHigh = rangeMax == 0 ? 0 : std::ceil(tbnDecimalQuotient(0, rangeMax, m));
         if (!logScale) {
-            lowRounded = minorIndexLow * m;
-            highRounded = minorIndexHigh * m;
+            lowRounded = tbnDecimalMultiple(minorIndexLow, m);
+            highRounded = tbnDecimalMultiple(minorIndexHigh, m);
         }
     }
     if (options.AutoMax)
@@ -534,8 +537,8 @@ void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange
     minorStep = parseExactValue(minorStepText);
     const double m = parseNumber(minorStepText, true);
     if (m > 0 && std::isfinite(m) && m != Tbn_MISSING_VALUE && !logScale) {
-        minorIndexLow = gridMin == 0 ? 0 : std::floor(gridMin / m);
-        minorIndexHigh = gridMax == 0 ? 0 : std::ceil(gridMax / m);
+        minorIndexLow = gridMin == 0 ? 0 : std::floor(tbnDecimalQuotient(0, gridMin, m));
+        minorIndexHigh = gridMax == 0 ? 0 : std::ceil(tbnDecimalQuotient(0, gridMax, m));
     }
 }
 
@@ -837,11 +840,13 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         // Minor ticks, half length, leaving out the major positions
         if (minorOk && options.ShowTicks && !faint) {
             painter->setPen(tickPen);
-            double i = std::ceil(gridMin / minor);
+            // The first tick on the grid's decimals: 1.1 / 0.1 is 11.000000000000002 in
+            // binary, whose ceiling would leave out the tick at 1.1.
+            double i = std::ceil(tbnDecimalQuotient(0, gridMin, minor));
             if (gridMin < 0)
                 i -= 1;
             for (int count = 0; count < MaxSteps; ++count, i += 1) {
-                const double v = i * minor;
+                const double v = tbnDecimalMultiple(i, minor);
                 if (!(v <= gridMax))
                     break;
                 if (outsideGrid(valueToFraction(v)))
@@ -860,7 +865,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         // Major ticks and numbers; the texts are summed exactly so that multiples of
         // "pi/6" read "pi/3", "pi/2", ...
         if (majorOk && !faint) {
-            double I = std::ceil(gridMin / major);
+            double I = std::ceil(tbnDecimalQuotient(0, gridMin, major));
             KvExactValue text(majorStepText);
             const double before = I - 1;
             if (std::fabs(before) <= 1e6)
@@ -873,7 +878,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             offset = scaledTo(offset, gap + pip);
             QVector<ScaleMark> marks;
             for (int count = 0; count < MaxSteps; ++count, I += 1) {
-                const double d = I * major;
+                const double d = tbnDecimalMultiple(I, major);
                 if (!(d <= gridMax * 1.000001))
                     break;
                 text.add(majorStepText);
@@ -1130,7 +1135,8 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
     if (!logScale) {
         const double minor = parseExactValue(minorStepText);
         const double major = parseExactValue(majorStepText);
-        double ratio = minor > 0 ? std::floor(major / minor) : 1;
+        // Typed steps 0.3 and 0.1 are 3 minor steps a major one (2.9999999999999996 in binary).
+        double ratio = minor > 0 ? std::floor(tbnDecimalQuotient(0, major, minor)) : 1;
         if (ratio == 0 || !std::isfinite(ratio))
             ratio = 1;
         if (minor > 0 && std::isfinite(minor)) {
@@ -1139,13 +1145,13 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
                 if (std::fmod(i, ratio) == 0)
                     continue;
                 if (i != 0 && mn != 0)
-                    line(i * minor, minorPen);
+                    line(tbnDecimalMultiple(i, minor), minorPen);
             }
         }
         if (major > 0 && std::isfinite(major)) {
-            double j = std::ceil(gridMin / major);
-            for (int count = 0; count < MaxSteps && j * major <= gridMax; ++count, j += 1)
-                line(j * major, majorPen);
+            double j = std::ceil(tbnDecimalQuotient(0, gridMin, major));
+            for (int count = 0; count < MaxSteps && tbnDecimalMultiple(j, major) <= gridMax; ++count, j += 1)
+                line(tbnDecimalMultiple(j, major), majorPen);
         }
         return;
     }

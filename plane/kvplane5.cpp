@@ -476,15 +476,18 @@ void KvPlane5::drawRectangularDots(QPainter *painter)
         GridDot dot(g.MinorDotColor, g.MinorDot, g.MinorDotSize);
         // Every how many minor steps a major one falls; a major step below the minor one
         // (0 here) leaves every minor position to the minor dots.
-        const double rx = std::trunc(xMajor / xMinor);
-        const double ry = std::trunc(yMajor / yMinor);
+        // On the steps' decimals, as the scales lay them out: typed steps 0.3 and 0.1 are 3
+        // minor steps a major one, and the 12th step of 0.1 is 1.2 itself, not above it.
+        const double rx = std::trunc(tbnDecimalQuotient(0, xMajor, xMinor));
+        const double ry = std::trunc(tbnDecimalQuotient(0, yMajor, yMinor));
         auto offMajor = [](double i, double ratio) { return !(ratio >= 1) || std::fmod(i, ratio) != 0; };
-        double j = std::ceil(axisX->gridMin / xMinor);
-        for (int c = 0; c < maxLines && j * xMinor <= axisX->gridMax && budget > 0; ++c, j += 1) {
-            double k = std::ceil(axisY->gridMin / yMinor);
-            for (int r = 0; r < maxLines && k * yMinor <= axisY->gridMax && budget > 0; ++r, k += 1) {
+        double j = std::ceil(tbnDecimalQuotient(0, axisX->gridMin, xMinor));
+        for (int c = 0; c < maxLines && tbnDecimalMultiple(j, xMinor) <= axisX->gridMax && budget > 0; ++c, j += 1) {
+            double k = std::ceil(tbnDecimalQuotient(0, axisY->gridMin, yMinor));
+            for (int r = 0; r < maxLines && tbnDecimalMultiple(k, yMinor) <= axisY->gridMax && budget > 0;
+                 ++r, k += 1) {
                 if (j != 0 && k != 0 && (offMajor(j, rx) || offMajor(k, ry))) {
-                    dot.draw(painter, dataToScreen(j * xMinor, k * yMinor));
+                    dot.draw(painter, dataToScreen(tbnDecimalMultiple(j, xMinor), tbnDecimalMultiple(k, yMinor)));
                     --budget;
                 }
             }
@@ -492,12 +495,13 @@ void KvPlane5::drawRectangularDots(QPainter *painter)
     }
     if (xMajor > 0 && yMajor > 0) {
         GridDot dot(g.MajorDotColor, g.MajorDot, g.MajorDotSize);
-        double j = std::ceil(axisX->rangeMin / xMajor);
-        for (int c = 0; c < maxLines && j * xMajor <= axisX->gridMax && budget > 0; ++c, j += 1) {
-            double k = std::ceil(axisY->rangeMin / yMajor);
-            for (int r = 0; r < maxLines && k * yMajor <= axisY->gridMax && budget > 0; ++r, k += 1) {
+        double j = std::ceil(tbnDecimalQuotient(0, axisX->rangeMin, xMajor));
+        for (int c = 0; c < maxLines && tbnDecimalMultiple(j, xMajor) <= axisX->gridMax && budget > 0; ++c, j += 1) {
+            double k = std::ceil(tbnDecimalQuotient(0, axisY->rangeMin, yMajor));
+            for (int r = 0; r < maxLines && tbnDecimalMultiple(k, yMajor) <= axisY->gridMax && budget > 0;
+                 ++r, k += 1) {
                 if (j != 0 && k != 0) {
-                    dot.draw(painter, dataToScreen(j * xMajor, k * yMajor));
+                    dot.draw(painter, dataToScreen(tbnDecimalMultiple(j, xMajor), tbnDecimalMultiple(k, yMajor)));
                     --budget;
                 }
             }

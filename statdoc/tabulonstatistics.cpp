@@ -1139,17 +1139,20 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
                 if (c + 1 < classes.size())
                     u = m_sorted.at(classes.at(c + 1)).value;
                 else
-                    u = c == 0 ? l : l + w0;
+                    u = c == 0 ? l : tbnDecimalSum(l, w0);
             }
+            // Widths on the bounds' decimals: classes 0.1-0.3 and 0.3-0.5 are equally
+            // wide, though 0.3 - 0.1 and 0.5 - 0.3 differ in binary.
+            const double width = tbnDecimalQuotient(l, u, 1);
             if (c == 0) {
                 minimum = l;
-                w0 = u - l;
+                w0 = width;
             } else {
                 if (l > r)
                     classGaps = true;
                 if (l < r)
                     classOverlaps = true;
-                if (u - l != w0)
+                if (width != w0)
                     unequalClassWidths = true;
             }
             r = u;

@@ -188,6 +188,7 @@ private slots:
     void intervalExtentsGetRoom();
     void stackedAddsOneEndClassEachSide_data();
     void stackedAddsOneEndClassEachSide();
+    void stackedEndClassesOnDecimals();
     void stackedBands();
     void stackedPercentagesStayInRange();
     void hiddenStackedSeriesKeepsItsClasses();
@@ -419,6 +420,28 @@ void TestFreqPoly::stackedAddsOneEndClassEachSide()
         QCOMPARE(e.bins[i].frequency, sum);
     }
     qDeleteAll(cs);
+}
+
+void TestFreqPoly::stackedEndClassesOnDecimals()
+{
+    // Classes 0.1-0.3 and 0.3-0.5 are 0.2 wide as typed: the end classes where the
+    // polygon comes down are -0.1-0.1 and 0.5-0.7, on the decimal grid of the typed ones
+    // (0.1 - (0.3 - 0.1) in binary is -0.09999999999999998).
+    TabulonData3 doc;
+    clearPage(doc);
+    setIntervals(doc, 0, { { 0.1, 0.3, 2 }, { 0.3, 0.5, 3 } });
+    setSeries(doc, 0, TbnGraphType::stackedFreqPolygon, 1);
+    TbnGCFreqPolyStacked c;
+    KvGraphExtents e;
+    c.computeExtents(0, &doc, &e);
+    e.sortBinsAscending();
+    QCOMPARE(e.bins.size(), 4);
+    const double lows[4] = { -0.1, 0.1, 0.3, 0.5 };
+    const double ups[4] = { 0.1, 0.3, 0.5, 0.7 };
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(e.bins[i].value == lows[i], qPrintable(QString::number(e.bins[i].value, 'g', 17)));
+        QVERIFY2(e.bins[i].upper == ups[i], qPrintable(QString::number(e.bins[i].upper, 'g', 17)));
+    }
 }
 
 void TestFreqPoly::stackedBands()

@@ -83,6 +83,34 @@ private slots:
         QCOMPARE(minor, 20 - 5);
     }
 
+    void ticksOnDecimalSteps()
+    {
+        // typed 1.1..2.3 (broken, not pulled to zero): hint 0.15 -> major 0.2, minor 0.05.
+        // Minor positions 1.1, 1.15, ... 2.3 are 25, less the 6 majors 1.2 ... 2.2: 19,
+        // the last at 2.3 itself (46 steps of 0.05, 2.3000000000000003 in binary)
+        KvOptionAxis r = record("1.1", "2.3");
+        r.AutoMin = r.AutoMax = false;
+        r.AllowBreakScale = true;
+        r.ExpandScaleForArrows = false;
+        r.NotateEnd.clear();
+        Drawn d(r);
+        QCOMPARE(d.axis.majorStepText, QString("0.2"));
+        QCOMPARE(d.axis.minorStepText, QString("0.05"));
+        int minor = 0, major = 0;
+        const int pip = r.AxisPipSize;
+        for (const Item &l : d.lines()) {
+            // ticks only: not the axis line, nor the break's mark before the scale's start
+            if (std::fabs(l.line.dx()) > 1e-9 || d.axis.pointToValue(l.line.p1()) < 1.1 - 1e-9)
+                continue;
+            if (std::fabs(length(l.line) - pip) < 1e-6)
+                ++minor;
+            else if (std::fabs(length(l.line) - 2 * pip) < 1e-6)
+                ++major;
+        }
+        QCOMPARE(major, 6);
+        QCOMPARE(minor, 19);
+    }
+
     void tickStyles_data()
     {
         QTest::addColumn<int>("style");
@@ -298,6 +326,25 @@ private slots:
         }
         QCOMPARE(major, 5);
         QCOMPARE(minor, 16);
+
+        // typed steps 0.3 and 0.1 over 0..1.2: a major line every 3 minor steps (0.3 / 0.1
+        // is 2.9999999999999996 in binary), so 5 major lines and 13 - 5 = 8 minor ones
+        {
+            KvOptionAxis t = record("0", "1.2");
+            t.AutoMin = t.AutoMax = false;
+            t.AutoMajor = t.AutoMinor = false;
+            t.Major = "0.3";
+            t.Minor = "0.1";
+            t.ExpandScaleForArrows = false;
+            axis.computeRange(KvPoint(100, 300), KvPoint(600, 300), &p, t, laid.map.planeRegions);
+            device.clear();
+            axis.drawGridLines(&p, minorPen, majorPen, KvPoint(0, -100), KvPoint(0, 100));
+            int tenths = 0, majors = 0;
+            for (const Item &l : device.items(Item::Line))
+                ++(l.pen.color() == minorPen.color() ? tenths : majors);
+            QCOMPARE(majors, 5);
+            QCOMPARE(tenths, 8);
+        }
 
         // an entered minor step "0" draws no minor lines
         r.AutoMinor = false;

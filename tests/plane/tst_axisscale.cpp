@@ -90,6 +90,13 @@ private slots:
         // so the step above it, as for -0.6..1.0
         QTest::newRow("decimal hint on a step") << "-0.2" << "1.4" << false << false << false << false << -0.2
                                                 << 1.4 << -0.2 << 1.4 << 1.4 << false << "0.5" << "0.1";
+        // automatic 0.7..1.5 breaks (0.7 / 1.5 > 0.4); hint 0.1 -> 0.2 and 0.05. 0.7 is 14
+        // minor steps of 0.05 as typed, so the scale starts at 0.7, not a step below
+        QTest::newRow("decimal end on a minor step") << "0.7" << "1.5" << true << true << false << true << 0.7
+                                                     << 1.5 << 0.7 << 1.5 << 1.5 << true << "0.2" << "0.05";
+        // 1.2..2.8: hint 0.2 -> 0.5 and 0.1; 1.2 is 12 tenths
+        QTest::newRow("decimal end, tenths") << "1.2" << "2.8" << true << true << false << true << 1.2 << 2.8
+                                             << 1.2 << 2.8 << 2.8 << true << "0.5" << "0.1";
         QTest::newRow("same hint, other ends") << "-0.6" << "1" << false << false << false << false << -0.6
                                                << 1.0 << -0.6 << 1.0 << 1.0 << false << "0.5" << "0.1";
     }

@@ -164,6 +164,28 @@ private slots:
         QCOMPARE(zero.device.items().size(), 0);
     }
 
+    void rectangularDotsOnDecimalSteps()
+    {
+        // typed 0..1.2 on both axes, steps 0.3 and 0.1: minor positions 1..12 on each
+        // axis off zero, less the 4 x 4 where both are majors (every third); majors at
+        // 0.3, 0.6, 0.9 and 1.2 on each axis
+        KvOptionPlane5 o = planeOptions();
+        o.grid.ShowGridDots = true;
+        for (KvOptionAxis *a : { &o.xAxis, &o.yAxis }) {
+            a->Min = "0";
+            a->Max = "1.2";
+            a->AutoMin = a->AutoMax = false;
+            a->AutoMajor = a->AutoMinor = false;
+            a->Major = "0.3";
+            a->Minor = "0.1";
+            a->ExpandScaleForArrows = false;
+        }
+        Drawn d(o);
+        d.plane.drawGrid(&d.painter);
+        QCOMPARE(d.count(Item::Rect, minorDotColor), 12 * 12 - 4 * 4);
+        QCOMPARE(d.count(Item::Rect, majorDotColor), 4 * 4);
+    }
+
     void polarDots()
     {
         KvOptionPlane5 o = planeOptions();

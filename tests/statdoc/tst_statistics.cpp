@@ -494,6 +494,13 @@ private slots:
         QTest::newRow("unequal") << QList<double>{ 0, 10, 10, 30 } << false << false << true << 30.0;
         QTest::newRow("open last class") << QList<double>{ 0, 10, 10, -1 } << false << false << false << 20.0;
         QTest::newRow("open first class") << QList<double>{ 0, -1, 10, 20 } << false << false << false << 20.0;
+        // 0.3 - 0.1 and 0.5 - 0.3 are both 0.2 as typed (not in binary); the open class
+        // after 0.1-0.3 ends 0.2 above 0.3, at 0.5 itself
+        QTest::newRow("decimal widths") << QList<double>{ 0.1, 0.3, 0.3, 0.5 } << false << false << false << 0.5;
+        QTest::newRow("decimal open last class")
+                << QList<double>{ 0.1, 0.3, 0.3, -1 } << false << false << false << 0.5;
+        QTest::newRow("decimal widths, one wider")
+                << QList<double>{ 0.7, 0.8, 0.8, 1.0 } << false << false << true << 1.0;
     }
     void classFlags()
     {
@@ -515,7 +522,7 @@ private slots:
         QCOMPARE(col.classGaps, gaps);
         QCOMPARE(col.classOverlaps, overlaps);
         QCOMPARE(col.unequalClassWidths, unequal);
-        QCOMPARE(col.maximum, maximum);
+        QVERIFY2(col.maximum == maximum, qPrintable(QString::number(col.maximum, 'g', 17)));
         QCOMPARE(col.n, 8);
         QVERIFY(col.median > 0 && col.median < maximum); // the spread never runs off
     }
