@@ -50,20 +50,12 @@ TabulonCell classCell(double lower, double upper)
 // to it, and the whole number over the power gives back that very double.
 double decimalScale(std::initializer_list<double> numbers)
 {
-    double scale = 1;
-    for (int d = 0; d <= 15; ++d, scale *= 10) {
-        bool whole = true;
-        for (double x : numbers) {
-            const double scaled = std::nearbyint(x * scale);
-            if (!(std::fabs(scaled) < 9007199254740992.0) || scaled / scale != x) {
-                whole = false;
-                break;
-            }
-        }
-        if (whole)
-            return scale;
+    TbnDecimalScale scale;
+    for (double x : numbers) {
+        if (!scale.add(x))
+            return 0;
     }
-    return 0;
+    return scale.valid() ? scale.factor() : 0;
 }
 
 // Class bounds on the grid origin + k * width. Each bound is worked out from k alone,
