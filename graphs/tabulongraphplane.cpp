@@ -143,17 +143,20 @@ void TabulonGraphPlane::draw(QPainter *painter, QRect rect, TbnRegionMap *region
     if (!layoutOnly)
         plane.drawBackgroundAndGrid(painter);
 
-    if (!layoutOnly) {
+    // A plot squeezed below one line of numbers would put every value at one level under
+    // numbers printed over one another: it shows its axes only, until the page has room.
+    const bool room = plane.hasRoomForPlot();
+    if (!layoutOnly && room) {
         for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i)
             if (components[i] && isDrawable(docOptions.dataSets[i]))
                 components[i]->drawUnderAxes(painter, i, &plane, document, &extents, regions);
     }
 
-    plane.drawAxes(painter, false, false);
+    plane.drawAxes(painter, false, !room);
 
     extents.resetBinCounts();
 
-    if (!layoutOnly) {
+    if (!layoutOnly && room) {
         for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i)
             if (components[i] && isDrawable(docOptions.dataSets[i]))
                 components[i]->drawOverAxes(painter, i, &plane, document, &extents, regions);

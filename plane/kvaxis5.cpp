@@ -669,12 +669,14 @@ void KvAxis5::fillLabelRegions(QPainter *painter, QRect *regions)
     if (!options.placementVertical) {
         const double ex = px(endPoint.x - endNotationSize.width() - A);
         regions[5] = regionRect(sx, sy - pip, ex - sx, 2 * pip);
-        regions[7] = regionRect(sx, sy + pip, ex - sx, labelSize.height() + pip);
+        const double numbersTop = numbersOpposite ? sy - 2 * pip - labelSize.height() : sy + pip;
+        regions[7] = regionRect(sx, numbersTop, ex - sx, labelSize.height() + pip);
         regions[6] = regionRect(ex, sy - arrow, A, 2 * arrow);
     } else {
         const double top = px(endNotationSize.height() + endPoint.y + A);
         regions[10] = regionRect(sx - pip, sy, 2 * pip, top - sy);
-        regions[12] = regionRect(sx - 2 * pip - labelSize.width(), sy, labelSize.width() + pip, top - sy);
+        const double numbersLeft = numbersOpposite ? sx + pip : sx - 2 * pip - labelSize.width();
+        regions[12] = regionRect(numbersLeft, sy, labelSize.width() + pip, top - sy);
         regions[11] = regionRect(sx - arrow, top - A, 2 * arrow, A);
     }
     labelExtents(regions);
@@ -700,8 +702,9 @@ int KvAxis5::labelExtents(QRect *regions)
         regions[9] = regionRect(A + px(endPoint.x - end.width() - A), px(startPoint.y - end.height() * 0.5),
                                 end.width(), end.height());
         const double centre = px(scaleStart.x + (scaleEnd.x - scaleStart.x) * 0.5);
-        regions[8] = regionRect(px(centre - mid.width() * 0.5), px(labelSize.height() + m + startPoint.y), mid.width(),
-                                mid.height());
+        const double midTop = numbersOpposite ? startPoint.y - (labelSize.height() + m) - mid.height()
+                                              : labelSize.height() + m + startPoint.y;
+        regions[8] = regionRect(px(centre - mid.width() * 0.5), px(midTop), mid.width(), mid.height());
         axisOffset = px(std::fabs(startPoint.y - (labelSize.height() + m) - scaleStart.y));
     } else {
         const double widest = double(std::max({ maxLabelWidth, minLabelWidth, labelSize.width() }));
@@ -713,12 +716,11 @@ int KvAxis5::labelExtents(QRect *regions)
         regions[14] = regionRect(px(startPoint.x - end.width() / 2),
                                  double(px(end.height() + endPoint.y + A)) - A - end.height(), end.width(),
                                  end.height());
-        const double F = startPoint.x - numbersEnd;
         const double centre = px(scaleStart.y + (scaleEnd.y - scaleStart.y) * 0.5);
-        if (options.NotateMidEqn)
-            regions[13] = regionRect(px(F - mid.width()), px(centre - mid.height() * 0.5), mid.width(), mid.height());
-        else
-            regions[13] = regionRect(px(F - mid.height()), px(centre - mid.width() * 0.5), mid.height(), mid.width());
+        const double across = options.NotateMidEqn ? mid.width() : mid.height();
+        const double along = options.NotateMidEqn ? mid.height() : mid.width();
+        const double left = numbersOpposite ? startPoint.x + numbersEnd : startPoint.x - numbersEnd - across;
+        regions[13] = regionRect(px(left), px(centre - along * 0.5), across, along);
         const double L = options.NotateMidEqn ? labelSize.height() : labelSize.width();
         axisOffset = px(std::fabs(startPoint.x - 2 * pip - L - scaleStart.x));
     }
@@ -806,13 +808,17 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
     }
 
     VmrEquation &eq = scaleEquation.equation;
-    if (options.placementSideB) {
+    if (options.placementSideB != numbersOpposite) {
         eq.horizontalAlignment = options.placementVertical ? Qt::AlignLeft : Qt::AlignHCenter;
         eq.verticalAlignment = options.placementVertical ? Qt::AlignVCenter : Qt::AlignTop;
     } else {
         eq.horizontalAlignment = options.placementVertical ? Qt::AlignRight : Qt::AlignHCenter;
         eq.verticalAlignment = options.placementVertical ? Qt::AlignVCenter : Qt::AlignTop;
     }
+    if (numbersOpposite && !options.placementVertical)
+        eq.verticalAlignment = Qt::AlignBottom;
+    // The numbers' side: the usual one, or across the axis line.
+    const double side = numbersOpposite ? -1.0 : 1.0;
 
     auto setScaleStyle = [&]() {
         painter->setFont(options.ScaleFont);
@@ -875,11 +881,13 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             KvPoint offset = tickVector;
             if (options.placementSideB ? options.placementVertical : !options.placementVertical)
                 offset = offset * -1.0;
-            offset = scaledTo(offset, gap + pip);
+            offset = scaledTo(offset * side, gap + pip);
             QVector<ScaleMark> marks;
             for (int count = 0; count < MaxSteps; ++count, I += 1) {
                 const double d = tbnDecimalMultiple(I, major);
-                if (!(d <= gridMax * 1.000001))
+                // A millionth of the end's size beyond it, on either side of zero: a
+                // negative end times 1.000001 would fall short of the end itself.
+                if (!(d <= gridMax + std::fabs(gridMax) * 0.000001))
                     break;
                 text.add(majorStepText);
                 if (parseExactValue(text.text) == 0)
@@ -953,7 +961,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         KvPoint offset = normal;
         if (!options.placementSideB)
             offset = offset * -1.0;
-        offset = scaledTo(offset, gap + pip);
+        offset = scaledTo(offset * side, gap + pip);
         auto mark = [&](double value, const QString &label) {
             const double f = valueToFraction(value);
             if (outsideGrid(f))

@@ -111,6 +111,11 @@ public:
     bool showZeroLabel = false;
     bool drawZeroTick = false;
     bool shiftZeroLabel = false;
+    // Set by the plane before the layout: the scale numbers and the middle notation go on
+    // the other side of the axis line (above a horizontal axis, right of a vertical one),
+    // for an axis that crosses the other at that axis's top or right end, where the data
+    // all lie on the usual side.
+    bool numbersOpposite = false;
 
     QSize labelSize;
     int maxLabelWidth = 0, minLabelWidth = 0;

@@ -135,10 +135,21 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
 
     screenRect = rect;
 
+    // Data wholly below zero on one axis is laid out as the mirror of data above it: the
+    // other axis crosses at this axis's top (or right) end, in a margin of the page as
+    // wide as that axis's band, as it stands above a margin at the bottom (left) for data
+    // above zero. A numeric axis puts its numbers and middle title into that margin, on
+    // the outer side of its line; a category axis keeps its labels on their usual side.
+    // (an empty range at 0 becomes 0 to 1.1 on its axis: above zero)
+    const bool yBelowZero = yMax < 0 || (yMax == 0 && yMin < 0);
+    const bool xBelowZero = xMax < 0 || (xMax == 0 && xMin < 0);
+    axisX->numbersOpposite = yBelowZero && axisXKind == NumericAxis;
+    axisY->numbersOpposite = xBelowZero && axisYKind == NumericAxis;
+
     // The y axis, first where it would stand without knowing the x axis
     double bottomY = yMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen)
                                : rect.bottom() - gap;
-    double topY = yMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+    double topY = yBelowZero ? double(rect.top()) + axisX->horizontalExtent(painter, xr, xLen) : rect.top() + gap;
     keepEndsInOrder(topY, bottomY, rect.top(), rect.bottom());
     const double yX = rect.left() + gap + axisY->verticalExtent(painter, yr, rect.height());
     axisY->computeRange(KvPoint(yX, bottomY), KvPoint(yX, topY), painter, yr, regions);
@@ -147,7 +158,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     double sBottom = 0, sTop = 0;
     if (useS) {
         sBottom = sMin >= 0 ? double(rect.bottom()) - axisX->horizontalExtent(painter, xr, xLen) : rect.bottom() - gap;
-        sTop = sMax > 0 ? rect.top() + gap : double(rect.top()) - axisX->horizontalExtent(painter, yr, xLen);
+        sTop = sMax > 0 || !yBelowZero ? rect.top() + gap : topY;
         keepEndsInOrder(sTop, sBottom, rect.top(), rect.bottom());
         const double sX = rect.right() - gap - double(axisS->verticalExtent(painter, sr, rect.height()));
         axisS->computeRange(KvPoint(sX, sBottom), KvPoint(sX, sTop), painter, sr, regions);
@@ -163,7 +174,9 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
         if (useS)
             endX = rect.right() - gap - double(axisS->verticalExtent(painter, sr, rect.height()));
     }
-    if (xMax <= 0)
+    if (xBelowZero)
+        endX = rect.right() - gap - double(axisY->verticalExtent(painter, yr, rect.height()));
+    else if (xMax <= 0)
         endX = rect.right() - double(std::max(xr.BreakHeight, xr.AxisPipSize)) - gap;
     keepEndsInOrder(startX, endX, rect.left(), rect.right());
     double sx = 0, sEndX = 0, sy = 0;
@@ -187,16 +200,23 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
     // rectangle, so while it does not the x axis starts further right. Its zero, a fraction
     // f along it, moves by (1 - f) of the shift; the scale's new rounding may move it a
     // little more or less, hence a few passes.
+    // With its numbers on the right, the band must end inside the rectangle's right edge
+    // and the x axis ends further left; the zero then moves by f of the shift.
     for (int pass = 0; pass < 4; ++pass) {
-        const double missing = std::ceil(double(yBand) + gap - (axisY->startPoint.x - rect.left()));
+        const bool right = axisY->numbersOpposite;
+        const double missing = right ? std::ceil(axisY->startPoint.x + double(yBand) + gap - rect.right())
+                                     : std::ceil(double(yBand) + gap - (axisY->startPoint.x - rect.left()));
         const double length = endX - startX;
         if (!(missing > 0) || !(length > 0))
             break;
-        const double f = std::clamp((screenOrigin.x - startX) / length, 0.0, 0.9);
-        const double shift = std::ceil(missing / (1 - f));
+        const double f = std::clamp((screenOrigin.x - startX) / length, right ? 0.1 : 0.0, right ? 1.0 : 0.9);
+        const double shift = std::ceil(missing / (right ? f : 1 - f));
         if (startX + shift >= endX)
             break;
-        startX += shift;
+        if (right)
+            endX -= shift;
+        else
+            startX += shift;
         yBand = placeXThenY();
     }
 
@@ -305,6 +325,18 @@ KvPoint KvPlane5::snapToGrid(double x, double y, int divisions) const
 double KvPlane5::xScaleMin() const
 {
     return axisX ? axisX->scaleMin() : 0.0;
+}
+
+bool KvPlane5::hasRoomForPlot() const
+{
+    for (const KvAxis5 *axis : { axisX.get(), axisY.get() }) {
+        if (!axis)
+            return false;
+        const double length = (axis->scaleEnd - axis->scaleStart).length();
+        if (!(length >= std::max(1, axis->labelSize.height())))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- drawing

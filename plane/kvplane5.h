@@ -48,6 +48,10 @@ public:
     // Each coordinate rounded to its axis's minor step divided by divisions.
     KvPoint snapToGrid(double x, double y, int divisions) const;
     double xScaleMin() const;
+    // Whether the last layout left both scales at least one line of scale numbers long.
+    // A page whose titles take all its room squeezes the plot below that: it can show
+    // neither its values apart nor numbers that read them.
+    bool hasRoomForPlot() const;
 
     enum AxisKind { NumericAxis = 0, CategoryAxis = 1, NoAxis = 2 };
 

@@ -60,6 +60,101 @@ private slots:
         QCOMPARE(z.numbers(), QStringList({ "0", "2", "4", "6", "8", "10" }));
     }
 
+    // Typed ends and steps: every multiple of the step from end to end is numbered, the
+    // end nearer zero included, on either side of zero and across a break.
+    void numbersReachBothEnds_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<bool>("breaks");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList above = { "20", "25", "30", "35", "40" };
+        const QStringList below = { "-40", "-35", "-30", "-25", "-20" };
+        QTest::newRow("above zero") << "20" << "40" << false << above;
+        QTest::newRow("above zero, broken") << "20" << "40" << true << above;
+        QTest::newRow("below zero") << "-40" << "-20" << false << below;
+        QTest::newRow("below zero, broken") << "-40" << "-20" << true << below;
+    }
+    void numbersReachBothEnds()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(bool, breaks);
+        QFETCH(QStringList, expected);
+        KvOptionAxis r = record(min, max);
+        r.NotateEnd.clear();
+        r.AutoMin = r.AutoMax = r.AutoMajor = r.AutoMinor = false;
+        r.Major = QString::number(std::fabs(max.toDouble() - min.toDouble()) / 4);
+        r.Minor = QString::number(std::fabs(max.toDouble() - min.toDouble()) / 20);
+        r.ExpandScaleForArrows = false;
+        r.expandAwayFromZeroOnly = false;
+        r.AllowBreakScale = breaks;
+        Drawn d(r);
+        QCOMPARE(d.axis.broken, breaks);
+        QStringList shown = d.numbers();
+        shown.replaceInStrings(QString(QChar(0x2013)), QStringLiteral("-")); // the minus is set as a dash
+        QCOMPARE(shown, expected);
+    }
+
+    // Numbers across the line: above a horizontal axis, right of a vertical one, with
+    // their band and the middle title on that side too.
+    void numbersAcrossTheLine_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("opposite");
+        QTest::newRow("across, usual side") << false << false;
+        QTest::newRow("across, opposite") << false << true;
+        QTest::newRow("upright, usual side") << true << false;
+        QTest::newRow("upright, opposite") << true << true;
+    }
+    void numbersAcrossTheLine()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(bool, opposite);
+        KvOptionAxis r = record("-10", "10");
+        if (vertical)
+            r.setDefaults("Plane-y");
+        r.Min = "-10";
+        r.Max = "10";
+        r.NotateMid = "Time";
+        r.NotateEnd.clear();
+        const KvPoint start = vertical ? KvPoint(300, 500) : KvPoint(100, 300);
+        const KvPoint end = vertical ? KvPoint(300, 50) : KvPoint(600, 300);
+        TbnRecordingDevice device(QSize(800, 600));
+        QPainter painter(&device);
+        TbnRegionMap map;
+        KvAxis5 axis;
+        axis.numbersOpposite = opposite;
+        axis.computeRange(start, end, &painter, r, map.planeRegions);
+        device.clear();
+        axis.draw(&painter, false, false);
+        // +1 for the side beyond the line (below, or right), -1 for the other
+        const double line = 300; // the line's x when upright, y when across
+        const int side = opposite == vertical ? 1 : -1;
+        auto beyond = [&](double low, double high) {
+            return side > 0 ? low > line : high < line;
+        };
+        const QRect numbers = map.planeRegions[vertical ? 12 : 7];
+        const QRect title = map.planeRegions[vertical ? 13 : 8];
+        QVERIFY(vertical ? beyond(numbers.left(), numbers.right()) : beyond(numbers.top(), numbers.bottom()));
+        QVERIFY(vertical ? beyond(title.left(), title.right()) : beyond(title.top(), title.bottom()));
+        // the title lies beyond the numbers, away from the line
+        if (vertical)
+            QVERIFY(side > 0 ? title.left() >= numbers.right() : title.right() <= numbers.left());
+        else
+            QVERIFY(side > 0 ? title.top() >= numbers.bottom() : title.bottom() <= numbers.top());
+        int drawn = 0;
+        for (const Item &t : device.items(Item::Text)) {
+            if (t.text == "Time" || t.text.trimmed().isEmpty())
+                continue;
+            const QRectF box = t.mappedRect();
+            ++drawn;
+            QVERIFY2(vertical ? beyond(box.left(), box.right()) : beyond(box.top(), box.bottom()),
+                     qPrintable(t.text));
+        }
+        QVERIFY(drawn >= 4);
+    }
+
     void minorAndMajorTicks()
     {
         // 0..10, major 2, minor 0.5: 15 minor ticks (20 positions less 0, 2, ... 10 and

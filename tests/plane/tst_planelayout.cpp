@@ -226,18 +226,32 @@ private slots:
         Laid equal(o);
         QCOMPARE(equal.plane.axisY->endPoint.y, double(pageRect.top() + gap));
 
-        // all y negative: the top end lies above the rectangle
+        // all y negative: the y axis's top end, where the x axis crosses it, lies inside
+        // the rectangle below a margin that holds the x axis's numbers above its line
         o.yAxis.Min = "-10";
         o.yAxis.Max = "-2";
         Laid below(o);
-        QVERIFY(below.plane.axisY->endPoint.y < pageRect.top());
+        const KvPlane5 &b = below.plane;
+        const QRect *bg = below.map.planeRegions;
+        QVERIFY(b.axisY->endPoint.y > pageRect.top());
+        QCOMPARE(b.screenOrigin.y, b.axisY->endPoint.y);
+        QCOMPARE(b.axisX->startPoint.y, b.screenOrigin.y);
+        QVERIFY(b.axisX->numbersOpposite && !b.axisY->numbersOpposite);
+        QVERIFY(bg[7].bottom() < b.screenOrigin.y && bg[7].top() >= pageRect.top());
+        QVERIFY(pageRect.contains(bg[15]));
 
-        // all x negative: the x axis ends short of the right edge by max(break height, pip) + gap
+        // all x negative: the y axis stands at the x axis's right end, its numbers right
+        // of it in a margin inside the rectangle
         o = planeOptions();
         o.xAxis.Min = "-10";
         o.xAxis.Max = "-1";
         Laid left(o);
-        QCOMPARE(left.plane.axisX->endPoint.x, double(pageRect.right() - 5 - gap));
+        const KvPlane5 &l = left.plane;
+        const QRect *lg = left.map.planeRegions;
+        QCOMPARE(l.axisY->startPoint.x, l.axisX->endPoint.x);
+        QVERIFY(l.axisY->numbersOpposite && !l.axisX->numbersOpposite);
+        QVERIFY(lg[12].left() > l.axisY->startPoint.x && lg[12].right() <= pageRect.right());
+        QVERIFY(pageRect.contains(lg[15]));
     }
 
     void containsAndSnap()
