@@ -666,17 +666,30 @@ void KvAxis5::fillLabelRegions(QPainter *painter, QRect *regions)
     const double sx = px(startPoint.x);
     const double sy = px(startPoint.y);
     const double pip = pipPx, arrow = arrowPx;
+    // A scale of values below zero has its name at its start (measureNotations): the line
+    // and the numbers then reach the far end.
+    const bool nameAtStart = !(rangeMax > 0) && !options.fixedAxisType;
+    // Numbers across the line stand gap + pip from it (draw), the widest of them as wide as
+    // the longest end or step.
+    const double gapPx = scaleGapPx;
+    const double widest = double(std::max({ maxLabelWidth, minLabelWidth, labelSize.width() }));
     if (!options.placementVertical) {
         const double ex = px(endPoint.x - endNotationSize.width() - A);
-        regions[5] = regionRect(sx, sy - pip, ex - sx, 2 * pip);
-        const double numbersTop = numbersOpposite ? sy - 2 * pip - labelSize.height() : sy + pip;
-        regions[7] = regionRect(sx, numbersTop, ex - sx, labelSize.height() + pip);
+        const double lineEnd = nameAtStart ? px(endPoint.x) : ex;
+        regions[5] = regionRect(sx, sy - pip, lineEnd - sx, 2 * pip);
+        if (numbersOpposite)
+            regions[7] = regionRect(sx, sy - pip - gapPx - labelSize.height(), lineEnd - sx, labelSize.height() + gapPx);
+        else
+            regions[7] = regionRect(sx, sy + pip, lineEnd - sx, labelSize.height() + pip);
         regions[6] = regionRect(ex, sy - arrow, A, 2 * arrow);
     } else {
         const double top = px(endNotationSize.height() + endPoint.y + A);
-        regions[10] = regionRect(sx - pip, sy, 2 * pip, top - sy);
-        const double numbersLeft = numbersOpposite ? sx + pip : sx - 2 * pip - labelSize.width();
-        regions[12] = regionRect(numbersLeft, sy, labelSize.width() + pip, top - sy);
+        const double lineEnd = nameAtStart ? px(endPoint.y) : top;
+        regions[10] = regionRect(sx - pip, sy, 2 * pip, lineEnd - sy);
+        if (numbersOpposite)
+            regions[12] = regionRect(sx + pip, sy, gapPx + widest, lineEnd - sy);
+        else
+            regions[12] = regionRect(sx - 2 * pip - labelSize.width(), sy, labelSize.width() + pip, lineEnd - sy);
         regions[11] = regionRect(sx - arrow, top - A, 2 * arrow, A);
     }
     labelExtents(regions);

@@ -334,8 +334,17 @@ void TestPlaneRanges::everyValueInsideThePicture()
         if (!c.record.ShowScale || categories)
             continue;
         QVERIFY2(c.drawn.numbers.size() >= 2, which);
-        for (const QRectF &n : c.drawn.numbers)
+        // numbers set across the line lie in their axis's scale region, where a double
+        // click finds them
+        const QRectF scaleRegion = QRectF(map.planeRegions[c.vertical ? 12 : 7]).adjusted(-1, -1, 1, 1);
+        for (const QRectF &n : c.drawn.numbers) {
             QVERIFY2(within(n, page), which);
+            QVERIFY2(!c.axis.numbersOpposite || scaleRegion.contains(n.center()),
+                     qPrintable(QStringLiteral("%1 number at %2, %3 outside its region %4, %5 to %6, %7")
+                                    .arg(QLatin1String(which)).arg(n.center().x()).arg(n.center().y())
+                                    .arg(scaleRegion.left()).arg(scaleRegion.top()).arg(scaleRegion.right())
+                                    .arg(scaleRegion.bottom())));
+        }
         QVERIFY2(std::none_of(c.drawn.values.begin(), c.drawn.values.end(), [](double v) { return std::isnan(v); }),
                  which);
         QVERIFY2(numbersInOrder(c.drawn, c.vertical), which);
