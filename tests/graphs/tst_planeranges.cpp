@@ -31,33 +31,36 @@ const int xNumberPoints = 9, yNumberPoints = 11, xNamePoints = 13, yNamePoints =
 enum ValueAxis { OnX, OnY, OnBoth, XOnly };
 
 // Which axis a graph type puts its values on: a one-column type its one column (B),
-// the two-column types A across and B up, the link graphs both columns along one axis.
+// across (onX) or up; the two-column types A across and B up, the link graphs both
+// columns along one axis. Histograms, polygons, curves and links draw no grabbable points.
 struct TypeCase
 {
     const char *name;
     int type;
+    bool onX;
+    bool grabbable;
 };
 
 const TypeCase typeCases[] = {
-    { "scatter", TbnGraphType::scattergraph },
-    { "residual", TbnGraphType::residualsGraph },
-    { "line", TbnGraphType::lineGraph },
-    { "column", TbnGraphType::columnGraph },
-    { "stacked column", TbnGraphType::stackedColumnGraph },
-    { "bar", TbnGraphType::barGraph },
-    { "stacked bar", TbnGraphType::stackedBarGraph },
-    { "box across", TbnGraphType::boxWhiskerH },
-    { "box upright", TbnGraphType::boxWhiskerV },
-    { "link across", TbnGraphType::linkGraphH },
-    { "link upright", TbnGraphType::linkGraphV },
-    { "dot", TbnGraphType::dotPlot },
-    { "histogram", TbnGraphType::histogram },
-    { "stacked histogram", TbnGraphType::stackedHistogram },
-    { "cumulative histogram", TbnGraphType::cumHistogram },
-    { "stacked cumulative histogram", TbnGraphType::stackedCumHistogram },
-    { "frequency polygon", TbnGraphType::freqPolygon },
-    { "stacked frequency polygon", TbnGraphType::stackedFreqPolygon },
-    { "cumulative frequency", TbnGraphType::cumFrequency },
+    { "scatter", TbnGraphType::scattergraph, false, true },
+    { "residual", TbnGraphType::residualsGraph, false, true },
+    { "line", TbnGraphType::lineGraph, false, true },
+    { "column", TbnGraphType::columnGraph, false, true },
+    { "stacked column", TbnGraphType::stackedColumnGraph, false, true },
+    { "bar", TbnGraphType::barGraph, true, true },
+    { "stacked bar", TbnGraphType::stackedBarGraph, true, true },
+    { "box across", TbnGraphType::boxWhiskerH, true, true },
+    { "box upright", TbnGraphType::boxWhiskerV, false, true },
+    { "link across", TbnGraphType::linkGraphH, true, false },
+    { "link upright", TbnGraphType::linkGraphV, false, false },
+    { "dot", TbnGraphType::dotPlot, true, true },
+    { "histogram", TbnGraphType::histogram, true, false },
+    { "stacked histogram", TbnGraphType::stackedHistogram, true, false },
+    { "cumulative histogram", TbnGraphType::cumHistogram, true, false },
+    { "stacked cumulative histogram", TbnGraphType::stackedCumHistogram, true, false },
+    { "frequency polygon", TbnGraphType::freqPolygon, true, false },
+    { "stacked frequency polygon", TbnGraphType::stackedFreqPolygon, true, false },
+    { "cumulative frequency", TbnGraphType::cumFrequency, true, false },
 };
 
 struct DataCase
@@ -74,44 +77,6 @@ const DataCase dataCases[] = {
     { "far below zero", { 101, 102, 103, 104, 105 }, { -120, -126, -131, -135, -138 } },
     { "mixed signs", { -2, -1, 0, 1, 2 }, { -20, 5, -3, 12, 30 } },
 };
-
-bool valuesOnX(int type)
-{
-    switch (type) {
-    case TbnGraphType::barGraph:
-    case TbnGraphType::stackedBarGraph:
-    case TbnGraphType::boxWhiskerH:
-    case TbnGraphType::dotPlot:
-    case TbnGraphType::histogram:
-    case TbnGraphType::stackedHistogram:
-    case TbnGraphType::cumHistogram:
-    case TbnGraphType::stackedCumHistogram:
-    case TbnGraphType::freqPolygon:
-    case TbnGraphType::stackedFreqPolygon:
-    case TbnGraphType::cumFrequency:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool givesHitRegions(int type)
-{
-    switch (type) {
-    case TbnGraphType::histogram:
-    case TbnGraphType::stackedHistogram:
-    case TbnGraphType::cumHistogram:
-    case TbnGraphType::stackedCumHistogram:
-    case TbnGraphType::freqPolygon:
-    case TbnGraphType::stackedFreqPolygon:
-    case TbnGraphType::cumFrequency:
-    case TbnGraphType::linkGraphH:
-    case TbnGraphType::linkGraphV:
-        return false;
-    default:
-        return true;
-    }
-}
 
 void setUpPage(TabulonData3 &doc, int type, const QList<double> &a, const QList<double> &b)
 {
@@ -228,6 +193,8 @@ private slots:
 void TestPlaneRanges::everyValueInsideThePicture_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("onX");
+    QTest::addColumn<bool>("grabbable");
     QTest::addColumn<QList<double>>("a");
     QTest::addColumn<QList<double>>("b");
     QTest::addColumn<bool>("broken");
@@ -237,12 +204,14 @@ void TestPlaneRanges::everyValueInsideThePicture_data()
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2%3")
                                              .arg(QLatin1String(d.name), QLatin1String(t.name),
                                                   broken ? QStringLiteral(", broken scales") : QString())))
-                    << t.type << d.a << d.b << broken;
+                    << t.type << t.onX << t.grabbable << d.a << d.b << broken;
 }
 
 void TestPlaneRanges::everyValueInsideThePicture()
 {
     QFETCH(int, type);
+    QFETCH(bool, onX);
+    QFETCH(bool, grabbable);
     QFETCH(QList<double>, a);
     QFETCH(QList<double>, b);
     QFETCH(bool, broken);
@@ -274,8 +243,7 @@ void TestPlaneRanges::everyValueInsideThePicture()
     // Every drawn value can be grabbed on the page, inside the plane's data area.
     const KvPlane5 &plane = graph->plane;
     const QRectF data = QRectF(map.planeRegions[15]).adjusted(-1, -1, 1, 1);
-    // (histograms, polygons, curves and links draw no grabbable points)
-    if (givesHitRegions(type))
+    if (grabbable)
         QVERIFY(!map.regions.isEmpty());
     for (const TbnRegionRec &r : map.regions)
         QVERIFY2(data.contains(r.bounds.center()),
@@ -292,7 +260,7 @@ void TestPlaneRanges::everyValueInsideThePicture()
         xs = a;
         if (type != TbnGraphType::residualsGraph)
             ys = b;
-    } else if (valuesOnX(type)) {
+    } else if (onX) {
         xs = b;
     } else {
         ys = b;
