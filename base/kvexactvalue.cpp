@@ -3,6 +3,7 @@
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -129,6 +130,28 @@ double leadingValue(const QString &t)
         return -1;
     double v = 0;
     return readLeadingNumber(t, v, false) > 0 ? v : 0.0;
+}
+
+// The decimals of a plain decimal text ("-0.00002" has 5, "300" none), never fewer than
+// the six of the general number text; -1 for any other text. A sum or multiple of
+// decimal steps keeps them all: at six decimals steps of 0.00000002 would all read "0".
+int decimalsOf(const QString &t)
+{
+    const QChar localePoint = KvLocaleSeparators().decimalPoint;
+    int digits = 0;
+    int point = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar ch = t.at(i);
+        if (isAsciiDigit(ch))
+            ++digits;
+        else if ((ch == QLatin1Char('.') || ch == localePoint) && point < 0)
+            point = i;
+        else if (!(i == 0 && ch == QLatin1Char('-')))
+            return -1;
+    }
+    if (digits == 0)
+        return -1;
+    return std::max(6, point < 0 ? 0 : int(t.size()) - point - 1);
 }
 
 QString clockPartText(double v)
@@ -266,7 +289,9 @@ bool KvExactValue::add(const QString &other)
             return true;
         }
     }
-    text = formatNumber(parseExactValue(text) + parseExactValue(copy), -1);
+    const int ownDecimals = decimalsOf(text), otherDecimals = decimalsOf(copy);
+    const int decimals = ownDecimals < 0 || otherDecimals < 0 ? -1 : std::max(ownDecimals, otherDecimals);
+    text = formatNumber(parseExactValue(text) + parseExactValue(copy), decimals);
     return true;
 }
 
@@ -285,7 +310,7 @@ bool KvExactValue::multiply(int factor)
         text = formatExactValue(n, p.d, p.f);
         return true;
     }
-    text = formatNumber(parseExactValue(text) * factor, -1);
+    text = formatNumber(parseExactValue(text) * factor, decimalsOf(text));
     return true;
 }
 

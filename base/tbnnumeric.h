@@ -107,6 +107,14 @@ struct TbnCompensatedSum
     double value() const { return sum + carry; }
 };
 
+// 10^k for k = 0 to 22, the powers of ten that a double holds exactly (k is clamped).
+inline double tbnExactPowerOfTen(int k)
+{
+    static constexpr double p[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return p[std::clamp(k, 0, 22)];
+}
+
 // The decimal scale shared by a set of numbers: for each x, the least k (0..15) for
 // which x is the double nearest to a whole number X over 10^k. Typed data such as
 // 10000000.1 are not exact in binary, but their scaled values X are; sums taken over
@@ -141,12 +149,7 @@ public:
     // x times 10^scale(), as the whole number it stands for.
     double scaled(double x) const { return std::nearbyint(x * power(m_k)); }
 
-    static double power(int k)
-    {
-        static const double p[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        return p[k < 0 ? 0 : (k > 15 ? 15 : k)];
-    }
+    static double power(int k) { return tbnExactPowerOfTen(std::clamp(k, 0, 15)); }
 
 private:
     int m_k = 0;
@@ -175,5 +178,40 @@ inline double tbnDecimalSum(double a, double b)
 // own double, not 0.30000000000000004, so a bound made of whole steps lies on the
 // decimal grid. A step that is no short decimal (a multiple of pi) gives the plain product.
 double tbnDecimalMultiple(double index, double step);
+
+// A pattern of decimal steps: a few mantissas (increasing, 1 to 9) times every power of
+// ten that a double holds as a normal number, 10^-307 to 10^307. Step tables of classes,
+// stems and scales follow such a pattern (1, 2, 5, 10, 20, ...), and it goes on past
+// any table written out, so data of 1e12 or of 1e-9 get steps of their own size.
+// Position p stands for mantissa p mod n times 10^(p div n); positions count up with
+// the steps, so the step two places below a step is its position minus 2.
+class TbnDecimalSteps
+{
+public:
+    static constexpr int MinExponent = -307;
+    static constexpr int MaxExponent = 307;
+
+    TbnDecimalSteps(const int *mantissas, int count) : m_mantissas(mantissas), m_count(count) {}
+
+    int firstPosition() const { return MinExponent * m_count; }
+    int lastPosition() const { return MaxExponent * m_count + m_count - 1; }
+    int mantissa(int position) const { return m_mantissas[modulo(position)]; }
+    int exponent(int position) const { return (position - modulo(position)) / m_count; }
+    // The double nearest to the decimal step (5 times 10^-6 read as 0.000005 itself).
+    double value(int position) const;
+    // The first position whose step is not below d; the first position for d at or below
+    // the smallest step, the last for d above the largest (and for NaN).
+    int positionNotBelow(double d) const;
+    double stepNotBelow(double d) const { return value(positionNotBelow(d)); }
+
+private:
+    int modulo(int position) const { return ((position % m_count) + m_count) % m_count; }
+
+    const int *m_mantissas;
+    int m_count;
+};
+
+// The 1-2-5 steps.
+const TbnDecimalSteps &tbnOneTwoFiveSteps();
 
 #endif

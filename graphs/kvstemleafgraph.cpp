@@ -17,38 +17,10 @@
 
 namespace {
 
-struct UnitRow
-{
-    double unit;
-    int power;
-    bool split;
-};
-
-// Units for stems split in halves (the "yes" rows) and whole.
-const UnitRow splitTable[] = {
-    { 0, 0, false },    { 0.0001, -5, false }, { 0.0005, -4, true }, { 0.001, -4, false },
-    { 0.005, -3, true }, { 0.01, -3, false },  { 0.05, -2, true },   { 0.1, -2, false },
-    { 0.5, -1, true },   { 1, -1, false },     { 5, 0, true },       { 10, 0, false },
-    { 50, 0, true },     { 100, 0, false },    { 9e99, 0, true },
-};
-
-const UnitRow plainTable[] = {
-    { 0, 0, false },  { 0.0001, -5, false }, { 0.001, -4, false }, { 0.01, -3, false }, { 0.1, -2, false },
-    { 1, -1, false }, { 10, 0, false },      { 100, 0, false },    { 9e99, 0, false },
-};
-
-template <size_t N>
-const UnitRow &rowFor(const UnitRow (&table)[N], double d)
-{
-    if (!std::isfinite(d)) // a damaged document: one stem for everything
-        return table[N - 1];
-    if (d <= 0)
-        return table[0];
-    for (size_t i = 1; i < N; ++i)
-        if (table[i].unit >= d)
-            return table[i];
-    return table[N - 1];
-}
+// Stem units: powers of ten for whole stems, and with split stems also the fives
+// between them (each stem in halves), over every power of ten a double holds.
+const int wholeUnits[] = { 1 };
+const int splitUnits[] = { 1, 5 };
 
 bool hasColumn(TabulonData3 *document, int dataSet)
 {
@@ -68,18 +40,28 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
     const double k = double(stems) + 1.0;
     const double d = tbnDecimalQuotient(lowest, highest, k);
     const bool allowSplit = o && o->StemLeaf_AllowSplit;
-    const UnitRow &row = allowSplit ? rowFor(splitTable, d) : rowFor(plainTable, d);
 
-    stemUnit = row.unit == 0 ? 1.0 : row.unit;
-    splitStems = row.split;
-    if (row.unit == 50 || row.unit == 100) {
+    leafDigits = 1;
+    secondLeafPower = 0;
+    splitStems = false;
+    if (!(d > 0) && !std::isnan(d)) {
+        stemUnit = 1; // all values equal: one stem
+        leafPower = 0;
+        return;
+    }
+    // A damaged document (no finite range) lands on the largest unit: one stem for all.
+    const TbnDecimalSteps units(allowSplit ? splitUnits : wholeUnits, allowSplit ? 2 : 1);
+    const int position = units.positionNotBelow(d);
+    stemUnit = units.value(position);
+    const int e = units.exponent(position);
+    splitStems = units.mantissa(position) == 5;
+    // The leaf is the digit below a whole stem's (10^e) and the digit of a half stem's
+    // (5 x 10^e). From 50 on two digits are written, the two below the stem's digit:
+    // hundreds take tens and units.
+    leafPower = splitStems ? e : e - 1;
+    if (stemUnit >= 50) {
         leafDigits = 2;
-        leafPower = 1;
-        secondLeafPower = row.power;
-    } else {
-        leafDigits = 1;
-        leafPower = row.power;
-        secondLeafPower = 0;
+        secondLeafPower = leafPower - 1;
     }
 }
 
@@ -103,6 +85,13 @@ QString KvStemLeafGraph::stemLabelText(double x, int power)
     return t;
 }
 
+double KvStemLeafGraph::nearUnit(double tolerance) const
+{
+    // The additions' noise is far below a unit; a unit of millionths or less must not be
+    // swallowed by a tolerance meant for units of 0.0001 and more.
+    return std::min(tolerance, stemUnit * 1e-3);
+}
+
 double KvStemLeafGraph::rounded(double x) const
 {
     return roundLeaves ? roundToDecimals(x, -leafPower) : x;
@@ -116,7 +105,7 @@ void KvStemLeafGraph::recordStem(double value, const QString &prefix)
     stemLabels[stemCount] = prefix + stemLabelText(value, leafPower);
     QString mark;
     if (splitStems && document) {
-        const double m = std::floor((value + 1e-8) / stemUnit);
+        const double m = std::floor((value + nearUnit(1e-8)) / stemUnit);
         const bool odd = std::isfinite(m) && std::fabs(std::fmod(m, 2.0)) == 1.0;
         mark = odd ? document->options.StemLeaf_High : document->options.StemLeaf_Low;
     }
@@ -259,7 +248,7 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
     const QString minus = QLocale().negativeSign();
     if (straddles) {
         while (stemCount < MaxStems) {
-            if (std::fabs(O) < 1e-7) {
+            if (std::fabs(O) < nearUnit(1e-7)) {
                 O = 0; // the zero stems hold zero itself, not the rest of the additions
                 recordStem(O, minus);
                 break;
@@ -268,7 +257,7 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
             O += stemUnit;
         }
     }
-    while (stemCount < MaxStems && O <= highest + 1e-9) {
+    while (stemCount < MaxStems && O <= highest + nearUnit(1e-9)) {
         recordStem(O, QString());
         O += stemUnit;
     }

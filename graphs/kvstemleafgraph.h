@@ -63,6 +63,8 @@ private:
     };
 
     double rounded(double x) const;
+    // An absolute tolerance for stem values, kept below a thousandth of the unit.
+    double nearUnit(double tolerance) const;
     void recordStem(double value, const QString &prefix);
     int stemOf(double value) const;
     // Runs the leaf rules over one series' rows, placing each leaf after those already

@@ -112,7 +112,11 @@ QVector<double> TbnGCScatterGraph::curveSamples(const KvPlane5 *plane)
     const double lo = plane->xScaleMin();
     const double hi = axis.scaleMax();
     const double step = (hi - lo) / CurveSamples;
-    const double start = lo == 0 ? 0.0001 : lo;
+    // From an axis that starts at 0 the curve starts just inside it, where power,
+    // logarithmic and reciprocal fits have values: at 0.0001, or, on an axis so short
+    // that 0.0001 lies beyond its first step (data of millionths), a thousandth of that
+    // step, so that the curve still crosses the whole plane.
+    const double start = lo != 0 ? lo : (0.0001 < step ? 0.0001 : step / 1000);
     for (int i = 0; i < CurveSamples; ++i)
         xs.append(start + i * step);
     return xs;

@@ -48,35 +48,46 @@ QString powerText(int k)
     return QString::fromLatin1(powersOfTen[k]);
 }
 
-// One step table: its texts and the values they stand for.
+// A written step table of multiples of pi or of degrees: its texts and the values they
+// stand for. Past its last entry the steps go on doubling, as the table ends (pi, 2pi,
+// 4pi, 8pi, ...; 180, 360, 720, 1440, ...), as far as the texts stay exact.
 struct StepTable
 {
     const char *const *texts;
     int count; // without the sentinel
-    double (*value)(int);
+    const double *values;
+
+    static constexpr int MaxDoublings = 30;
+
+    int size() const { return count + MaxDoublings; }
+    double value(int i) const
+    {
+        return i < count ? values[i] : std::ldexp(values[count - 1], i - count + 1);
+    }
+    QString text(int i) const
+    {
+        if (i < count)
+            return QString::fromLatin1(texts[i]);
+        KvExactValue t(QString::fromLatin1(texts[count - 1]));
+        t.multiply(1 << (i - count + 1));
+        return t.text;
+    }
 };
 
-double angleValue(int i)
-{
-    static const double v[] = { M_PI / 18, M_PI / 12, M_PI / 6, M_PI / 4, M_PI / 3, M_PI / 2, M_PI, 2 * M_PI, 4 * M_PI };
-    return i < 9 ? v[i] : 1e19;
-}
+const double angleValues[] = { M_PI / 18, M_PI / 12, M_PI / 6, M_PI / 4, M_PI / 3, M_PI / 2, M_PI, 2 * M_PI, 4 * M_PI };
+const double degreeValues[] = { 10, 15, 30, 45, 60, 90, 180, 360, 720 };
+static_assert(std::size(angleValues) == axisAngleStepCount && std::size(degreeValues) == axisDegreeStepCount,
+              "a value for every written step");
 
-double degreeValue(int i)
+// The plain decimal text of a 1-2-5 step (never exponent notation, which would read as
+// the constant e): "200000000000", "0.00005".
+QString decimalStepText(const TbnDecimalSteps &steps, int position)
 {
-    static const double v[] = { 10, 15, 30, 45, 60, 90, 180, 360, 720 };
-    return i < 9 ? v[i] : 1e19;
-}
-
-double numericValue(int i)
-{
-    if (i >= axisNumericStepCount)
-        return 1e19;
-    static const double mant[] = { 1, 2, 5 };
-    // Divided by a power of ten below 1, so that each step is the double of its decimal
-    // (5 times 10^-6 is not 0.000005's double; 5 over 10^6 is).
-    const int e = i / 3 - 10;
-    return e < 0 ? mant[i % 3] / std::pow(10.0, -e) : mant[i % 3] * std::pow(10.0, e);
+    const QChar digit(char('0' + steps.mantissa(position)));
+    const int e = steps.exponent(position);
+    if (e >= 0)
+        return digit + QString(e, QLatin1Char('0'));
+    return QLatin1String("0.") + QString(-e - 1, QLatin1Char('0')) + digit;
 }
 
 } // namespace
@@ -350,20 +361,27 @@ void KvAxis5::chooseSteps(bool degreeCue)
     // Steps in decimals (or whole degrees) are chosen on the range as its decimals give
     // it; multiples of pi on the range itself.
     double hint = stepKind == AngleSteps ? (rangeMax - rangeMin) / 8 : tbnDecimalQuotient(rangeMin, rangeMax, 8);
-    if (!(hint <= 1e8))
-        hint = 1e8;
 
-    StepTable table { axisNumericSteps, axisNumericStepCount, numericValue };
-    if (stepKind == AngleSteps)
-        table = { axisAngleSteps, axisAngleStepCount, angleValue };
-    else if (stepKind == DegreeSteps)
-        table = { axisDegreeSteps, axisDegreeStepCount, degreeValue };
-
-    int j = 2;
-    while (j < table.count && !(table.value(j) > hint))
-        ++j;
-    majorStepText = QString::fromLatin1(table.texts[j]);
-    minorStepText = QString::fromLatin1(table.texts[j - 2]);
+    // The major step is the first candidate above the hint, from the third on, and the
+    // minor step the candidate two places below it.
+    if (stepKind == NumericSteps) {
+        // The 1-2-5 steps go on over every power of ten, so an axis of 1e12 or of 1e-9
+        // is divided into a few steps of its own size.
+        const TbnDecimalSteps &steps = tbnOneTwoFiveSteps();
+        int j = std::max(steps.positionNotBelow(hint), steps.firstPosition() + 2);
+        if (steps.value(j) == hint && j < steps.lastPosition())
+            ++j;
+        majorStepText = decimalStepText(steps, j);
+        minorStepText = decimalStepText(steps, j - 2);
+    } else {
+        const StepTable table = stepKind == AngleSteps ? StepTable { axisAngleSteps, axisAngleStepCount, angleValues }
+                                                       : StepTable { axisDegreeSteps, axisDegreeStepCount, degreeValues };
+        int j = 2;
+        while (j < table.size() - 1 && !(table.value(j) > hint))
+            ++j;
+        majorStepText = table.text(j);
+        minorStepText = table.text(j - 2);
+    }
 
     if (!options.AutoMajor)
         majorStepText = options.Major;

@@ -67,7 +67,7 @@ static const std::vector<PageRow> &fields()
         PageRow("ScatterGraph_JoinDots", &T::ScatterGraph_JoinDots, false, false),
         PageRow("ResidualsGraph_JoinDots", &T::ResidualsGraph_JoinDots, true, true),
         PageRow("Histogram_NumberGroups", &T::Histogram_NumberGroups, 12, 10),
-        PageRow("Histogram_Width", &T::Histogram_Width, -1.0, 5.0),
+        PageRow("Histogram_Width", &T::Histogram_Width, -1.0, -1.0), // automatic unless a width is stored
         PageRow("Histogram_StartGroups", &T::Histogram_StartGroups, 0.0, 0.0),
         PageRow("Histogram_AutoStartGroups", &T::Histogram_AutoStartGroups, true, true),
         PageRow("Histogram_ShowFreq", &T::Histogram_ShowFreq, 0, 0),

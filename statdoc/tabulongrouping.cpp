@@ -17,21 +17,13 @@ namespace {
 
 constexpr int kMaxClasses = 10000;
 
-const double kSteps[Tbn_NICE_STEP_COUNT] = {
-    0,      0.0001, 0.0002, 0.0005, 0.001,  0.002,  0.005,  0.01,   0.02,
-    0.05,   0.1,    0.2,    0.5,    1,      2,      5,      10,     20,
-    50,     100,    200,    500,    1000,   2000,   5000,   10000,  20000,
-    50000,  100000, 200000, 500000, 1000000, 2000000, 5000000, 1e7, 9e99};
-
-// The first step from 0.0001 on that is not below d (0.0001 for anything smaller). d is
-// to be the quotient the user reads (tbnDecimalQuotient), not one with binary noise.
+// The first 1-2-5 step that is not below d (the smallest step a double holds for
+// anything smaller). d is to be the quotient the user reads (tbnDecimalQuotient), not
+// one with binary noise. The steps go on over every power of ten, so a range of
+// 1.3e9 in about ten classes gets classes 2e8 wide, not a single class.
 double stepNotBelow(double d)
 {
-    for (int i = 1; i < Tbn_NICE_STEP_COUNT; ++i) {
-        if (kSteps[i] >= d)
-            return kSteps[i];
-    }
-    return kSteps[Tbn_NICE_STEP_COUNT - 1]; // NaN lands here too
+    return tbnOneTwoFiveSteps().stepNotBelow(d);
 }
 
 TabulonCell classCell(double lower, double upper)
@@ -122,13 +114,7 @@ int classOf(const QList<TabulonCell> &classes, double x)
 double niceStep(double a, double b, int n)
 {
     const double d = tbnDecimalQuotient(a, b, n);
-    const double step = d > 0 ? stepNotBelow(d) : kSteps[0];
-    return step == 0 ? 1 : step;
-}
-
-const double *niceStepTable()
-{
-    return kSteps;
+    return d > 0 ? stepNotBelow(d) : 1;
 }
 
 void TabulonColumn3::groupByWidth(double width, QList<TabulonCell> &out, bool automatic, double start)

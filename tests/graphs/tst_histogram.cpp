@@ -10,6 +10,7 @@
 #include "tbngccumulativehistogram.h"
 #include "tbngchistogram.h"
 #include "tbnrecordingpainter.h"
+#include "kvsettings.h"
 #include "tbnregionmap.h"
 #include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
@@ -178,6 +179,10 @@ private slots:
     void maskedRowsLeftOut();
     void farBarsOnAFixedRange();
     void manyStackedSeriesPoolTheirClasses();
+    void automaticClassesOfAnySize_data();
+    void automaticClassesOfAnySize();
+    void newPageGroupsWithTheStoredOrAutomaticWidth_data();
+    void newPageGroupsWithTheStoredOrAutomaticWidth();
 };
 
 void TestHistogram::binPositions()
@@ -950,6 +955,114 @@ void TestHistogram::manyStackedSeriesPoolTheirClasses()
     QCOMPARE(total, 2.0 * series);
     QCOMPARE(g.extents.bins.first().frequency, 1.0);
     QCOMPARE(g.extents.bins.last().frequency, 1.0);
+}
+
+void TestHistogram::automaticClassesOfAnySize_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("firstLower");
+    QTest::addColumn<QList<double>>("counts");
+
+    // The automatic width is the 1-2-5 step not below the range over 12; the classes are
+    // centred on multiples of it, the first holding the smallest value.
+    // Ten country populations: 1285000000 / 12 = 107083333, width 2e8, first class from 1e8.
+    QTest::newRow("populations") << QList<double>{ 1412000000, 1408000000, 333000000, 275000000, 231000000,
+                                                   215000000, 218000000, 170000000, 144000000, 127000000 }
+                                 << 2e8 << 1e8 << QList<double>{ 7, 1, 0, 0, 0, 0, 2 };
+    // 1.8e9 / 12 = 1.5e8: width 2e8, 1.2e9 in the class from 1.1e9.
+    QTest::newRow("1.2e9..3e9") << QList<double>{ 1.2e9, 1.8e9, 2.4e9, 3e9 } << 2e8 << 1.1e9
+                                << QList<double>{ 1, 0, 0, 1, 0, 0, 1, 0, 0, 1 };
+    QTest::newRow("1.2e12..3e12") << QList<double>{ 1.2e12, 1.8e12, 2.4e12, 3e12 } << 2e11 << 1.1e12
+                                  << QList<double>{ 1, 0, 0, 1, 0, 0, 1, 0, 0, 1 };
+    // 0.000075 / 12 = 0.00000625: width 0.00001, 0.000025 opening the third class.
+    QTest::newRow("millionths") << QList<double>{ 0.000012, 0.000025, 0.000087 } << 0.00001 << 0.000005
+                                << QList<double>{ 1, 0, 1, 0, 0, 0, 0, 0, 1 };
+}
+
+// Far from zero and of any size, the automatic classes are a handful of bars, each drawn
+// at its bounds and height inside the picture.
+void TestHistogram::automaticClassesOfAnySize()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, width);
+    QFETCH(double, firstLower);
+    QFETCH(QList<double>, counts);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    for (int row = 0; row < values.size(); ++row)
+        doc.columns[0].setText(row, QString::number(values.at(row), 'f', 10));
+    doc.columns[0].invalidateStatistics();
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    TabulonGraphPlane g;
+    const QRectF picture(0, 0, 800, 500);
+    TbnRecordingDevice dev(picture.size().toSize());
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QVERIFY(c);
+    QCOMPARE(c->classWidth, width);
+    QCOMPARE(c->componentBins.size(), counts.size());
+    QList<QList<double>> bars;
+    for (int i = 0; i < counts.size(); ++i) {
+        const TabulonValue *bin = c->componentBins.at(i);
+        const double lower = firstLower + i * width;
+        QVERIFY2(std::fabs(bin->value - lower) <= 1e-9 * width, qPrintable(QString::number(bin->value)));
+        QVERIFY(std::fabs(bin->upper - (lower + width)) <= 1e-9 * width);
+        QCOMPARE(bin->frequency, counts.at(i));
+        if (counts.at(i) > 0)
+            bars << QList<double>{ lower, lower + width, 0, counts.at(i) };
+    }
+    compareBars(barsOf(dev, g, seriesColours[0]), bars);
+    for (const TbnRecordedItem &item : dev.items(TbnRecordedItem::Polygon))
+        for (const QPointF &p : item.mappedPoints())
+            QVERIFY2(picture.contains(p), qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+}
+
+void TestHistogram::newPageGroupsWithTheStoredOrAutomaticWidth_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<QList<double>>>("bars");
+    // No width stored: automatic, 0.8 / 12 -> 0.1, one bar for each value.
+    QList<QList<double>> tenths;
+    for (int i = 1; i <= 9; ++i)
+        tenths << QList<double>{ i / 10.0 - 0.05, i / 10.0 + 0.05, 0, 1 };
+    QTest::newRow("no width stored") << QVariant() << 0.1 << tenths;
+    // A width the teacher stored stays: 0.5, classes centred on 0, 0.5 and 1.
+    QTest::newRow("stored width") << QVariant(0.5) << 0.5
+                                  << QList<QList<double>>{ { -0.25, 0.25, 0, 2 }, { 0.25, 0.75, 0, 5 },
+                                                           { 0.75, 1.25, 0, 2 } };
+}
+
+void TestHistogram::newPageGroupsWithTheStoredOrAutomaticWidth()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, width);
+    QFETCH(QList<QList<double>>, bars);
+    if (stored.isValid()) {
+        KvSettings settings;
+        settings.setValue(QStringLiteral("Tbn/Histogram_Width"), stored);
+        settings.sync();
+    }
+
+    TabulonData3 doc; // a new page, made from the settings
+    setValues(doc, 0, { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9 });
+    doc.options.title.clear();
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i)
+        doc.options.dataSets[i].columns[0] = -1;
+    setSeries(doc, 0, TbnGraphType::histogram, 0);
+    doc.options.dataSets[0].dsPen.setColor(seriesColours[0]);
+    doc.options.dataSets[0].AutoBrush = true;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+
+    auto *c = qobject_cast<TbnGCDiscretableBase *>(g.component(0));
+    QVERIFY(c);
+    QCOMPARE(c->classWidth, width);
+    compareBars(barsOf(dev, g, seriesColours[0]), bars);
 }
 
 QTEST_MAIN(TestHistogram)

@@ -56,6 +56,7 @@ private slots:
     void curveOfEveryModel();
     void curveStartsJustRightOfZero();
     void curveLeavesThePlaneAndComesBack();
+    void curveOfMillionthsCrossesThePlane();
     void curveOnALogarithmicAxis();
     void curveAgainstTheRowNumbers();
     void residualLinesToTheCurve();
@@ -377,6 +378,39 @@ void TestScatterLine::curveStartsJustRightOfZero()
     const KvPoint last = g.plane.dataToScreen(9.9501, 2 + 3 * 9.9501);
     QVERIFY(near(pts.last().x(), last.x, 1e-6));
     QVERIFY(near(pts.last().y(), last.y, 1e-6));
+}
+
+// Data of millionths on automatic axes that start at 0: the curve still starts just
+// right of 0, within the axis's first two hundredth, and runs to its far end.
+void TestScatterLine::curveOfMillionthsCrossesThePlane()
+{
+    TabulonData3 doc;
+    clearPage(doc);
+    setValues(doc, 0, { 0.000012, 0.000025, 0.00005, 0.000087 });
+    setValues(doc, 1, { 0.000022, 0.000035, 0.00006, 0.000097 }); // y = x + 0.00001
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1).ShowLine = true;
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 600));
+    TbnRegionMap map;
+    draw(g, doc, dev, map);
+    const double lo = g.plane.xScaleMin();
+    const double hi = g.plane.axisX->scaleMax();
+    QCOMPARE(lo, 0.0);
+    QVERIFY(hi > 0.000087 && hi < 0.0001);
+
+    const QVector<TbnRecordedItem> curves = drawnWith(dev, TbnRecordedItem::Polyline, seriesColour, Qt::SolidLine);
+    QCOMPARE(curves.size(), 1);
+    const QPolygonF pts = curves[0].mappedPoints();
+    const double step = (hi - lo) / 200;
+    const QPointF first = dataOf(g, pts.first());
+    const QPointF last = dataOf(g, pts.last());
+    QVERIFY2(first.x() > lo && first.x() < lo + 2 * step, qPrintable(QString::number(first.x())));
+    QVERIFY2(last.x() > hi - 2 * step, qPrintable(QString::number(last.x())));
+    for (const QPointF &p : pts) {
+        const QPointF v = dataOf(g, p);
+        QVERIFY(near(v.y(), v.x() + 0.00001, 5e-7)); // a pixel or two
+    }
 }
 
 void TestScatterLine::curveLeavesThePlaneAndComesBack()

@@ -247,8 +247,17 @@ void TestStemLeaf::stemUnit_data()
         { "d above 10, split", 1, true, 0, 21, 50, 2, 1, 0, true },
         { "d = 100", 1, false, -100, 100, 100, 2, 1, 0, false },
         { "d = 100, split", 1, true, -100, 100, 100, 2, 1, 0, false },
-        { "d above 100", 1, false, 0, 201, 9e99, 1, 0, 0, false },
-        { "d above 100, split", 1, true, 0, 201, 9e99, 1, 0, 0, true },
+        // Past 100 the units go on in tens (and fives between them when split), with the
+        // two digits below the stem's as leaves: 1000 takes hundreds and tens.
+        { "d above 100", 1, false, 0, 201, 1000, 2, 2, 1, false },
+        { "d above 100, split", 1, true, 0, 201, 500, 2, 2, 1, true },
+        // Ten country populations, 1285000000 / 13 = 98846153.8: stems of 1e8, leaves of
+        // ten and one million.
+        { "populations", 12, false, 127000000, 1412000000, 1e8, 2, 7, 6, false },
+        { "1.2e12..3e12, split", 3, true, 1.2e12, 3e12, 5e11, 2, 11, 10, true },
+        // Below 0.0001: millionths (0.000075 / 13 = 5.8e-6) and smaller.
+        { "millionths", 12, false, 0.000012, 0.000087, 0.00001, 1, -6, 0, false },
+        { "5e-10, split", 1, true, 0, 1e-9, 5e-10, 1, -10, 0, true },
         // Decimal ends whose difference over k is a unit in decimals, though not in binary
         // (0.8 - 0.6 is 0.20000000000000007): that unit.
         { "d = 0.1 from decimals", 1, false, 0.6, 0.8, 0.1, 1, -2, 0, false },
@@ -257,9 +266,11 @@ void TestStemLeaf::stemUnit_data()
         { "marks 12 stems, split", 12, true, 12, 31, 5, 1, 0, 0, true },
         { "no stems counts as one", 0, false, 0, 20, 10, 1, 0, 0, false },
         { "negative stems count as one", -7, false, 0, 20, 10, 1, 0, 0, false },
-        { "largest stem count", INT_MAX, false, 0, 1, 0.0001, 1, -5, 0, false },
-        { "not a number", 12, false, 0, nan, 9e99, 1, 0, 0, false },
-        { "infinite, split", 12, true, -inf, 5, 9e99, 1, 0, 0, true },
+        // 1 / 2^31 = 4.7e-10
+        { "largest stem count", INT_MAX, false, 0, 1, 1e-9, 1, -10, 0, false },
+        // No finite range: the largest unit a double holds, one stem for everything.
+        { "not a number", 12, false, 0, nan, 1e307, 2, 306, 305, false },
+        { "infinite, split", 12, true, -inf, 5, 5e307, 2, 307, 306, true },
     };
     for (const Row &r : rows)
         QTest::newRow(r.name) << r.stems << r.split << r.low << r.high << r.unit << r.digits << r.power << r.second
@@ -364,10 +375,16 @@ void TestStemLeaf::stemsAndLeaves_data()
     QTest::newRow("first stem on a decimal") << QList<double>{ 0.3, 0.45, 0.58 } << QList<double>() << 12 << ""
                                              << "0.3|0.4|0.5" << "0|5|8" << "||";
     QTest::newRow("single value") << QList<double>{ 17, 17 } << QList<double>() << 12 << "" << "1" << "77" << "";
-    QTest::newRow("one stem above d 100") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "" << "0"
-                                          << "53" << "";
-    QTest::newRow("one stem above d 100, split") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "s"
-                                                 << "0L" << "53" << "";
+    // d = 19998 / 13 = 1538: stems of ten thousand with thousands and hundreds as leaves,
+    // or of five thousand when split.
+    QTest::newRow("ten-thousand stems") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "" << "0|1|2"
+                                        << "00||00" << "";
+    QTest::newRow("five-thousand stems, split") << QList<double>{ 20003, 5 } << QList<double>() << 12 << "s"
+                                                << "0L|0H|1L|1H|2L" << "00||||00" << "";
+    QTest::newRow("populations") << QList<double>{ 1412000000, 1408000000, 333000000, 275000000, 231000000,
+                                                   215000000, 218000000, 170000000, 144000000, 127000000 }
+                                 << QList<double>() << 12 << "" << "1|2|3|4|5|6|7|8|9|10|11|12|13|14"
+                                 << "27,44,70|15,18,31,75|33|||||||||||08,12" << "";
     QTest::newRow("20-stem cap") << QList<double>{ 0, 5, 100, 19 } << QList<double>() << 100 << ""
                                  << "0.|1.|2.|3.|4.|5.|6.|7.|8.|9.|10.|11.|12.|13.|14.|15.|16.|17.|18.|19."
                                  << capLeaves << "";

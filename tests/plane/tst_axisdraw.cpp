@@ -542,6 +542,38 @@ private slots:
         QCOMPARE(major, 5);
     }
 
+    // Far from the steps of everyday data the numbers still read the values in 1-2-5
+    // steps, written out in full.
+    void numbersOfAnySize_data()
+    {
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QStringList>("numbers");
+        // 3e12 / 8 = 3.75e11 -> steps of 5e11
+        QTest::newRow("1e12") << "3000000000000"
+                              << QStringList{ "500000000000", "1000000000000", "1500000000000", "2000000000000",
+                                              "2500000000000", "3000000000000" };
+        // 8e20 / 8 = 1e20 -> steps of 2e20
+        QTest::newRow("1e20") << "800000000000000000000"
+                              << QStringList{ "200000000000000000000", "400000000000000000000",
+                                              "600000000000000000000", "800000000000000000000" };
+        // 0.00000008 / 8 = 0.00000001 -> steps of 0.00000002
+        QTest::newRow("1e-8") << "0.00000008"
+                              << QStringList{ "0.00000002", "0.00000004", "0.00000006", "0.00000008" };
+    }
+    void numbersOfAnySize()
+    {
+        QFETCH(QString, max);
+        KvOptionAxis r;
+        r.setDefaults("Plane-y");
+        r.Min = "0";
+        r.Max = max;
+        r.NotateEnd.clear();
+        r.NotateMid.clear();
+        r.ExpandScaleForArrows = false;
+        Drawn d(r, KvPoint(300, 550), KvPoint(300, 50));
+        QTEST(d.numbers(), "numbers");
+    }
+
     void extentsAreAnAxisBand()
     {
         QImage image(10, 10, QImage::Format_ARGB32);

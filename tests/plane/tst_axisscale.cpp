@@ -161,9 +161,22 @@ private slots:
         QTest::newRow("360 without detection") << "0" << "360" << false << 2 << "50" << "10";
         // grave accent: degrees even without detection; hint 11.25 -> 30, minor 10
         QTest::newRow("grave accent") << "0" << "90`" << false << 1 << "30" << "10";
-        // hint beyond 4pi runs into the sentinel
-        QTest::newRow("angle sentinel") << "0" << "200pi" << false << 0
-                                        << "100000000000000000000000000000000000000000" << "2pi";
+        // Past the last written step the angle and degree steps go on doubling: 200pi / 8 =
+        // 25pi lies below 32pi (8pi, 16pi, 32pi), 10000 / 8 = 1250 degrees below 1440.
+        QTest::newRow("angle beyond 4pi") << "0" << "200pi" << false << 0 << "32pi" << "8pi";
+        QTest::newRow("degrees beyond 720") << "0" << "10000`" << false << 1 << "1440" << "360";
+        // The 1-2-5 steps go on past 1e10 and below 1e-10, written out in full.
+        // 3e12 / 8 = 3.75e11 -> 5e11, minor 1e11; 950000000000 .. 3e12 likewise.
+        QTest::newRow("1e12") << "0" << "3000000000000" << false << 2 << "500000000000" << "100000000000";
+        QTest::newRow("far 1e12") << "950000000000" << "3000000000000" << false << 2 << "500000000000"
+                                  << "100000000000";
+        // 8e20 / 8 = 1e20 is a step, not above itself: 2e20, minor 5e19
+        QTest::newRow("1e20") << "0" << "800000000000000000000" << false << 2 << "200000000000000000000"
+                              << "50000000000000000000";
+        // 0.000087 / 8 = 0.000010875 -> 0.00002, minor 0.000005
+        QTest::newRow("millionths") << "0" << "0.000087" << false << 2 << "0.00002" << "0.000005";
+        // 8e-12 / 8 = 1e-12 -> 2e-12, minor 5e-13
+        QTest::newRow("8e-12") << "0" << "0.000000000008" << false << 2 << "0.000000000002" << "0.0000000000005";
     }
     void steps()
     {

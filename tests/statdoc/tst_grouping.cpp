@@ -41,10 +41,20 @@ private slots:
         QTest::newRow("0..0.007 in 2") << 0.0 << 0.007 << 2 << 0.005;
         QTest::newRow("empty range") << 5.0 << 5.0 << 3 << 1.0;
         QTest::newRow("reversed range") << 10.0 << 0.0 << 4 << 1.0;
-        QTest::newRow("1e9 in 10") << 0.0 << 1e9 << 10 << 9e99;
         QTest::newRow("exact step") << 0.0 << 20.0 << 10 << 2.0;
-        QTest::newRow("below the smallest") << 0.0 << 1e-9 << 10 << 0.0001;
-        QTest::newRow("no parts") << 0.0 << 1.0 << 0 << 9e99;
+        // The 1-2-5 steps go on past 0.0001 and 1e7 over every power of ten: a range of
+        // 1.3e9 in ten or so parts gets a step of 2e8, not one class for everything.
+        QTest::newRow("1e9 in 10") << 0.0 << 1e9 << 10 << 1e8;
+        QTest::newRow("populations in 12") << 127000000.0 << 1412000000.0 << 12 << 2e8; // 1.07e8
+        QTest::newRow("1.2e12..3e12 in 12") << 1.2e12 << 3e12 << 12 << 2e11;             // 1.5e11
+        QTest::newRow("1e300 in 10") << 0.0 << 1e300 << 10 << 1e299;
+        QTest::newRow("3e300 in 10") << 0.0 << 3e300 << 10 << 5e299;
+        QTest::newRow("millionths in 12") << 0.000012 << 0.000087 << 12 << 0.00001;     // 6.25e-6
+        QTest::newRow("1e-9 in 10") << 0.0 << 1e-9 << 10 << 1e-10;
+        QTest::newRow("1e-300 in 4") << 0.0 << 1e-300 << 4 << 5e-301;
+        // Beyond the largest step a double holds (5e307): that step, one class for all.
+        QTest::newRow("no parts") << 0.0 << 1.0 << 0 << 5e307;
+        QTest::newRow("widest range") << -1e308 << 1e308 << 2 << 5e307;
         // Ranges typed in decimals whose quotient is exactly a step: that step, although
         // the difference of their doubles divided lies just above it (1.8 - 0.6 is
         // 1.2000000000000002 in binary).
@@ -243,6 +253,19 @@ private slots:
                            "1.05-1.15:0", "1.15-1.25:0", "1.25-1.35:1", "1.35-1.45:0", "1.45-1.55:0",
                            "1.55-1.65:0", "1.65-1.75:0", "1.75-1.85:1"};
         // Range 0.6 over 7 - 1: width 0.1; 0.35 opens its class.
+        // Ten country populations in 8: 1285000000 / 7 = 183571428.6, width 2e8; the
+        // classes are centred on multiples of it, the first holding the smallest value.
+        QTest::newRow("populations in 8")
+            << QVector<double>{1412000000, 1408000000, 333000000, 275000000, 231000000, 215000000, 218000000,
+                               170000000, 144000000, 127000000}
+            << 8
+            << QStringList{"100000000-300000000:7", "300000000-500000000:1", "500000000-700000000:0",
+                           "700000000-900000000:0", "900000000-1100000000:0", "1100000000-1300000000:0",
+                           "1300000000-1500000000:2"};
+        // Millionths in 4: 0.000075 / 3 = 0.000025, width 0.00005; the lower bound of the
+        // centred grid (-0.000025) is below zero for positive data, so the classes start at 0.
+        QTest::newRow("millionths in 4") << QVector<double>{0.000012, 0.000025, 0.000087} << 4
+                                         << QStringList{"0-0.00005:2", "0.00005-0.0001:1"};
         QTest::newRow("0.2..0.8 in 7") << QVector<double>{0.2, 0.35, 0.8} << 7
                                        << QStringList{"0.15-0.25:1", "0.25-0.35:0", "0.35-0.45:1",
                                                       "0.45-0.55:0", "0.55-0.65:0", "0.65-0.75:0",

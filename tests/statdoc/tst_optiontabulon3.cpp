@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(o.General_TitleFont_Color, QColor(Qt::black));
         QCOMPARE(o.General_LegendFont_Color, QColor(Qt::black));
         QCOMPARE(o.Histogram_NumberGroups, 10);
-        QCOMPARE(o.Histogram_Width, 5.0);
+        QCOMPARE(o.Histogram_Width, -1.0); // automatic, as a record is made
         QCOMPARE(o.StemLeaf_NumStems, 15);
         QVERIFY(o.PieGraph_AngledText);
         QVERIFY(!o.CFPlot_ShowArrow);
