@@ -115,10 +115,20 @@ void TabulonGraphPlane::draw(QPainter *painter, QRect rect, TbnRegionMap *region
 
     const KvOptionAxis &xa = docOptions.plane.xAxis;
     const KvOptionAxis &ya = docOptions.plane.yAxis;
-    const QString xMaxText = xa.AutoMax ? formatNumber(extents.xMax, -1) : xa.Max;
-    const QString yMaxText = ya.AutoMax ? formatNumber(extents.yMax, -1) : ya.Max;
-    const QString xMinText = xa.AutoMin ? formatNumber(extents.xMin, -1) : xa.Min;
-    const QString yMinText = ya.AutoMin ? formatNumber(extents.yMin, -1) : ya.Min;
+    // Six decimals hold every extent down to thousandths; a smaller one keeps three more
+    // digits than its first, or millionths (and residuals of them) would be cut to 0.000002
+    // and drawn beyond the axis's end.
+    auto extentText = [](double v) {
+        const double size = std::fabs(v);
+        int decimals = 6;
+        if (size > 0 && size < 0.001 && std::isfinite(size))
+            decimals = std::min(20, 3 + int(std::ceil(-std::log10(size))));
+        return formatNumber(v, decimals);
+    };
+    const QString xMaxText = xa.AutoMax ? extentText(extents.xMax) : xa.Max;
+    const QString yMaxText = ya.AutoMax ? extentText(extents.yMax) : ya.Max;
+    const QString xMinText = xa.AutoMin ? extentText(extents.xMin) : xa.Min;
+    const QString yMinText = ya.AutoMin ? extentText(extents.yMin) : ya.Min;
 
     options = docOptions;
     adjustBoxPlotOptions(&options);

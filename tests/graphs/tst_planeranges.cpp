@@ -214,9 +214,6 @@ void TestPlaneRanges::everyValueInsideThePicture_data()
     for (const DataCase &d : dataCases)
         for (const TypeCase &t : typeCases)
             for (bool broken : { true, false }) {
-                // (not yet: the stems of residuals of millionths reach off the page)
-                if (t.type == TbnGraphType::residualsGraph && QLatin1String(d.name) == QLatin1String("millionths"))
-                    continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2%3")
                                              .arg(QLatin1String(d.name), QLatin1String(t.name),
                                                   broken ? QStringLiteral(", broken scales") : QString())))
