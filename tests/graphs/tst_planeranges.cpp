@@ -125,6 +125,21 @@ void setUpPage(TabulonData3 &doc, int type, const QList<double> &a, const QList<
     o.plane.yAxis.NotateEnd = QStringLiteral("y");
 }
 
+// The page drawn on the whole device by a renderer of its type; null when the type is
+// not drawn on a plane.
+TabulonGraphPlane *drawnPage(TabulonData3 &doc, int type, TbnRecordingDevice &dev, TbnRegionMap &map,
+                             std::unique_ptr<TabulonGraphBase> &renderer)
+{
+    renderer.reset(TabulonWidget::createRenderer(type));
+    auto *graph = dynamic_cast<TabulonGraphPlane *>(renderer.get());
+    if (!graph)
+        return nullptr;
+    graph->setData(&doc);
+    QPainter painter(&dev);
+    graph->draw(&painter, QRect(QPoint(0, 0), dev.size()), &map, false);
+    return graph;
+}
+
 // Where an item lies on the page.
 QRectF pageBox(const TbnRecordedItem &item)
 {
@@ -234,16 +249,11 @@ void TestPlaneRanges::everyValueInsideThePicture()
     setUpPage(doc, type, a, b);
     doc.options.plane.xAxis.AllowBreakScale = broken;
     doc.options.plane.yAxis.AllowBreakScale = broken;
-    std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(type));
-    auto *graph = dynamic_cast<TabulonGraphPlane *>(renderer.get());
-    QVERIFY(graph);
-    graph->setData(&doc);
     TbnRecordingDevice dev(pageSize);
     TbnRegionMap map;
-    {
-        QPainter painter(&dev);
-        graph->draw(&painter, QRect(QPoint(0, 0), pageSize), &map, false);
-    }
+    std::unique_ptr<TabulonGraphBase> renderer;
+    auto *graph = drawnPage(doc, type, dev, map, renderer);
+    QVERIFY(graph);
     const QRectF page(QPointF(-0.5, -0.5), QSizeF(pageSize) + QSizeF(1, 1));
 
     // Nothing is drawn off the page: no column hangs from above it, no number sits there.
@@ -377,16 +387,10 @@ void TestPlaneRanges::pageWithoutRoomDrawsNoFlatPlot()
     o.dataSets[0].RegressionModel = 1;
 
     const QSize size(int(690 / zoom), int(340 / zoom));
-    std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(TbnGraphType::scattergraph));
-    auto *graph = dynamic_cast<TabulonGraphPlane *>(renderer.get());
-    QVERIFY(graph);
-    graph->setData(&doc);
     TbnRecordingDevice dev(size);
     TbnRegionMap map;
-    {
-        QPainter painter(&dev);
-        graph->draw(&painter, QRect(QPoint(0, 0), size), &map, false);
-    }
+    std::unique_ptr<TabulonGraphBase> renderer;
+    QVERIFY(drawnPage(doc, TbnGraphType::scattergraph, dev, map, renderer));
 
     // Either the values are drawn apart, each at its own level, under numbers that do
     // not overlap, or neither values nor numbers are drawn.
