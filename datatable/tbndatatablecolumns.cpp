@@ -407,6 +407,8 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         return;
     const QString f = dialog.formula()->text();
     const bool keepComputed = dialog.formulaColumn()->isChecked();
+    if (refuseUnreadFormula(column, f))
+        return;
 
     commitOpenEditor();
     KvUndoStack *stack = undoStack();
@@ -415,6 +417,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
     int made = 0; // rows that gave a value (or wrote theirs elsewhere)
     QString why;  // the evaluator's reason when none was made
+    bool refused = false; // a kept formula refused: said, as a formula asked for once is
     {
         BulkWrite bulk(this);
         evaluator.setFormula(f);
@@ -446,11 +449,16 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         lastFormula = f;
         if (changedBeside(before, column, -1))
             made = std::max(made, 1);
-        if (!keepComputed && made == 0) {
+        // A sort of the page that cannot run from this column is refused whether it is
+        // asked for once or kept: kept, it would sort nothing at every change.
+        const bool sortRefused = made == 0 && evaluator.reordersPage() && !evaluator.noValueReason.isEmpty();
+        if ((!keepComputed || sortRefused) && made == 0) {
             // Values asked for once and none made: the column stays as it was. A kept
             // formula stays, to fill as the columns it reads do.
             before.restore();
             why = evaluator.noValueReason;
+            if (sortRefused)
+                refused = true;
         } else if (keepComputed) {
             col.setUserType(TbnColumnFormula);
             col.formula = f;
@@ -470,7 +478,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     syncChangedColumns(before.changedColumns());
     finishRecordedWrite(before, opened);
     enteredCellText = cellText(row, column);
-    if (!keepComputed && made == 0 && !f.isEmpty())
+    if ((!keepComputed || refused) && made == 0 && !f.isEmpty())
         explainNothingMade(column, f, why);
     // The values are the user's data now: closing must ask to save them.
     if (boundPage)
@@ -485,6 +493,14 @@ bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
         return true;
     if (remember)
         lastFormula = formula;
+    // A formula read only in part would write the values of its front part.
+    evaluator.setFormula(formula);
+    evaluator.toPostfix();
+    if (!evaluator.readsWhole()) {
+        if (why)
+            *why = evaluator.unreadReason();
+        return false;
+    }
     commitOpenEditor();
     const int startColumn = currentColumn();
     TabulonColumn3 &col = doc->columns[column];
@@ -566,6 +582,20 @@ bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
         setCurrentCell(0, startColumn);
     finishRecordedWrite(before, opened);
     return made > 0;
+}
+
+bool TbnDataTable::refuseUnreadFormula(int column, const QString &formula)
+{
+    // A formula read only in part would fill the column with the values of its front
+    // part (an unknown name, or a number written with the other decimal mark, ends what
+    // is read): it is refused, whether asked for once or kept as the column's formula,
+    // and the column keeps what it holds.
+    evaluator.setFormula(formula);
+    evaluator.toPostfix();
+    if (evaluator.readsWhole())
+        return false;
+    explainNothingMade(column, formula, evaluator.unreadReason());
+    return true;
 }
 
 void TbnDataTable::explainNothingMade(int column, const QString &formula, const QString &why)
