@@ -20,7 +20,9 @@ enum Variant { ShortSummary = 1, MedianSummary = 2 };
 
 QString TabulonColumn3::statisticText(double x, int decimals)
 {
-    return std::isfinite(x) ? formatNumber(x, decimals) : tr("Not Available");
+    if (!std::isfinite(x))
+        return tr("Not Available");
+    return decimals == 8 ? tbnValueText(x) : formatNumber(x, decimals);
 }
 
 QStringList TabulonColumn3::statisticLabels(int variant)

@@ -990,9 +990,10 @@ QStringList TabulonTwoColumnData::regressionValues()
     // An equation with a coefficient that is no finite number is no equation: it reads
     // as the coefficient does.
     const bool quadratic = f.type == Tbn_REG_QUAD;
-    if (!model.isEmpty()
+    const int equation = f.type == Tbn_REG_LINEAR ? 3 : model.size() - 1;
+    if (equation >= 0 && equation < model.size()
         && !(std::isfinite(f.a) && std::isfinite(f.b) && (!quadratic || std::isfinite(f.c))))
-        model.last() = TabulonColumn3::statisticText(std::nan(""));
+        model[equation] = TabulonColumn3::statisticText(std::nan(""));
     if (!f.isFitted()) {
         // No fitted model: blank rows rather than numbers of nothing.
         for (QString &t : model)

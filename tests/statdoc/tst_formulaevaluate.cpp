@@ -174,7 +174,11 @@ private slots:
         FormulaPage page;
         const TabulonValue v = evaluate(formula, page);
         QVERIFY2(closeTo(v.value, expected, 1e-15), qPrintable(QString::number(v.value, 'g', 17)));
-        QCOMPARE(formatNumber(v.value, 8), text);
+        // The text a cell shows for the result.
+        TabulonValue cell;
+        cell.value = cell.upper = v.value;
+        cell.rebuildText();
+        QCOMPARE(cell.text, text);
     }
 
     void powerInFormulas()

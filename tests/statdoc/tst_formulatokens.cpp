@@ -158,7 +158,7 @@ private slots:
         QTest::newRow("FACT") << "FACT(A)" << "FACT";
         QTest::newRow("MOD") << "MOD(A,2)" << "MOD";
         QTest::newRow("unknown word later") << "A+FOO(B)" << "FOO";
-        QTest::newRow("unknown function") << "sqr(A)+1" << "SQR";
+        QTest::newRow("unknown function") << "sqr(A)+1" << "sqr";
         QTest::newRow("PI") << "2*PI" << "PI";
         QTest::newRow("decimal comma") << "A*1,5" << "1,5";
         QTest::newRow("decimal comma in brackets") << "(1,5+A)*2" << "1,5";

@@ -650,8 +650,8 @@ private slots:
 
         // The statistics table shows numbers, and no number for what does not fit.
         const QStringList shown = col.statisticValues(0);
-        QCOMPARE(shown.at(7), formatNumber(col.populationSD, 8));
-        QCOMPARE(shown.at(8), formatNumber(col.sampleSD, 8));
+        QCOMPARE(shown.at(7), tbnValueText(col.populationSD)); // the digits of a tiny SD shown
+        QCOMPARE(shown.at(8), tbnValueText(col.sampleSD));
         for (int i : { 2, 7, 8, 13, 16, 17, 18 }) {
             QVERIFY2(!shown.at(i).contains(QLatin1String("nan"), Qt::CaseInsensitive)
                          && !shown.at(i).contains(QLatin1String("inf"), Qt::CaseInsensitive)
@@ -685,6 +685,8 @@ private slots:
         const QList<double> ends{ 1e308, -1e308 };
         QTest::newRow("range beyond a double") << ends << 0 << 6 << "Not Available";
         QTest::newRow("range beyond a double, short") << ends << 1 << 5 << "Not Available";
+        // A mean below 0.0001 keeps its digits: the mean of 1e-9 and 3e-9 is 2e-9.
+        QTest::newRow("small mean") << QList<double>{ 1e-9, 3e-9 } << 0 << 2 << "0.000000002";
     }
     void statisticTexts()
     {
@@ -693,8 +695,10 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, text);
         TabulonColumn3 col;
-        for (int i = 0; i < data.size(); ++i)
-            col.setText(i, QString::number(data.at(i), 'g', 17));
+        for (int i = 0; i < data.size(); ++i) {
+            col.setValue(i, data.at(i));
+            col.setFrequency(i, 1);
+        }
         const QStringList values = col.statisticValues(variant);
         QCOMPARE(values.at(index), text);
         for (const QString &v : values)
@@ -765,8 +769,8 @@ private slots:
         for (int i = 41; i < 141; ++i)
             QCOMPARE(v.at(i), QString("7"));
         QCOMPARE(v.at(9), QString("0"));  // IQR
-        QCOMPARE(v.at(14), QString("0")); // Q3
-        QCOMPARE(v.at(15), QString("0")); // Q1
+        QCOMPARE(v.at(14), QString("7")); // Q3: the value itself, as every percentile
+        QCOMPARE(v.at(15), QString("7")); // Q1
         QVERIFY(std::isnan(col.sampleSD));
         QCOMPARE(col.variance, 0.0);
     }
