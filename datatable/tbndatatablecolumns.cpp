@@ -417,7 +417,6 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     const bool opened = stack && stack->beginGroup() == KvUndoDone;
     int made = 0; // rows that gave a value (or wrote theirs elsewhere)
     QString why;  // the evaluator's reason when none was made
-    bool refused = false; // a kept formula refused: said, as a formula asked for once is
     {
         BulkWrite bulk(this);
         evaluator.setFormula(f);
@@ -449,16 +448,11 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         lastFormula = f;
         if (changedBeside(before, column, -1))
             made = std::max(made, 1);
-        // A sort of the page that cannot run from this column is refused whether it is
-        // asked for once or kept: kept, it would sort nothing at every change.
-        const bool sortRefused = made == 0 && evaluator.reordersPage() && !evaluator.noValueReason.isEmpty();
-        if ((!keepComputed || sortRefused) && made == 0) {
+        if (!keepComputed && made == 0) {
             // Values asked for once and none made: the column stays as it was. A kept
             // formula stays, to fill as the columns it reads do.
             before.restore();
             why = evaluator.noValueReason;
-            if (sortRefused)
-                refused = true;
         } else if (keepComputed) {
             col.setUserType(TbnColumnFormula);
             col.formula = f;
@@ -478,7 +472,7 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     syncChangedColumns(before.changedColumns());
     finishRecordedWrite(before, opened);
     enteredCellText = cellText(row, column);
-    if ((!keepComputed || refused) && made == 0 && !f.isEmpty())
+    if (!keepComputed && made == 0 && !f.isEmpty())
         explainNothingMade(column, f, why);
     // The values are the user's data now: closing must ask to save them.
     if (boundPage)

@@ -469,9 +469,11 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("FACT(A), %1").arg(how))) << "FACT(A)" << D << ticked << "\"FACT\"";
             QTest::newRow(qPrintable(QStringLiteral("MOD(A,2), %1").arg(how))) << "MOD(A,2)" << D << ticked << "\"MOD\"";
             QTest::newRow(qPrintable(QStringLiteral("decimal comma, %1").arg(how))) << "A*1,5" << D << ticked << "1,5";
-            QTest::newRow(qPrintable(QStringLiteral("SORT into counts, %1").arg(how))) << "SORT(A)" << C << ticked << "Column C";
-            QTest::newRow(qPrintable(QStringLiteral("SORTD into counts, %1").arg(how))) << "SORTD(A)" << C << ticked << "Column C";
         }
+        // Kept as its formula, a sort makes the column a formula column, which moves with
+        // the sort: the page is then sorted as from any other column.
+        QTest::newRow("SORT into counts, once") << "SORT(A)" << C << false << "Column C";
+        QTest::newRow("SORTD into counts, once") << "SORTD(A)" << C << false << "Column C";
     }
     void formulaRefused()
     {
@@ -501,14 +503,14 @@ private slots:
         table.openFormulaDialog(0, column);
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY2(answers.messages().first().contains(named), qPrintable(answers.messages().first()));
-        QVERIFY2(answers.messages().first().contains(
-                     QStringLiteral("Nothing was generated, so column %1 was left as it was.")
-                         .arg(QChar('A' + column))),
-                 qPrintable(answers.messages().first()));
         QCOMPARE(gridTexts(table, A, 3), QStringList({ "3", "1", "3" }));
         QCOMPARE(gridTexts(table, C, 3), countsBefore);
         QCOMPARE(gridTexts(table, D, 3), QStringList({ "7", "8", "" }));
         QCOMPARE(documentTexts(page.col(D), 3), QStringList({ "7", "8", "" }));
+        QVERIFY2(answers.messages().first().contains(
+                     QStringLiteral("Nothing was generated, so column %1 was left as it was.")
+                         .arg(QChar('A' + column))),
+                 qPrintable(answers.messages().first()));
         QVERIFY(page.col(column).userType() != TbnColumnFormula);
         QCOMPARE(page.undoStack()->undoCount(), undoable);
     }
