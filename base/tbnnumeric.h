@@ -21,6 +21,18 @@ inline bool tbnIsMissing(double x)
     return x == Tbn_MISSING_VALUE;
 }
 
+// The order of values in which a slot without a number comes after every number, the
+// largest included: an emptied cell never lands among the data, whichever side of the
+// missing-value number the data lie.
+inline bool tbnOrderedBefore(double a, double b)
+{
+    if (tbnIsMissing(a))
+        return false;
+    if (tbnIsMissing(b))
+        return true;
+    return a < b;
+}
+
 // Limits of a page document.
 constexpr int Tbn_MAX_ROWS = 10000;      // rows 0..9999
 constexpr int Tbn_MAX_COUNT = 10000;     // counts that come from formulas, documents or settings

@@ -616,6 +616,11 @@ void TbnDataTable::evaluateFormulaRows(int column, int first, int last)
 {
     TabulonData3 *doc = document();
     TabulonColumn3 &col = doc->columns[column];
+    // A formula read only in part (one kept from a document written where numbers have
+    // the other decimal mark) keeps the values the column holds rather than fill it
+    // with those of its front part.
+    if (!evaluator.readsWhole())
+        return;
     const bool wholeColumns = evaluator.readsFromRowZero();
     // A table built at row 0 has as many rows as the data now call for, which may be more
     // than it had: the rows it tells after row 0 are all given, or a value beyond the
@@ -950,6 +955,8 @@ bool TbnDataTable::evaluateFormulaColumns()
         evaluated = true;
         evaluator.setFormula(col.formula);
         evaluator.toPostfix();
+        if (!evaluator.readsWhole())
+            continue; // keeps its values, as evaluateFormulaRows does
         if (evaluator.isPlainArithmetic() && used >= 0) {
             // Each row rests on that row's cells alone: all rows at once.
             QVector<double> values(used + 1);

@@ -142,12 +142,15 @@ public:
     void openFormulaDialog(int row, int column);
     // Evaluates a formula once into a column (0..25) and stores the values, as one undo
     // step of every cell it changed in any column. remember: it becomes the last formula.
-    // A formula that gives no value in any row changes no column and returns false,
-    // with the evaluator's reason in why (empty when it gave none).
+    // A formula that gives no value in any row, or that cannot be read whole, changes
+    // no column and returns false, with the reason in why (empty when there is none).
     bool writeFormulaToColumn(int column, const QString &formula, bool remember,
                               QString *why = nullptr);
     // Tells the user that a formula made nothing and why, the column left as it was.
     void explainNothingMade(int column, const QString &formula, const QString &why);
+    // When the formula cannot be read whole, tells the user what could not be read and
+    // returns true: the formula is refused and column keeps what it holds.
+    bool refuseUnreadFormula(int column, const QString &formula);
     // Empties the grid's cells of a column (not its column record).
     void clearColumnTexts(int column);
     // After the evaluator's formula was written once into a column (not kept as a

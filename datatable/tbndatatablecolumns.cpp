@@ -407,6 +407,8 @@ void TbnDataTable::openFormulaDialog(int row, int column)
         return;
     const QString f = dialog.formula()->text();
     const bool keepComputed = dialog.formulaColumn()->isChecked();
+    if (refuseUnreadFormula(column, f))
+        return;
 
     commitOpenEditor();
     KvUndoStack *stack = undoStack();
@@ -485,6 +487,14 @@ bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
         return true;
     if (remember)
         lastFormula = formula;
+    // A formula read only in part would write the values of its front part.
+    evaluator.setFormula(formula);
+    evaluator.toPostfix();
+    if (!evaluator.readsWhole()) {
+        if (why)
+            *why = evaluator.unreadReason();
+        return false;
+    }
     commitOpenEditor();
     const int startColumn = currentColumn();
     TabulonColumn3 &col = doc->columns[column];
@@ -566,6 +576,20 @@ bool TbnDataTable::writeFormulaToColumn(int column, const QString &formula, bool
         setCurrentCell(0, startColumn);
     finishRecordedWrite(before, opened);
     return made > 0;
+}
+
+bool TbnDataTable::refuseUnreadFormula(int column, const QString &formula)
+{
+    // A formula read only in part would fill the column with the values of its front
+    // part (an unknown name, or a number written with the other decimal mark, ends what
+    // is read): it is refused, whether asked for once or kept as the column's formula,
+    // and the column keeps what it holds.
+    evaluator.setFormula(formula);
+    evaluator.toPostfix();
+    if (evaluator.readsWhole())
+        return false;
+    explainNothingMade(column, formula, evaluator.unreadReason());
+    return true;
 }
 
 void TbnDataTable::explainNothingMade(int column, const QString &formula, const QString &why)

@@ -163,7 +163,11 @@ void TbnDataTable::quickSort()
     const int k = contextColumn;
     if (!doc || !letterColumn(k) || k == kColumnP)
         return;
-    writeFormulaToColumn(k, QStringLiteral("(sort(") + letterOf(k) + QStringLiteral("))"), false);
+    // A column that stays with the sort (classes, counts) sorts nothing: say so.
+    const QString formula = QStringLiteral("(sort(") + letterOf(k) + QStringLiteral("))");
+    QString why;
+    if (!writeFormulaToColumn(k, formula, false, &why) && !why.isEmpty())
+        explainNothingMade(k, formula, why);
     refreshHeaderColors();
     if (boundPage)
         boundPage->setModified(true);

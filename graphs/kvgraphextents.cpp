@@ -110,12 +110,12 @@ void KvGraphExtents::resetBinCounts()
 
 void KvGraphExtents::clearUnsetBounds()
 {
-    if (xMin == Tbn_MISSING_VALUE)
+    if (xMin == UnsetMin)
         xMin = 0;
-    if (yMin == Tbn_MISSING_VALUE)
+    if (yMin == UnsetMin)
         yMin = 0;
-    if (xMax == -Tbn_MISSING_VALUE)
+    if (xMax == UnsetMax)
         xMax = 0;
-    if (yMax == -Tbn_MISSING_VALUE)
+    if (yMax == UnsetMax)
         yMax = 0;
 }

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QVector>
 
+#include <limits>
+
 #include "tabulonvalue.h"
 
 // What the components of a plane graph pool while a graph is drawn: the data range in
@@ -14,17 +16,22 @@
 struct KvGraphExtents
 {
     static constexpr double StartGap = 100000000.0;
+    // The start values of unset bounds: beyond every number, so that any data value,
+    // however large or small, sets them (the missing-value number would stay the
+    // minimum of data above it).
+    static constexpr double UnsetMin = std::numeric_limits<double>::infinity();
+    static constexpr double UnsetMax = -std::numeric_limits<double>::infinity();
 
-    double xMin = Tbn_MISSING_VALUE;
-    double xMax = -Tbn_MISSING_VALUE;
-    double yMin = Tbn_MISSING_VALUE;
-    double yMax = -Tbn_MISSING_VALUE;
+    double xMin = UnsetMin;
+    double xMax = UnsetMax;
+    double yMin = UnsetMin;
+    double yMax = UnsetMax;
     bool valid = false;
     double minGap = StartGap;
     // value = lower value, upper = upper value, text = label, frequency = running count.
     QVector<TabulonValue> bins;
-    double binMin = Tbn_MISSING_VALUE;
-    double binMax = -Tbn_MISSING_VALUE;
+    double binMin = UnsetMin;
+    double binMax = UnsetMax;
     // How many bar or column series registered a category in this drawing: each takes
     // the next slot of a category's group of bars. A count of its own, so that a class
     // width pooled in minGap never changes the slots.

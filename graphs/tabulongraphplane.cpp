@@ -223,7 +223,7 @@ namespace {
 // starting clear of the data. An unset, negative or non-finite maximum counts as 0.
 void boxSteps(double maximum, double &step, double &next)
 {
-    if (!std::isfinite(maximum) || maximum == -Tbn_MISSING_VALUE || maximum < 0)
+    if (!std::isfinite(maximum) || maximum < 0)
         maximum = 0;
     if (maximum == 0) {
         step = 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kvplane5.h"
 #include "tabulondata3.h"
@@ -74,8 +75,10 @@ TbnGCBoxPlotKind::Limits TbnGCBoxPlotKind::limits(TabulonData3 *document, int co
     } else {
         const double upperFence = q3 + 1.5 * iqr;
         const double lowerFence = q1 - 1.5 * iqr;
-        double uw = -1000000000000.0;
-        double lw = 1000000000000.0;
+        // The whiskers end at the values nearest the fences from inside; they start
+        // beyond every number, so that data of any size (above 1e12 too) is found.
+        double uw = -std::numeric_limits<double>::infinity();
+        double lw = std::numeric_limits<double>::infinity();
         for (const TabulonCell &cell : column->cells()) {
             if (!hasValue(cell) || document->cellKind(cell.row, columnIndex) == TbnCellMasked)
                 continue;

@@ -46,7 +46,7 @@ void TbnGCCummulativeFrequency::computeExtents(int dataSet, TabulonData3 *docume
     for (const TabulonCell &c : qAsConst(table))
         componentBins.append(new TabulonValue(c));
 
-    double gap = Tbn_MISSING_VALUE;
+    double gap = std::numeric_limits<double>::infinity(); // none found yet
     double previous = 0;
     bool first = true;
     double countMax = 0;
@@ -61,7 +61,7 @@ void TbnGCCummulativeFrequency::computeExtents(int dataSet, TabulonData3 *docume
         local.valid = true;
         categoryValues.append((e->value + e->upper) * 0.5);
     }
-    if (gap == Tbn_MISSING_VALUE)
+    if (std::isinf(gap))
         gap = 0;
     smallestGap = gap;
 
@@ -72,9 +72,9 @@ void TbnGCCummulativeFrequency::computeExtents(int dataSet, TabulonData3 *docume
     if (o.CFPlot_ShowArrow)
         local.xMax = std::max(local.xMax, column->maximum + std::max(2 * gap, local.xMax * 0.0625));
 
-    if (local.xMin == Tbn_MISSING_VALUE)
+    if (local.xMin == KvGraphExtents::UnsetMin)
         local.xMin = 0;
-    if (local.xMax == -Tbn_MISSING_VALUE)
+    if (local.xMax == KvGraphExtents::UnsetMax)
         local.xMax = 1;
     local.yMin = 0;
     local.yMax = o.CFPlot_ShowFreq == 1 ? 100 : o.CFPlot_ShowFreq == 2 ? 1 : countMax;

@@ -72,13 +72,13 @@ void TbnGCResidualsGraph::computeExtents(int dataSet, TabulonData3 *document, Kv
         local.yMax = residuals.maximum;
         local.valid = x->n > 0;
     }
-    if (local.xMin == Tbn_MISSING_VALUE)
+    if (local.xMin == KvGraphExtents::UnsetMin)
         local.xMin = 0;
-    if (local.yMin == Tbn_MISSING_VALUE)
+    if (local.yMin == KvGraphExtents::UnsetMin)
         local.yMin = 0;
-    if (local.xMax == -Tbn_MISSING_VALUE)
+    if (local.xMax == KvGraphExtents::UnsetMax)
         local.xMax = 1;
-    if (local.yMax == -Tbn_MISSING_VALUE)
+    if (local.yMax == KvGraphExtents::UnsetMax)
         local.yMax = 1;
     if (extents)
         extents->include(local);

@@ -211,6 +211,9 @@ public:
     // list of the statistics table. Labels are typesetter texts; the first label is
     // the plain text "TabulonColumn".
     static QStringList statisticLabels(int variant);
+    // The text of one statistic: the number with the given decimals, or "Not Available"
+    // where it is no finite number (an infinite or undefined result).
+    static QString statisticText(double x, int decimals = 8);
     // The values of this column, paired with statisticLabels(variant) item by item
     // after its first item. Always computes first.
     QStringList statisticValues(int variant);

@@ -242,13 +242,11 @@ struct PowerExponent
         : x(x)
         , absX(std::fabs(x))
         , whole(std::floor(x) == x)
-        , odd(whole && std::fmod(absX, 2.0) == 1.0)
     {
     }
     double x;
     double absX;
     bool whole;
-    bool odd; // a whole odd number
 };
 
 double powerWith(double base, const PowerExponent &p)
@@ -257,53 +255,33 @@ double powerWith(double base, const PowerExponent &p)
     const double x = p.x;
     const double absX = p.absX;
     double r;
-    if (absX == 2.0) {
-        r = b * b;
+    if (absX == Tbn_CALC_ERROR) {
+        r = Tbn_CALC_ERROR; // a failed calculation as exponent stays a failure
     } else if (b == 0.0) {
-        r = 0.0;
-    } else if (absX == Tbn_CALC_ERROR) {
-        r = Tbn_CALC_ERROR;
+        r = x < 0.0 ? Tbn_CALC_ERROR : 0.0; // 0^0 is 0; 0 to a negative power has no value
+    } else if (absX == 2.0) {
+        r = x > 0.0 ? b * b : 1.0 / (b * b);
+    } else if (b > 0.0 || p.whole) {
+        // pow keeps every digit a power has (10^8 is a hundred million exactly, 10^-9
+        // the double nearest 0.000000001), the sign of a negative base included.
+        r = std::pow(b, x);
     } else {
-        // The exponential form decides the range; the value itself comes from pow, which
-        // keeps every digit (exp(8·ln 10) is 100000000.00000018). A power up to 4e8 lies
-        // far inside that range (its logarithm is below 19.81) and one above 5e8 far
-        // outside it (above 20.03, where the rounding of the logarithm is some 1e-14),
-        // so the logarithm is only needed between the two.
-        const double e = std::pow(std::fabs(b), absX);
-        if (e <= 4.0e8) {
-            r = e;
-        } else if (e > 5.0e8) {
-            r = Tbn_CALC_ERROR;
-        } else {
-            const double z = absX * std::log(std::fabs(b));
-            r = z <= 20.0 ? e : Tbn_CALC_ERROR;
-        }
-    }
-    // A failed power stays a failure: inverting or negating it would show a number.
-    if (x < 0.0 && r != Tbn_CALC_ERROR)
-        r = std::fabs(r) > 1e-9 ? 1.0 / r : Tbn_CALC_ERROR;
-
-    if (b < 0.0 && p.whole) {
-        if (r != Tbn_CALC_ERROR && p.odd)
-            r = -r;
-    } else if (b < 0.0) {
+        // A negative base to a fraction: a real odd root where the fraction has the
+        // denominator 3, 5, 7 or 9, else no value.
         r = Tbn_CALC_ERROR;
         for (const RootFraction &f : rootFractions) {
             if (std::fabs(absX - f.value) > 1e-9)
                 continue;
-            const double z = absX * std::log(std::fabs(b));
-            if (z <= 20.0) {
-                const double e = std::pow(std::fabs(b), absX);
-                if (x > 0.0)
-                    r = e;
-                else
-                    r = e > 1e-9 ? 1.0 / e : Tbn_CALC_ERROR;
-                if (f.odd && r != Tbn_CALC_ERROR)
-                    r = -r;
-            }
+            r = std::pow(-b, x);
+            if (f.odd)
+                r = -r;
             break;
         }
     }
+    // Only a result that is no finite number fails (beyond the range of a double); one
+    // below the smallest double is 0, the nearest a double comes.
+    if (!std::isfinite(r))
+        r = Tbn_CALC_ERROR;
     return r;
 }
 

@@ -207,6 +207,13 @@ public:
 
     // Splits a formula text into infixTokens (slots 1..99, code 0 ends the list).
     void tokenizeFormula(const QString &text);
+    // Whether the last tokenized formula was read whole: no word in it that names
+    // nothing in the language, and no number written with the other decimal mark. A
+    // formula that is not read whole would give values of only its front part.
+    bool readsWhole() const { return m_unread.isEmpty(); }
+    // What could not be read in the last tokenized formula, as a sentence for the
+    // message that refuses it; empty when it was read whole.
+    QString unreadReason() const;
     // The token code of one token text, 0 when it is no keyword.
     static int classifyToken(const QString &text);
     // Inserts placeholders for the omitted arguments of the functions that allow them.
@@ -237,6 +244,11 @@ public:
     KvRandomStreams randomStreams;
 
 private:
+    // The part of the last tokenized formula that could not be read (a word, or the
+    // number written with the other decimal mark), and the decimal mark that number
+    // needs; both empty when the formula was read whole.
+    QString m_unread;
+    QChar m_unreadMark;
     // Keeps the first reason why a generator gave no value.
     void noteNoValue(const QString &reason);
     // Applies the function with the given code: pops its arguments, pushes its result.

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 #include "kvexactvalue.h"
 
 namespace {
@@ -152,6 +154,52 @@ bool isOperandWordCode(int code)
     return code == TbnTokRow || code == TbnTokPi;
 }
 
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The number text around position at: the digits and decimal marks of either kind
+// joined to it on both sides.
+QString numberAround(const QString &text, int at, const TbnFormulaSeparators &sep)
+{
+    const auto inNumber = [&](QChar c) {
+        return isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(',') || c == sep.decimalPoint;
+    };
+    int from = at;
+    while (from > 0 && inNumber(text.at(from - 1)))
+        --from;
+    int to = at + 1;
+    while (to < text.size() && inNumber(text.at(to)))
+        ++to;
+    return text.mid(from, to - from);
+}
+
+// The position of a list separator that stands between two digits outside the brackets
+// of every function ("A*1,5" where "," separates arguments): there it separates
+// nothing, and is the other decimal mark inside a number. -1 when there is none.
+int separatorInNumber(const QString &text, const TbnFormulaSeparators &sep)
+{
+    std::vector<bool> functionBracket; // per open bracket: does a name stand before it?
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('(')) {
+            int k = i;
+            while (k > 0 && text.at(k - 1).isSpace())
+                --k;
+            // A function's name has two letters at least; a single letter is a column.
+            functionBracket.push_back(k >= 2 && text.at(k - 1).isLetter() && text.at(k - 2).isLetter());
+        } else if (c == QLatin1Char(')')) {
+            if (!functionBracket.empty())
+                functionBracket.pop_back();
+        } else if (c == sep.listSeparator && (functionBracket.empty() || !functionBracket.back())
+                   && i > 0 && i + 1 < text.size() && isDigit(text.at(i - 1)) && isDigit(text.at(i + 1))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int TabulonEvaluate::classifyToken(const QString &text)
@@ -167,8 +215,18 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
     }
     const TbnFormulaSeparators &sep = tbnFormulaSeparators();
     TokenWriter out(infixTokens);
+    m_unread.clear();
+    m_unreadMark = QChar();
+    // The other decimal mark: the one this locale does not write numbers with.
+    const QChar otherMark = sep.decimalPoint == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    const int separatorAt = sep.listSeparator == otherMark ? separatorInNumber(text, sep) : -1;
+    if (separatorAt >= 0) {
+        m_unread = numberAround(text, separatorAt, sep);
+        m_unreadMark = sep.decimalPoint;
+    }
 
     QString collected;
+    int collectedStart = 0; // where the collected text starts in the formula
     CharClass collectedClass = ClsEnd;
     // What was collected before a pending minus, and whether a word there was an
     // operand ("ROW", pi), after which a minus subtracts.
@@ -187,6 +245,7 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
             if (atEnd)
                 break;
             collected = c;
+            collectedStart = i;
             collectedClass = cls;
             beforeMinus = lastFlushed;
             continue;
@@ -222,9 +281,22 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
         case ClsWord: {
             const int code = classifyToken(collected);
             if (code == TbnTokEnd) {
-                // A word that is no keyword ends the formula before it.
+                // A word that is no keyword ends the formula before it. The caller is
+                // told what it was: a number with the other decimal mark ("0.5" where
+                // the mark is ","), or a name the language does not have.
                 out.stop();
                 startNext = false;
+                const int mark = collected.indexOf(otherMark);
+                if (m_unread.isEmpty()) {
+                    const int at = collectedStart + mark;
+                    if (mark >= 0
+                        && ((at > 0 && isDigit(text.at(at - 1))) || (at + 1 < length && isDigit(text.at(at + 1))))) {
+                        m_unread = numberAround(text, at, sep);
+                        m_unreadMark = sep.decimalPoint;
+                    } else {
+                        m_unread = collected;
+                    }
+                }
             } else {
                 out.append(code);
                 lastWordIsOperand = isOperandWordCode(code);
@@ -275,12 +347,28 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
         if (startNext) {
             lastFlushed = collectedClass;
             collected = c;
+            collectedStart = i;
             collectedClass = cls;
             beforeMinus = lastFlushed;
             if (atEnd)
                 break;
         }
     }
+}
+
+QString TabulonEvaluate::unreadReason() const
+{
+    if (m_unread.isEmpty())
+        return QString();
+    if (!m_unreadMark.isNull()) {
+        QString written = m_unread;
+        written.replace(m_unreadMark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'), m_unreadMark);
+        return tr("The formula %1 could not be read: the number %2 is written with the wrong decimal mark. "
+                  "Write it with \"%3\" as the decimal mark: %4.")
+            .arg(formula, m_unread, QString(m_unreadMark), written);
+    }
+    return tr("The formula %1 could not be read: the formula language has no name \"%2\".")
+        .arg(formula, m_unread);
 }
 
 void TabulonEvaluate::completeArguments()

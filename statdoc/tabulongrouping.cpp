@@ -209,10 +209,13 @@ void TabulonColumn3::frequencyTableByClasses(QList<TabulonCell> classes, QList<T
         if (tbnIsMasked(cell))
             continue;
         const double x = cell.value;
+        // A class without a lower bound (the catch-all) stands behind every number, and
+        // one without an upper bound reaches beyond every number: the values above the
+        // missing-value number find their classes as all others do.
         int m = 0;
-        while (m < out.size() && m < kMaxClasses && out.at(m).value <= x)
+        while (m < out.size() && m < kMaxClasses && !tbnOrderedBefore(x, out.at(m).value))
             ++m;
-        if (m > 0 && out.at(m - 1).upper > x)
+        if (m > 0 && !tbnIsMissing(out.at(m - 1).value) && tbnOrderedBefore(x, out.at(m - 1).upper))
             out[m - 1].frequency += cell.frequency;
         else
             out[catchAll].frequency += cell.frequency;

@@ -188,7 +188,12 @@ bool TabulonEvaluate::evaluateRowFunction(int code, TbnValueStack &stack, TbnEva
             column->computeStatistics(tableRows);
             column->computePercentiles(tableRows);
         }
-        const double x = column->valueForRow(row).value; // an empty row is above them all
+        const double x = column->valueForRow(row).value;
+        if (tbnIsMissing(x)) {
+            // An empty row has no place among the values, above or below them.
+            stack.pushValue(Tbn_MISSING_VALUE);
+            return true;
+        }
         double result;
         if (code == TbnTokStanine) {
             int i = 0;

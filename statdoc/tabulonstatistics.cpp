@@ -73,7 +73,7 @@ bool orderClassBounds(QVector<TabulonCell> &sorted)
     }
     if (swapped)
         std::stable_sort(sorted.begin(), sorted.begin() + front,
-                         [](const TabulonCell &a, const TabulonCell &b) { return a.value < b.value; });
+                         [](const TabulonCell &a, const TabulonCell &b) { return tbnOrderedBefore(a.value, b.value); });
     return swapped;
 }
 
@@ -191,7 +191,7 @@ void TabulonColumn3::computeMoments()
         } else if (std::isnan(x)) {
             plainByValue = plainByLowerBound = false;
         } else if (plainByValue
-                   && (cell.upper != x || x > Tbn_MISSING_VALUE || (!tbnIsMissing(x) && cell.text.isEmpty()))) {
+                   && (cell.upper != x || (!tbnIsMissing(x) && cell.text.isEmpty()))) {
             plainByValue = false;
         }
         if (!masked) {
@@ -345,12 +345,17 @@ void TabulonColumn3::buildSortedSlow(bool byLowerBound)
         }
         int i = 0;
         if (byLowerBound) {
-            while (i < unmaskedEnd && sorted.at(i).value < cell.value)
+            while (i < unmaskedEnd && tbnOrderedBefore(sorted.at(i).value, cell.value))
                 ++i;
         } else {
             while (i < unmaskedEnd) {
                 const TabulonCell &e = sorted.at(i);
-                if (!((e.value < cell.value || e.upper < cell.upper) && !e.text.isEmpty()))
+                // An entry without a number stays behind every number, whatever its
+                // text's second part reads ("Low-5").
+                const bool below = !tbnIsMissing(e.value)
+                    && (tbnIsMissing(cell.value) || e.value < cell.value
+                        || tbnOrderedBefore(e.upper, cell.upper));
+                if (!(below && !e.text.isEmpty()))
                     break;
                 ++i;
             }
@@ -368,9 +373,12 @@ bool isMaskedKind(quint8 kind)
     return (kind & TbnCellKindMask) == TbnCellMasked;
 }
 
-// An unsigned number whose order is that of the doubles (no NaN; -0 and +0 as one).
+// An unsigned number whose order is that of the doubles (no NaN; -0 and +0 as one),
+// with the missing value behind every number.
 quint64 orderedBits(double x)
 {
+    if (tbnIsMissing(x))
+        return ~quint64(0);
     if (x == 0)
         x = 0;
     quint64 b;
@@ -479,8 +487,7 @@ void TabulonColumn3::buildSortedList()
         }
         if (std::isnan(c.value)
             || (path == SortByValue
-                && (c.upper != c.value || c.value > Tbn_MISSING_VALUE
-                    || (!tbnIsMissing(c.value) && c.text.isEmpty())))) {
+                && (c.upper != c.value || (!tbnIsMissing(c.value) && c.text.isEmpty())))) {
             plain = false;
             break;
         }
@@ -502,7 +509,7 @@ void TabulonColumn3::buildSortedList()
         // After an edit of a few cells they are nearly in order already: an insertion
         // sort while the work stays linear, a full sort otherwise.
         const auto before = [](const SortScratch::Key &a, const SortScratch::Key &b) {
-            return a.value < b.value || (a.value == b.value && a.row > b.row);
+            return tbnOrderedBefore(a.value, b.value) || (a.value == b.value && a.row > b.row);
         };
         const int rowSpan = size == 0 ? 0 : m_cells.last().row + 1;
         w.positionOf.assign(size_t(rowSpan), -1);
@@ -958,7 +965,11 @@ void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
     range = maximum - minimum;
 
     if (count < 2) {
-        median = valueAtRank(0);
+        // A single value is its own median and both its quartiles, under every
+        // convention, as it is every percentile.
+        median = lowerQuartile = upperQuartile = valueAtRank(0);
+        iqr = 0;
+        percentilesInto(scratch);
         if (n < 3)
             lowerThirdMedian = upperThirdMedian = Tbn_MISSING_VALUE;
         return;

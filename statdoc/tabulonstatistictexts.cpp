@@ -11,12 +11,19 @@ namespace {
 
 QString f8(double x)
 {
-    return formatNumber(x, 8);
+    return TabulonColumn3::statisticText(x, 8);
 }
 
 enum Variant { ShortSummary = 1, MedianSummary = 2 };
 
 } // namespace
+
+QString TabulonColumn3::statisticText(double x, int decimals)
+{
+    if (!std::isfinite(x))
+        return tr("Not Available");
+    return decimals == 8 ? tbnValueText(x) : formatNumber(x, decimals);
+}
 
 QStringList TabulonColumn3::statisticLabels(int variant)
 {
@@ -107,7 +114,7 @@ QStringList TabulonColumn3::statisticValues(int variant)
     case 2: modeText = f8(modes[0]) + QStringLiteral(" & ") + f8(modes[1]); break;
     default: modeText = QStringLiteral("0"); break;
     }
-    const QString geometric = std::isfinite(geometricMean) ? f8(geometricMean) : tr("Not Available");
+    const QString geometric = f8(geometricMean);
 
     values << formatNumber(n, -1) << QString() << moment(mean) << f8(median) << f8(minimum)
            << f8(maximum) << f8(range) << moment(populationSD) << moment(sampleSD) << f8(iqr)

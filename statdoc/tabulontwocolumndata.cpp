@@ -949,7 +949,7 @@ QStringList TabulonTwoColumnData::regressionLabels()
 QStringList TabulonTwoColumnData::regressionValues()
 {
     const TbnRegressionResult &f = m_result;
-    auto num = [](double x) { return formatNumber(x, -1); };
+    auto num = [](double x) { return TabulonColumn3::statisticText(x, -1); };
     TabulonColumn3 *xc = column(m_xColumn);
     TabulonColumn3 *yc = column(m_yColumn);
     const QString X = xc ? xc->displayName(false) : QString();
@@ -987,6 +987,13 @@ QStringList TabulonTwoColumnData::regressionValues()
     default:
         break;
     }
+    // An equation with a coefficient that is no finite number is no equation: it reads
+    // as the coefficient does.
+    const bool quadratic = f.type == Tbn_REG_QUAD;
+    const int equation = f.type == Tbn_REG_LINEAR ? 3 : model.size() - 1;
+    if (equation >= 0 && equation < model.size()
+        && !(std::isfinite(f.a) && std::isfinite(f.b) && (!quadratic || std::isfinite(f.c))))
+        model[equation] = TabulonColumn3::statisticText(std::nan(""));
     if (!f.isFitted()) {
         // No fitted model: blank rows rather than numbers of nothing.
         for (QString &t : model)

@@ -2,6 +2,7 @@
 
 #include "tbnnumbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,18 @@ int tbnIntervalDash(const QString &t)
     return -1;
 }
 
+QString tbnValueText(double x)
+{
+    int decimals = 8;
+    const double magnitude = std::fabs(x);
+    if (magnitude > 0 && magnitude < 1e-4 && std::isfinite(x)) {
+        // The first significant digit stands at decimal -floor(log10 |x|); seven more follow.
+        const int first = -static_cast<int>(std::floor(std::log10(magnitude)));
+        decimals = std::min(first + 7, 330);
+    }
+    return formatNumber(x, decimals);
+}
+
 bool TabulonValue::isInterval() const
 {
     return upper != value && upper != Tbn_MISSING_VALUE;
@@ -38,9 +51,9 @@ void TabulonValue::rebuildText()
     if (value == Tbn_MISSING_VALUE)
         text.clear();
     else if (upper == Tbn_MISSING_VALUE || upper == value)
-        text = formatNumber(value, 8);
+        text = tbnValueText(value);
     else
-        text = formatNumber(value, 8) + QLatin1Char('-') + formatNumber(upper, 8);
+        text = tbnValueText(value) + QLatin1Char('-') + tbnValueText(upper);
 }
 
 void TabulonValue::parseText(const QString &input)

@@ -32,6 +32,11 @@ constexpr quint8 tbnMergeKind(quint8 current, quint8 newKind)
     return quint8((current & TbnCellKindFlag) | (newKind & TbnCellKindMask));
 }
 
+// The text of a number in a cell or a statistic: 8 decimals, and as many more as a
+// number below 0.0001 needs to show 8 significant digits (10^-9 reads 0.000000001,
+// not 0), so that a small result never shows, or is read back, as 0.
+QString tbnValueText(double x);
+
 // One datum of a statistics page without its position: the typed text, the number or
 // class interval read from it, its weight in the statistics and its kind.
 struct TabulonValue

@@ -393,8 +393,20 @@ bool TabulonEvaluate::evaluateColumnFunction(int code, TbnValueStack &stack, Tbn
             clearTarget = false;
             const SortJudgement judged = judgeColumns(context);
             std::bitset<Tbn_COLUMN_COUNT> seen;
-            sortIdle = cannotSettle(judged, tag, seen)
-                || (isLetterColumn(target) && judged.bound[static_cast<std::size_t>(target)]);
+            const bool targetStays = isLetterColumn(target) && judged.bound[static_cast<std::size_t>(target)];
+            sortIdle = targetStays || cannotSettle(judged, tag, seen);
+            // Never nothing without a word: the caller shows why no row was sorted.
+            if (targetStays)
+                noteNoValue(tr("SORT and SORTD sort the page only from a column that moves with "
+                               "the sort. Column %1 keeps its rows (it holds classes or counts, or "
+                               "values that a formula lists by position): write the formula into "
+                               "another column.")
+                                .arg(TabulonColumn3::shortNameOf(target)));
+            else if (sortIdle)
+                noteNoValue(tr("The page cannot be sorted by column %1: its values keep their rows "
+                               "(classes, counts or values listed by position) and would come back "
+                               "at other rows after every sort.")
+                                .arg(TabulonColumn3::shortNameOf(tag)));
             if (!sortIdle) {
                 rowLimit = key->rowCount();
                 // One stable reordering of all rows: sorting row by row over a re-sorted

@@ -454,6 +454,67 @@ private slots:
                      qPrintable(answers.messages().first()));
     }
 
+    // A formula that cannot be read whole is refused with a message naming what could
+    // not be read, asked for once or kept as the column's formula; the column keeps what
+    // it held. SORT into a column of counts, which stays with its values, is refused the
+    // same way, and the page keeps its order.
+    void formulaRefused_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("named");
+        for (bool ticked : { false, true }) {
+            const char *how = ticked ? "kept" : "once";
+            QTest::newRow(qPrintable(QStringLiteral("FACT(A), %1").arg(how))) << "FACT(A)" << D << ticked << "\"FACT\"";
+            QTest::newRow(qPrintable(QStringLiteral("MOD(A,2), %1").arg(how))) << "MOD(A,2)" << D << ticked << "\"MOD\"";
+            QTest::newRow(qPrintable(QStringLiteral("decimal comma, %1").arg(how))) << "A*1,5" << D << ticked << "1,5";
+        }
+        // Kept as its formula, a sort makes the column a formula column, which moves with
+        // the sort: the page is then sorted as from any other column.
+        QTest::newRow("SORT into counts, once") << "SORT(A)" << C << false << "Column C";
+        QTest::newRow("SORTD into counts, once") << "SORTD(A)" << C << false << "Column C";
+    }
+    void formulaRefused()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, column);
+        QFETCH(bool, ticked);
+        QFETCH(QString, named);
+        Page page;
+        fill(page.col(A), { "3", "1", "3" });
+        fill(page.col(D), { "7", "8" });
+        TbnDataTable table;
+        table.setGraphic(&page);
+        // B lists the values of A, C their counts.
+        QVERIFY(table.writeFormulaToColumn(B, QStringLiteral("FREQTABLE(A)"), false));
+        QCOMPARE(page.col(C).type(), TbnColumnFrequency);
+        const QStringList countsBefore = gridTexts(table, C, 3);
+        QCOMPARE(countsBefore, QStringList({ "1", "2", "" }));
+
+        TbnTest::DialogResponder answers;
+        answers.setExecHandler([&](QDialog *dialog) {
+            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
+            f->formula()->setText(formula);
+            f->formulaColumn()->setChecked(ticked);
+            return int(QDialog::Accepted);
+        });
+        const int undoable = page.undoStack()->undoCount();
+        table.openFormulaDialog(0, column);
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains(named), qPrintable(answers.messages().first()));
+        QCOMPARE(gridTexts(table, A, 3), QStringList({ "3", "1", "3" }));
+        QCOMPARE(gridTexts(table, C, 3), countsBefore);
+        QCOMPARE(gridTexts(table, D, 3), QStringList({ "7", "8", "" }));
+        QCOMPARE(documentTexts(page.col(D), 3), QStringList({ "7", "8", "" }));
+        QVERIFY2(answers.messages().first().contains(
+                     QStringLiteral("Nothing was generated, so column %1 was left as it was.")
+                         .arg(QChar('A' + column))),
+                 qPrintable(answers.messages().first()));
+        QVERIFY(page.col(column).userType() != TbnColumnFormula);
+        QCOMPARE(page.undoStack()->undoCount(), undoable);
+    }
+
     // A formula column is offered with its formula and a ticked box, and keeps its cells
     // up to date after OK.
     void formulaColumnKeptComputed()

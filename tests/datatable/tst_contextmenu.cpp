@@ -10,6 +10,7 @@
 #include "kvundo.h"
 #include "tabulondata3.h"
 #include "tbndatatable.h"
+#include "tbndialogresponder.h"
 #include "tbntablepage.h"
 
 // The column menu of the data table (right clicks on cells and headers), its quick
@@ -476,8 +477,14 @@ private slots:
         QCOMPARE(page.col(B).type(), TbnColumnFrequency);
         const int groupsBefore = page.undoStack()->currentGroup();
 
+        TbnTest::DialogResponder answers;
         table.setContextCell(0, column);
         table.quickSort();
+        // A sort from classes or counts, which stay in place, says why it sorts nothing.
+        QCOMPARE(answers.messages().size(), column == C ? 0 : 1);
+        if (column != C)
+            QVERIFY2(answers.messages().first().contains(QStringLiteral("Column %1 keeps its rows").arg(QChar('A' + column))),
+                     qPrintable(answers.messages().first()));
         QCOMPARE(gridTexts(table, A, 3), QStringList({ "20-30", "0-10", "10-20" }));
         QCOMPARE(gridTexts(table, B, 3), QStringList({ "6", "4", "5" }));
         QCOMPARE(gridTexts(table, C, 3), sorted);

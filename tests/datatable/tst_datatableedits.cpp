@@ -14,6 +14,7 @@
 #include "tbnstoredsizes.h"
 #include "tbntablepage.h"
 #include "tbnnumeric.h"
+#include "tbngcboxplot.h"
 
 // Edits of the data table that do not go through the cell editor: the clipboard, the
 // delete keys and dragging a graph point.
@@ -392,6 +393,102 @@ private slots:
         select(table, 5, C, 6, D);
         table.deleteSelection();
         QCOMPARE(stack->undoCount(), before);
+    }
+
+    // A cell emptied by Delete, by Delete on the whole column or masked never takes part
+    // in the order of the data, whichever side of the missing-value number
+    // (1000000000001.2) the data lie. Expected numbers by hand: quartiles with the
+    // median left out of both halves, whiskers at the data nearest the fences
+    // Q1 - 1.5 IQR and Q3 + 1.5 IQR from inside.
+    void emptiedCellsStayOutOfTheOrder_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("emptied"); // 0 Delete, 1 Delete on the column, 2 mask
+        QTest::addColumn<QVector<double>>("expected"); // min, max, median, Q1, Q3, low and high whisker
+        struct Set
+        {
+            const char *name;
+            QStringList values;
+            QVector<double> expected;
+        };
+        const Set sets[] = {
+            { "economies above", { "1500000000000", "2500000000000", "1200000000000", "3000000000000" },
+              { 1.2e12, 3e12, 2e12, 1.35e12, 2.75e12, 1.2e12, 3e12 } },
+            { "1e15 + 1..3", { "1000000000000001", "1000000000000002", "1000000000000003" },
+              { 1000000000000001.0, 1000000000000003.0, 1000000000000002.0, 1000000000000001.0,
+                1000000000000003.0, 1000000000000001.0, 1000000000000003.0 } },
+            { "small", { "3", "1", "2" }, { 1, 3, 2, 1, 3, 1, 3 } },
+            { "plus and minus 1E300", { "1E300", "-1E300", "1E300", "-1E300" },
+              { -1e300, 1e300, 0, -1e300, 1e300, -1e300, 1e300 } },
+            // An outlier below data above the missing-value number: the low whisker ends at
+            // the smallest value above the lower fence 1.9e12.
+            { "above with a low outlier",
+              { "2500000000000", "2600000000000", "2700000000000", "2800000000000", "2900000000000",
+                "3000000000000", "-5000000000000" },
+              { -5e12, 3e12, 2.7e12, 2.5e12, 2.9e12, 2.5e12, 3e12 } },
+            // Data below minus the missing-value number with an outlier above: the high
+            // whisker ends at the largest value below the upper fence -1.9e12.
+            { "below with a high outlier",
+              { "-3000000000000", "-2900000000000", "-2800000000000", "-2700000000000", "-2600000000000",
+                "-2500000000000", "5000000000000" },
+              { -3e12, 5e12, -2.7e12, -2.9e12, -2.5e12, -3e12, -2.5e12 } },
+        };
+        const char *ways[] = { "Delete", "column Delete", "mask" };
+        for (const Set &set : sets) {
+            for (int way = 0; way < 3; ++way)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(set.name), QLatin1String(ways[way]))))
+                    << set.values << way << set.expected;
+        }
+    }
+    void emptiedCellsStayOutOfTheOrder()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, emptied);
+        QFETCH(QVector<double>, expected);
+        Page page;
+        TbnDataTable table;
+        table.setGraphic(&page);
+        const int extra = values.size(); // the row typed and then emptied
+        if (emptied == 1) {
+            // Values typed, the whole column emptied, then the values pasted back.
+            for (int r = 0; r <= extra; ++r)
+                type(table, r, B, QStringLiteral("5"));
+            select(table, 0, B, TbnDataTable::LastRow, B);
+            table.deleteSelection();
+            QGuiApplication::clipboard()->setText(values.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            select(table, 0, B, 0, B);
+            table.paste();
+        } else {
+            for (int r = 0; r < values.size(); ++r)
+                type(table, r, B, values.at(r));
+            type(table, extra, B, QStringLiteral("5"));
+            if (emptied == 0) {
+                select(table, extra, B, extra, B);
+                table.deleteSelection();
+            } else {
+                page.col(B).setKind(extra, TbnCellMasked);
+                page.col(B).invalidateStatistics();
+            }
+        }
+        for (int r = 0; r < values.size(); ++r)
+            QCOMPARE(table.cellText(r, B), values.at(r));
+
+        TabulonColumn3 &col = page.col(B);
+        QList<TabulonCell> work;
+        col.computeStatistics(work);
+        QCOMPARE(col.n, values.size());
+        QCOMPARE(col.minimum, expected[0]);
+        QCOMPARE(col.maximum, expected[1]);
+        QCOMPARE(col.range, expected[1] - expected[0]);
+        QCOMPARE(col.median, expected[2]);
+        QCOMPARE(col.lowerQuartile, expected[3]);
+        QCOMPARE(col.upperQuartile, expected[4]);
+        const TbnGCBoxPlotKind::Limits ends = TbnGCBoxPlotKind::limits(&page.data, B, true, true);
+        QCOMPARE(ends.lowWhisker, expected[5]);
+        QCOMPARE(ends.highWhisker, expected[6]);
+        const TbnGCBoxPlotKind::Limits plain = TbnGCBoxPlotKind::limits(&page.data, B, false, false);
+        QCOMPARE(plain.lowWhisker, expected[0]);
+        QCOMPARE(plain.highWhisker, expected[1]);
     }
 
     void cut()

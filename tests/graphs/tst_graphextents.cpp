@@ -33,12 +33,12 @@ void TestGraphExtents::startValues()
     e.valid = true;
     e.addBin(tbnTestBin(1, 2, 3));
     e.reset();
-    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
-    QCOMPARE(e.yMin, Tbn_MISSING_VALUE);
-    QCOMPARE(e.xMax, -Tbn_MISSING_VALUE);
-    QCOMPARE(e.yMax, -Tbn_MISSING_VALUE);
-    QCOMPARE(e.binMin, Tbn_MISSING_VALUE);
-    QCOMPARE(e.binMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.xMin, KvGraphExtents::UnsetMin);
+    QCOMPARE(e.yMin, KvGraphExtents::UnsetMin);
+    QCOMPARE(e.xMax, KvGraphExtents::UnsetMax);
+    QCOMPARE(e.yMax, KvGraphExtents::UnsetMax);
+    QCOMPARE(e.binMin, KvGraphExtents::UnsetMin);
+    QCOMPARE(e.binMax, KvGraphExtents::UnsetMax);
     QCOMPARE(e.minGap, 100000000.0);
     QVERIFY(!e.valid);
     QVERIFY(e.bins.isEmpty());
@@ -51,7 +51,7 @@ void TestGraphExtents::includeWidensOnlyWithValidOther()
     a.xMin = -2; a.xMax = 5; a.yMin = 1; a.yMax = 4; a.minGap = 0.5;
     e.include(a); // not valid: ignored
     QVERIFY(!e.valid);
-    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.xMin, KvGraphExtents::UnsetMin);
 
     a.valid = true;
     a.addBin(tbnTestBin(0, 1, 1));
@@ -96,8 +96,8 @@ void TestGraphExtents::addBinDropsMissingValues()
     e.addBin(tbnTestBin(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE, 3));
     e.addBin(tbnTestBin(std::nan(""), 1, 3));
     QVERIFY(e.bins.isEmpty());
-    QCOMPARE(e.binMin, Tbn_MISSING_VALUE);
-    QCOMPARE(e.binMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.binMin, KvGraphExtents::UnsetMin);
+    QCOMPARE(e.binMax, KvGraphExtents::UnsetMax);
 }
 
 void TestGraphExtents::binCountAt()
@@ -193,8 +193,8 @@ void TestGraphExtents::fitToBinsWithoutBinsChangesNothing()
     KvGraphExtents e;
     e.fitToBins();
     QVERIFY(!e.valid);
-    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
-    QCOMPARE(e.yMax, -Tbn_MISSING_VALUE);
+    QCOMPARE(e.xMin, KvGraphExtents::UnsetMin);
+    QCOMPARE(e.yMax, KvGraphExtents::UnsetMax);
 }
 
 void TestGraphExtents::sortsAreStable()

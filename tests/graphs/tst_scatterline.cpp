@@ -274,7 +274,7 @@ void TestScatterLine::scatterExtents()
     QCOMPARE(e.valid, valid);
     QCOMPARE(c.local.valid, valid);
     if (!valid) {
-        QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+        QCOMPARE(e.xMin, KvGraphExtents::UnsetMin);
         return;
     }
     QCOMPARE(e.xMin, range[0]);
@@ -984,7 +984,7 @@ void TestScatterLine::lineExtents()
     // x ends at the last usable row's place (row 3 at x = 4); its lower end stays unset.
     QVERIFY(e.valid);
     QCOMPARE(e.xMax, 4.0);
-    QCOMPARE(e.xMin, Tbn_MISSING_VALUE);
+    QCOMPARE(e.xMin, KvGraphExtents::UnsetMin);
     QCOMPARE(e.yMin, 2.0);
     QCOMPARE(e.yMax, 7.0);
 

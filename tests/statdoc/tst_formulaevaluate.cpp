@@ -95,9 +95,9 @@ private slots:
         QTest::addColumn<double>("exponent");
         QTest::addColumn<double>("expected");
         QTest::newRow("10^8") << 10.0 << 8.0 << 1e8;
-        QTest::newRow("10^9 overflows") << 10.0 << 9.0 << Tbn_CALC_ERROR;
-        QTest::newRow("10^20 overflows") << 10.0 << 20.0 << Tbn_CALC_ERROR;
-        QTest::newRow("10^-20 stays a failure") << 10.0 << -20.0 << Tbn_CALC_ERROR;
+        QTest::newRow("10^9") << 10.0 << 9.0 << 1e9;
+        QTest::newRow("10^20") << 10.0 << 20.0 << 1e20;
+        QTest::newRow("10^-20") << 10.0 << -20.0 << 1e-20;
         QTest::newRow("2^20") << 2.0 << 20.0 << 1048576.0;
         QTest::newRow("2^2 squares") << 2.0 << 2.0 << 4.0;
         QTest::newRow("(-3)^2 squares") << -3.0 << 2.0 << 9.0;
@@ -118,19 +118,30 @@ private slots:
         QTest::newRow("(-8)^0.3 is no fraction") << -8.0 << 0.3 << Tbn_CALC_ERROR;
         QTest::newRow("failure as exponent") << 3.0 << Tbn_CALC_ERROR << Tbn_CALC_ERROR;
         QTest::newRow("negative failure as exponent") << 3.0 << -Tbn_CALC_ERROR << Tbn_CALC_ERROR;
-        QTest::newRow("(-1e30)^(1/3) overflows") << -1e30 << 1.0 / 3.0 << Tbn_CALC_ERROR;
+        QTest::newRow("(-1e30)^(1/3)") << -1e30 << 1.0 / 3.0 << -1e10;
         QTest::newRow("tiny result") << 10.0 << -8.0 << 1e-8;
-        QTest::newRow("too tiny to invert") << 0.0001 << -3.0 << Tbn_CALC_ERROR;
-        // The range ends where the natural logarithm of the power passes 20
-        // (e^20 = 485165195.4): 8.68 ln 10 = 19.99 and 8.69 ln 10 = 20.01.
-        QTest::newRow("10^8.68 in range") << 10.0 << 8.68 << 478630092.32263803;
-        QTest::newRow("10^8.69 out of range") << 10.0 << 8.69 << Tbn_CALC_ERROR;
+        QTest::newRow("0.0001^-3") << 0.0001 << -3.0 << 1e12;
+        QTest::newRow("10^8.68") << 10.0 << 8.68 << 478630092.32263803;
+        QTest::newRow("10^8.69") << 10.0 << 8.69 << 489778819.36844563;
         QTest::newRow("(-10)^(-8.68) no fraction") << -10.0 << -8.68 << Tbn_CALC_ERROR;
-        QTest::newRow("1.5^49 in range") << 1.5 << 49.0 << 425081000.1426997;
-        QTest::newRow("1.5^50 out of range") << 1.5 << 50.0 << Tbn_CALC_ERROR;
-        QTest::newRow("2^29 out of range") << 2.0 << 29.0 << Tbn_CALC_ERROR;
-        QTest::newRow("2^28 in range") << 2.0 << 28.0 << 268435456.0;
-        QTest::newRow("2^-28 in range") << 2.0 << -28.0 << 1.0 / 268435456.0;
+        QTest::newRow("1.5^49") << 1.5 << 49.0 << 425081000.1426997;
+        QTest::newRow("1.5^50") << 1.5 << 50.0 << 637621500.2140496;
+        QTest::newRow("2^29") << 2.0 << 29.0 << 536870912.0;
+        QTest::newRow("2^28") << 2.0 << 28.0 << 268435456.0;
+        QTest::newRow("2^-28") << 2.0 << -28.0 << 1.0 / 268435456.0;
+        // Every power that is a finite number is that number; only one beyond the
+        // range of a double fails.
+        QTest::newRow("10^-9") << 10.0 << -9.0 << 1e-9;
+        QTest::newRow("10^-10") << 10.0 << -10.0 << 1e-10;
+        QTest::newRow("2^-40") << 2.0 << -40.0 << 1.0 / 1099511627776.0;
+        QTest::newRow("3^-19") << 3.0 << -19.0 << 1.0 / 1162261467.0;
+        QTest::newRow("1.5^-60") << 1.5 << -60.0 << 1152921504606846976.0 / 42391158275216203514294433201.0;
+        QTest::newRow("(-10)^-20") << -10.0 << -20.0 << 1e-20;
+        QTest::newRow("(-10)^-21") << -10.0 << -21.0 << -1e-21;
+        QTest::newRow("10^308") << 10.0 << 308.0 << 1e308;
+        QTest::newRow("10^309 beyond a double") << 10.0 << 309.0 << Tbn_CALC_ERROR;
+        QTest::newRow("(-10)^309 beyond a double") << -10.0 << 309.0 << Tbn_CALC_ERROR;
+        QTest::newRow("1e200^2 beyond a double") << 1e200 << 2.0 << Tbn_CALC_ERROR;
     }
     void power()
     {
@@ -152,6 +163,8 @@ private slots:
         QTest::newRow("10^-3") << "10^-3" << 0.001 << "0.001";
         QTest::newRow("1.1^3") << "1.1^3" << 1.331 << "1.331";
         QTest::newRow("(-8)^(1/3)") << "(-8)^(1/3)" << -2.0 << "-2";
+        QTest::newRow("10^9") << "10^9" << 1e9 << "1000000000";
+        QTest::newRow("10^-9") << "10^-9" << 1e-9 << "0.000000001";
     }
     void powersKeepTheirDigits()
     {
@@ -161,7 +174,11 @@ private slots:
         FormulaPage page;
         const TabulonValue v = evaluate(formula, page);
         QVERIFY2(closeTo(v.value, expected, 1e-15), qPrintable(QString::number(v.value, 'g', 17)));
-        QCOMPARE(formatNumber(v.value, 8), text);
+        // The text a cell shows for the result.
+        TabulonValue cell;
+        cell.value = cell.upper = v.value;
+        cell.rebuildText();
+        QCOMPARE(cell.text, text);
     }
 
     void powerInFormulas()
@@ -169,8 +186,36 @@ private slots:
         FormulaPage page;
         QVERIFY(closeTo(evaluate(QStringLiteral("(-8)^(1/3)"), page).value, -2.0, 1e-9));
         QVERIFY(closeTo(evaluate(QStringLiteral("(-8)^(-1/3)"), page).value, -0.5, 1e-9));
-        QCOMPARE(evaluate(QStringLiteral("10^-20"), page).value, Tbn_CALC_ERROR);
+        QVERIFY(closeTo(evaluate(QStringLiteral("10^-20"), page).value, 1e-20, 1e-12));
         QVERIFY(closeTo(evaluate(QStringLiteral("2^-3"), page).value, 0.125, 1e-9));
+    }
+
+    // A column raised to a power, row by row and all rows at once: each row gets the
+    // power's own value.
+    void columnPowers_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("A^-20, A = 3") << "A^-20" << 3.0 << 1.0 / 3486784401.0;
+        QTest::newRow("A^9, A = 10") << "A^9" << 10.0 << 1e9;
+        QTest::newRow("2^A, A = -40") << "2^A" << -40.0 << 1.0 / 1099511627776.0;
+    }
+    void columnPowers()
+    {
+        QFETCH(QString, formula);
+        QFETCH(double, a);
+        QFETCH(double, expected);
+        FormulaPage page;
+        page.columns[0].setValue(0, a);
+        page.columns[0].setValue(1, a);
+        QVERIFY(closeTo(evaluate(formula, page).value, expected, 1e-12));
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        double values[2] = { 0, 0 };
+        ev.evaluateValues(page.array, 0, 2, 25, values);
+        QVERIFY2(closeTo(values[1], expected, 1e-12), qPrintable(QString::number(values[1], 'g', 17)));
     }
 
     void columns()

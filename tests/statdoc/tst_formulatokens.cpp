@@ -140,6 +140,47 @@ private slots:
         QCOMPARE(infixText(formula), tokens);
     }
 
+    // A formula is read whole, or the reader names what it could not read: a name the
+    // language does not have, or a number written with the decimal comma where the
+    // decimal mark is a point. What the language reads on purpose (2A, A2, a
+    // comparison, an operator run that ends the list) counts as read.
+    void readsWhole_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("unread"); // empty: read whole
+        QTest::newRow("2A") << "2A" << "";
+        QTest::newRow("A2") << "A2" << "";
+        QTest::newRow("comparison") << "A>B" << "";
+        QTest::newRow("operator run") << "A>=B" << "";
+        QTest::newRow("arguments") << "ROUND(A,2)" << "";
+        QTest::newRow("generator") << "INC(0.5,0.25,6)" << "";
+        QTest::newRow("plain brackets around arguments") << "ROUND((A),2)" << "";
+        QTest::newRow("FACT") << "FACT(A)" << "FACT";
+        QTest::newRow("MOD") << "MOD(A,2)" << "MOD";
+        QTest::newRow("unknown word later") << "A+FOO(B)" << "FOO";
+        QTest::newRow("unknown function") << "sqr(A)+1" << "sqr";
+        QTest::newRow("PI") << "2*PI" << "PI";
+        QTest::newRow("decimal comma") << "A*1,5" << "1,5";
+        QTest::newRow("decimal comma in brackets") << "(1,5+A)*2" << "1,5";
+    }
+    void readsWhole()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, unread);
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        QCOMPARE(ev.readsWhole(), unread.isEmpty());
+        if (unread.isEmpty()) {
+            QVERIFY(ev.unreadReason().isEmpty());
+        } else {
+            const QString why = ev.unreadReason();
+            QVERIFY2(why.contains(QLatin1Char('"') + unread + QLatin1Char('"')) || why.contains(QLatin1Char(' ') + unread + QLatin1Char(' ')),
+                     qPrintable(why));
+            QVERIFY2(why.contains(formula), qPrintable(why));
+        }
+    }
+
     void complete_data()
     {
         QTest::addColumn<QString>("formula");

@@ -32,6 +32,37 @@ private slots:
         QCOMPARE(infixText(formula), tokens);
     }
 
+    // A number written with a decimal point where the mark is "," is refused, the
+    // number and the mark to use named; the comma's own readings stay.
+    void readsWhole_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("number");  // empty: read whole
+        QTest::addColumn<QString>("written"); // the number with the right mark
+        QTest::newRow("generator with points") << "inc(0.5;0.25;6)" << "0.5" << "0,5";
+        QTest::newRow("factor with a point") << "A*1.5" << "1.5" << "1,5";
+        QTest::newRow("with a comparison first") << "B = A*1.5" << "1.5" << "1,5";
+        QTest::newRow("generator with commas") << "inc(0,5;0,25;6)" << "" << "";
+        QTest::newRow("comma reads as a decimal mark") << "ROUND(A,2)" << "" << "";
+        QTest::newRow("unknown name") << "FACT(A)" << "FACT" << "";
+    }
+    void readsWhole()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, number);
+        QFETCH(QString, written);
+        TabulonEvaluate ev;
+        ev.setFormula(formula);
+        ev.toPostfix();
+        QCOMPARE(ev.readsWhole(), number.isEmpty());
+        const QString why = ev.unreadReason();
+        QVERIFY2(why.contains(number), qPrintable(why));
+        if (!written.isEmpty()) {
+            QVERIFY2(why.contains(QStringLiteral("\",\"")), qPrintable(why)); // the mark to use
+            QVERIFY2(why.contains(written), qPrintable(why));
+        }
+    }
+
     void completion()
     {
         QCOMPARE(completedText(QStringLiteral("SEASONALISE(;4)")),

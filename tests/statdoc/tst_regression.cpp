@@ -281,6 +281,63 @@ private slots:
         QCOMPARE(p.frequency, 0.0);
     }
 
+    // Coefficients that are no finite number (x all equal, or y all equal for r) read
+    // "Not Available", and so does an equation with such a coefficient; no value row
+    // shows the text of an infinite or undefined number.
+    void coefficientsThatAreNoNumbers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<double>>("x");
+        QTest::addColumn<QVector<double>>("y");
+        QTest::addColumn<QStringList>("model"); // the value rows after n and the title
+        const QString na = QStringLiteral("Not Available");
+        const QVector<double> threes{3, 3, 3, 3}, oneToFour{1, 2, 3, 4}, fives{5, 5, 5, 5};
+        QTest::newRow("linear, x all equal") << int(Tbn_REG_LINEAR) << threes << oneToFour
+                                            << QStringList{na, na, na, na};
+        QTest::newRow("quadratic, x all equal") << int(Tbn_REG_QUAD) << threes << oneToFour
+                                               << QStringList{na, na, na, na};
+        QTest::newRow("power, x all equal") << int(Tbn_REG_POWER) << threes << oneToFour
+                                           << QStringList{na, na, na, na};
+        QTest::newRow("exponential, x all equal") << int(Tbn_REG_EXP) << threes << oneToFour
+                                                 << QStringList{na, na, na, na};
+        QTest::newRow("logarithmic, x all equal") << int(Tbn_REG_LN) << threes << oneToFour
+                                                 << QStringList{na, na, na, na};
+        QTest::newRow("reciprocal, x all equal") << int(Tbn_REG_RECIP) << threes << oneToFour
+                                                << QStringList{na, na, na, na};
+        QTest::newRow("median line, x all equal") << int(Tbn_REG_MEDMED) << threes << oneToFour
+                                                 << QStringList{na, na, na};
+        // y constant: the line y = 5 + 0x fits; r = 0 / 0 has no value.
+        QTest::newRow("linear, y all equal") << int(Tbn_REG_LINEAR) << oneToFour << fives
+                                            << QStringList{na, "5", "0", "B = 5 + 0A", "0", "50"};
+        QTest::newRow("logarithmic, y all equal") << int(Tbn_REG_LN) << oneToFour << fives
+                                                 << QStringList{na, "5", "0"};
+        QTest::newRow("reciprocal, y all equal") << int(Tbn_REG_RECIP) << oneToFour << fives
+                                                << QStringList{na, "5", "0"};
+        // One pair: no fit, and a sample SD of one value in each summary.
+        QTest::newRow("linear, one pair") << int(Tbn_REG_LINEAR) << QVector<double>{2} << QVector<double>{3}
+                                         << QStringList{"", "", "", ""};
+    }
+    void coefficientsThatAreNoNumbers()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<double>, x);
+        QFETCH(QVector<double>, y);
+        QFETCH(QStringList, model);
+        Page page;
+        page.fill(A, x);
+        page.fill(B, y);
+        page.two.computeRegression(A, B, type);
+        const QStringList values = page.two.regressionValues();
+        for (int i = 0; i < model.size(); ++i)
+            QCOMPARE(values.at(2 + i), model.at(i));
+        for (const QString &v : values)
+            QVERIFY2(!v.contains(QLatin1String("nan"), Qt::CaseInsensitive)
+                         && !v.contains(QLatin1String("inf"), Qt::CaseInsensitive),
+                     qPrintable(v));
+        if (x.size() == 1)
+            QVERIFY(values.contains(QStringLiteral("Not Available"))); // the sample SDs
+    }
+
     void reciprocalFitsWithoutTheZeroRow()
     {
         Page page;

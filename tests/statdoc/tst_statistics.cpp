@@ -116,6 +116,13 @@ private slots:
         QTest::newRow("seven P25/P75 discrete") << seven << 2 << 1 << QList<double>{ 5, 4, 9 } << p7d << QList<double>{ 3, 9.5 };
         QTest::newRow("2 2 5 exclude") << QList<double>{ 2, 5, 2 } << 0 << 0 << QList<double>{ 2, 2, 5 }
                                        << QList<double>{ 2, 2, 3.5, 2, 4.4 } << QList<double>{ 2, 5 };
+        // One value is every quantile of itself (R: quantile(7, p) = 7, fivenum(7) = 7 7 7 7 7);
+        // a third of one value holds nothing.
+        const QList<double> one{ 7 }, sevens{ 7, 7, 7, 7, 7 }, noThirds{ Tbn_MISSING_VALUE, Tbn_MISSING_VALUE };
+        QTest::newRow("one value exclude interp") << one << 0 << 0 << QList<double>{ 7, 7, 7 } << sevens << noThirds;
+        QTest::newRow("one value include discrete") << one << 1 << 1 << QList<double>{ 7, 7, 7 } << sevens << noThirds;
+        QTest::newRow("one value P25/P75 interp") << one << 2 << 0 << QList<double>{ 7, 7, 7 } << sevens << noThirds;
+        QTest::newRow("one value P25/P75 discrete") << one << 2 << 1 << QList<double>{ 7, 7, 7 } << sevens << noThirds;
     }
     void workedQuartilesAndPercentiles()
     {
@@ -643,8 +650,8 @@ private slots:
 
         // The statistics table shows numbers, and no number for what does not fit.
         const QStringList shown = col.statisticValues(0);
-        QCOMPARE(shown.at(7), formatNumber(col.populationSD, 8));
-        QCOMPARE(shown.at(8), formatNumber(col.sampleSD, 8));
+        QCOMPARE(shown.at(7), tbnValueText(col.populationSD)); // the digits of a tiny SD shown
+        QCOMPARE(shown.at(8), tbnValueText(col.sampleSD));
         for (int i : { 2, 7, 8, 13, 16, 17, 18 }) {
             QVERIFY2(!shown.at(i).contains(QLatin1String("nan"), Qt::CaseInsensitive)
                          && !shown.at(i).contains(QLatin1String("inf"), Qt::CaseInsensitive)
@@ -653,6 +660,51 @@ private slots:
         }
         if (tbnIsMissing(variance))
             QCOMPARE(shown.at(13), QString("Not Available"));
+    }
+
+    // The texts of statistics that are no finite number read "Not Available", never the
+    // text of an infinite or undefined number; the quartiles of one value are that value.
+    void statisticTexts_data()
+    {
+        QTest::addColumn<QList<double>>("data");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        const QList<double> seven{ 7 };
+        QTest::newRow("one value: sample SD") << seven << 0 << 8 << "Not Available";
+        QTest::newRow("one value: IQR") << seven << 0 << 9 << "0";
+        QTest::newRow("one value: upper quartile") << seven << 0 << 14 << "7";
+        QTest::newRow("one value: lower quartile") << seven << 0 << 15 << "7";
+        QTest::newRow("one value: P25") << seven << 0 << 65 << "7";
+        QTest::newRow("one value, short: sample SD") << seven << 1 << 7 << "Not Available";
+        QTest::newRow("one value, median summary: sample SD") << seven << 2 << 7 << "Not Available";
+        QTest::newRow("one value, median summary: IQR") << seven << 2 << 8 << "0";
+        QTest::newRow("one value, median summary: Q3") << seven << 2 << 9 << "7";
+        QTest::newRow("one value, median summary: Q1") << seven << 2 << 10 << "7";
+        // The range of -1E308 and 1E308 is beyond a double.
+        const QList<double> ends{ 1e308, -1e308 };
+        QTest::newRow("range beyond a double") << ends << 0 << 6 << "Not Available";
+        QTest::newRow("range beyond a double, short") << ends << 1 << 5 << "Not Available";
+        // A mean below 0.0001 keeps its digits: the mean of 1e-9 and 3e-9 is 2e-9.
+        QTest::newRow("small mean") << QList<double>{ 1e-9, 3e-9 } << 0 << 2 << "0.000000002";
+    }
+    void statisticTexts()
+    {
+        QFETCH(QList<double>, data);
+        QFETCH(int, variant);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        TabulonColumn3 col;
+        for (int i = 0; i < data.size(); ++i) {
+            col.setValue(i, data.at(i));
+            col.setFrequency(i, 1);
+        }
+        const QStringList values = col.statisticValues(variant);
+        QCOMPARE(values.at(index), text);
+        for (const QString &v : values)
+            QVERIFY2(!v.contains(QLatin1String("nan"), Qt::CaseInsensitive)
+                         && !v.contains(QLatin1String("inf"), Qt::CaseInsensitive),
+                     qPrintable(v));
     }
 
     void geometricMean_data()
@@ -717,8 +769,8 @@ private slots:
         for (int i = 41; i < 141; ++i)
             QCOMPARE(v.at(i), QString("7"));
         QCOMPARE(v.at(9), QString("0"));  // IQR
-        QCOMPARE(v.at(14), QString("0")); // Q3
-        QCOMPARE(v.at(15), QString("0")); // Q1
+        QCOMPARE(v.at(14), QString("7")); // Q3: the value itself, as every percentile
+        QCOMPARE(v.at(15), QString("7")); // Q1
         QVERIFY(std::isnan(col.sampleSD));
         QCOMPARE(col.variance, 0.0);
     }
