@@ -75,23 +75,11 @@ TabulonData3 &page(Window &window)
     return *window.current()->document();
 }
 
-// The "=" key in the first row of a column: the Column Formula dialog, answered with the
-// formula, the Formula Column box not ticked (the cells get the values as text).
+// The Column Formula dialog, the Formula Column box not ticked (the cells get the values
+// as text).
 void enterFormula(Window &window, int column, const QString &formula)
 {
-    window.answers.setExecHandler([&](QDialog *dialog) {
-        auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-        if (!f)
-            return int(QDialog::Rejected);
-        f->formula()->setText(formula);
-        f->formulaColumn()->setChecked(false);
-        return int(QDialog::Accepted);
-    });
-    TbnDataTable *table = window.table();
-    table->setCurrentCell(1, column);
-    table->setCurrentCell(0, column);
-    QTest::keyClicks(table, QStringLiteral("="));
-    window.answers.setExecHandler({});
+    TbnTest::enterFormula(window, column, formula, false);
 }
 
 // The Normal generator, 50 trials into the column.
