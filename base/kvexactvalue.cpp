@@ -162,8 +162,11 @@ QString clockPartText(double v)
 
 } // namespace
 
-int classifyExactValue(const QString &text)
+int classifyExactValue(const QString &typed)
 {
+    // A decimal is a decimal with either mark, "." or ",", in every locale: a step
+    // typed "0,5" where the point is "." (or "0.5" where it is ",") is the same step.
+    const QString text = latinNumberText(typed);
     const QChar point = KvLocaleSeparators().decimalPoint;
     int kind = 2;
     int slashes = 0;
@@ -172,7 +175,7 @@ int classifyExactValue(const QString &text)
         const bool pi = ch == QLatin1Char('p') && i + 1 < text.size()
                         && text.at(i + 1) == QLatin1Char('i');
         const bool allowed = pi || isAsciiDigit(ch) || ch == point
-                             || QStringLiteral("./eabcdm-\u00af").contains(ch);
+                             || QStringLiteral(".,/eabcdm-\u00af").contains(ch);
         if (!allowed)
             kind = 0;
         if (pi)
@@ -242,7 +245,7 @@ void reduceFraction(int &n, int &d)
 
 double parseExactValue(const QString &input)
 {
-    QString text = input.toLower();
+    QString text = latinNumberText(input).toLower();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     QString num, den;
     KvExactFactors f;
@@ -262,7 +265,8 @@ double parseExactValue(const QString &input)
 
 bool KvExactValue::add(const QString &other)
 {
-    QString copy = other;
+    text = latinNumberText(text);
+    QString copy = latinNumberText(other);
     const QChar point = KvLocaleSeparators().decimalPoint;
     copy.replace(QLatin1Char(','), point);
     copy.replace(QLatin1Char('.'), point);
@@ -297,6 +301,7 @@ bool KvExactValue::add(const QString &other)
 
 bool KvExactValue::multiply(int factor)
 {
+    text = latinNumberText(text);
     const int kind = classifyExactValue(text);
     if (kind == 0) {
         text.clear();

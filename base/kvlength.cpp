@@ -16,7 +16,8 @@ static void removeLetters(QString &text, const QString &letters)
 
 void KvLength::setText(const QString &typed)
 {
-    QString number = typed.trimmed();
+    // Digits and marks of other scripts count as number characters, not as a unit.
+    QString number = latinNumberText(typed.trimmed());
     static const QRegularExpression numberChars(QStringLiteral("[01234567890.,-]"));
     const QString unitText = QString(number).remove(numberChars).toLower();
 

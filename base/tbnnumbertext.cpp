@@ -213,50 +213,64 @@ int fastFixedText(double value, int decimals, char *buf, int &pointAt)
     return length;
 }
 
-bool isFastTextChar(QChar c)
-{
-    return (c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char('-')
-        || c == QLatin1Char('.');
-}
-
 } // namespace
 
 QString formatNumber(double value, int decimals)
 {
-    // The most-called function of the program: the locale is built once.
-    static const QLocale locale = [] {
-        QLocale l;
-        l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    // The fast route writes ASCII digits and "-", then swaps in the locale's decimal
-    // point; it serves only locales whose own text is exactly that.
-    static const bool fastLocale = locale.zeroDigit() == QLatin1Char('0')
-        && locale.negativeSign() == QLatin1Char('-') && !isFastTextChar(locale.groupSeparator())
-        && locale.groupSeparator() != locale.decimalPoint()
-        && (locale.decimalPoint() == QLatin1Char('.') || !isFastTextChar(locale.decimalPoint()));
-    static const QChar point = locale.decimalPoint();
+    // The most-called function of the program: the decimal point is read once.
+    static const QChar point = KvLocaleSeparators().decimalPoint;
     if (decimals < 0)
         decimals = 6;
-    if (fastLocale && decimals <= kFastMaxDecimals) {
-        char buf[80];
-        int pointAt = -1;
-        const int length = fastFixedText(value, decimals, buf, pointAt);
-        if (length > 0) {
-            QString s = QString::fromLatin1(buf, length);
-            if (pointAt >= 0 && point != QLatin1Char('.'))
-                s.data()[pointAt] = point;
-            return s;
+    QString s;
+    int pointAt = -1;
+    char buf[80];
+    const int length = decimals <= kFastMaxDecimals ? fastFixedText(value, decimals, buf, pointAt) : 0;
+    if (length > 0) {
+        s = QString::fromLatin1(buf, length);
+    } else {
+        // Infinities, NaN, values beyond 128 bits and long decimals: the C locale's
+        // text (digits 0-9, "-", "." and no group separators), trimmed alike.
+        s = QLocale::c().toString(value, 'f', decimals);
+        s.remove(QLatin1Char(','));
+        if (s.contains(QLatin1Char('.')))
+            trimTrailingChar(s, QLatin1Char('0'));
+        trimTrailingChar(s, QLatin1Char('.'));
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        pointAt = s.indexOf(QLatin1Char('.'));
+    }
+    if (pointAt >= 0 && point != QLatin1Char('.'))
+        s[pointAt] = point;
+    return s;
+}
+
+QString latinNumberText(const QString &text)
+{
+    QString out;
+    int i = 0;
+    for (; i < text.size(); ++i) {
+        if (text.at(i).unicode() >= 0x80)
+            break;
+    }
+    if (i == text.size())
+        return text; // nothing to change, and no copy
+    out.reserve(text.size());
+    out = text.left(i);
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            out += c;
+        } else if (c.category() == QChar::Number_DecimalDigit) {
+            out += QLatin1Char(char('0' + c.digitValue()));
+        } else if (c.unicode() == 0x066B) { // Arabic decimal separator
+            out += QLatin1Char('.');
+        } else if (c.unicode() == 0x2212) { // minus sign
+            out += QLatin1Char('-');
+        } else if (c.unicode() != 0x066C) { // the Arabic thousands separator goes
+            out += c;
         }
     }
-    QString s = locale.toString(value, 'f', decimals);
-    s.remove(locale.groupSeparator());
-    if (s.contains(locale.decimalPoint()))
-        trimTrailingChar(s, locale.zeroDigit());
-    trimTrailingChar(s, locale.decimalPoint());
-    if (s.size() == 2 && s.at(0) == locale.negativeSign() && s.at(1) == locale.zeroDigit())
-        s = QString(locale.zeroDigit());
-    return s;
+    return out;
 }
 
 namespace {
@@ -325,7 +339,7 @@ double parseNumber(const QString &input, bool missingOnFailure)
     if (readPlainDecimal(input.constData(), input.size(), plain))
         return plain;
 
-    QString text = input;
+    QString text = latinNumberText(input);
     text.replace(QLatin1String("pi"), QLatin1String("p"));
     bool readable = !text.isEmpty();
 

@@ -17,9 +17,19 @@ struct KvLocaleSeparators
 // The short text of a number: fixed notation with the locale's decimal point and
 // the given count of decimals (-1 means 6), no group separators, trailing zeros
 // after the decimal point and then a trailing decimal point removed, "-0" as "0".
+// The digits are 0-9 and the minus sign "-" in every locale, so that the text reads
+// back as the same number wherever it goes (a document, the settings, another
+// machine), whatever digits and signs that locale shows of its own.
 QString formatNumber(double value, int decimals = -1);
 
-// The number of a typed text. Accepts "." and "," as the decimal point, "pi" (or
+// The text with every decimal digit of any script (Arabic-Indic, Persian, ...) as
+// 0-9, the Arabic decimal separator as ".", the Arabic thousands separator removed
+// and the minus sign U+2212 as "-": the number texts other locales write, and that
+// earlier releases wrote in them, read as the plain ones. Other characters stay.
+QString latinNumberText(const QString &text);
+
+// The number of a typed text. Accepts "." and "," (and the Arabic "٫") as the
+// decimal point, the digits of every script, "pi" (or
 // "p") and a small "e" as factors anywhere before an optional "/", a plain number
 // after the "/", and an exponent only with a capital "E". Unreadable text gives
 // Tbn_MISSING_VALUE when missingOnFailure is true, else 0.

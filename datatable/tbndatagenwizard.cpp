@@ -41,12 +41,15 @@ QString TbnDataGenWizard::argumentSeparator()
 
 bool TbnDataGenWizard::readFieldNumber(const QString &text, double *value)
 {
-    const QString point = QRegularExpression::escape(QString(KvLocaleSeparators().decimalPoint));
+    // The locale's own digits and marks read as 0-9 and the mark they stand for.
+    const QString typed = latinNumberText(text);
+    const QChar mark = latinNumberText(QString(KvLocaleSeparators().decimalPoint)).at(0);
+    const QString point = QRegularExpression::escape(QString(mark));
     const QRegularExpression plain(QStringLiteral("^\\s*-?(\\d+(%1\\d*)?|%1\\d+)\\s*$").arg(point));
-    if (!plain.match(text).hasMatch())
+    if (!plain.match(typed).hasMatch())
         return false;
-    QString digits = text.trimmed();
-    digits.replace(KvLocaleSeparators().decimalPoint, QLatin1Char('.'));
+    QString digits = typed.trimmed();
+    digits.replace(mark, QLatin1Char('.'));
     bool ok = false;
     const double v = digits.toDouble(&ok);
     if (ok && value)

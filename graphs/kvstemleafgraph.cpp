@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QHash>
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -67,8 +66,7 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
 
 QString KvStemLeafGraph::stemLabelText(double x, int power)
 {
-    const QLocale locale;
-    const QChar point = locale.decimalPoint();
+    const QChar point = KvLocaleSeparators().decimalPoint;
     QString t = formatNumber(x, power < 0 ? -power : 25);
     if (!t.contains(point))
         t += point;
@@ -80,7 +78,7 @@ QString KvStemLeafGraph::stemLabelText(double x, int power)
         return power == -1 ? QStringLiteral("0") + point : QStringLiteral("0");
     // A negative stem whose digits above the leaf are all zero (the -5 half of a split
     // stem, say) keeps its zero: a lone minus sign would read as no number at all.
-    if (t == locale.negativeSign())
+    if (t == QLatin1String("-"))
         t += QLatin1Char('0');
     return t;
 }
@@ -245,7 +243,7 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
 
     // 8. The stems, at most MaxStems: the cap alone ends a loop whose additions no
     // longer change a huge value.
-    const QString minus = QLocale().negativeSign();
+    const QString minus = QStringLiteral("-"); // as formatNumber writes it
     if (straddles) {
         while (stemCount < MaxStems) {
             if (std::fabs(O) < nearUnit(1e-7)) {

@@ -16,11 +16,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The comma-locale tests need a German locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  if [ -f /etc/locale.gen ]; then
-    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-    $SUDO locale-gen >/dev/null
+# The locale tests run in German and French (decimal comma), Egyptian Arabic and Persian
+# (digits and decimal mark of their own): each is made where missing.
+for entry in "de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ar_EG.UTF-8 UTF-8" "fa_IR UTF-8"; do
+  name=${entry%% *}                                      # as LANG names it
+  listed=$(echo "$name" | sed 's/[.]UTF-8$/.utf-\\?8/')   # as locale -a lists it
+  if ! locale -a 2>/dev/null | grep -qi "^${listed}$"; then
+    if [ -f /etc/locale.gen ]; then
+      $SUDO sed -i "s/^# *${entry}\$/${entry}/" /etc/locale.gen
+      grep -q "^${entry}\$" /etc/locale.gen || echo "${entry}" | $SUDO tee -a /etc/locale.gen >/dev/null
+      made=1
+    fi
   fi
+done
+if [ -n "${made:-}" ]; then
+  $SUDO locale-gen >/dev/null
 fi

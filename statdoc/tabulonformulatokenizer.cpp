@@ -98,7 +98,9 @@ CharClass classifyChar(QChar c, CharClass collected, const TbnFormulaSeparators 
     if (c == sep.listSeparator)
         return ClsSeparator;
     const ushort u = c.unicode();
-    if ((u >= '0' && u <= '9') || c == sep.decimalPoint)
+    // The digits of other scripts (Arabic-Indic, Persian, ...) are digits too.
+    if ((u >= '0' && u <= '9') || c == sep.decimalPoint
+        || (u >= 0x80 && c.category() == QChar::Number_DecimalDigit))
         return ClsNumber;
     switch (u) {
     case '+': case '*': case '/': case '^': case '>': case '=': case '<': case ';':

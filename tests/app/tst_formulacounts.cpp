@@ -43,24 +43,7 @@ void typeColumn(TbnDataTable *table, int column, const QStringList &texts)
         typeInto(table, r, column, texts.at(r));
 }
 
-// The "=" key in the first row of a column: the Column Formula dialog, answered with the
-// formula and the Formula Column box ticked or not.
-void enterFormula(Window &window, int column, const QString &formula, bool formulaColumn)
-{
-    window.answers.setExecHandler([&](QDialog *dialog) {
-        auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-        if (!f)
-            return int(QDialog::Rejected);
-        f->formula()->setText(formula);
-        f->formulaColumn()->setChecked(formulaColumn);
-        return int(QDialog::Accepted);
-    });
-    TbnDataTable *table = window.table();
-    table->setCurrentCell(1, column);
-    table->setCurrentCell(0, column);
-    QTest::keyClicks(table, QStringLiteral("="));
-    window.answers.setExecHandler({});
-}
+using TbnTest::enterFormula;
 
 // A right click on the column's header, then the menu entry of that text.
 bool headerCommand(TbnDataTable *table, int column, const QString &entry)

@@ -18,7 +18,9 @@ private slots:
         QTest::newRow("1/2") << "1/2" << 2;
         QTest::newRow("named constants") << "3ab/4" << 2;
         QTest::newRow("decimal") << "0.5" << 1;
-        QTest::newRow("comma is not the point here") << "0,5" << 0;
+        QTest::newRow("a comma is a decimal mark in every locale") << "0,5" << 1;
+        QTest::newRow("Arabic digits and mark") << QString::fromUtf8("٠٫٥") << 1;
+        QTest::newRow("Arabic digits, exact") << QString::fromUtf8("٢pi/٣") << 2;
         QTest::newRow("middle dot is not the point here") << QString::fromUtf8("0\u00b75") << 0;
         QTest::newRow("two slashes") << "1/2/3" << 0;
         QTest::newRow("letter") << "x" << 0;
@@ -80,6 +82,8 @@ private slots:
         QTest::newRow("letters after slash ignored") << "2/3pi" << 2.0 / 3.0;
         QTest::newRow("unreadable numerator") << "x" << 0.0;
         QTest::newRow("decimal denominator") << "1/0.5" << 2.0;
+        QTest::newRow("Arabic digits and mark") << QString::fromUtf8("٣٫٥") << 3.5;
+        QTest::newRow("Persian digits over pi") << QString::fromUtf8("pi/۴") << kPi / 4;
         QTest::newRow("sentinel") << ("1" + QString(43, '0')) << 1e43;
     }
     void parse()
@@ -137,6 +141,11 @@ private slots:
         QTest::newRow("pi + e is decimal") << "pi" << "e" << "5.859874" << true;
         QTest::newRow("pi + decimal") << "pi" << "0.5" << "3.641593" << true;
         QTest::newRow("comma other is a decimal") << "1" << "0,5" << "1.5" << true;
+        QTest::newRow("comma both") << "3,5" << "0,5" << "4" << true;
+        QTest::newRow("comma text, point other") << "0,25" << "0.5" << "0.75" << true;
+        QTest::newRow("Arabic digits and mark") << QString::fromUtf8("١٫٥") << QString::fromUtf8("٠٫٥")
+                                                << "2" << true;
+        QTest::newRow("Arabic digits, exact") << QString::fromUtf8("pi/٦") << "pi/6" << "pi/3" << true;
         QTest::newRow("named constants merge") << "a" << "b" << "2ab" << true;
         QTest::newRow("not a number") << "x" << "1" << "" << false;
         QTest::newRow("other not a number") << "1" << "y" << "" << false;
@@ -187,6 +196,8 @@ private slots:
         QTest::newRow("pi/6 x 3") << "pi/6" << 3 << "pi/2" << true;
         QTest::newRow("negate") << "pi/6" << -1 << "-pi/6" << true;
         QTest::newRow("decimal") << "0.25" << 4 << "1" << true;
+        QTest::newRow("decimal comma") << "0,5" << 3 << "1.5" << true;
+        QTest::newRow("Arabic digits") << QString::fromUtf8("٠٫٥") << -2 << "-1" << true;
         QTest::newRow("times zero") << "pi" << 0 << "0pi" << true;
         QTest::newRow("not a number") << "x" << 2 << "" << false;
         QTest::newRow("zero denominator") << "pi/pi" << 2 << "inf" << true;

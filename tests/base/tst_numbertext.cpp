@@ -140,6 +140,16 @@ private slots:
         QTest::newRow("sixteen digits with a point") << "0.1234567890123456" << 0.1234567890123456;
         QTest::newRow("fifteen digits after zeros") << "-0.00000123456789012345" << -1.23456789012345e-6;
         QTest::newRow("denominator with point") << "1/0.5" << 2.0;
+        // Texts in the digits and marks of other locales, as those machines show them and
+        // as earlier releases wrote them there
+        QTest::newRow("Arabic-Indic digits and mark") << QString::fromUtf8("١٢٫٥") << 12.5;
+        QTest::newRow("Persian digits") << QString::fromUtf8("-۰٫۲۵") << -0.25;
+        QTest::newRow("Arabic mark, digits 0-9") << QString::fromUtf8("2٫5") << 2.5;
+        QTest::newRow("Arabic thousands separator") << QString::fromUtf8("١٬٢٣٤") << 1234.0;
+        QTest::newRow("Devanagari digits") << QString::fromUtf8("४२") << 42.0;
+        QTest::newRow("minus sign") << QString::fromUtf8("\u22123,5") << -3.5;
+        QTest::newRow("Arabic fraction") << QString::fromUtf8("١/٤") << 0.25;
+        QTest::newRow("Arabic digits times pi") << QString::fromUtf8("٢pi") << 2 * kPi;
     }
     void parseNumber()
     {

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("lone decimal point") << ".+1" << "1(0) 27 1(1)";
         QTest::newRow("leading decimal point") << ".5A" << "1(0.5) 25 2";
         QTest::newRow("negative number") << "-5+A" << "1(-5) 27 2";
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("A*١٢") << "2 25 1(12)";
+        QTest::newRow("Persian digits before a letter") << QString::fromUtf8("۳A") << "1(3) 25 2";
         QTest::newRow("subtraction") << "A-5" << "2 28 1(5)";
         QTest::newRow("negated letter") << "-A" << "1(-1) 25 2";
         QTest::newRow("minus after operator") << "A*-B" << "2 25 1(-1) 25 3";

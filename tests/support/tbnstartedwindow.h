@@ -8,6 +8,11 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
+#include "kventerformuladlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
 
 #include <QList>
 #include <QObject>
@@ -64,6 +69,25 @@ inline void typeInto(TbnDataTable *table, int row, int column, const QString &te
     table->setCurrentCell(row, column);
     table->getOrCreateItem(row, column)->setText(text);
     table->setCurrentCell(row + 1, column);
+}
+
+// The "=" key in the first row of a column: the Column Formula dialog, answered with the
+// formula and the Formula Column box ticked or not.
+inline void enterFormula(AnsweredWindow &window, int column, const QString &formula, bool formulaColumn)
+{
+    window.answers.setExecHandler([&](QDialog *dialog) {
+        auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->formula()->setText(formula);
+        f->formulaColumn()->setChecked(formulaColumn);
+        return int(QDialog::Accepted);
+    });
+    TbnDataTable *table = window.table();
+    table->setCurrentCell(1, column);
+    table->setCurrentCell(0, column);
+    QTest::keyClicks(table, QStringLiteral("="));
+    window.answers.setExecHandler({});
 }
 
 // The titles of the window's pages, in order.
