@@ -456,6 +456,9 @@ private:
     // the document when it is closed or replaced unsaved, so that they stay for the next
     // connect.
     QStringList unsavedExtractions;
+    // How many merges are under way: a merge saves a named document as it goes, but never
+    // stops to ask for a name.
+    int mergesUnderWay = 0;
 
     // The save failure last told (file and message), not told again by an automatic save.
     QString toldSaveFailureFile;
