@@ -34,6 +34,7 @@ namespace {
 
 using TbnTest::fileBytes;
 using TbnTest::writeBytes;
+using TbnTest::onScreen;
 
 // A started window with its one new page.
 struct Window : TbnTest::StartedWindow
@@ -65,16 +66,6 @@ struct Window : TbnTest::StartedWindow
     }
 };
 
-// What the screen shows of a widget: its part of the window as last painted and flushed,
-// which lags behind the widget's state until something asks for a repaint.
-QImage onScreen(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage();
-}
 
 bool showsColour(const QImage &image, const QColor &colour)
 {

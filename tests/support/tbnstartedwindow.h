@@ -9,7 +9,9 @@
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
 
+#include <QImage>
 #include <QList>
+#include <QScreen>
 #include <QObject>
 #include <QUrl>
 
@@ -64,6 +66,17 @@ inline void typeInto(TbnDataTable *table, int row, int column, const QString &te
     table->setCurrentCell(row, column);
     table->getOrCreateItem(row, column)->setText(text);
     table->setCurrentCell(row + 1, column);
+}
+
+// What the screen shows of a widget: its part of the window as last painted and flushed,
+// which lags behind the widget's state until something asks for a repaint.
+inline QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
 }
 
 // The titles of the window's pages, in order.
