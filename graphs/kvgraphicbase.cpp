@@ -6,6 +6,7 @@
 #include "kvutilities.h"
 #include "tbnnumeric.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -63,11 +64,17 @@ bool KvGraphicBase::hasRoom(const QSize &size)
     return size.width() >= ThumbnailWidth && size.height() >= ThumbnailHeight;
 }
 
+bool KvGraphicBase::sizeSettled()
+{
+    return QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
 QSize KvGraphicBase::pictureSize()
 {
     if (hasRoom(size())) {
-        roomySize = size();
-        return roomySize;
+        if (sizeSettled())
+            roomySize = size();
+        return size();
     }
     if (roomySize.isValid())
         return roomySize;
@@ -167,7 +174,7 @@ void KvGraphicBase::paintEvent(QPaintEvent *event)
 void KvGraphicBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (hasRoom(size()))
+    if (hasRoom(size()) && sizeSettled())
         roomySize = size();
     if (KvGraphicCollection *c = collection.data())
         c->pageResized(this);

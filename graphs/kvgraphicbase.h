@@ -59,6 +59,9 @@ public:
     static constexpr int DefaultPageWidth = 600;
     static constexpr int DefaultPageHeight = 400;
     static bool hasRoom(const QSize &size);
+    // Whether a size a page is given now is one it is meant to have: the sizes a pane
+    // passes through while the user drags its edge (a mouse button held) are not.
+    static bool sizeSettled();
 
     QRect pageRect();
     // The widget size that pictures of the page (thumbnail, images, SVG, print) are drawn
@@ -132,7 +135,7 @@ private:
     QPointer<KvGraphicCollection> collection;
     QImage *thumbnailCache = nullptr;
     QSize thumbnailPageSize; // the page rectangle's size the cached thumbnail was drawn at
-    QSize roomySize;         // the widget's size when it last had room
+    QSize roomySize;         // the widget's size when it last had room, not while dragged
     int pageIndex = 0;
 };
 

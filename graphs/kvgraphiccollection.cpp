@@ -135,10 +135,10 @@ void KvGraphicCollection::pageResized(KvGraphicBase *page)
 {
     if (!page || !viewWidget || !viewWidget->isAncestorOf(page) || pages.indexOf(page) < 0)
         return;
-    // A page on its way into or out of the view passes through sizes of no area, and a
-    // pane dragged (nearly) shut shows none: the pages outside keep the size they are
-    // drawn at.
-    if (!KvGraphicBase::hasRoom(page->size()))
+    // A page on its way into or out of the view passes through sizes of no area, a pane
+    // dragged (nearly) shut shows none, and one being dragged passes through sizes it is
+    // not left at: the pages outside keep the size they are drawn at.
+    if (!KvGraphicBase::hasRoom(page->size()) || !KvGraphicBase::sizeSettled())
         return;
     shownPageSize = page->size();
     for (KvGraphicBase *other : pages)

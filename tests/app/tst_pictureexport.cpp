@@ -66,6 +66,16 @@ QRgb corner(const QString &fileName)
     return image.isNull() ? 0x12345678u : image.pixel(0, 0);
 }
 
+// Seven values typed into column A, drawn by Quick Graph.
+void graphOfTypedValues(TbnTest::AnsweredWindow &one)
+{
+    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
+    for (int row = 0; row < values.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, values.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+}
+
 } // namespace
 
 class TestPictureExport : public QObject
@@ -281,11 +291,7 @@ void TestPictureExport::copyIsCroppedAsExported()
     QFETCH(int, graphType);
     QTemporaryDir folder;
     TbnTest::AnsweredWindow one;
-    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
-    for (int row = 0; row < values.size(); ++row)
-        TbnTest::typeInto(one.table(), row, 0, values.at(row));
-    one.table()->setContextCell(0, 0);
-    one.table()->quickGraph();
+    graphOfTypedValues(one);
     one.current()->document()->options.dataSets[0].graphType = graphType;
     one.current()->updateAll();
     KvGraphicCollection *pages = one.w.graphicCollection();
@@ -332,11 +338,7 @@ void TestPictureExport::pictureWithThePaneShut()
     QFETCH(QString, command);
     QTemporaryDir folder;
     TbnTest::AnsweredWindow one;
-    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
-    for (int row = 0; row < values.size(); ++row)
-        TbnTest::typeInto(one.table(), row, 0, values.at(row));
-    one.table()->setContextCell(0, 0);
-    one.table()->quickGraph();
+    graphOfTypedValues(one);
     one.w.graphicCollection()->setTransparentPNG(false);
     one.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&one.w));
