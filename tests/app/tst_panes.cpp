@@ -1231,7 +1231,8 @@ void TestPanes::draggedPointReachesTheTable()
 }
 
 // The graph pane dragged shut and open again: the thumbnails drawn meanwhile (a dialog
-// over the window repaints the film strip) show the pages whole, as before.
+// over the window repaints the film strip) show the pages whole, as they were before the
+// drag, not as the low strip the pane passed through.
 void TestPanes::thumbnailsWhileThePaneIsShut()
 {
     TbnTest::AnsweredWindow one;
@@ -1246,6 +1247,7 @@ void TestPanes::thumbnailsWhileThePaneIsShut()
             page->document()->columns[0].setText(r, values.at(r));
         page->updateAll();
     }
+    one.w.resize(1200, 900);
     one.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&one.w));
     KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
@@ -1257,8 +1259,15 @@ void TestPanes::thumbnailsWhileThePaneIsShut()
     strip->repaint();
     const QImage before = TbnTest::onScreen(strip);
 
+    // Dragged shut, the pane passes through its lowest height on its way down.
+    const int lowest = right->graphPane()->minimumSizeHint().height();
+    QVERIFY(lowest < shown->height());
+    QTest::mousePress(right->handle(1), Qt::LeftButton);
+    right->setSizes({open.at(0) + open.at(1) - lowest, lowest});
+    QTRY_COMPARE(shown->height(), lowest);
     right->setSizes({open.at(0) + open.at(1), 0});
     QTRY_VERIFY(!KvGraphicBase::hasRoom(shown->size()));
+    QTest::mouseRelease(right->handle(1), Qt::LeftButton);
     strip->repaint();
     QCOMPARE(TbnTest::onScreen(strip), before);
 
