@@ -765,6 +765,7 @@ void TestGraphControlToolbar::graphTypeButtonShowsThePage_data()
     QTest::newRow("reset in the preferences, then Cancel") << "reset";
     QTest::newRow("set as default, then Cancel") << "default";
     QTest::newRow("Graph Properties: type chosen, Set As Default, then Cancel") << "properties";
+    QTest::newRow("the same from the Data Sets dialog, then Escape") << "data sets";
     QTest::newRow("undo and redo") << "undo";
     QTest::newRow("page switch") << "switch";
 }
@@ -820,12 +821,16 @@ void TestGraphControlToolbar::graphTypeButtonShowsThePage()
     } else if (command == QLatin1String("default")) {
         choose(GT::pieGraph, true);
         QCOMPARE(currentType(), int(GT::pieGraph));
-    } else if (command == QLatin1String("properties")) {
+    } else if (command == QLatin1String("properties") || command == QLatin1String("data sets")) {
         // The series draws column A; the thumbnail drawn before shows its box plot.
         current()->document()->options.dataSets[0].columns[0] = 0;
         current()->updateAll();
         const QImage before = *current()->thumbnail(112, 75);
         answers.setExecHandler([](QDialog *d) {
+            if (auto *sets = qobject_cast<TbnMoreDatasetsDlg *>(d)) {
+                sets->modifyDataset(0);
+                return int(QDialog::Rejected);
+            }
             if (auto *select = qobject_cast<TbnGraphSelectDlg *>(d)) {
                 select->currentType = GT::dotPlot;
                 select->updateButtons();
@@ -839,7 +844,10 @@ void TestGraphControlToolbar::graphTypeButtonShowsThePage()
             options->findChild<QPushButton *>(QStringLiteral("setAsDefault"))->click();
             return int(QDialog::Rejected);
         });
-        toolbar->dataSetButton(1)->click();
+        if (command == QLatin1String("data sets"))
+            toolbar->moreButton()->click();
+        else
+            toolbar->dataSetButton(1)->click();
         QCOMPARE(currentType(), int(GT::dotPlot));
         // The thumbnail shows the page as it is now: as drawn afresh, no longer as before.
         const QImage shown = *current()->thumbnail(112, 75);
