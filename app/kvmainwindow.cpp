@@ -25,6 +25,7 @@
 #include <QList>
 #include <QMargins>
 #include <QScopedPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSaveFile>
 #include <QSettings>
@@ -757,6 +758,7 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
     if (!collection)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QScopedValueRollback<int> merging(mergesUnderWay, mergesUnderWay + 1);
     QByteArray geometry;
     const int n = mergeGraphicsFromFile(fileName, &geometry);
     if (n < 0) {
@@ -822,8 +824,9 @@ bool KvMainWindow::fileSave()
 
 bool KvMainWindow::autoSave()
 {
+    // A document without a name is left modified during a merge: closing it asks.
     if (currentFile.isEmpty())
-        return fileSaveAs();
+        return mergesUnderWay == 0 && fileSaveAs();
     if (oleMode != OleNone && !exchangeTargetUsable(currentFile))
         return false;
     return saveFile(currentFile);

@@ -18,6 +18,7 @@ class KvGraphicCollection;
 class QAction;
 class QMenu;
 class QToolBar;
+class QPainter;
 class QPrinter;
 class KvUpdateChecker;
 class QTransform;
@@ -330,6 +331,11 @@ public:
     // and as large as both its width and its height allow.
     static QTransform printTransform(const QRect &pageRect, const QRect &paperRect,
                                      const QSize &widget);
+    // Draws the page on a sheet with the given printable area and paper (device pixels)
+    // as printing does: at the size it is shown at, or, while its pane has no room, at
+    // the size it last had room at. False when the page has no area to draw.
+    static bool drawOnSheet(QPainter *painter, KvGraphicBase *page, const QRect &pageRect,
+                            const QRect &paperRect);
 
 protected:
     // The default place when always is set, or when no screen shows the window.
@@ -456,6 +462,9 @@ private:
     // the document when it is closed or replaced unsaved, so that they stay for the next
     // connect.
     QStringList unsavedExtractions;
+    // How many merges are under way: a merge saves a named document as it goes, but never
+    // stops to ask for a name.
+    int mergesUnderWay = 0;
 
     // The save failure last told (file and message), not told again by an automatic save.
     QString toldSaveFailureFile;

@@ -124,6 +124,24 @@ bool isWholePdf(const QByteArray &bytes)
 
 } // namespace
 
+bool KvMainWindow::drawOnSheet(QPainter *painter, KvGraphicBase *page, const QRect &pageRect,
+                               const QRect &paperRect)
+{
+    if (!painter || !page || page->pictureRect().isEmpty())
+        return false;
+    painter->setTransform(printTransform(pageRect, paperRect, page->pictureSize()));
+    if (KvGraphicBase::hasRoom(page->size())) {
+        // The widget itself draws, as on screen: the page has a render of its own that
+        // hides it.
+        static_cast<QWidget *>(page)->render(painter, QPoint(), QRegion(),
+                                             QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    } else {
+        // A page shut in its pane has no widget area to draw from.
+        page->paintPicture(painter);
+    }
+    return true;
+}
+
 bool KvMainWindow::paintPage(QPrinter *printer, QString *error)
 {
     KvGraphicBase *page = collection ? collection->currentGraphic() : nullptr;
@@ -131,17 +149,18 @@ bool KvMainWindow::paintPage(QPrinter *printer, QString *error)
         *error = tr("There is no page to print.");
         return false;
     }
+    // Never a blank sheet without a word.
+    if (page->pictureRect().isEmpty()) {
+        *error = tr("The page has no area to draw.");
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(printer)) {
         *error = tr("The printer could not be started.");
         return false;
     }
-    const QRect pageRect = printer->pageRect(QPrinter::DevicePixel).toRect();
-    const QRect paperRect = printer->paperRect(QPrinter::DevicePixel).toRect();
-    painter.setTransform(printTransform(pageRect, paperRect, page->size()));
-    // The widget itself draws, as on screen: the page has a render of its own that hides it.
-    static_cast<QWidget *>(page)->render(&painter, QPoint(), QRegion(),
-                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawOnSheet(&painter, page, printer->pageRect(QPrinter::DevicePixel).toRect(),
+                printer->paperRect(QPrinter::DevicePixel).toRect());
     if (!painter.end() || printer->printerState() == QPrinter::Error) {
         *error = tr("The printer reported an error.");
         return false;

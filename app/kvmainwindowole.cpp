@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopedPointer>
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -473,10 +474,7 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
         oleMode = previous;
         return false;
     }
-    // Reading a document takes over its connection; the converted graphs join this
-    // window's document and its connection stays.
-    const KvConnectType kind = connectKind;
-    const QString connected = connectedPath;
+    const QScopedValueRollback<int> merging(mergesUnderWay, mergesUnderWay + 1);
     // The files merged go only once a save of the document holding their graphs succeeds
     // (this one or a later one): until then they are the graphs' only copy on disk.
     for (int n = 0; n < 100000; ++n) {
@@ -491,8 +489,6 @@ bool KvMainWindow::mergeOLEConvertFiles(QString &documentPath)
         }
         const int before = collection->count();
         mergeFile(name, false);
-        connectKind = kind;
-        connectedPath = connected;
         // A file that could not be read has been reported and stays on disk.
         if (collection->count() > before)
             unsavedExtractions.append(name);

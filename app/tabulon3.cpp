@@ -324,6 +324,20 @@ bool Tabulon3::saveFile(const QString &fileName)
 bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QByteArray *geometry,
                         bool followLink)
 {
+    StoredConnection stored;
+    if (!readDocumentFile(fileName, target, geometry, followLink, &stored))
+        return false;
+    // A file without the header stores no connection: the window keeps its own.
+    if (stored.present) {
+        connectKind = stored.kind;
+        connectedPath = stored.path;
+    }
+    return true;
+}
+
+bool Tabulon3::readDocumentFile(const QString &fileName, KvGraphicCollection *target,
+                                QByteArray *geometry, bool followLink, StoredConnection *stored)
+{
     if (!target)
         return false;
     // Only a regular file is a document: a pipe, a device or a folder is refused at once.
@@ -387,8 +401,9 @@ bool Tabulon3::loadFile(const QString &fileName, KvGraphicCollection *target, QB
             if (TbnPageStyles::read(in, scratch.pages) && TbnNumberForm::read(in, &written))
                 TbnNumberForm::convertPages(scratch.pages, written);
         }
-        connectKind = kind;
-        connectedPath = path;
+        stored->present = true;
+        stored->kind = kind;
+        stored->path = path;
         if (geometry)
             *geometry = storedGeometry;
     } else {
@@ -410,7 +425,11 @@ int Tabulon3::mergeGraphicsFromFile(const QString &fileName, QByteArray *geometr
     if (!collection)
         return 0;
     ScratchCollection scratch;
-    if (!loadFile(fileName, &scratch.pages, geometry))
+    // Only the pages come over: the connection the merged file stores is the document's
+    // it was saved from, and this window keeps its own (taking it over would make a
+    // window without a file name save, and so ask for a name, in the middle of a merge).
+    StoredConnection ignored;
+    if (!readDocumentFile(fileName, &scratch.pages, geometry, true, &ignored))
         return -1;
     const int n = scratch.pages.count();
     movePages(&scratch.pages, collection, false);

@@ -61,6 +61,17 @@ protected:
     void releaseDocumentViews() override;
 
 private:
+    // The connection a document file's header names.
+    struct StoredConnection
+    {
+        bool present = false; // an older file has no header
+        KvConnectType kind = 0;
+        QString path;
+    };
+    // Reads a document file into target without touching the window: the connection the
+    // file stores is handed back in stored.
+    bool readDocumentFile(const QString &fileName, KvGraphicCollection *target,
+                          QByteArray *geometry, bool followLink, StoredConnection *stored);
     void connectPage(TabulonWidget *page);
 };
 

@@ -136,6 +136,8 @@ QByteArray TbnOptionsChangeMark::snapshot(TabulonData3 *document)
     document->options.versionTag = tag;
     // Not in the stored block, but the graph type of new series follows it.
     out << qint32(document->options.General_StartGraphType);
+    // Nor is the type of a series without its columns, which the graph-type button shows.
+    out << qint32(document->options.currentDataSet()->graphType);
     return bytes;
 }
 
@@ -382,8 +384,11 @@ void TbnGraphControlToolbar::runOptions(int region, int dataSet, int point, bool
     const int result = KvDialogSeam::exec(&dialog);
     if (!document())
         return;
-    mark.commit();
-    if (notifyAlways || isAccepted(result))
+    // "Set As Default" and the pages left write into the page while the dialog is open,
+    // so a dialog closed with Cancel can leave the page changed all the same: it is shown
+    // as it now is.
+    const bool differs = mark.commit();
+    if (notifyAlways || isAccepted(result) || differs)
         changed();
 }
 
@@ -442,9 +447,10 @@ void TbnGraphControlToolbar::moreDatasets()
     const int result = KvDialogSeam::exec(&dialog);
     if (!document())
         return;
-    // Series cleared or edited in a dialog closed with Escape stay changed.
+    // Series cleared or edited in a dialog closed with Escape stay changed; a series'
+    // Graph Properties that changed the page is shown at once, as from the toolbar.
     mark.commit();
-    if (isAccepted(result))
+    if (isAccepted(result) || dialog.pageChangedByProperties())
         changed();
 }
 

@@ -192,8 +192,16 @@ void TbnMoreDatasetsDlg::modifyDataset(int ds)
     TabulonData3 *d = document();
     if (!d)
         return;
+    // The series' buttons show the page as it is after the dialog, also after Cancel:
+    // "Set As Default" has written into the page by then.
+    TbnOptionsChangeMark mark(d, nullptr);
     TbnGraphOptionsDlg dialog(d, -1, ds, -1, nullptr);
-    if (KvDialogSeam::exec(&dialog) == QDialog::Accepted && document())
+    const bool accepted = KvDialogSeam::exec(&dialog) == QDialog::Accepted;
+    if (!document())
+        return;
+    const bool changed = mark.commit();
+    propertiesChangedPage = propertiesChangedPage || changed;
+    if (changed || accepted)
         update();
 }
 

@@ -31,6 +31,9 @@ public:
     void refreshButtons();
     QPushButton *dataSetButton(int n) const; // 1..24
     QPushButton *okButton() const { return ok; }
+    // Whether a series' Graph Properties, opened from here, left the page changed however
+    // it was closed ("Set As Default" writes into the page at once).
+    bool pageChangedByProperties() const { return propertiesChangedPage; }
 
 public slots:
     virtual void update();
@@ -95,6 +98,7 @@ private:
     QPushButton *ok = nullptr;
     QPointer<TabulonData3> doc;
     KvUndoStack *undo = nullptr;
+    bool propertiesChangedPage = false;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "kvutilities.h"
 #include "tbnnumeric.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -56,6 +57,60 @@ QRect KvGraphicBase::pageRect()
                                                tbnTruncToInt(r.height() / zoomFactor)));
     }
     return logicalRect;
+}
+
+bool KvGraphicBase::hasRoom(const QSize &size)
+{
+    return size.width() >= ThumbnailWidth && size.height() >= ThumbnailHeight;
+}
+
+bool KvGraphicBase::sizeSettled()
+{
+    return QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
+QSize KvGraphicBase::pictureSize()
+{
+    if (hasRoom(size())) {
+        if (sizeSettled())
+            roomySize = size();
+        return size();
+    }
+    if (roomySize.isValid())
+        return roomySize;
+    if (const KvGraphicCollection *c = collection.data())
+        if (hasRoom(c->viewPageSize()))
+            return c->viewPageSize();
+    return QSize(DefaultPageWidth, DefaultPageHeight);
+}
+
+QRect KvGraphicBase::pictureRect()
+{
+    if (!autoSize)
+        return logicalRect;
+    const QSize s = pictureSize();
+    return QRect(rect().topLeft(), QSize(tbnTruncToInt(s.width() / zoomFactor),
+                                         tbnTruncToInt(s.height() / zoomFactor)));
+}
+
+// Draws the page in rect, on white, into a painter already scaled by the zoom.
+void KvGraphicBase::paintAt(QPainter *painter, const QRect &rect)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::white);
+    painter->setPen(Qt::white);
+    painter->drawRect(rect);
+    render(painter, rect);
+}
+
+void KvGraphicBase::paintPicture(QPainter *painter)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->scale(zoomFactor, zoomFactor);
+    paintAt(painter, pictureRect());
+    painter->restore();
 }
 
 KvGraphicCollection *KvGraphicBase::graphicCollection() const
@@ -112,24 +167,22 @@ void KvGraphicBase::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect r = pageRect();
     painter.setWorldTransform(QTransform::fromScale(zoomFactor, zoomFactor));
-    painter.setRenderHint(QPainter::Antialiasing, true);
     currentLogicalDpi = painter.device()->logicalDpiX();
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::white);
-    painter.drawRect(r);
-    render(&painter, r);
+    paintAt(&painter, r);
 }
 
 void KvGraphicBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (hasRoom(size()) && sizeSettled())
+        roomySize = size();
     if (KvGraphicCollection *c = collection.data())
         c->pageResized(this);
 }
 
 QImage *KvGraphicBase::thumbnail(int w, int h)
 {
-    const QRect r = pageRect();
+    const QRect r = pictureRect();
     // A page drawn at another size is laid out anew (the plane, its scales and its
     // texts follow the rectangle): a thumbnail of the old shape no longer shows it.
     if (thumbnailCache && thumbnailPageSize == r.size())
@@ -157,7 +210,7 @@ QImage *KvGraphicBase::thumbnail(int w, int h)
 
 QSize KvGraphicBase::renderImageSize(int dpi)
 {
-    const QRect r = pageRect();
+    const QRect r = pictureRect();
     const double scale = double(dpi) / effectiveScreenDpi();
     return QSize(tbnTruncToInt(r.width() * scale), tbnTruncToInt(r.height() * scale));
 }
@@ -175,7 +228,7 @@ QRect KvGraphicBase::contentRect(const QImage &rendered, int cropMargin, bool op
 // is white when opaque, else transparent.
 QImage *KvGraphicBase::renderImage(int dpi, int cropMargin, bool opaque, bool crop)
 {
-    const QRect r = pageRect();
+    const QRect r = pictureRect();
     const double scale = double(dpi) / effectiveScreenDpi();
     const QSize size = renderImageSize(dpi);
     const int w = size.width();

@@ -51,7 +51,28 @@ public:
     virtual void render(QPainter *painter, QRect rect) = 0;
     virtual void selectAll() = 0;
 
+    // A thumbnail cell of the film strip; a page narrower or lower than it has no room to
+    // be seen (its pane dragged shut, or nearly).
+    static constexpr int ThumbnailWidth = 112;
+    static constexpr int ThumbnailHeight = 75;
+    // The size a page is drawn at that never had room yet.
+    static constexpr int DefaultPageWidth = 600;
+    static constexpr int DefaultPageHeight = 400;
+    static bool hasRoom(const QSize &size);
+    // Whether a size a page is given now is one it is meant to have: the sizes a pane
+    // passes through while the user drags its edge (a mouse button held) are not.
+    static bool sizeSettled();
+
     QRect pageRect();
+    // The widget size that pictures of the page (thumbnail, images, SVG, print) are drawn
+    // at: its own while it has room, else the size it last had room at, else the size the
+    // collection shows its pages at, else the default size. A page shut in its pane is
+    // drawn whole, never at no size.
+    QSize pictureSize();
+    // The page rectangle at pictureSize, as pageRect gives it at the widget's size.
+    QRect pictureRect();
+    // Paints the page at pictureRect as it is shown on screen: zoomed, on white.
+    void paintPicture(QPainter *painter);
     void setLogicalRect(const QRect &r) { logicalRect = r; }
     QRect storedLogicalRect() const { return logicalRect; }
     void setModified(bool flag);
@@ -100,6 +121,7 @@ protected:
 
 private:
     void replayGroup(bool forward);
+    void paintAt(QPainter *painter, const QRect &rect);
 
     QRect logicalRect;
     bool modified = false;
@@ -113,6 +135,7 @@ private:
     QPointer<KvGraphicCollection> collection;
     QImage *thumbnailCache = nullptr;
     QSize thumbnailPageSize; // the page rectangle's size the cached thumbnail was drawn at
+    QSize roomySize;         // the widget's size when it last had room, not while dragged
     int pageIndex = 0;
 };
 

@@ -135,8 +135,10 @@ void KvGraphicCollection::pageResized(KvGraphicBase *page)
 {
     if (!page || !viewWidget || !viewWidget->isAncestorOf(page) || pages.indexOf(page) < 0)
         return;
-    // A page on its way into or out of the view passes through sizes of no area.
-    if (page->size().isEmpty())
+    // A page on its way into or out of the view passes through sizes of no area, a pane
+    // dragged (nearly) shut shows none, and one being dragged passes through sizes it is
+    // not left at: the pages outside keep the size they are drawn at.
+    if (!KvGraphicBase::hasRoom(page->size()) || !KvGraphicBase::sizeSettled())
         return;
     shownPageSize = page->size();
     for (KvGraphicBase *other : pages)
@@ -230,7 +232,7 @@ bool KvGraphicCollection::exportSvg(const QString &fileName)
         generator.setOutputDevice(device);
         QRect r;
         if (page) {
-            r = page->pageRect();
+            r = page->pictureRect();
             generator.setSize(r.size());
             generator.setViewBox(r);
         }

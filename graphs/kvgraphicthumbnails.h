@@ -44,8 +44,8 @@ public:
     QVector<QPointer<KvGraphicBase>> pages;
     double scrollOffset = -1.0;
     int selectedIndex = -1;
-    int cellWidth = 112;
-    int cellHeight = 75;
+    int cellWidth = KvGraphicBase::ThumbnailWidth;
+    int cellHeight = KvGraphicBase::ThumbnailHeight;
     int pressX = 0;   // global x of the last button press
     int dragDelta = 0;
     QRect deleteButtonRect;

@@ -624,8 +624,8 @@ private slots:
         QCOMPARE(two.doc()->currentIndex(), 0);
     }
 
-    // Merging appends the file's pages, the last one current, and takes over the
-    // merged file's connection.
+    // Merging appends the file's pages, the last one current; the window keeps its own
+    // connection.
     void mergeAddsPages()
     {
         QString file;
@@ -643,6 +643,8 @@ private slots:
         }
         Window one;
         one.w.newGraphic();
+        one.w.connectKind = 6;
+        one.w.connectedPath = QStringLiteral("/home/t/Notebook");
         TabulonWidget *first = one.doc()->pageAt(0);
         QByteArray geometry;
         QCOMPARE(one.w.mergeGraphicsFromFile(file, &geometry), 3);
@@ -652,8 +654,8 @@ private slots:
         QCOMPARE(one.page(2)->options.title, QStringLiteral("Page 0"));
         QCOMPARE(one.page(4)->options.title, QStringLiteral("Page 2"));
         QCOMPARE(one.doc()->pageAt(4)->graphicCollection(), static_cast<KvGraphicCollection *>(one.doc()));
-        QCOMPARE(one.w.connectKind, KvConnectType(1));
-        QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/Unit 3.docx"));
+        QCOMPARE(one.w.connectKind, KvConnectType(6));
+        QCOMPARE(one.w.connectedPath, QStringLiteral("/home/t/Notebook"));
 
         writeBytes(path("bad.tnd"), QByteArray(3, 'x'));
         QCOMPARE(one.w.mergeGraphicsFromFile(path("bad.tnd"), &geometry), -1);

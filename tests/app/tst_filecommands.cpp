@@ -34,6 +34,7 @@ namespace {
 
 using TbnTest::fileBytes;
 using TbnTest::writeBytes;
+using TbnTest::onScreen;
 
 // A started window with its one new page.
 struct Window : TbnTest::StartedWindow
@@ -65,16 +66,6 @@ struct Window : TbnTest::StartedWindow
     }
 };
 
-// What the screen shows of a widget: its part of the window as last painted and flushed,
-// which lags behind the widget's state until something asks for a repaint.
-QImage onScreen(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage();
-}
 
 bool showsColour(const QImage &image, const QColor &colour)
 {
@@ -143,6 +134,8 @@ private slots:
     void deleteEveryPage();
     void mergeGoodAndRefusedFiles();
     void mergeIntoEmptyDocument();
+    void mergeTakesThePagesOnly_data();
+    void mergeTakesThePagesOnly();
     void titleTable();
     void closeThenMergeThenSaveLeavesClosedFile();
     void saveAsAddsTheExtension();
@@ -365,13 +358,59 @@ void TestFileCommands::mergeIntoEmptyDocument()
     Window one;
     one.w.fileNewEmpty();
     QCOMPARE(one.doc()->count(), 0);
-    answers.setSaveFileAnswer(path("rescued.tnd"));
+    // A merge never stops to ask for a name.
+    answers.setSaveFileAnswer(path("asked.tnd"));
     one.w.mergeFile(path("nopages.tnd"), true);
     QCOMPARE(one.doc()->count(), 1);
     QCOMPARE(one.shown(), one.pageAt(0));
-    QVERIFY(QFile::exists(path("rescued.tnd")));
+    QVERIFY(!QFile::exists(path("asked.tnd")));
     QCOMPARE(answers.messages().last(),
              QStringLiteral("0 graphics merged from ") + path("nopages.tnd"));
+}
+
+void TestFileCommands::mergeTakesThePagesOnly_data()
+{
+    QTest::addColumn<int>("kind"); // the window's connection
+    QTest::addColumn<bool>("named");
+    QTest::newRow("new document") << 0 << false;
+    QTest::newRow("connected to OneNote, no file name") << 6 << false;
+    QTest::newRow("connected to a Word document, named") << 1 << true;
+}
+
+// A merged file's connection is the document's it was saved from: the window keeps its
+// own connection, name and title, and asks for no name.
+void TestFileCommands::mergeTakesThePagesOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, named);
+    {
+        TbnTest::DialogResponder answers;
+        Window source;
+        source.titlePages(QStringLiteral("Other "));
+        source.w.connectKind = 1;
+        source.w.connectedPath = path("other lesson.docx");
+        QVERIFY(source.w.saveFile(path("other.tnd")));
+    }
+    TbnTest::DialogResponder answers;
+    Window one;
+    one.titlePages(QStringLiteral("Own "));
+    one.w.connectKind = KvConnectType(kind);
+    one.w.connectedPath = kind ? path("own.docx") : QString();
+    if (named)
+        QVERIFY(one.w.saveFile(path("own.docx.tnd")));
+    const QString file = one.w.currentFile;
+    const QString title = one.w.windowTitle();
+    answers.setSaveFileAnswer(path("asked.tnd"));
+    answers.setOpenFileAnswer(path("other.tnd"));
+    one.w.fileMerge();
+    QCOMPARE(one.titles(), QStringList({"Own 1", "Other 1"}));
+    QCOMPARE(int(one.w.connectKind), kind);
+    QCOMPARE(one.w.connectedPath, kind ? path("own.docx") : QString());
+    QCOMPARE(one.w.currentFile, file);
+    QCOMPARE(one.w.windowTitle(), title);
+    QVERIFY(!QFile::exists(path("asked.tnd")));
+    QCOMPARE(answers.messages(),
+             QStringList({QStringLiteral("1 graphics merged from ") + path("other.tnd")}));
 }
 
 void TestFileCommands::titleTable()

@@ -20,6 +20,7 @@
 #include "tabulonpreferences.h"
 #include "kvtreeproperties.h"
 #include "tbnmoredatasetsdlg.h"
+#include "tbnpagedataset.h"
 #include "tbnrecordingpainter.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
@@ -763,6 +764,8 @@ void TestGraphControlToolbar::graphTypeButtonShowsThePage_data()
     QTest::addColumn<QString>("command");
     QTest::newRow("reset in the preferences, then Cancel") << "reset";
     QTest::newRow("set as default, then Cancel") << "default";
+    QTest::newRow("Graph Properties: type chosen, Set As Default, then Cancel") << "properties";
+    QTest::newRow("the same from the Data Sets dialog, then Escape") << "data sets";
     QTest::newRow("undo and redo") << "undo";
     QTest::newRow("page switch") << "switch";
 }
@@ -818,6 +821,39 @@ void TestGraphControlToolbar::graphTypeButtonShowsThePage()
     } else if (command == QLatin1String("default")) {
         choose(GT::pieGraph, true);
         QCOMPARE(currentType(), int(GT::pieGraph));
+    } else if (command == QLatin1String("properties") || command == QLatin1String("data sets")) {
+        // The series draws column A; the thumbnail drawn before shows its box plot.
+        current()->document()->options.dataSets[0].columns[0] = 0;
+        current()->updateAll();
+        const QImage before = *current()->thumbnail(112, 75);
+        answers.setExecHandler([](QDialog *d) {
+            if (auto *sets = qobject_cast<TbnMoreDatasetsDlg *>(d)) {
+                sets->modifyDataset(0);
+                return int(QDialog::Rejected);
+            }
+            if (auto *select = qobject_cast<TbnGraphSelectDlg *>(d)) {
+                select->currentType = GT::dotPlot;
+                select->updateButtons();
+                return int(QDialog::Accepted);
+            }
+            auto *options = qobject_cast<TbnGraphOptionsDlg *>(d);
+            auto *series = options ? qobject_cast<TbnPageDataSet *>(options->dataSetPage(0)) : nullptr;
+            if (!series)
+                return int(QDialog::Rejected);
+            series->graphTypeButton->click();
+            options->findChild<QPushButton *>(QStringLiteral("setAsDefault"))->click();
+            return int(QDialog::Rejected);
+        });
+        if (command == QLatin1String("data sets"))
+            toolbar->moreButton()->click();
+        else
+            toolbar->dataSetButton(1)->click();
+        QCOMPARE(currentType(), int(GT::dotPlot));
+        // The thumbnail shows the page as it is now: as drawn afresh, no longer as before.
+        const QImage shown = *current()->thumbnail(112, 75);
+        current()->clearCache();
+        QVERIFY(shown == *current()->thumbnail(112, 75));
+        QVERIFY(shown != before);
     } else if (command == QLatin1String("undo")) {
         // Undo takes the Quick Graph back with the options it recorded, the type among them.
         window.undoAct->trigger();

@@ -1577,10 +1577,17 @@ void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName_data()
 {
     QTest::addColumn<bool>("connected"); // the window is connected to another document first
     QTest::addColumn<QString>("command");
-    QTest::newRow("connected window, Connect with Word Document") << true << "Word";
-    QTest::newRow("connected window, Connect with file") << true << "file";
-    QTest::newRow("connected window, document handed over on the focus") << true << "focus";
-    QTest::newRow("window not connected, Connect with Word Document") << false << "Word";
+    // The second extraction file is a graph document that was itself another Word
+    // document's companion, saved with that connection.
+    QTest::addColumn<bool>("connectedExtraction");
+    QTest::newRow("connected window, Connect with Word Document") << true << "Word" << false;
+    QTest::newRow("connected window, Connect with file") << true << "file" << false;
+    QTest::newRow("connected window, document handed over on the focus") << true << "focus" << false;
+    QTest::newRow("window not connected, Connect with Word Document") << false << "Word" << false;
+    QTest::newRow("connected window, Word, a companion extracted") << true << "Word" << true;
+    QTest::newRow("connected window, file, a companion extracted") << true << "file" << true;
+    QTest::newRow("window not connected, Word, a companion extracted") << false << "Word" << true;
+    QTest::newRow("window not connected, file, a companion extracted") << false << "file" << true;
 }
 
 // A document with graphs extracted beside it and no companion yet: whether the window is
@@ -1591,6 +1598,7 @@ void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName()
 {
     QFETCH(bool, connected);
     QFETCH(QString, command);
+    QFETCH(bool, connectedExtraction);
     TbnTest::FakeScriptHost host;
     const QString eight = path("lesson8.docx");
     const QString nine = path("lesson9.docx");
@@ -1598,6 +1606,11 @@ void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName()
     writeBytes(eight, "8");
     writeBytes(nine, "9");
     makeDocument(nine + "tnd0000.temp", {"Nine A", "Nine B"});
+    QStringList nineTitles = {"Nine A", "Nine B"};
+    if (connectedExtraction) {
+        makeDocument(nine + "tnd0001.temp", {"Taken over"}, 1, path("elsewhere/lesson.docx"));
+        nineTitles << "Taken over";
+    }
 
     TbnTest::DialogResponder answers;
     // Every moment the user could see: each question, each file dialog, and the save's
@@ -1666,9 +1679,9 @@ void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName()
     QCOMPARE(one.w.connectedPath, nine);
     QCOMPARE(one.w.connectKind, kind);
     QVERIFY(one.w.autoSaveOnChange);
-    QCOMPARE(pageTitles(one.w), QStringList({"Nine A", "Nine B"}));
+    QCOMPARE(pageTitles(one.w), nineTitles);
     const Stored stored = storedIn(nineCompanion);
-    QCOMPARE(stored.titles, QStringList({"Nine A", "Nine B"}));
+    QCOMPARE(stored.titles, nineTitles);
     QCOMPARE(stored.kind, kind);
     QCOMPARE(stored.path, nine);
     QVERIFY(one.w.toolsToolBar->actions().contains(one.w.greenTickAct));
@@ -1684,7 +1697,7 @@ void TestOfficeLinks::connectToADocumentWithExtractionsAsksNoName()
 
     // Changes go on being saved into the new companion as the user works.
     one.w.newGraphic();
-    QCOMPARE(storedIn(nineCompanion).titles.size(), 3);
+    QCOMPARE(storedIn(nineCompanion).titles.size(), nineTitles.size() + 1);
 }
 
 void TestOfficeLinks::connectNotServedSaysWhichDocument_data()

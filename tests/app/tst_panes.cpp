@@ -2,6 +2,7 @@
 // what an edit of the data table reaches, and where Cut, Copy and Paste go.
 
 #include "kvfilmstrip.h"
+#include "kvgraphicthumbnails.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
@@ -323,6 +324,7 @@ private slots:
     void secondToggleMakesTheCellsPlain_data();
     void secondToggleMakesTheCellsPlain();
     void mainWindowFollowsTheCurrentPage();
+    void thumbnailsWhileThePaneIsShut();
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
     void shownPageStaysInTheGraphPane();
@@ -1226,6 +1228,53 @@ void TestPanes::draggedPointReachesTheTable()
     table->rebuildGrid();
     QCOMPARE(table->cellText(1, 0), QStringLiteral("3"));
     w->setDocument(nullptr, true);
+}
+
+// The graph pane dragged shut and open again: the thumbnails drawn meanwhile (a dialog
+// over the window repaints the film strip) show the pages whole, as they were before the
+// drag, not as the low strip the pane passed through.
+void TestPanes::thumbnailsWhileThePaneIsShut()
+{
+    TbnTest::AnsweredWindow one;
+    one.w.newGraphic();
+    const QStringList values = {"1", "2", "2", "3", "3", "3"};
+    for (int i = 0; i < 2; ++i) {
+        TabulonWidget *page = one.w.document()->pageAt(i);
+        KvOptionDataSet &series = page->document()->options.dataSets[0];
+        series.graphType = i == 0 ? TbnGraphType::histogram : TbnGraphType::dotPlot;
+        series.columns[0] = 0;
+        for (int r = 0; r < values.size(); ++r)
+            page->document()->columns[0].setText(r, values.at(r));
+        page->updateAll();
+    }
+    one.w.resize(1200, 900);
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
+    QTRY_VERIFY(strip->isVisible());
+    TbnRightHandPane *right = one.w.panes()->rightHandPane();
+    TabulonWidget *shown = one.current();
+    QTRY_VERIFY(KvGraphicBase::hasRoom(shown->size()));
+    const QList<int> open = right->sizes();
+    strip->repaint();
+    const QImage before = TbnTest::onScreen(strip);
+
+    // Dragged shut, the pane passes through its lowest height on its way down.
+    const int lowest = right->graphPane()->minimumSizeHint().height();
+    QVERIFY(lowest < shown->height());
+    QTest::mousePress(right->handle(1), Qt::LeftButton);
+    right->setSizes({open.at(0) + open.at(1) - lowest, lowest});
+    QTRY_COMPARE(shown->height(), lowest);
+    right->setSizes({open.at(0) + open.at(1), 0});
+    QTRY_VERIFY(!KvGraphicBase::hasRoom(shown->size()));
+    QTest::mouseRelease(right->handle(1), Qt::LeftButton);
+    strip->repaint();
+    QCOMPARE(TbnTest::onScreen(strip), before);
+
+    right->setSizes(open);
+    QTRY_VERIFY(KvGraphicBase::hasRoom(shown->size()));
+    QCoreApplication::processEvents();
+    QCOMPARE(TbnTest::onScreen(strip), before);
 }
 
 void TestPanes::mainWindowFollowsTheCurrentPage()

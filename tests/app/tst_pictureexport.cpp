@@ -3,6 +3,8 @@
 #include "kvoptiondataset.h"
 #include "kvgraphiccollection.h"
 #include "kvsettings.h"
+#include "tabulonwidget.h"
+#include "tbnmainwidget.h"
 #include "tabulon3.h"
 #include "tbndialogresponder.h"
 #include "tbnfilesizelimit.h"
@@ -16,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
+#include <QScopedPointer>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -62,6 +66,16 @@ QRgb corner(const QString &fileName)
     return image.isNull() ? 0x12345678u : image.pixel(0, 0);
 }
 
+// Seven values typed into column A, drawn by Quick Graph.
+void graphOfTypedValues(TbnTest::AnsweredWindow &one)
+{
+    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
+    for (int row = 0; row < values.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, values.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+}
+
 } // namespace
 
 class TestPictureExport : public QObject
@@ -82,6 +96,8 @@ private slots:
     void svgHoldsThePage();
     void copyIsCroppedAsExported_data();
     void copyIsCroppedAsExported();
+    void pictureWithThePaneShut_data();
+    void pictureWithThePaneShut();
     void printTransform_data();
     void printTransform();
     void printsToPdf();
@@ -275,11 +291,7 @@ void TestPictureExport::copyIsCroppedAsExported()
     QFETCH(int, graphType);
     QTemporaryDir folder;
     TbnTest::AnsweredWindow one;
-    const QStringList values = {"2", "3", "3", "5", "5", "5", "8"};
-    for (int row = 0; row < values.size(); ++row)
-        TbnTest::typeInto(one.table(), row, 0, values.at(row));
-    one.table()->setContextCell(0, 0);
-    one.table()->quickGraph();
+    graphOfTypedValues(one);
     one.current()->document()->options.dataSets[0].graphType = graphType;
     one.current()->updateAll();
     KvGraphicCollection *pages = one.w.graphicCollection();
@@ -308,6 +320,81 @@ void TestPictureExport::copyIsCroppedAsExported()
     // White behind the drawing, and the same margin of it at each side.
     QCOMPARE(QColor(copied.pixel(0, 0)).name(), QStringLiteral("#ffffff"));
     QCOMPARE(whiteMargins(copied), margins);
+}
+
+void TestPictureExport::pictureWithThePaneShut_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("print") << "print";
+    QTest::newRow("PNG export") << "PNG";
+    QTest::newRow("SVG export") << "SVG";
+    QTest::newRow("copied picture") << "copy";
+}
+
+// The graph pane dragged shut leaves the page no room on screen: it is printed, exported
+// and copied whole all the same, as it was drawn while the pane was open.
+void TestPictureExport::pictureWithThePaneShut()
+{
+    QFETCH(QString, command);
+    QTemporaryDir folder;
+    TbnTest::AnsweredWindow one;
+    graphOfTypedValues(one);
+    one.w.graphicCollection()->setTransparentPNG(false);
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    TabulonWidget *page = one.current();
+    QTRY_VERIFY(KvGraphicBase::hasRoom(page->size()));
+
+    int n = 0;
+    const auto picture = [&]() -> QImage {
+        const QString name = folder.filePath(QStringLiteral("page%1.").arg(++n) + command.toLower());
+        one.answers.setSaveFileAnswer(name);
+        if (command == QLatin1String("print")) {
+            // An A4 sheet at 50 dots per inch.
+            QImage sheet(413, 585, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            if (!KvMainWindow::drawOnSheet(&painter, page, sheet.rect(), sheet.rect()))
+                return QImage();
+            return sheet;
+        }
+        if (command == QLatin1String("PNG"))
+            return one.w.exportPicture(command) ? QImage(name) : QImage();
+        if (command == QLatin1String("SVG")) {
+            QSvgRenderer svg;
+            if (!one.w.fileSaveAsSVG() || !svg.load(name) || svg.defaultSize().isEmpty())
+                return QImage();
+            QImage drawn(svg.defaultSize(), QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            svg.render(&painter);
+            return drawn;
+        }
+        // The picture the copy puts on the clipboard (the shown window's Copy goes to the
+        // data table the values were typed into).
+        KvGraphicCollection *pages = one.w.graphicCollection();
+        const QScopedPointer<QImage> copied(pages->currentImage(pages->copyResolution(), true, true));
+        return copied ? *copied : QImage();
+    };
+    const QImage open = picture();
+    QVERIFY(!open.isNull());
+    const QList<int> openMargins = whiteMargins(open);
+    QVERIFY(openMargins.at(0) < open.width() / 2); // the graph is drawn
+
+    TbnRightHandPane *right = one.w.panes()->rightHandPane();
+    right->setSizes({right->height(), 0});
+    QTRY_VERIFY(!KvGraphicBase::hasRoom(page->size()));
+    const QImage shut = picture();
+    QVERIFY(!shut.isNull());
+    QCOMPARE(shut.size(), open.size());
+    // The same drawing: the page is shown through the widget while it has room, and its
+    // background may show a pixel beside the drawing.
+    const QList<int> shutMargins = whiteMargins(shut);
+    for (int side = 0; side < 4; ++side)
+        QVERIFY2(qAbs(shutMargins.at(side) - openMargins.at(side)) <= 2,
+                 qPrintable(QStringLiteral("side %1: %2 shut, %3 open")
+                                .arg(side).arg(shutMargins.at(side)).arg(openMargins.at(side))));
+    QCOMPARE(one.answers.messages(), QStringList());
 }
 
 void TestPictureExport::printTransform_data()

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <QImage>
 #include <QList>
+#include <QScreen>
 #include <QObject>
 #include <QUrl>
 
@@ -88,6 +90,17 @@ inline void enterFormula(AnsweredWindow &window, int column, const QString &form
     table->setCurrentCell(0, column);
     QTest::keyClicks(table, QStringLiteral("="));
     window.answers.setExecHandler({});
+}
+
+// What the screen shows of a widget: its part of the window as last painted and flushed,
+// which lags behind the widget's state until something asks for a repaint.
+inline QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
 }
 
 // The titles of the window's pages, in order.
