@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -242,6 +244,20 @@ QString formatNumber(double value, int decimals)
     if (pointAt >= 0 && point != QLatin1Char('.'))
         s[pointAt] = point;
     return s;
+}
+
+QString formatScientific(double value, int significant)
+{
+    if (value == 0 || !std::isfinite(value))
+        return formatNumber(value);
+    significant = std::clamp(significant, 1, 17);
+    // The C library rounds the mantissa and carries into the exponent (9.9999999E5 at six
+    // digits is 1E6): the two parts are taken from its text.
+    const QString c = QString::number(value, 'e', significant - 1);
+    const int at = c.indexOf(QLatin1Char('e'));
+    const double mantissa = c.left(at).toDouble();
+    const int exponent = c.mid(at + 1).toInt();
+    return formatNumber(mantissa, significant - 1) + QLatin1Char('E') + QString::number(exponent);
 }
 
 QString latinNumberText(const QString &text)

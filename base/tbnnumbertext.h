@@ -22,6 +22,12 @@ struct KvLocaleSeparators
 // machine), whatever digits and signs that locale shows of its own.
 QString formatNumber(double value, int decimals = -1);
 
+// A number whose digits in full would be too many to read: a mantissa of at most
+// `significant` significant digits (the locale's decimal point, trailing zeros
+// removed) and a capital "E" with the power of ten, as a cell reads it back:
+// "2.5E300", "-1E-12". Zero, infinities and NaN are written as formatNumber writes them.
+QString formatScientific(double value, int significant);
+
 // The text with every decimal digit of any script (Arabic-Indic, Persian, ...) as
 // 0-9, the Arabic decimal separator as ".", the Arabic thousands separator removed
 // and the minus sign U+2212 as "-": the number texts other locales write, and that

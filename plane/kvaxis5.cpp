@@ -605,6 +605,16 @@ int KvAxis5::horizontalExtent(QPainter *painter, const KvOptionAxis &record, int
 
 QString KvAxis5::displayNumber(const QString &text) const
 {
+    if (!options.ShowAsTime) {
+        // Beyond sixteen digits before the point or nine zeros after it a number in
+        // full is longer than any scale has room for (1E300 has 301 digits, and past
+        // 2^53 the later ones are the double's, not the data's): it is written with
+        // its power of ten, as a cell reads it.
+        const double x = parseExactValue(text);
+        const double size = std::fabs(x);
+        if (std::isfinite(x) && (size >= 1e16 || (size > 0 && size < 1e-9)))
+            return formatScientific(x, 6);
+    }
     KvExactValue v(text);
     v.isTime = options.ShowAsTime;
     v.is24Hour = options.Use24HourTime;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "axistesthelpers.h"
+#include "tbnnumbertext.h"
 
 using Item = TbnRecordedItem;
 
@@ -31,8 +32,19 @@ struct Drawn : LaidAxis<>
     {
         QVector<Item> texts = device.items(Item::Text);
         QStringList out;
-        for (const Item &t : texts)
-            out << t.text;
+        QRectF last;
+        for (const Item &t : texts) {
+            // A number typeset in pieces ("2", "E", "20") is painted piece after piece on one
+            // baseline, each starting where the one before it ends.
+            const QRectF r = t.mappedRect();
+            const bool sameNumber = !out.isEmpty() && std::fabs(r.bottom() - last.bottom()) < 0.5 &&
+                                    r.left() >= last.right() - 0.5 && r.left() <= last.right() + 1;
+            if (sameNumber)
+                out.last() += t.text;
+            else
+                out << t.text;
+            last = r;
+        }
         return out;
     }
 };
@@ -552,13 +564,22 @@ private slots:
         QTest::newRow("1e12") << "3000000000000"
                               << QStringList{ "500000000000", "1000000000000", "1500000000000", "2000000000000",
                                               "2500000000000", "3000000000000" };
-        // 8e20 / 8 = 1e20 -> steps of 2e20
+        // 8e15 / 8 = 1e15 -> steps of 2e15, the largest still written in full
+        QTest::newRow("1e15") << "8000000000000000"
+                              << QStringList{ "2000000000000000", "4000000000000000",
+                                              "6000000000000000", "8000000000000000" };
+        // 8e20 / 8 = 1e20 -> steps of 2e20, written with their power of ten
         QTest::newRow("1e20") << "800000000000000000000"
-                              << QStringList{ "200000000000000000000", "400000000000000000000",
-                                              "600000000000000000000", "800000000000000000000" };
+                              << QStringList{ "2E20", "4E20", "6E20", "8E20" };
+        // 3e300 / 8 = 3.75e299 -> steps of 5e299
+        QTest::newRow("1e300") << formatNumber(3e300, 0)
+                               << QStringList{ "5E299", "1E300", "1.5E300", "2E300", "2.5E300", "3E300" };
         // 0.00000008 / 8 = 0.00000001 -> steps of 0.00000002
         QTest::newRow("1e-8") << "0.00000008"
                               << QStringList{ "0.00000002", "0.00000004", "0.00000006", "0.00000008" };
+        // 8e-13 / 8 = 1e-13 -> steps of 2e-13
+        QTest::newRow("1e-13") << "0.0000000000008"
+                               << QStringList{ "2E-13", "4E-13", "6E-13", "8E-13" };
     }
     void numbersOfAnySize()
     {
