@@ -8,6 +8,7 @@
 #include "tabulondata3.h"
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
+#include "tbnformuladialog.h"
 #include "tbntablepage.h"
 
 // The Column Formula dialog where numbers are written with a decimal comma: a number
@@ -62,12 +63,7 @@ private slots:
         TbnDataTable table;
         table.setGraphic(&page);
         TbnTest::DialogResponder answers;
-        answers.setExecHandler([&](QDialog *dialog) {
-            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-            f->formula()->setText(formula);
-            f->formulaColumn()->setChecked(ticked);
-            return int(QDialog::Accepted);
-        });
+        answerFormulaDialog(answers, formula, ticked);
         table.openFormulaDialog(0, D);
         QCOMPARE(gridTexts(table, D, 5), column);
         if (named.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "tbncolumntitledlg.h"
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
+#include "tbnformuladialog.h"
 #include "tbntablepage.h"
 
 // Column types set by command and by header clicks, the column title dialog, and
@@ -436,12 +437,7 @@ private slots:
         TbnDataTable table;
         table.setGraphic(&page);
         TbnTest::DialogResponder answers;
-        answers.setExecHandler([&](QDialog *dialog) {
-            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-            f->formula()->setText(QStringLiteral("RANDPOISSON(2000000000,5)"));
-            f->formulaColumn()->setChecked(ticked);
-            return int(QDialog::Accepted);
-        });
+        answerFormulaDialog(answers, QStringLiteral("RANDPOISSON(2000000000,5)"), ticked);
         table.openFormulaDialog(0, D);
         QCOMPARE(gridTexts(table, D, 3), values);
         QCOMPARE(documentTexts(page.col(D), 3), values);
@@ -493,12 +489,7 @@ private slots:
         QCOMPARE(countsBefore, QStringList({ "1", "2", "" }));
 
         TbnTest::DialogResponder answers;
-        answers.setExecHandler([&](QDialog *dialog) {
-            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-            f->formula()->setText(formula);
-            f->formulaColumn()->setChecked(ticked);
-            return int(QDialog::Accepted);
-        });
+        answerFormulaDialog(answers, formula, ticked);
         const int undoable = page.undoStack()->undoCount();
         table.openFormulaDialog(0, column);
         QCOMPARE(answers.messages().size(), 1);
@@ -524,12 +515,7 @@ private slots:
         TbnDataTable table;
         table.setGraphic(&page);
         TbnTest::DialogResponder answers;
-        answers.setExecHandler([](QDialog *dialog) {
-            auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-            f->formula()->setText(QStringLiteral("A+10"));
-            f->formulaColumn()->setChecked(true);
-            return int(QDialog::Accepted);
-        });
+        answerFormulaDialog(answers, QStringLiteral("A+10"), true);
         table.openFormulaDialog(0, C);
         QCOMPARE(marker(table, C), QStringLiteral("="));
         type(table, 3, A, QStringLiteral("4"));

@@ -14,6 +14,7 @@
 #include "tabulondata3.h"
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
+#include "tbnformuladialog.h"
 #include "tbntablepage.h"
 #include "tbntestsupport.h"
 #include "tbnheaderviews.h"
@@ -146,14 +147,7 @@ void runSteps(Page &page, TbnDataTable &table, const QString &steps)
             const bool kept = words.first() == QLatin1String("column");
             const QString formula = words.at(2);
             TbnTest::DialogResponder answers;
-            answers.setExecHandler([&](QDialog *dialog) {
-                auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-                if (!f)
-                    return int(QDialog::Rejected);
-                f->formula()->setText(formula);
-                f->formulaColumn()->setChecked(kept);
-                return int(QDialog::Accepted);
-            });
+            answerFormulaDialog(answers, formula, kept);
             table.openFormulaDialog(0, cellAt(words.at(1) + QStringLiteral(":0")).x());
         } else if (words.first() == QLatin1String("delete")) {
             selectCells(words.at(1), words.value(2, words.at(1)));

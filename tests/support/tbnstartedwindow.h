@@ -8,7 +8,7 @@
 #include "tbndatatable.h"
 #include "tbndialogresponder.h"
 #include "tbnmainwidget.h"
-#include "kventerformuladlg.h"
+#include "tbnformuladialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -77,14 +77,7 @@ inline void typeInto(TbnDataTable *table, int row, int column, const QString &te
 // formula and the Formula Column box ticked or not.
 inline void enterFormula(AnsweredWindow &window, int column, const QString &formula, bool formulaColumn)
 {
-    window.answers.setExecHandler([&](QDialog *dialog) {
-        auto *f = qobject_cast<KvEnterFormulaDlg *>(dialog);
-        if (!f)
-            return int(QDialog::Rejected);
-        f->formula()->setText(formula);
-        f->formulaColumn()->setChecked(formulaColumn);
-        return int(QDialog::Accepted);
-    });
+    answerFormulaDialog(window.answers, formula, formulaColumn);
     TbnDataTable *table = window.table();
     table->setCurrentCell(1, column);
     table->setCurrentCell(0, column);
