@@ -7,6 +7,7 @@
 #include "kvwholefile.h"
 #include "tbnnumeric.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -138,11 +139,31 @@ void KvGraphicCollection::pageResized(KvGraphicBase *page)
     // A page on its way into or out of the view passes through sizes of no area, a pane
     // dragged (nearly) shut shows none, and one being dragged passes through sizes it is
     // not left at: the pages outside keep the size they are drawn at.
-    if (!KvGraphicBase::hasRoom(page->size()) || !KvGraphicBase::sizeSettled())
+    if (!KvGraphicBase::hasRoom(page->size()))
         return;
+    if (!KvGraphicBase::sizeSettled()) {
+        if (!resizedWhileHeld)
+            qApp->installEventFilter(this);
+        resizedWhileHeld = page;
+        return;
+    }
     shownPageSize = page->size();
     for (KvGraphicBase *other : pages)
         fitPageToView(other);
+}
+
+bool KvGraphicCollection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && resizedWhileHeld) {
+        // The drag has ended where the pane is left: that size, if it has room, is the
+        // pages' size (asked once the release has been handled, so that no button is held).
+        qApp->removeEventFilter(this);
+        const QPointer<KvGraphicBase> page = resizedWhileHeld;
+        resizedWhileHeld.clear();
+        QMetaObject::invokeMethod(
+            this, [this, page] { pageResized(page); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KvGraphicCollection::fitPageToView(KvGraphicBase *page)

@@ -111,6 +111,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Hands an input event to the current page's handler; ignored when there is no page.
@@ -139,6 +140,9 @@ private:
     double pixelSizeValue = 0.0;
     QPointer<QWidget> viewWidget;
     QSize shownPageSize;
+    // The shown page resized while a mouse button was held (a pane's edge dragged): its
+    // size is taken for every page once the button is let go.
+    QPointer<KvGraphicBase> resizedWhileHeld;
     QImage copiedImage;
 };
 

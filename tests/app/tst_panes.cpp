@@ -1275,6 +1275,20 @@ void TestPanes::thumbnailsWhileThePaneIsShut()
     QTRY_VERIFY(KvGraphicBase::hasRoom(shown->size()));
     QCoreApplication::processEvents();
     QCOMPARE(TbnTest::onScreen(strip), before);
+
+    // Dragged to a lower height that still has room and let go there: the page outside
+    // the pane takes the size the pane is left at, as its thumbnail and its print do.
+    TabulonWidget *other = one.w.document()->pageAt(0) == shown ? one.w.document()->pageAt(1)
+                                                                : one.w.document()->pageAt(0);
+    const QSize openSize = shown->size();
+    QCOMPARE(other->size(), openSize);
+    QTest::mousePress(right->handle(1), Qt::LeftButton);
+    right->setSizes({open.at(0) + 100, open.at(1) - 100});
+    QTRY_VERIFY(shown->height() < openSize.height());
+    QVERIFY(KvGraphicBase::hasRoom(shown->size()));
+    QCOMPARE(other->size(), openSize); // not while the edge is held
+    QTest::mouseRelease(right->handle(1), Qt::LeftButton);
+    QTRY_COMPARE(other->size(), shown->size());
 }
 
 void TestPanes::mainWindowFollowsTheCurrentPage()
