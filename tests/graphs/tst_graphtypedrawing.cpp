@@ -28,7 +28,6 @@
 #include <QFontInfo>
 #include <QRawFont>
 #include <QtEndian>
-#include <QMap>
 #include <QSet>
 #include <QImage>
 #include <QPaintEngine>
