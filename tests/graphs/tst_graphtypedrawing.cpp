@@ -196,8 +196,8 @@ QList<QFont> sampleFonts()
 
 QString sampleFontName(const QFont &font)
 {
-    return font.family() + QLatin1Char(' ') + QString::number(font.pointSizeF()) + (font.bold() ? QStringLiteral(" bold") : QString())
-        + (font.italic() ? QStringLiteral(" italic") : QString());
+    return font.family() + QLatin1Char(' ') + QString::number(font.pointSizeF())
+        + (font.bold() ? QStringLiteral(" bold") : QString()) + (font.italic() ? QStringLiteral(" italic") : QString());
 }
 
 // The family and style of the font a sample font resolves to, and the version its file
@@ -210,7 +210,9 @@ QString resolvedFontName(const QFont &font)
     // strings start), then count records of six (platform, encoding, language, name,
     // length, offset); name 5 is the version, in UTF-16 on the Windows platform (3).
     const QByteArray table = QRawFont::fromFont(font).fontTable("name");
-    const auto word = [&](int at) { return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0; };
+    const auto word = [&](int at) {
+        return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0;
+    };
     const int count = word(2), strings = word(4);
     for (int i = 0; i < count; ++i) {
         const int record = 6 + 12 * i;
@@ -316,7 +318,8 @@ Records readRecords()
 bool fontsSetUp()
 {
     const QFileInfo config(qEnvironmentVariable("FONTCONFIG_FILE"));
-    if (!config.exists() || config.canonicalFilePath() != QFileInfo(QStringLiteral(TBN_TEST_FONTS_CONF)).canonicalFilePath())
+    const QFileInfo project(QStringLiteral(TBN_TEST_FONTS_CONF));
+    if (!config.exists() || config.canonicalFilePath() != project.canonicalFilePath())
         return false;
     const QFontDatabase database;
     for (const char *family : { "Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Serif",
@@ -459,9 +462,11 @@ void TestGraphTypeDrawing::drawsAsRecorded()
     QVERIFY2(records.drawings.contains(key), qPrintable(QStringLiteral("no record for ") + key));
     // A text outside the fonts sample could draw otherwise on another machine unnoticed.
     const QString unsampled = unsampledTexts(*graph);
-    QVERIFY2(unsampled.isEmpty(), qPrintable(QStringLiteral("the page sets texts in fonts or characters the fonts "
-                                                            "sample leaves out; add them to it:\n")
-                                             + unsampled));
+    QVERIFY2(unsampled.isEmpty(),
+             qPrintable(QStringLiteral("the page sets texts in fonts or characters the fonts sample leaves out; add "
+                                       "them to it, and to the records the font lines TBN_GRAPH_DRAWING_OUT then "
+                                       "prints:\n")
+                        + unsampled));
     static const FontCheck fonts = checkFonts(records);
     static const bool setUp = fontsSetUp();
     static bool fontLinesTold = false;
@@ -470,8 +475,8 @@ void TestGraphTypeDrawing::drawsAsRecorded()
     if (!fonts.differing.isEmpty()) {
         const QString here = fonts.differing.join(QStringLiteral("; "));
         if (setUp)
-            QFAIL(qPrintable(QStringLiteral("the fonts the set-up installs are here, but the drawings were recorded with "
-                                            "others (%1): after looking at the pictures TBN_GRAPH_DRAWING_OUT "
+            QFAIL(qPrintable(QStringLiteral("the fonts the set-up installs are here, but the drawings were recorded "
+                                            "with others (%1): after looking at the pictures TBN_GRAPH_DRAWING_OUT "
                                             "writes, add the font lines it prints to the records")
                                  .arg(here)));
         QSKIP(qPrintable(QStringLiteral("the recorded drawings were taken with other fonts or another rasteriser "
