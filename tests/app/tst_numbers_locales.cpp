@@ -21,6 +21,7 @@
 
 #include "../graphs/tbnpointgraphpage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -323,6 +324,16 @@ private slots:
         QCOMPARE(read.widthPoints(), 0.5);
         checkHandScale(drawnTexts(d));
     }
+};
+
+// What the run started by documentFromEachLocale does in the writer's locale, and nothing
+// else: kept out of the tests above, which would otherwise run it (or pass it by) too.
+class DocumentWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TbnTest::clearSettings(); }
 
     // Run by documentFromEachLocale in the writer's locale: a page written as a teacher
     // there does (A typed, B = A*2 and D = inc(0.5, 0.25, 6) by the Column Formula dialog,
@@ -330,8 +341,6 @@ private slots:
     void writeDocumentHere()
     {
         const QString file = qEnvironmentVariable(writeDocumentVariable);
-        if (file.isEmpty())
-            QSKIP("writes a document only when started by documentFromEachLocale");
         Window one;
         TabulonData3 &d = page(one);
         typeColumn(one, A, { "1", "2", "3", "4", "5", "6" });
@@ -346,5 +355,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstNumbersLocales)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet(writeDocumentVariable)) {
+        DocumentWriter writer;
+        return QTest::qExec(&writer, argc, argv);
+    }
+    TstNumbersLocales test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_numbers_locales.moc"

@@ -167,11 +167,15 @@ private slots:
         QCOMPARE(KvExchangeFolder::entryKind(fifo), KvExchangeFolder::Entry::Other);
         QVERIFY(!KvExchangeFolder::readOwnFile(fifo, &bytes, 10));
 
-        if (::geteuid() != 0)
-            QSKIP("only the superuser can give a file to another user");
-        const QString foreign = dir.filePath("foreign");
-        writeBytes(foreign, "UP");
-        QVERIFY(::chown(QFile::encodeName(foreign).constData(), 4321, 4321) == 0);
+        // Another user's file: one made here and given away where this process may (as
+        // root), else one of the system's, which is root's.
+        QString foreign = QStringLiteral("/etc/passwd");
+        if (::geteuid() == 0) {
+            foreign = dir.filePath("foreign");
+            writeBytes(foreign, "UP");
+            QVERIFY(::chown(QFile::encodeName(foreign).constData(), 4321, 4321) == 0);
+        }
+        QVERIFY(QFileInfo(foreign).isFile() && QFileInfo(foreign).ownerId() != ::geteuid());
         QCOMPARE(KvExchangeFolder::entryKind(foreign), KvExchangeFolder::Entry::Other);
         QVERIFY(!KvExchangeFolder::readOwnFile(foreign, &bytes, 10));
     }

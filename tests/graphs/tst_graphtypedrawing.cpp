@@ -3,14 +3,16 @@
 // and the same hit regions. The records were taken from the drawing code as it stood
 // before its speed-ups, so any change to what a page draws shows here.
 //
-// A record is "type variant raster-sha1 regions-sha1"; each line "# fonts <sha1>" names
-// fonts and a rasteriser the records were taken with and hold under. The tests draw
-// only with the fonts of the set-up (tests/fonts.conf.in), so other font packages on a
-// machine do not matter; another version of those fonts or of the rasteriser makes the
-// comparison skip with the families it found, instead of failing. With
-// TBN_GRAPH_DRAWING_OUT set to a folder, the test also writes each raster there as a
-// PNG and prints the record it computed (and the fonts line), for comparing pictures
-// after a failure.
+// A record is "type variant raster-sha1 regions-sha1"; each line "# font <sha1> <font> ->
+// <resolved font>" names a font the pages set texts in, the font it resolved to and the
+// digest of a fixed sample drawn in it, under which the records were taken and hold (a
+// font may have several). The tests draw only with the fonts of the set-up
+// (tests/fonts.conf.in), so other font packages on a machine do not matter. Where those
+// fonts are missing, or another version of them or of the rasteriser draws the samples
+// otherwise, the comparisons skip naming the fonts; where the set-up's fonts are all
+// there, they fail instead. With TBN_GRAPH_DRAWING_OUT set to a folder, the test also
+// writes each raster there as a PNG and prints the record it computed and the font lines,
+// for comparing pictures after a failure and taking a record again once it is looked at.
 //
 // The types with many marks draw them on several threads, band by band; at a thousand
 // rows and more they must come out exactly as drawn on one thread, whatever the zoom
@@ -21,8 +23,11 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
-#include <QMap>
+#include <QRawFont>
+#include <QtEndian>
 #include <QSet>
 #include <QImage>
 #include <QPaintEngine>
@@ -39,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -163,67 +169,123 @@ QByteArray regionsDigest(const TbnRegionMap &map)
 }
 
 // The pixels of a page depend on the fonts its texts are set in and on the toolkit's
-// rasteriser, so the records hold only where both are those they were taken with. The
-// fingerprint covers every text the recorded pages draw, in the font each is drawn with
-// (the stem-and-leaf plot's bold digits, the typeset title, the scale numbers and
-// labels): each is rasterised as a page would draw it, so a family that resolves to
-// another font, or a glyph taken from another fallback font, changes it.
-struct FontFingerprint
+// rasteriser, so the records hold only where both are those they were taken with. Each is
+// told by a fixed sample of texts drawn in every font the recorded pages set texts in, the
+// same whatever the pages draw: a family that resolves to another font, another version of
+// a font, a glyph taken from another fallback font or another rasteriser changes a sample,
+// while a changed scale number or title changes only its page's record. Each page checks
+// that its texts are set in sampled fonts and characters alone.
+const QString &sampleText()
 {
-    QByteArray digest;
-    QStringList resolved; // "requested -> resolved family and style", for the skip message
-};
+    static const QString text = [] {
+        QString t;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            t.append(QChar(c));
+        return t + QStringLiteral(u"\u2013\u2212\u00d7\u00b1\u00b7\u00b0\u00b2\u00b3\u00b5");
+    }();
+    return text;
+}
 
-FontFingerprint fontFingerprint(const QList<QPair<int, int>> &pages)
+QList<QFont> sampleFonts()
 {
-    QSet<QString> seenTexts;
-    QMap<QString, QString> resolved;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QImage image(800, 60, QImage::Format_ARGB32_Premultiplied);
-    for (const auto &page : pages) {
-        TabulonData3 doc;
-        fillDocument(doc, Variant(page.second));
-        setUpPage(doc, page.first, Variant(page.second));
-        std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(page.first));
-        if (!graph)
+    QFont regular(QStringLiteral("Times New Roman"), 12);
+    QFont bold = regular;
+    bold.setBold(true);
+    return { regular, bold };
+}
+
+QString sampleFontName(const QFont &font)
+{
+    return font.family() + QLatin1Char(' ') + QString::number(font.pointSizeF())
+        + (font.bold() ? QStringLiteral(" bold") : QString()) + (font.italic() ? QStringLiteral(" italic") : QString());
+}
+
+// The family and style of the font a sample font resolves to, and the version its file
+// names itself by ("Version 2.1.5"), which tells a newer release of the same family.
+QString resolvedFontName(const QFont &font)
+{
+    const QFontInfo info(font);
+    QString name = info.family() + QLatin1Char(' ') + info.styleName();
+    // The naming table: a header of three 16-bit numbers (format, count, where the
+    // strings start), then count records of six (platform, encoding, language, name,
+    // length, offset); name 5 is the version, in UTF-16 on the Windows platform (3).
+    const QByteArray table = QRawFont::fromFont(font).fontTable("name");
+    const auto word = [&](int at) {
+        return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0;
+    };
+    const int count = word(2), strings = word(4);
+    for (int i = 0; i < count; ++i) {
+        const int record = 6 + 12 * i;
+        if (word(record) != 3 || word(record + 6) != 5)
             continue;
-        graph->setData(&doc);
-        TbnRecordingDevice device(QSize(800, 600));
-        {
-            QPainter painter(&device);
-            TbnRegionMap map;
-            graph->draw(&painter, QRect(0, 0, 800, 600), &map, false);
-        }
-        for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Text)) {
-            const QString key = item.font.key() + QLatin1Char('\n') + item.text;
-            if (seenTexts.contains(key))
-                continue;
-            seenTexts.insert(key);
-            const QFontInfo info(item.font);
-            resolved.insert(item.font.family() + (item.font.bold() ? QStringLiteral(" bold") : QString()),
-                            info.family() + QLatin1Char(' ') + info.styleName());
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing, true);
-                painter.setFont(item.font);
-                painter.drawText(5, 40, item.text);
-            }
-            hash.addData(key.toUtf8());
-            hash.addData(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
-        }
+        const int at = strings + word(record + 10), length = word(record + 8);
+        if (at + length > table.size())
+            break;
+        QString version;
+        for (int k = 0; k + 1 < length; k += 2)
+            version.append(QChar(word(at + k)));
+        return name + QStringLiteral(", ") + version.simplified();
     }
-    FontFingerprint fingerprint;
-    fingerprint.digest = hash.result().toHex();
-    for (auto it = resolved.cbegin(); it != resolved.cend(); ++it)
-        fingerprint.resolved.append(it.key() + QStringLiteral(" -> ") + it.value());
-    return fingerprint;
+    return name;
+}
+
+QByteArray sampleDigest(const QFont &font)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QString &text = sampleText();
+    QImage image(1200, 40, QImage::Format_ARGB32_Premultiplied);
+    // Straight, and turned as the vertical axis' title is: the rasteriser takes other ways
+    // for turned glyphs.
+    for (bool turned : { false, true }) {
+        if (turned)
+            image = QImage(40, 1200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(font);
+            if (turned) {
+                painter.translate(28, 1195);
+                painter.rotate(-90);
+                painter.drawText(0, 0, text);
+            } else {
+                painter.drawText(5, 28, text);
+            }
+        }
+        hash.addData(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
+    }
+    return hash.result().toHex();
+}
+
+// The texts a page draws whose font or characters the fonts sample leaves out, one a line.
+QString unsampledTexts(TabulonGraphBase &graph)
+{
+    QSet<QString> sampled;
+    for (const QFont &font : sampleFonts())
+        sampled.insert(font.key());
+    const QString &characters = sampleText();
+    TbnRecordingDevice device(QSize(800, 600));
+    {
+        QPainter painter(&device);
+        TbnRegionMap map;
+        graph.draw(&painter, QRect(0, 0, 800, 600), &map, false);
+    }
+    QStringList unsampled;
+    for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Text)) {
+        const bool inSample = std::all_of(item.text.cbegin(), item.text.cend(),
+                                          [&](QChar c) { return characters.contains(c); });
+        if (!sampled.contains(item.font.key()) || !inSample)
+            unsampled.append(QStringLiteral("\"%1\" in %2").arg(item.text, item.font.toString()));
+    }
+    unsampled.removeDuplicates();
+    return unsampled.join(QLatin1Char('\n'));
 }
 
 struct Records
 {
-    // The font sets the drawings were taken with (the same drawings held under each).
-    QList<QByteArray> fonts;
+    // For each sample font ("Times New Roman 12 bold"), the fonts it resolved to and the
+    // digests of its sample that the drawings were taken with and hold under.
+    QMultiHash<QString, QPair<QString, QByteArray>> fonts;
     QHash<QString, QPair<QByteArray, QByteArray>> drawings;
 };
 
@@ -234,13 +296,67 @@ Records readRecords()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return records;
     while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() == 3 && fields[0] == "#" && fields[1] == "fonts")
-            records.fonts.append(fields[2]);
-        else if (fields.size() == 4 && !fields[0].startsWith('#'))
+        const QByteArray line = file.readLine().trimmed();
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 3 && fields[0] == "#" && fields[1] == "font") {
+            // "# font <sha1> <sample font> -> <resolved font>"
+            const QStringList names = QString::fromUtf8(line.mid(line.indexOf(fields[2]) + fields[2].size() + 1))
+                                          .split(QStringLiteral(" -> "));
+            if (names.size() == 2)
+                records.fonts.insert(names[0], qMakePair(names[1], fields[2]));
+        } else if (fields.size() == 4 && !fields[0].startsWith('#')) {
             records.drawings.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), qMakePair(fields[2], fields[3]));
+        }
     }
     return records;
+}
+
+// A machine is set up as the test command sets it up when the tests see the project's
+// fontconfig file and, through it, every family the set-up's font packages install. There
+// the records must hold: a sample font that resolves or draws otherwise than recorded
+// fails the comparisons instead of skipping them.
+bool fontsSetUp()
+{
+    const QFileInfo config(qEnvironmentVariable("FONTCONFIG_FILE"));
+    const QFileInfo project(QStringLiteral(TBN_TEST_FONTS_CONF));
+    if (!config.exists() || config.canonicalFilePath() != project.canonicalFilePath())
+        return false;
+    const QFontDatabase database;
+    for (const char *family : { "Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Serif",
+                                "DejaVu Sans Mono", "STIXGeneral", "STIX" })
+        if (!database.hasFamily(QLatin1String(family)))
+            return false;
+    return true;
+}
+
+struct FontCheck
+{
+    QStringList lines;     // the records' fonts lines for the fonts here
+    QStringList differing; // the sample fonts that resolve or draw otherwise than recorded
+};
+
+FontCheck checkFonts(const Records &records)
+{
+    FontCheck check;
+    for (const QFont &font : sampleFonts()) {
+        const QString name = sampleFontName(font);
+        const QString resolved = resolvedFontName(font);
+        const QByteArray digest = sampleDigest(font);
+        check.lines.append(QStringLiteral("# font %1 %2 -> %3").arg(QLatin1String(digest), name, resolved));
+        const auto recorded = records.fonts.values(name);
+        if (recorded.contains(qMakePair(resolved, digest)))
+            continue;
+        QStringList were;
+        for (const auto &r : recorded)
+            were.append(r.first);
+        were.removeDuplicates();
+        check.differing.append(QStringLiteral("%1 -> %2 %3 (recorded: %4)")
+                                   .arg(name, resolved,
+                                        were.contains(resolved) ? QStringLiteral("draws its sample otherwise")
+                                                                : QStringLiteral("resolves otherwise"),
+                                        were.isEmpty() ? QStringLiteral("none") : were.join(QStringLiteral(", "))));
+    }
+    return check;
 }
 
 const char *variantName(Variant v)
@@ -344,13 +460,29 @@ void TestGraphTypeDrawing::drawsAsRecorded()
     static const Records records = readRecords();
     QVERIFY2(!records.drawings.isEmpty(), "the recorded drawings are missing from tests/data");
     QVERIFY2(records.drawings.contains(key), qPrintable(QStringLiteral("no record for ") + key));
-    static const FontFingerprint fonts = fontFingerprint(recordedPages());
-    if (!dumpDir.isEmpty())
-        qInfo().noquote() << "# fonts" << fonts.digest;
-    if (!records.fonts.contains(fonts.digest))
+    // A text outside the fonts sample could draw otherwise on another machine unnoticed.
+    const QString unsampled = unsampledTexts(*graph);
+    QVERIFY2(unsampled.isEmpty(),
+             qPrintable(QStringLiteral("the page sets texts in fonts or characters the fonts sample leaves out; add "
+                                       "them to it, and to the records the font lines TBN_GRAPH_DRAWING_OUT then "
+                                       "prints:\n")
+                        + unsampled));
+    static const FontCheck fonts = checkFonts(records);
+    static const bool setUp = fontsSetUp();
+    static bool fontLinesTold = false;
+    if (!dumpDir.isEmpty() && !std::exchange(fontLinesTold, true))
+        qInfo().noquote() << fonts.lines.join(QLatin1Char('\n'));
+    if (!fonts.differing.isEmpty()) {
+        const QString here = fonts.differing.join(QStringLiteral("; "));
+        if (setUp)
+            QFAIL(qPrintable(QStringLiteral("the fonts the set-up installs are here, but the drawings were recorded "
+                                            "with others (%1): after looking at the pictures TBN_GRAPH_DRAWING_OUT "
+                                            "writes, add the font lines it prints to the records")
+                                 .arg(here)));
         QSKIP(qPrintable(QStringLiteral("the recorded drawings were taken with other fonts or another rasteriser "
-                                        "(here: %1): take them again with TBN_GRAPH_DRAWING_OUT set")
-                             .arg(fonts.resolved.join(QStringLiteral("; ")))));
+                                        "(here: %1)")
+                             .arg(here)));
+    }
     QCOMPARE(raster, records.drawings.value(key).first);
     QCOMPARE(regions, records.drawings.value(key).second);
 }

@@ -7,6 +7,7 @@
 #include "kvwindowregistry.h"
 #include "tbncontainer.h"
 #include "tbnfilesizelimit.h"
+#include "tbnfolderpermissions.h"
 #include "tbnhostilesettings.h"
 
 #include <QFile>
@@ -50,11 +51,12 @@ class TestServerStart : public QObject
     }
 
     // sizeLimit: the largest file the server may write (-1 for no limit), as on a disk with
-    // that much room left.
+    // that much room left. held: the server is held to folder permissions, as root too.
     int runServer(const QStringList &arguments, QByteArray *output = nullptr, qint64 sizeLimit = -1,
-                  QByteArray *errors = nullptr)
+                  QByteArray *errors = nullptr, bool held = false)
     {
-        QProcess server;
+        std::unique_ptr<QProcess> started(held ? new TbnTest::PermissionsHeldProcess : new QProcess);
+        QProcess &server = *started;
         server.setProcessEnvironment(environment());
         {
             // The server inherits the limit; this process has it only while starting it.
@@ -252,20 +254,25 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, oversized);
         QFETCH(QString, reason);
-        if (!oversized && ::geteuid() == 0)
-            QSKIP("a read-only folder does not stop the superuser");
+        if (!oversized && !TbnTest::PermissionsHeldProcess::canHold())
+            QSKIP("the server cannot be held to folder permissions: it runs as root, and this process may not take "
+                  "that power from it");
         const QString folder = root.filePath("config/Wendrake");
         const QString path = folder + "/Class Registry.ini";
         QFile::remove(path);
         QCOMPARE(runServer({ "/RegServer" }), 0);
         QByteArray old = TbnTest::fileBytes(path);
+        // A registration that finds its entries there writes nothing: the read-only folder
+        // has a registry of another product's alone to stop.
+        if (!oversized && command == QLatin1String("/RegServer"))
+            old = "[Other.Product]\nName=Other\n";
         if (oversized)
             old += "junk=" + QByteArray(300 * 1024, 'j') + "\n";
         writeBytes(path, old);
         if (!oversized)
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         QByteArray said, errors;
-        const int code = runServer({ command }, &said, -1, &errors);
+        const int code = runServer({ command }, &said, -1, &errors, !oversized);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(code > 0, errors.constData());
         const QString told = QStringLiteral("KvOleWrapperTbn could not be %1. The class registry %2 could not be "

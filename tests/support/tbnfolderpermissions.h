@@ -2,10 +2,12 @@
 #define TBNFOLDERPERMISSIONS_H
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <cstring>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -59,6 +61,31 @@ private:
     __user_cap_data_struct saved[2] = {};
     bool held = false;
     bool changed = false;
+};
+
+// A process whose program is held to the permissions of files and folders even when it
+// runs as root: the capabilities that pass over them are taken out of the child's bounding
+// set before the program starts, so it never gains them (other users never have them).
+class PermissionsHeldProcess : public QProcess
+{
+public:
+    // Whether the programs started are held: this process is not root, or may take
+    // capabilities out of a child's bounding set.
+    static bool canHold()
+    {
+        if (geteuid() != 0)
+            return true;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        return syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_SETPCAP));
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        for (int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+            prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+    }
 };
 
 } // namespace TbnTest
