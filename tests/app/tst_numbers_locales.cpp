@@ -102,6 +102,8 @@ QString inScript(const QString &ascii, QChar zero)
 
 // The scripts a teacher may type digits in, by their zero.
 const QChar asciiZero('0'), arabicIndicZero(0x0660), persianZero(0x06F0);
+const std::pair<const char *, QChar> scripts[] = {
+    { "0-9", asciiZero }, { "Arabic-Indic", arabicIndicZero }, { "Persian", persianZero } };
 
 // A text put into a number field as a paste puts it, through the field's checks: a spin
 // box's text replaced, a line edit's selection replaced.
@@ -478,8 +480,6 @@ private slots:
               "tsdgen(6,12,0.5,0.1,0,0.5,0.5," + zeros + ",24)" },
             { "dice", "KvPageRandDice", { "numberTrials=25" }, "diceroll(6,6,0,0,0,0,25)" },
         };
-        const std::pair<const char *, QChar> scripts[] = {
-            { "0-9", asciiZero }, { "Arabic-Indic", arabicIndicZero }, { "Persian", persianZero } };
         for (const Row &row : rows)
             for (const auto &script : scripts)
                 QTest::newRow(qPrintable(QString("%1, %2").arg(row.name, script.first)))
@@ -548,8 +548,6 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed"); // in 0-9 and "."
         QTest::addColumn<double>("value");
-        const std::pair<const char *, QChar> scripts[] = {
-            { "0-9", asciiZero }, { "Arabic-Indic", arabicIndicZero }, { "Persian", persianZero } };
         for (const auto &script : scripts) {
             const QChar zero = script.second;
             for (const char *field : { "xScale", "yScale", "start" }) {
