@@ -1,5 +1,6 @@
 #include "kvexactvalue.h"
 
+#include "kvutilities.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 
@@ -245,7 +246,8 @@ void reduceFraction(int &n, int &d)
 
 double parseExactValue(const QString &input)
 {
-    QString text = latinNumberText(input).toLower();
+    // "PI" as well as "pi", and a Turkish "Pİ" too.
+    QString text = upperName(latinNumberText(input)).toLower();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     QString num, den;
     KvExactFactors f;

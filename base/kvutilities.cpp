@@ -91,6 +91,53 @@ bool isLowercaseWord(const QString &text)
     return true;
 }
 
+QChar upperNameChar(QChar c)
+{
+    // QString::toUpper is the same in every locale, but leaves the dotted capital as it is.
+    if (c.unicode() == 0x0130 || c.unicode() == 0x0131)
+        return QLatin1Char('I');
+    return c.toUpper();
+}
+
+QString upperName(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = upperNameChar(c);
+    return out;
+}
+
+namespace {
+
+constexpr ushort kLeftToRightOverride = 0x202D;
+constexpr ushort kPopDirectionalFormatting = 0x202C;
+
+} // namespace
+
+QString leftToRightShown(const QString &text)
+{
+    const bool turns = std::any_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE:
+        case QChar::DirRLO: case QChar::DirRLI: case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (!turns)
+        return text;
+    return QChar(kLeftToRightOverride) + text + QChar(kPopDirectionalFormatting);
+}
+
+QString leftToRightWritten(const QString &shown)
+{
+    QString written = shown;
+    written.remove(QChar(kLeftToRightOverride));
+    written.remove(QChar(kPopDirectionalFormatting));
+    return written;
+}
+
 QSize dpiScaledSize(int w, int h)
 {
     const qint64 dpi = currentLogicalDpi;

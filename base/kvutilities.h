@@ -26,6 +26,19 @@ bool containsChar(QChar c, const QChar *list);       // list ends with a NUL cha
 void retainChars(QString &text, const QString &allowed);
 void retainLeadingChars(QString &text, const QString &allowed);
 bool isLowercaseWord(const QString &text);
+// A name or keyword in capitals for comparing, the same in every locale: the Turkish
+// dotted capital and dotless small i (U+0130, U+0131) count as I, as a Turkish keyboard
+// writes them where the names have an I.
+QChar upperNameChar(QChar c);
+QString upperName(const QString &text);
+// A text written left to right (a formula) as it is to be shown: wrapped in a
+// left-to-right override when it holds characters that the bidirectional algorithm would
+// otherwise set right to left (Arabic-Indic digits between separators, Arabic or Hebrew
+// letters), so that it reads in the order written; unchanged otherwise.
+QString leftToRightShown(const QString &text);
+// The text a shown text stands for: the marks of the override leftToRightShown adds
+// (U+202D and U+202C) taken away wherever they stand.
+QString leftToRightWritten(const QString &shown);
 
 // Sizes and pictures
 QSize dpiScaledSize(int w, int h);

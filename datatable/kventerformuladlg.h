@@ -23,6 +23,12 @@ public:
 
     QLabel *columnLabel() const;
     QLineEdit *formula() const;
+    // The formula as written, and the field set to show one. The field shows it left to
+    // right in the order written, whatever digits it holds (Arabic-Indic digits between
+    // separators would otherwise be set right to left); the marks that keep it so are
+    // the field's own and never part of the formula.
+    QString formulaText() const;
+    void setFormulaText(const QString &text);
     QCheckBox *formulaColumn() const;
     // The preview area, in the dialog's coordinates.
     QRect previewRect() const;
@@ -33,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void keepLeftToRight();
+
     Ui::KvEnterFormulaDlg *ui;
 };
 

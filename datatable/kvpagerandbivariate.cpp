@@ -90,7 +90,9 @@ QString KvPageRandBivariate::getFormulaString()
 {
     const QString s = argumentSeparator();
     return QStringLiteral("bidatagen(") + formatNumber(ui->columnReferencey->currentIndex()) + s
-        + ui->low->text() + s + ui->high->text() + s + ui->a->text() + s + ui->b->text() + s
-        + ui->c->text() + s + formatNumber(regressionType(ui->regression)) + s + ui->r->text()
-        + s + ui->numTrials->text() + QStringLiteral(")");
+        + formulaNumber(ui->low->text()) + s + formulaNumber(ui->high->text()) + s
+        + formulaNumber(ui->a->text()) + s + formulaNumber(ui->b->text()) + s
+        + formulaNumber(ui->c->text()) + s + formatNumber(regressionType(ui->regression)) + s
+        + formulaNumber(ui->r->text()) + s + formulaNumber(ui->numTrials->text())
+        + QStringLiteral(")");
 }

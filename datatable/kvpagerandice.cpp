@@ -32,6 +32,6 @@ QString KvPageRandDice::getFormulaString()
             faces = 0;
         formula += formatNumber(faces) + separator;
     }
-    formula += ui->numberTrials->text() + QStringLiteral(")");
+    formula += formulaNumber(ui->numberTrials->text()) + QStringLiteral(")");
     return formula;
 }

@@ -69,15 +69,15 @@ QString KvPageRandDistribution::getFormulaString()
         if (!name)
             break;
         const QLineEdit *edit = findChild<QLineEdit *>(QLatin1String(name));
-        // The texts go in as typed: the evaluation decides what they give.
-        texts << (edit ? edit->text() : QString());
+        // The numbers go in as typed, in the digits every formula is written with.
+        texts << (edit ? formulaNumber(edit->text()) : QString());
     }
     QString call = QLatin1String(spec.function) + QLatin1Char('(') + texts.join(separator)
         + QLatin1Char(')');
     if (!spec.rounded)
         return call;
     const QSpinBox *dp = findChild<QSpinBox *>(QStringLiteral("dp"));
-    return QStringLiteral("round(") + call + separator + (dp ? dp->cleanText() : QStringLiteral("2"))
+    return QStringLiteral("round(") + call + separator + formatNumber(dp ? dp->value() : 2)
         + QLatin1Char(')');
 }
 

@@ -54,9 +54,10 @@ QString KvPageRandTimeSeries::getFormulaString()
     const QString s = argumentSeparator();
     // The eighth argument is read as 0 and changes nothing.
     const QString constant(38, QLatin1Char('0'));
-    return QStringLiteral("tsdgen(") + ui->cycleLength->text() + s + ui->a->text() + s
-        + ui->b->text() + s + ui->c->text() + s
+    return QStringLiteral("tsdgen(") + formulaNumber(ui->cycleLength->text()) + s
+        + formulaNumber(ui->a->text()) + s + formulaNumber(ui->b->text()) + s
+        + formulaNumber(ui->c->text()) + s
         + formatNumber(KvPageRandBivariate::regressionType(ui->regression)) + s
         + sliderFraction(ui->noise->value()) + s + sliderFraction(ui->volatility->value()) + s
-        + constant + s + ui->numTrials->text() + QStringLiteral(")");
+        + constant + s + formulaNumber(ui->numTrials->text()) + QStringLiteral(")");
 }

@@ -1,5 +1,6 @@
 #include "kvstringincrementor.h"
 
+#include "kvutilities.h"
 #include "tabulonvalue.h"
 #include "tbnnumeric.h"
 #include "tbnnumbertext.h"
@@ -13,7 +14,7 @@ void KvStringIncrementor::setList(NameList &list, const QString &names)
 {
     list = NameList();
     for (const QString &name : names.split(QLatin1Char(',')))
-        list.entries << name.toUpper();
+        list.entries << upperName(name);
     list.current = 0;
 }
 
@@ -31,7 +32,9 @@ int KvStringIncrementor::caseStyle(const QString &text)
 
 bool KvStringIncrementor::matchEntry(NameList &list, const QString &entry, const QString &text)
 {
-    const int p = text.toUpper().indexOf(entry);
+    // Compared in capitals that keep the text's length (positions stay) and read a
+    // Turkish capital or small dotless i as I.
+    const int p = upperName(text).indexOf(entry);
     if (p < 0 || entry.isEmpty())
         return false;
     list.letterCase = caseStyle(text.mid(p, entry.size()));

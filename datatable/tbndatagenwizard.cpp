@@ -57,6 +57,17 @@ bool TbnDataGenWizard::readFieldNumber(const QString &text, double *value)
     return ok;
 }
 
+QString TbnDataGenWizard::formulaNumber(const QString &text)
+{
+    if (!readFieldNumber(text, nullptr))
+        return text;
+    const QChar point = KvLocaleSeparators().decimalPoint;
+    const QChar mark = latinNumberText(QString(point)).at(0);
+    QString written = latinNumberText(text);
+    written.replace(mark, point);
+    return written;
+}
+
 namespace {
 
 // The kinds of field whose numbers are bounded, by the object names the forms give them.

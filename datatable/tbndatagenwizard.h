@@ -37,6 +37,10 @@ public:
     // Reads a field's text as the formula reader reads a number: blanks around it, an
     // optional "-", digits with at most one system decimal point. False for any other text.
     static bool readFieldNumber(const QString &text, double *value);
+    // A field's number as a generated formula writes it: digits 0-9 and the system decimal
+    // point, whatever script it was typed in ("٢٫٥" under an Arabic locale is "2٫5", and
+    // "2.5" there too). A text that is no number goes in as typed: the refusal names it.
+    static QString formulaNumber(const QString &text);
 };
 
 #endif

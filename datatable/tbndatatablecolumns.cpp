@@ -4,6 +4,7 @@
 
 #include "kvdialogseam.h"
 #include "kventerformuladlg.h"
+#include "kvutilities.h"
 #include "kvundo.h"
 #include "tbncolumntitledlg.h"
 #include "tbncolumnundo.h"
@@ -398,14 +399,14 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     KvEnterFormulaDlg dialog(nullptr);
     dialog.columnLabel()->setText(letterOf(column) + QStringLiteral(" ="));
     if (col.userType() == TbnColumnFormula) {
-        dialog.formula()->setText(col.formula);
+        dialog.setFormulaText(col.formula);
         dialog.formulaColumn()->setChecked(true);
     } else {
         dialog.formulaColumn()->setChecked(false);
     }
     if (KvDialogSeam::exec(&dialog) != QDialog::Accepted)
         return;
-    const QString f = dialog.formula()->text();
+    const QString f = dialog.formulaText();
     const bool keepComputed = dialog.formulaColumn()->isChecked();
     if (refuseUnreadFormula(column, f))
         return;
@@ -598,7 +599,8 @@ void TbnDataTable::explainNothingMade(int column, const QString &formula, const 
                           tr("Nothing was generated, so column %1 was left as it was.")
                                   .arg(letterOf(column))
                               + QStringLiteral("\n\n")
-                              + (why.isEmpty() ? tr("The formula %1 gives no value in any row.").arg(formula)
+                              + (why.isEmpty() ? tr("The formula %1 gives no value in any row.")
+                                                     .arg(leftToRightShown(formula))
                                                : why));
 }
 

@@ -2,6 +2,7 @@
 
 #include "kvformparts.h"
 #include "kvcolorbutton.h"
+#include "kvnumberfields.h"
 #include "kvoptionplane5.h"
 #include "kvpagecontrols.h"
 #include "kvstylecombos.h"
@@ -10,7 +11,6 @@
 #include "tbnnumeric.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -200,8 +200,7 @@ KvAScalesPage::KvAScalesPage(KvOptionPlane5 *options, QWidget *parent)
     page->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0, 1,
                   2);
 
-    validator = new QDoubleValidator(this);
-    validator->setRange(0.001, 10000, 4);
+    validator = new KvNumberValidator(0.001, 10000, 4, this);
     xScale->setValidator(validator);
     yScale->setValidator(validator);
 

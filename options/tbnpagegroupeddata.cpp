@@ -3,6 +3,7 @@
 #include "kvpagecontrols.h"
 #include "kvoptiontabulon3.h"
 #include "kvformparts.h"
+#include "kvnumberfields.h"
 #include "kvstylecombos.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +80,7 @@ void TbnClassControls::create(QWidget *page, QVBoxLayout *layout, const char *co
     start = new QLineEdit(page);
     start->setObjectName(QStringLiteral("start"));
     start->setMaximumWidth(50);
-    startValidator = new QDoubleValidator(-100000, 100000, 10, page);
+    startValidator = new KvNumberValidator(-100000, 100000, 10, page);
     start->setValidator(startValidator);
     startRow->addWidget(start);
     layout->addLayout(startRow);

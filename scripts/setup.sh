@@ -17,8 +17,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The locale tests run in German and French (decimal comma), Egyptian Arabic and Persian
-# (digits and decimal mark of their own): each is made where missing.
-for entry in "de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ar_EG.UTF-8 UTF-8" "fa_IR UTF-8"; do
+# (digits and decimal mark of their own) and Turkish (a dotted capital I): each is made
+# where missing.
+for entry in "de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ar_EG.UTF-8 UTF-8" "fa_IR UTF-8" "tr_TR.UTF-8 UTF-8"; do
   name=${entry%% *}                                      # as LANG names it
   listed=$(echo "$name" | sed 's/[.]UTF-8$/.utf-\\?8/')   # as locale -a lists it
   if ! locale -a 2>/dev/null | grep -qi "^${listed}$"; then

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvexactvalue.h"
+#include "kvutilities.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ const QHash<QString, int> &keywordTable()
 enum CharClass {
     ClsEnd,       // the end marker; as a collected class: nothing collected
     ClsNumber,    // digits and the decimal point
-    ClsOperator,  // + * / ^ > = < and ";" when it is not the list separator
-    ClsLetter,    // A..Z (after upper-casing) and "@"
+    ClsOperator,  // + * / ^ > = < ≥ ≤ and ";" when it is not the list separator
+    ClsLetter,    // A..Z (after upper-casing, the Turkish capital and small i as I) and "@"
     ClsWord,      // a letter after a letter or word character, and every other character
     ClsOpen,
     ClsClose,
@@ -104,6 +105,7 @@ CharClass classifyChar(QChar c, CharClass collected, const TbnFormulaSeparators 
         return ClsNumber;
     switch (u) {
     case '+': case '*': case '/': case '^': case '>': case '=': case '<': case ';':
+    case 0x2265: case 0x2264: // the signs written for ">=" and "<=" compare as ">" and "<" do
         return ClsOperator;
     case '(':
         return ClsOpen;
@@ -116,7 +118,7 @@ CharClass classifyChar(QChar c, CharClass collected, const TbnFormulaSeparators 
     }
     if (c.isSpace())
         return ClsSpace;
-    const ushort upper = c.toUpper().unicode();
+    const ushort upper = upperNameChar(c).unicode();
     if ((upper >= 'A' && upper <= 'Z') || u == '@')
         return (collected == ClsLetter || collected == ClsWord) ? ClsWord : ClsLetter;
     return ClsWord;
@@ -206,7 +208,7 @@ int separatorInNumber(const QString &text, const TbnFormulaSeparators &sep)
 
 int TabulonEvaluate::classifyToken(const QString &text)
 {
-    return keywordTable().value(text.toUpper(), TbnTokEnd);
+    return keywordTable().value(upperName(text), TbnTokEnd);
 }
 
 void TabulonEvaluate::tokenizeFormula(const QString &text)
@@ -360,6 +362,8 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
 
 QString TabulonEvaluate::unreadReason() const
 {
+    // The formula and its pieces are quoted as written, left to right, whatever digits
+    // they hold.
     if (m_unread.isEmpty())
         return QString();
     if (!m_unreadMark.isNull()) {
@@ -367,10 +371,11 @@ QString TabulonEvaluate::unreadReason() const
         written.replace(m_unreadMark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'), m_unreadMark);
         return tr("The formula %1 could not be read: the number %2 is written with the wrong decimal mark. "
                   "Write it with \"%3\" as the decimal mark: %4.")
-            .arg(formula, m_unread, QString(m_unreadMark), written);
+            .arg(leftToRightShown(formula), leftToRightShown(m_unread), QString(m_unreadMark),
+                 leftToRightShown(written));
     }
     return tr("The formula %1 could not be read: the formula language has no name \"%2\".")
-        .arg(formula, m_unread);
+        .arg(leftToRightShown(formula), leftToRightShown(m_unread));
 }
 
 void TabulonEvaluate::completeArguments()

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("comma") << "2,5" << 2.5;
         QTest::newRow("named constant counts 1") << "3a" << 3.0;
         QTest::newRow("lower-cased first") << "Pi" << kPi;
+        QTest::newRow("Turkish capital PI") << QString::fromUtf8("Pİ/2") << kPi / 2;
         QTest::newRow("minus e") << "-e" << -2.718281828459045;
         QTest::newRow("letters after slash ignored") << "2/3pi" << 2.0 / 3.0;
         QTest::newRow("unreadable numerator") << "x" << 0.0;

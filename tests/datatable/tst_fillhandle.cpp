@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("two days") << "Monday" << "Wednesday"
             << QStringList{ "Monday", "Wednesday", "Friday", "Sunday", "Tuesday" };
         QTest::newRow("short days wrap") << "Sat" << "" << QStringList{ "Sat", "Sun", "Mon" };
+        QTest::newRow("a day in Turkish capitals") << QString::fromUtf8("FRİDAY") << ""
+            << QStringList{ QString::fromUtf8("FRİDAY"), "SATURDAY", "SUNDAY" };
         QTest::newRow("backward with carry") << "Mar 2020" << "Jan 2020"
             << QStringList{ "Mar 2020", "Jan 2021", "Nov 2021", "Sep 2022" };
         QTest::newRow("the blank before the name is dropped") << "2020 Jan" << ""

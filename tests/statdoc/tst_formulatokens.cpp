@@ -55,6 +55,15 @@ private slots:
         QTest::newRow("randhypergeometric") << "RANDHYPERGEOMETRIC" << 90;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("unknown") << "FOO" << 0;
+        // Names typed on a Turkish keyboard: the dotted capital and the dotless small i
+        // are the I of the name.
+        QTest::newRow("dotted capital I") << "İNC" << 65;
+        QTest::newRow("dotless small i") << "ıNC" << 65;
+        QTest::newRow("dotless small i among small letters") << "sın" << 30;
+        QTest::newRow("dotted capitals twice") << "RANDBİNOMİAL" << 89;
+        QTest::newRow("column I dotted") << "İ" << 9;
+        QTest::newRow("column I dotless") << "ı" << 9;
+        QTest::newRow("dotted capital PI is no keyword") << "Pİ" << 0;
     }
     void classify()
     {
@@ -120,7 +129,7 @@ private slots:
         QTest::newRow("operator run") << "A*+B" << "2";
         QTest::newRow("unknown word first") << "FOO(A)+1" << "";
         QTest::newRow("unknown word later") << "A+FOO(B)" << "2 27";
-        QTest::newRow("letter and word sign") << QString("A") + QChar(0x2265) + "B" << "";
+        QTest::newRow("comparison sign after a letter") << QString("A") + QChar(0x2265) + "B" << "2 57 3";
         QTest::newRow("separator") << "ROUND(A,2)" << "77 38 2 61 1(2) 39";
         QTest::newRow("negative argument") << "ROUND(A,-2)" << "77 38 2 61 1(-2) 39";
         QTest::newRow("negated argument") << "ROUND(A,-B)" << "77 38 2 61 1(-1) 25 3 39";
@@ -142,6 +151,43 @@ private slots:
         QCOMPARE(infixText(formula), tokens);
     }
 
+    // The signs ≥ and ≤ are comparisons wherever ">" and "<" are: after a column, a number,
+    // a bracket, a name, with blanks around, before a minus; each gives the token list that
+    // ">" or "<" gives in its place, with its own code (57, 59 for 56, 58).
+    void comparisonSigns_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("tokens");
+        QTest::newRow("after a column") << "A≥2" << "2 57 1(2)";
+        QTest::newRow("blanks around") << "A ≥ 2" << "2 57 1(2)";
+        QTest::newRow("between columns") << "A≥B" << "2 57 3";
+        QTest::newRow("less, between columns") << "A≤B" << "2 59 3";
+        QTest::newRow("small letters") << "a≤b" << "2 59 3";
+        QTest::newRow("between numbers") << "2≥3" << "1(2) 57 1(3)";
+        QTest::newRow("after a decimal") << "2.5≤A" << "1(2.5) 59 2";
+        QTest::newRow("after a bracket") << "(A+1)≥B" << "38 2 27 1(1) 39 57 3";
+        QTest::newRow("before a bracket") << "A≤(B)" << "2 59 38 3 39";
+        QTest::newRow("before a negative number") << "A≥-2" << "2 57 1(-2)";
+        QTest::newRow("before a negated column") << "A≤-B" << "2 59 1(-1) 25 3";
+        QTest::newRow("after the row") << "ROW≤5" << "100 59 1(5)";
+        QTest::newRow("after pi") << "P≥A" << "51 57 2";
+        QTest::newRow("after a function") << "SIN(A)≤1" << "30 38 2 39 59 1(1)";
+        QTest::newRow("in an argument") << "ROUND(A≥B,1)" << "77 38 2 57 3 61 1(1) 39";
+        QTest::newRow("a run with = ends the list") << "A≥=B" << "2";
+    }
+    void comparisonSigns()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, tokens);
+        QCOMPARE(infixText(formula), tokens);
+        // The same place with ">" and "<" gives the same list, 56 and 58 for 57 and 59.
+        QString ascii = formula;
+        ascii.replace(QChar(0x2265), QLatin1Char('>')).replace(QChar(0x2264), QLatin1Char('<'));
+        QString asciiTokens = tokens;
+        asciiTokens.replace(QLatin1String("57"), QLatin1String("56")).replace(QLatin1String("59"), QLatin1String("58"));
+        QCOMPARE(infixText(ascii), asciiTokens);
+    }
+
     // A formula is read whole, or the reader names what it could not read: a name the
     // language does not have, or a number written with the decimal comma where the
     // decimal mark is a point. What the language reads on purpose (2A, A2, a
@@ -153,6 +199,8 @@ private slots:
         QTest::newRow("2A") << "2A" << "";
         QTest::newRow("A2") << "A2" << "";
         QTest::newRow("comparison") << "A>B" << "";
+        QTest::newRow("comparison sign after a column") << QString::fromUtf8("A≥2") << "";
+        QTest::newRow("comparison sign between columns") << QString::fromUtf8("A≤B") << "";
         QTest::newRow("operator run") << "A>=B" << "";
         QTest::newRow("arguments") << "ROUND(A,2)" << "";
         QTest::newRow("generator") << "INC(0.5,0.25,6)" << "";
