@@ -179,7 +179,9 @@ int KvStemLeafGraph::stemOf(double value) const
 {
     // Values beyond the last stem that the cap allows stand on it.
     const double j = stemPosition(value) - firstStemPosition;
-    return int(std::clamp(j, 0.0, double(std::max(0, stemCount - 1))));
+    if (!(j > 0))
+        return 0;
+    return int(std::min(j, double(std::max(0, stemCount - 1))));
 }
 
 QVector<KvStemLeafGraph::Leaf> KvStemLeafGraph::leavesOf(int columnIndex, bool sorted, bool leftBranch, int n,
