@@ -36,6 +36,9 @@ struct KvGraphExtents
     // the next slot of a category's group of bars. A count of its own, so that a class
     // width pooled in minGap never changes the slots.
     int barSeries = 0;
+    // Each stacked cumulative series pooled so far: the upper bound of its last class and
+    // its total, at which it stands in every class after that one.
+    QVector<QPair<double, double>> cumulativeTotals;
 
     // Back to the start values of a drawing: unset bounds, no bins.
     void reset();

@@ -2,10 +2,13 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "kvdrawing.h"
 #include "kvutilities.h"
@@ -26,6 +29,45 @@ bool hasColumn(TabulonData3 *document, int dataSet)
     return document->column(document->options.dataSets[dataSet].columns[0]) != nullptr;
 }
 
+// The decimal digits of a value as the table shows it, fifteen significant ones: a
+// value's stem and leaves are read from them, not from binary arithmetic, so 7E300 is
+// seven units of 1E300 (not 6.99999...) and 2.9999999999999996 from a formula reads 3.
+struct DecimalDigits
+{
+    explicit DecimalDigits(double value)
+    {
+        negative = value < 0;
+        if (value == 0 || !std::isfinite(value))
+            return;
+        const QByteArray e = QByteArray::number(std::fabs(value), 'e', 14); // d.ddd...e+XX
+        const int at = e.indexOf('e');
+        digits = e.left(1) + e.mid(2, at - 2);
+        pointAt = e.mid(at + 1).toInt() + 1;
+        while (digits.endsWith('0'))
+            digits.chop(1);
+    }
+
+    // The digit at 10^power.
+    char digitAt(int power) const
+    {
+        const int i = pointAt - 1 - power;
+        return i >= 0 && i < digits.size() ? digits.at(i) : '0';
+    }
+
+    // The whole number of 10^power in the magnitude, rounded down.
+    double wholeAbove(int power) const
+    {
+        double n = 0;
+        for (int i = 0; i < pointAt - power; ++i)
+            n = n * 10 + (digitAt(pointAt - 1 - i) - '0');
+        return n;
+    }
+
+    QByteArray digits; // without leading or trailing zeros; empty for zero
+    int pointAt = 0;   // the magnitude is 0.digits times 10^pointAt
+    bool negative = false;
+};
+
 } // namespace
 
 KvStemLeafGraph::KvStemLeafGraph() = default;
@@ -43,6 +85,8 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
     leafDigits = 1;
     secondLeafPower = 0;
     splitStems = false;
+    unitMantissa = 1;
+    unitExponent = 0;
     if (!(d > 0) && !std::isnan(d)) {
         stemUnit = 1; // all values equal: one stem
         leafPower = 0;
@@ -53,7 +97,9 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
     const int position = units.positionNotBelow(d);
     stemUnit = units.value(position);
     const int e = units.exponent(position);
-    splitStems = units.mantissa(position) == 5;
+    unitMantissa = units.mantissa(position);
+    unitExponent = e;
+    splitStems = unitMantissa == 5;
     // The leaf is the digit below a whole stem's (10^e) and the digit of a half stem's
     // (5 x 10^e). From 50 on two digits are written, the two below the stem's digit:
     // hundreds take tens and units.
@@ -67,7 +113,12 @@ void KvStemLeafGraph::chooseStemUnit(double lowest, double highest)
 QString KvStemLeafGraph::stemLabelText(double x, int power)
 {
     const QChar point = KvLocaleSeparators().decimalPoint;
-    QString t = formatNumber(x, power < 0 ? -power : 25);
+    // The shortest digits that read back as x: a stem of 7E300 is a 7 and zeros, where
+    // the double's exact binary value would begin 6999...
+    QString t = QLocale::c().toString(x, 'f', QLocale::FloatingPointShortest);
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    t.replace(QLatin1Char('.'), point);
     if (!t.contains(point))
         t += point;
     t += QString(24, QLatin1Char('0'));
@@ -83,28 +134,41 @@ QString KvStemLeafGraph::stemLabelText(double x, int power)
     return t;
 }
 
-double KvStemLeafGraph::nearUnit(double tolerance) const
-{
-    // The additions' noise is far below a unit; a unit of millionths or less must not be
-    // swallowed by a tolerance meant for units of 0.0001 and more.
-    return std::min(tolerance, stemUnit * 1e-3);
-}
-
 double KvStemLeafGraph::rounded(double x) const
 {
     return roundLeaves ? roundToDecimals(x, -leafPower) : x;
 }
 
-void KvStemLeafGraph::recordStem(double value, const QString &prefix)
+double KvStemLeafGraph::stemPosition(double value) const
+{
+    // Stems count units up from zero, and down from a "-0" stem that holds the values
+    // between minus one unit and zero: position -1 is "-0", -2 the stem of minus one unit.
+    const DecimalDigits digits(value);
+    double n = digits.wholeAbove(unitExponent);
+    if (unitMantissa != 1)
+        n = std::floor(n / unitMantissa);
+    return digits.negative ? -n - 1 : n;
+}
+
+void KvStemLeafGraph::recordStem(double position)
 {
     if (stemCount >= MaxStems)
         return;
+    // The units of the stem, toward zero for the negative stems; its value is the double
+    // nearest to that many units, read from their decimal text.
+    const double k = position >= 0 ? position : position + 1;
+    double value = 0;
+    if (k != 0 && std::isfinite(k)) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%.0fe%d", k * unitMantissa, unitExponent);
+        value = std::strtod(text, nullptr);
+    }
     stemValues[stemCount] = value;
-    stemLabels[stemCount] = prefix + stemLabelText(value, leafPower);
+    // The negative zero stem's digits are those of zero, with the minus in front.
+    stemLabels[stemCount] = (position == -1 ? QStringLiteral("-") : QString()) + stemLabelText(value, leafPower);
     QString mark;
     if (splitStems && document) {
-        const double m = std::floor((value + nearUnit(1e-8)) / stemUnit);
-        const bool odd = std::isfinite(m) && std::fabs(std::fmod(m, 2.0)) == 1.0;
+        const bool odd = std::fabs(std::fmod(k, 2.0)) == 1.0;
         mark = odd ? document->options.StemLeaf_High : document->options.StemLeaf_Low;
     }
     stemMarks[stemCount] = mark;
@@ -113,18 +177,11 @@ void KvStemLeafGraph::recordStem(double value, const QString &prefix)
 
 int KvStemLeafGraph::stemOf(double value) const
 {
-    // Stems come from repeated addition: a value equal to a stem must still land on it.
-    const double tolerance = 1e-9 * stemUnit;
-    for (int j = stemCount - 1; j >= 0; --j) {
-        const double s = stemValues[j];
-        if (s >= 0) {
-            if (value >= s - tolerance)
-                return j;
-        } else if (value > s + tolerance) {
-            return std::min(j + 1, stemCount - 1);
-        }
-    }
-    return 0;
+    // Values beyond the last stem that the cap allows stand on it.
+    const double j = stemPosition(value) - firstStemPosition;
+    if (!(j > 0))
+        return 0;
+    return int(std::min(j, double(std::max(0, stemCount - 1))));
 }
 
 QVector<KvStemLeafGraph::Leaf> KvStemLeafGraph::leavesOf(int columnIndex, bool sorted, bool leftBranch, int n,
@@ -161,10 +218,11 @@ QVector<KvStemLeafGraph::Leaf> KvStemLeafGraph::leavesOf(int columnIndex, bool s
         leaf.row = row;
         leaf.highlighted = kind == TbnCellHighlighted;
         const bool held = widths[leaf.stem] > 0;
+        const DecimalDigits decimal(value);
         if (leafDigits == 1) {
-            leaf.text = QString(digitAt(value, leafPower)) + blank;
+            leaf.text = QChar(decimal.digitAt(leafPower)) + blank;
         } else {
-            const QString digits = QString(digitAt(value, leafPower)) + digitAt(value, secondLeafPower);
+            const QString digits = QString(QChar(decimal.digitAt(leafPower))) + QChar(decimal.digitAt(secondLeafPower));
             if (leftBranch)
                 leaf.text = digits + (held ? comma : QString()) + blank;
             else
@@ -229,38 +287,17 @@ void KvStemLeafGraph::draw(QPainter *painter, QRect rect, TbnRegionMap *regionMa
     lowest = rounded(lowest);
     highest = rounded(highest);
 
-    // 6. and 7. Negative values belong to the stem toward zero. A range that ends at
-    // zero has negative values too, and they need their own "-0" stem: sharing the
-    // zero stem would write them as positive.
-    const bool straddles = lowest < 0 && highest >= 0;
-    // On the decimals of the lowest value and the unit: 0.3 / 0.1 is 3, not the
-    // 2.9999999999999996 of their doubles, whose floor would add an empty stem below.
-    const double s = tbnDecimalQuotient(0, lowest, stemUnit);
-    double F = std::floor(s);
-    if (lowest < 0 && std::fabs(F - s) > 1e-6)
-        F += 1;
-    double O = F * stemUnit;
-
-    // 8. The stems, at most MaxStems: the cap alone ends a loop whose additions no
-    // longer change a huge value.
-    const QString minus = QStringLiteral("-"); // as formatNumber writes it
-    if (straddles) {
-        while (stemCount < MaxStems) {
-            if (std::fabs(O) < nearUnit(1e-7)) {
-                O = 0; // the zero stems hold zero itself, not the rest of the additions
-                recordStem(O, minus);
-                break;
-            }
-            recordStem(O, QString());
-            O += stemUnit;
-        }
-    }
-    while (stemCount < MaxStems && O <= highest + nearUnit(1e-9)) {
-        recordStem(O, QString());
-        O += stemUnit;
-    }
-    if (!straddles && highest < 0)
-        recordStem(O, QString());
+    // 6. to 8. The stems from the lowest value's to the highest's, each once, at most
+    // MaxStems. Negative values belong to the stem toward zero; those above minus one
+    // unit have their own "-0" stem: sharing the zero stem would write them as positive.
+    if (!std::isfinite(lowest))
+        lowest = std::isfinite(highest) ? highest : 0;
+    if (!std::isfinite(highest))
+        highest = lowest;
+    firstStemPosition = stemPosition(lowest);
+    const double lastStemPosition = std::max(firstStemPosition, stemPosition(highest));
+    for (double p = firstStemPosition; p <= lastStemPosition && stemCount < MaxStems; p += 1)
+        recordStem(p);
 
     // 9. Fonts, pens and sizes.
     QFont font = scaledFont(o.StemLeaf_Font, o.drawScale);

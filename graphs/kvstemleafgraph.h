@@ -63,9 +63,10 @@ private:
     };
 
     double rounded(double x) const;
-    // An absolute tolerance for stem values, kept below a thousandth of the unit.
-    double nearUnit(double tolerance) const;
-    void recordStem(double value, const QString &prefix);
+    // The stem of a value counted in units from zero; negative values count down from
+    // -1, the "-0" stem.
+    double stemPosition(double value) const;
+    void recordStem(double position);
     int stemOf(double value) const;
     // Runs the leaf rules over one series' rows, placing each leaf after those already
     // on its stem (widths is the branch's width table).
@@ -74,6 +75,10 @@ private:
 
     bool roundLeaves = false;
     bool addSpaces = false;
+    // The unit as mantissa times a power of ten (1 or 5 times 10^e).
+    int unitMantissa = 1;
+    int unitExponent = 0;
+    double firstStemPosition = 0;
 };
 
 #endif

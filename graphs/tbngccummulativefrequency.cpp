@@ -66,8 +66,9 @@ void TbnGCCummulativeFrequency::computeExtents(int dataSet, TabulonData3 *docume
     smallestGap = gap;
 
     // Room on the left for the curve to rise from the axis, and on the right for the
-    // arrow: two gaps, or a sixteenth of the maximum when that is more.
-    if (local.xMin > gap)
+    // arrow: two gaps, or a sixteenth of the maximum when that is more. Data below zero
+    // needs the room as data far above it does: the rise starts a gap further from zero.
+    if (local.xMin > gap || local.xMin < 0)
         local.xMin = std::min(local.xMin, column->minimum - 2 * gap);
     if (o.CFPlot_ShowArrow)
         local.xMax = std::max(local.xMax, column->maximum + std::max(2 * gap, local.xMax * 0.0625));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kvgraphextents.h"
 #include "kvplane5.h"
@@ -270,6 +271,8 @@ void TbnGCDiscretableBase::stackedExtents(int dataSet, TabulonData3 *document, K
     const bool density = scale == DensityScale;
     const double s = stackScale(scale, seriesN);
     double running = 0;
+    QVector<int> own;
+    double lastUpper = -std::numeric_limits<double>::infinity();
     // The y range comes from the shared bins, where the classes of all stacked series
     // add up.
     const auto add = [&](TabulonValue bin, double frequency) {
@@ -278,7 +281,18 @@ void TbnGCDiscretableBase::stackedExtents(int dataSet, TabulonData3 *document, K
             amount = running += amount;
         categoryValues.append((bin.value + bin.upper) * 0.5);
         bin.frequency = amount;
+        const int before = extents->bins.size();
         extents->addBin(bin);
+        if (!cumulative)
+            return;
+        // A class no series before this one has: those that ended below it stand there
+        // at their totals.
+        if (extents->bins.size() > before)
+            for (const QPair<double, double> &t : qAsConst(extents->cumulativeTotals))
+                if (startsAtOrAfter(extents->bins[before], t.first))
+                    extents->bins[before].frequency += t.second;
+        own.append(extents->findBin(bin));
+        lastUpper = std::max(lastUpper, bin.upper);
     };
 
     if (hasClassIntervals(column)) {
@@ -289,7 +303,34 @@ void TbnGCDiscretableBase::stackedExtents(int dataSet, TabulonData3 *document, K
         for (const TabulonValue *bin : qAsConst(componentBins))
             add(*bin, bin->frequency);
     }
+    // A cumulative series stands at its total in the classes after its last one: its
+    // staircase, and so the stack, never falls.
+    if (cumulative && !own.isEmpty()) {
+        for (int i : binsAfter(*extents, own, lastUpper))
+            extents->bins[i].frequency += running;
+        extents->cumulativeTotals.append({ lastUpper, running });
+    }
     extents->include(local);
+}
+
+bool TbnGCDiscretableBase::startsAtOrAfter(const TabulonValue &bin, double upper)
+{
+    // Classes of different series laid out from the same width meet on the decimal grid;
+    // a billionth of a class takes in the last bit of their arithmetic.
+    return bin.value >= upper - 1e-9 * std::fabs(bin.upper - bin.value);
+}
+
+QVector<int> TbnGCDiscretableBase::binsAfter(const KvGraphExtents &extents, const QVector<int> &own, double upper)
+{
+    QVector<bool> isOwn(extents.bins.size(), false);
+    for (int i : own)
+        if (i >= 0 && i < isOwn.size())
+            isOwn[i] = true;
+    QVector<int> after;
+    for (int i = 0; i < extents.bins.size(); ++i)
+        if (!isOwn[i] && startsAtOrAfter(extents.bins[i], upper))
+            after.append(i);
+    return after;
 }
 
 void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
@@ -313,6 +354,8 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
 
     painter->save();
     double running = 0;
+    QVector<int> own;
+    double lastUpper = -std::numeric_limits<double>::infinity();
     for (const SeriesClass &c : seriesClasses(document, ds.columns[0], density, cumulative)) {
         double bottom = 0;
         double top;
@@ -325,6 +368,8 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
             bottom = currentBinCount(extents);
             top = bottom + amount;
             addToCurrentBin(amount, extents);
+            own.append(currentBin);
+            lastUpper = std::max(lastUpper, c.bin.upper);
         } else if (intervals) {
             top = c.frequency * (density ? classWidth / classWidthOf(c.bin) : 1) / d;
             if (cumulative)
@@ -336,6 +381,14 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
             top = c.frequency / d;
         }
         drawBar(painter, plane, c.bin, bottom, top, fillPass, c.highlighted ? highlight : fill, pen);
+    }
+    if (stacked && cumulative && extents && !own.isEmpty()) {
+        for (int i : binsAfter(*extents, own, lastUpper)) {
+            TabulonValue &bin = extents->bins[i];
+            const double bottom = bin.frequency;
+            bin.frequency += running;
+            drawBar(painter, plane, bin, bottom, bin.frequency, fillPass, fill, pen);
+        }
     }
     painter->restore();
 }

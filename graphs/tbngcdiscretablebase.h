@@ -105,6 +105,10 @@ protected:
     void stackedExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents, bool cumulative);
     void histogramPass(QPainter *painter, int dataSet, KvPlane5 *plane, TabulonData3 *document,
                        KvGraphExtents *extents, bool fillPass, bool stacked, bool cumulative);
+    // The shared bins that start at or after upper and are not among own: the classes
+    // after a stacked cumulative series' last one, where it stands at its total.
+    static QVector<int> binsAfter(const KvGraphExtents &extents, const QVector<int> &own, double upper);
+    static bool startsAtOrAfter(const TabulonValue &bin, double upper);
 
 public:
     // The class width of the last computeExtents: the narrowest positive width of the

@@ -688,7 +688,10 @@ void KvAxis5::fillLabelRegions(QPainter *painter, QRect *regions)
             minLabelWidth = std::max(minLabelWidth,
                                      measureScaleText(painter, QLatin1Char('-') + displayNumber(powerText(negDecadeFirst))).width());
     }
-    labelSize = labelSize.expandedTo(measureScaleText(painter, majorStepText));
+    // The step as the numbers are drawn: a step of 1E40 is written with its power of ten,
+    // not as the 41 digits that would push the axis across the page.
+    labelSize = labelSize.expandedTo(
+        measureScaleText(painter, options.ShowAsTime ? majorStepText : displayNumber(majorStepText)));
 
     const double A = double(arrowRatio) * arrowPx;
     const double sx = px(startPoint.x);
@@ -931,7 +934,9 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 if (!(d <= gridMax + std::fabs(gridMax) * 0.000001))
                     break;
                 text.add(majorStepText);
-                if (parseExactValue(text.text) == 0)
+                // The mark of zero steps reads 0: sums of steps of 1E40 keep a remainder
+                // of the doubles' rounding that would be drawn as -4.8E24.
+                if (I == 0 || parseExactValue(text.text) == 0)
                     text.text = QStringLiteral("0");
                 KvExactValue shown = text;
                 if (options.unsignedNegativeScale && d < 0)

@@ -169,6 +169,8 @@ private slots:
     void classIntervals();
     void twoStackedSeriesInBothPasses_data();
     void twoStackedSeriesInBothPasses();
+    void stackedCumulativeSeriesStayAtTheirTotals_data();
+    void stackedCumulativeSeriesStayAtTheirTotals();
     void stackedGroupedSeriesOnOneColumn();
     void emptySeries_data();
     void emptySeries();
@@ -682,6 +684,81 @@ void TestHistogram::twoStackedSeriesInBothPasses()
     draw(g, doc, again);
     compareBars(barsOf(again, g, seriesColours[1]),
                 { { 0, 10, secondBase[0], secondTops[0] }, { 10, 20, secondBase[1], secondTops[1] } });
+}
+
+void TestHistogram::stackedCumulativeSeriesStayAtTheirTotals_data()
+{
+    // Each series: class intervals as (low, high, frequency) triples, or raw values
+    // grouped in classes of width 1 when "raw". Bars: (series, low, high, bottom, top).
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<QList<QList<double>>>("series");
+    QTest::addColumn<QList<QList<double>>>("bars");
+    QTest::addColumn<double>("yMax");
+
+    // Running totals 2, 5 and 4, 5, 11: the first series has no class 20-30 and stands
+    // there at its 5, the second on it.
+    QTest::newRow("two series, the first ends sooner")
+        << false << QList<QList<double>>{ { 0, 10, 2, 10, 20, 3 }, { 0, 10, 4, 10, 20, 1, 20, 30, 6 } }
+        << QList<QList<double>>{ { 0, 0, 10, 0, 2 }, { 0, 10, 20, 0, 5 }, { 0, 20, 30, 0, 5 },
+                                 { 1, 0, 10, 2, 6 }, { 1, 10, 20, 5, 10 }, { 1, 20, 30, 5, 16 } }
+        << 16.0;
+    // Totals 1, 3 from 10-20; 2 from 0-10; 1, 5 from 20-30: the second series stands at
+    // 2 in every class after its only one, the first at 3 in 30-40; the stack reads 2, 3,
+    // 6, 10.
+    QTest::newRow("three series of different ends")
+        << false
+        << QList<QList<double>>{ { 10, 20, 1, 20, 30, 2 }, { 0, 10, 2 }, { 20, 30, 1, 30, 40, 4 } }
+        << QList<QList<double>>{ { 0, 10, 20, 0, 1 }, { 0, 20, 30, 0, 3 }, { 0, 30, 40, 0, 3 },
+                                 { 1, 0, 10, 0, 2 }, { 1, 10, 20, 1, 3 }, { 1, 20, 30, 3, 5 }, { 1, 30, 40, 3, 5 },
+                                 { 2, 20, 30, 5, 6 }, { 2, 30, 40, 5, 10 } }
+        << 10.0;
+    // Raw values, each series grouped into its own classes: 1, 2 and 1, 2, 3, 3.
+    QTest::newRow("raw values, own classes")
+        << true << QList<QList<double>>{ { 1, 2 }, { 1, 2, 3, 3 } }
+        << QList<QList<double>>{ { 0, 0.5, 1.5, 0, 1 }, { 0, 1.5, 2.5, 0, 2 }, { 0, 2.5, 3.5, 0, 2 },
+                                 { 1, 0.5, 1.5, 1, 2 }, { 1, 1.5, 2.5, 2, 4 }, { 1, 2.5, 3.5, 2, 6 } }
+        << 6.0;
+}
+
+void TestHistogram::stackedCumulativeSeriesStayAtTheirTotals()
+{
+    QFETCH(bool, raw);
+    QFETCH(QList<QList<double>>, series);
+    QFETCH(QList<QList<double>>, bars);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.Histogram_Width = 1;
+    for (int i = 0; i < series.size(); ++i) {
+        const QList<double> &d = series.at(i);
+        if (raw) {
+            setValues(doc, 2 * i, d);
+            setSeries(doc, i, TbnGraphType::stackedCumHistogram, 2 * i);
+        } else {
+            QList<Interval> classes;
+            for (int k = 0; k + 2 < d.size(); k += 3)
+                classes.append({ d[k], d[k + 1], d[k + 2] });
+            setIntervals(doc, 2 * i, classes);
+            setSeries(doc, i, TbnGraphType::stackedCumHistogram, 2 * i + 1);
+        }
+    }
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    for (int i = 0; i < series.size(); ++i) {
+        QList<QList<double>> expected;
+        for (const QList<double> &b : bars)
+            if (b[0] == i)
+                expected.append(b.mid(1));
+        // (in the order of their classes)
+        Drawing d = barsOf(dev, g, seriesColours[i]);
+        const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
+        std::sort(d.fills.begin(), d.fills.end(), byLow);
+        std::sort(d.outlines.begin(), d.outlines.end(), byLow);
+        compareBars(d, expected);
+    }
 }
 
 void TestHistogram::stackedGroupedSeriesOnOneColumn()

@@ -82,13 +82,42 @@ const DataCase dataCases[] = {
       { 950000000000, 1500000000000, 2000000000000, 2500000000000, 3000000000000 } },
     { "millionths", { 0.000012, 0.000025, 0.000041, 0.000063, 0.000087 },
       { 0.000015, 0.000029, 0.000044, 0.000061, 0.000087 } },
+    // a thousand below zero, a tenth apart
+    { "-1000.9 to -1000.1", { 1, 2, 3, 4, 5, 6, 7, 8, 9 },
+      { -1000.9, -1000.8, -1000.7, -1000.6, -1000.5, -1000.4, -1000.3, -1000.2, -1000.1 } },
+    { "-5000.4 to -5000.05", { 1, 2, 3, 4, 5, 6, 7, 8 },
+      { -5000.4, -5000.35, -5000.3, -5000.25, -5000.2, -5000.15, -5000.1, -5000.05 } },
 };
 
+// Values far beyond a billion, and their negatives: 1E20 to 8E20, ... 1E300 to 8E300.
+QList<DataCase> farCases()
+{
+    static QList<QByteArray> names;
+    QList<DataCase> cases;
+    for (int e : { 20, 25, 40, 100, 300 })
+        for (int sign : { 1, -1 }) {
+            DataCase d;
+            names.append(QStringLiteral("%1E%2").arg(sign).arg(e).toLatin1());
+            d.name = names.last().constData();
+            for (double m : { 1.0, 2.0, 3.5, 5.0, 7.0, 1.5, 4.0, 6.0, 8.0 }) {
+                d.a << sign * QStringLiteral("%1e%2").arg(d.a.size() + 1).arg(e).toDouble();
+                d.b << sign * QStringLiteral("%1e%2").arg(m).arg(e).toDouble();
+            }
+            cases.append(d);
+        }
+    return cases;
+}
+
 // A value as a teacher types it: whole numbers in full, millionths in decimals (an
-// exponent's minus would read as a class interval).
+// exponent's minus would read as a class interval), tenths as they are and numbers
+// beyond a million millions with their power of ten ("8E40").
 QString typed(double v)
 {
-    return std::fabs(v) < 1 ? QString::number(v, 'f', 6) : QString::number(v, 'f', 0);
+    if (std::fabs(v) < 1)
+        return QString::number(v, 'f', 6);
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(v, 'f', 0);
+    return QString::number(v, 'g', 15).toUpper().remove(QLatin1Char('+'));
 }
 
 void setUpPage(TabulonData3 &doc, int type, const QList<double> &a, const QList<double> &b)
@@ -175,18 +204,31 @@ struct Drawn
 Drawn textsIn(const TbnRecordingDevice &dev, int numberPoints, int namePoints)
 {
     Drawn d;
+    QStringList numberTexts;
     for (const TbnRecordedItem &t : dev.items(TbnRecordedItem::Text)) {
         if (t.text.trimmed().isEmpty())
             continue;
         if (t.font.pointSize() == numberPoints) {
-            d.numbers.append(t.mappedRect());
-            bool ok = false;
-            // (the minus is set as a dash)
-            const double v = t.text.trimmed().replace(QChar(0x2013), QLatin1Char('-')).toDouble(&ok);
-            d.values.append(ok ? v : std::nan(""));
+            // A number with its power of ten is set in pieces ("2", "E", "20") side by
+            // side on one line: they read as one number.
+            const QRectF r = t.mappedRect();
+            if (!d.numbers.isEmpty() && std::fabs(d.numbers.last().top() - r.top()) < 0.5
+                && std::fabs(d.numbers.last().right() - r.left()) < 1.5) {
+                d.numbers.last() = d.numbers.last().united(r);
+                numberTexts.last() += t.text;
+            } else {
+                d.numbers.append(r);
+                numberTexts.append(t.text);
+            }
         } else if (t.font.pointSize() == namePoints) {
             d.names.append(t.mappedRect());
         }
+    }
+    for (QString text : qAsConst(numberTexts)) {
+        bool ok = false;
+        // (the minus is set as a dash)
+        const double v = text.trimmed().replace(QChar(0x2013), QLatin1Char('-')).toDouble(&ok);
+        d.values.append(ok ? v : std::nan(""));
     }
     return d;
 }
@@ -226,7 +268,9 @@ void TestPlaneRanges::everyValueInsideThePicture_data()
     QTest::addColumn<QList<double>>("a");
     QTest::addColumn<QList<double>>("b");
     QTest::addColumn<bool>("broken");
-    for (const DataCase &d : dataCases)
+    QList<DataCase> cases(std::begin(dataCases), std::end(dataCases));
+    cases += farCases();
+    for (const DataCase &d : qAsConst(cases))
         for (const TypeCase &t : typeCases)
             for (bool broken : { true, false }) {
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2%3")
@@ -273,6 +317,10 @@ void TestPlaneRanges::everyValueInsideThePicture()
         QVERIFY2(data.contains(r.bounds.center()),
                  qPrintable(QStringLiteral("row %1 at %2, %3").arg(r.point).arg(r.bounds.center().x()).arg(r.bounds.center().y())));
     QVERIFY(within(data, page));
+    // The scale numbers take the room they are drawn in, whatever the size of the values:
+    // the data area keeps most of the page.
+    QVERIFY2(data.width() >= 0.75 * pageSize.width() && data.height() >= 0.75 * pageSize.height(),
+             qPrintable(QStringLiteral("data area %1 x %2").arg(data.width()).arg(data.height())));
 
     // Each value lies inside the data area, a larger value further right or up.
     QList<double> xs, ys;

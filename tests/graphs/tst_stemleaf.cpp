@@ -56,7 +56,7 @@ void setValues(TabulonData3 &doc, int column, const QList<double> &values)
 {
     for (int row = 0; row < values.size(); ++row)
         if (values.at(row) != none)
-            doc.columns[column].setText(row, QString::number(values.at(row), 'g', 15));
+            doc.columns[column].setText(row, QString::number(values.at(row), 'g', 15).toUpper().remove('+'));
     doc.columns[column].invalidateStatistics();
 }
 
@@ -400,6 +400,33 @@ void TestStemLeaf::stemsAndLeaves_data()
                                     << "u" << "1|2" << "25|73" << "52|73";
     QTest::newRow("second series widens the range") << QList<double>{ 23 } << QList<double>{ -8, 41 } << 12 << ""
                                                     << "-0|0|1|2|3|4" << "8|||||1" << "|||3||";
+
+    // Values far beyond a billion: each stands on the stem its leading digits give (8E40
+    // on 8, 3.5E40 on 3), every stem from the first to the last once; units of 1E40 take
+    // the two digits below the stem's as leaves.
+    for (int e : { 20, 25, 40, 100, 300 }) {
+        QList<double> far, below;
+        for (double m : { 1.0, 2.0, 3.5, 5.0, 7.0, 1.5, 4.0, 6.0, 8.0 }) {
+            far << QStringLiteral("%1e%2").arg(m).arg(e).toDouble();
+            below << -far.last();
+        }
+        QTest::newRow(qPrintable(QStringLiteral("1E%1").arg(e)))
+            << far << QList<double>() << 12 << "" << "1|2|3|4|5|6|7|8" << "00,50|00|50|00|00|00|00|00" << "";
+        QTest::newRow(qPrintable(QStringLiteral("-1E%1").arg(e)))
+            << below << QList<double>() << 12 << "" << "-8|-7|-6|-5|-4|-3|-2|-1" << "00|00|00|00|00|50|00|50,00"
+            << "";
+        if (e == 40) {
+            // Values between minus one unit and zero stand on "-0", not on "0".
+            QList<double> nearZero;
+            for (int i = 9; i >= 1; --i)
+                nearZero << -1000 - i / 10.0;
+            QTest::newRow("1E40 back to back with -1000.9 to -1000.1")
+                << far << nearZero << 12 << "" << "-0|0|1|2|3|4|5|6|7|8"
+                << "00,00,00,00,00,00,00,00,00|||||||||" << "||50,00|00|50|00|00|00|00|00";
+        }
+    }
+    QTest::newRow("all negative, within a unit of zero") << QList<double>{ -35, -5 } << QList<double>() << 12 << ""
+                                                         << "-3|-2|-1|-0" << "5|||5" << "";
 }
 
 void TestStemLeaf::stemsAndLeaves()
