@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(values.at(8), QString("Not Available")); // sample SD
     }
 
+    // The mode is the value of the largest frequency as typed: 0.5 beats 0.3 and 0.2,
+    // though none of them is a whole count.
+    void modeOfRelativeFrequencies()
+    {
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnData;
+        const char *const freqs[3] = { "0.5", "0.3", "0.2" };
+        for (int row = 0; row < 3; ++row) {
+            col.setValueFromText(row, QString::number(row + 1));
+            col.setFrequencyFromText(row, QString::fromLatin1(freqs[row]));
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.modeCount, 1);
+        QCOMPARE(col.modes[0], 1.0);
+    }
+
     void hugeWeightsDoNotOverflowTheTotal()
     {
         TabulonColumn3 col;
