@@ -18,6 +18,7 @@
 #include "tbngclinkgraph.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
@@ -426,15 +427,7 @@ void TestBoxDotLink::boxOfRelativeFrequencies()
     // stands at (2 + 3) / 2 = 2.5.
     TabulonData3 doc;
     clearPage(doc);
-    const char *const freqs[3] = { "0.125", "0.375", "0.5" };
-    TabulonColumn3 &b = doc.columns[1];
-    b.setUserType(TbnColumnFrequency);
-    for (int row = 0; row < 3; ++row) {
-        doc.columns[0].setText(row, QString::number(row + 1));
-        b.setValueFromText(row, QString::number(row + 1));
-        b.setFrequencyFromText(row, QString::fromLatin1(freqs[row]));
-    }
-    doc.fixColumnTypes();
+    TbnGraphTest::setValueFrequencies(doc, 0, { 1, 2, 3 }, { "0.125", "0.375", "0.5" });
     setSeries(doc, 0, TbnGraphType::boxWhiskerH, 1);
 
     TabulonGraphPlane g;

@@ -475,16 +475,7 @@ void TestHistogram::fractionalFrequencyScales()
     QFETCH(double, yMax);
     TabulonData3 doc;
     clearPage(doc);
-    const char *const freqs[5] = { "2", "0.5", "0", "3", "4" };
-    TabulonColumn3 &b = doc.columns[1];
-    b.setUserType(TbnColumnFrequency);
-    for (int row = 0; row < 5; ++row) {
-        doc.columns[0].setText(row, QString::number(row + 1));
-        b.setValueFromText(row, QString::number(row + 1));
-        b.setFrequencyFromText(row, QString::fromLatin1(freqs[row]));
-    }
-    doc.fixColumnTypes();
-    QCOMPARE(b.partnerType, TbnColumnData);
+    setValueFrequencies(doc, 0, { 1, 2, 3, 4, 5 }, { "2", "0.5", "0", "3", "4" });
     setSeries(doc, 0, type, 1);
     doc.options.Histogram_ShowFreq = scale;
     TabulonGraphPlane g;
