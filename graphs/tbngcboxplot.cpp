@@ -139,7 +139,7 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
         mid = column->median;
         high = column->upperQuartile;
         if (column->n > 0) {
-            const double half = 1.5 * column->iqr / std::sqrt(double(column->n));
+            const double half = 1.5 * column->iqr / std::sqrt(column->n);
             ciLow = column->median - half;
             ciHigh = column->median + half;
         }

@@ -16,7 +16,7 @@
 
 namespace {
 
-double cumulativeDivisor(int scale, int n)
+double cumulativeDivisor(int scale, double n)
 {
     double d = 1;
     if (scale == 1)

@@ -154,7 +154,7 @@ void TbnGCDiscretableBase::findNextBin(const TabulonValue &v, KvGraphExtents *ex
         findBin(v, extents);
 }
 
-double TbnGCDiscretableBase::heightDivisor(int scale, int n, double classWidth)
+double TbnGCDiscretableBase::heightDivisor(int scale, double n, double classWidth)
 {
     double d = 1;
     switch (scale) {
@@ -166,7 +166,7 @@ double TbnGCDiscretableBase::heightDivisor(int scale, int n, double classWidth)
     return d == 0 ? 1 : d;
 }
 
-double TbnGCDiscretableBase::stackScale(int scale, int n)
+double TbnGCDiscretableBase::stackScale(int scale, double n)
 {
     switch (scale) {
     case PercentageScale: return n == 0 ? 0 : 100.0 / n;

@@ -82,10 +82,10 @@ protected:
 
     // The divisor of the plain histograms' heights for a scale: 1, N / 100, N or the
     // class width, a divisor of 0 counting as 1.
-    static double heightDivisor(int scale, int n, double classWidth);
+    static double heightDivisor(int scale, double n, double classWidth);
     // The factor of the stacked histograms' heights: 1, 100 / N or 1 / N (0 when N is
     // 0); the density scale divides by each class's own width instead (1 here).
-    static double stackScale(int scale, int n);
+    static double stackScale(int scale, double n);
 
     // Empties the category list; for a series that contributes (a hidden one only when
     // hiddenCounts), computes its column's statistics and starts the local extents
@@ -114,8 +114,9 @@ public:
     // The class width of the last computeExtents: the narrowest positive width of the
     // class intervals, or the width of the grouped classes.
     double classWidth = 0;
-    // The column's n at the last computeExtents.
-    int seriesN = 0;
+    // The column's n at the last computeExtents: the sum of its frequencies, which the
+    // percentage and relative scales divide by, so that they add up to 100 and 1.
+    double seriesN = 0;
 };
 
 #endif

@@ -149,8 +149,9 @@ public:
     void computeMoments();
     void buildSortedList();
     // The value at a rank counted through the values repeated by their frequencies
-    // (0 = the smallest); Tbn_MISSING_VALUE outside 0..n.
-    double valueAtRank(int k);
+    // (0 = the smallest): the first value whose running total of frequencies passes k
+    // (k = n gives the last); Tbn_MISSING_VALUE outside 0..n.
+    double valueAtRank(double k);
     // Groups equal values (within tolerance) of the sorted copy; returns the size of
     // the table (1 also for an empty one).
     int frequencyTable(double tolerance, QList<TabulonCell> &out);
@@ -248,7 +249,7 @@ public:
     double sumOfSquares = 0;
     double lowerQuartile = 0;
     double upperQuartile = 0;
-    int n = 0;                // sum of the unmasked frequencies, as an integer
+    double n = 0;             // sum of the unmasked frequencies, as it is (2.5, 3E9)
     int modeCount = 0;        // 0, 1 or 2
     double modes[2] = {};
 
@@ -269,6 +270,11 @@ private:
     void orderFromSortedCells();
     void sortedCellsChanged();
     void rebuildRankTotals();
+    int rankedEntries();
+    double rankTotal(int i) const;
+    double rankedValue(int i) const;
+    int firstRankAbove(double total, bool orEqual);
+    double valueAtShare(double position);
     double average(double a, double b) const;
     void zeroOrderStatistics();
 
@@ -306,13 +312,14 @@ private:
     quint64 m_orderCellsVersion = 0; // the cells the sorted order and copy were made from
     int m_sortedPath = -1;
     bool m_rankTotalsReady = false;
-    bool m_rankTotalsMonotonic = true;
+    // Every counted frequency of the last moments pass is a whole number.
+    bool m_wholeFrequencies = true;
     int m_orderRowsPath = -1;     // the sort path m_orderRows last came from, a hint for the next sort
     // When the ranked entries (unmasked, valued) are the first m_rankDirect entries of
     // the order, each of frequency 1, the rank is the position and no totals are kept;
     // otherwise -1 and the running totals and their positions in the order.
     int m_rankDirect = -1;
-    QVector<int> m_rankTotals;
+    QVector<double> m_rankTotals;
     QVector<int> m_rankPositions;
     // The last frequency table, handed out again (shared, not copied) while the sorted
     // copy it came from is unchanged.

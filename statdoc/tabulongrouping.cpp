@@ -234,11 +234,12 @@ void TabulonColumn3::frequencyTableByClasses(QList<TabulonCell> classes, QList<T
 void TabulonColumn3::cumulativeFrequencies(double tolerance, QList<TabulonCell> &out)
 {
     frequencyTable(tolerance, out);
-    int total = 0;
+    // The running totals as they are: a column's cumulative frequencies end at its n.
+    double total = 0;
     for (TabulonCell &c : out) {
         if (tbnIsMissing(c.value))
             continue;
-        total = tbnTruncToInt(static_cast<double>(total) + c.frequency);
+        total += c.frequency;
         c.frequency = total;
     }
 }

@@ -139,10 +139,9 @@ void TabulonColumn3::computeMoments()
     bool negative = false;
     bool undefined = false;
     bool frequencyChanged = false;
-    // The running total of the frequencies, truncated at every step as n is, but not
-    // bounded by the int range: the mean divides by it, so that frequencies beyond that
-    // range still give a mean among the values.
-    double total = 0;
+    // Whether every counted frequency is a whole number: counts rank by the textbook
+    // rules of whole ranks, other weights by their share of the total.
+    bool wholeFrequencies = true;
     // Sums are taken about the first counted value, in whole units of the data's last
     // decimal place where every value has one: data with a large common part
     // (10000000.1, 10000000.3, ...) then keep the digits that were typed.
@@ -205,6 +204,8 @@ void TabulonColumn3::computeMoments()
                     shift = x;
                     haveShift = true;
                 }
+                if (std::floor(f) != f)
+                    wholeFrequencies = false;
                 if (x == 0) {
                     if (f > 0)
                         hasZero = true;
@@ -220,8 +221,6 @@ void TabulonColumn3::computeMoments()
                     logSum += f * std::log(std::fabs(x));
                 }
             }
-            total = std::trunc(total + f);
-            n = tbnTruncToInt(total);
             if (f > 0)
                 ++count;
         }
@@ -267,17 +266,20 @@ void TabulonColumn3::computeMoments()
         deviationAt[i] = deviation(deviationAt[i]);
         deviations.add(frequencyAt[i] * deviationAt[i]);
     }
-    const double F = weights.value();
-    // Σf·x = F·shift + Σf·(x - shift), in scaled units.
-    sum = haveShift ? (F * origin + deviations.value()) / unit : 0.0; // nothing counted: 0
+    // n is the frequencies' sum as it is (1.5 + 1 is 2.5, three thousand million is
+    // no int): every moment below divides by this one total.
+    n = weights.value();
+    if (!std::isfinite(n))
+        n = std::numeric_limits<double>::max();
+    const double N = n;
+    m_wholeFrequencies = wholeFrequencies;
+    // Σf·x = N·shift + Σf·(x - shift), in scaled units.
+    sum = haveShift ? (N * origin + deviations.value()) / unit : 0.0; // nothing counted: 0
 
-    if (n <= 0) {
+    if (!(n > 0)) {
         mean = variance = geometricMean = sampleSD = populationSD = meanAbsoluteDeviation = 0;
     } else {
-        const double N = total;
-        // The mean is Σf·x / N; N is the truncated count, so it may differ from F.
-        const double ratio = F / N;
-        const double centre = (ratio == 1.0 ? 0.0 : origin * (ratio - 1.0)) + deviations.value() / N;
+        const double centre = deviations.value() / N;
         mean = (origin + centre) / unit;
         // Second pass: the deviations from the mean. Σf·x²/N - mean² loses every digit
         // when the spread is small beside the values.
@@ -300,6 +302,10 @@ void TabulonColumn3::computeMoments()
             populationSD = std::sqrt(scaledVariance) / unit;
             sampleSD = std::sqrt(scaledVariance * N / (N - 1)) / unit;
         }
+        // The sample SD divides by n - 1: a total of 1 or less (one value, or relative
+        // frequencies) leaves it undefined, shown as not available like any such figure.
+        if (!(N > 1))
+            sampleSD = std::nan("");
         meanAbsoluteDeviation = absolute.value() / N / unit;
 
         if (hasZero)
@@ -663,10 +669,10 @@ const QVector<TabulonCell> &TabulonColumn3::sortedCells() const
 
 void TabulonColumn3::rebuildRankTotals()
 {
-    // Running totals over the ranked entries: unmasked entries that carry a number.
+    // Running totals over the ranked entries: unmasked entries that carry a number. The
+    // frequencies are added as they are, never cut to whole numbers or to the int range.
     m_rankTotals.clear();
     m_rankPositions.clear();
-    m_rankTotalsMonotonic = true;
     m_rankTotalsReady = true;
     const int unmasked = m_orderUnmasked;
     // Plain data: the ranked entries come first, each counted once.
@@ -686,48 +692,79 @@ void TabulonColumn3::rebuildRankTotals()
     m_rankDirect = -1;
     m_rankTotals.reserve(unmasked);
     m_rankPositions.reserve(unmasked);
-    int total = 0;
+    double total = 0;
     for (int i = 0; i < unmasked; ++i) {
         if (tbnIsMissing(m_orderValues[size_t(i)]))
             continue;
-        const int next = tbnTruncToInt(static_cast<double>(total) + orderFrequency(size_t(i)));
-        if (next < total)
-            m_rankTotalsMonotonic = false;
-        total = next;
+        total += orderFrequency(size_t(i)); // never negative: the moments dropped such weights
         m_rankTotals.append(total);
         m_rankPositions.append(i);
     }
 }
 
-double TabulonColumn3::valueAtRank(int k)
+int TabulonColumn3::rankedEntries()
 {
-    if (k > n || k < 0)
-        return Tbn_MISSING_VALUE;
     if (!m_rankTotalsReady)
         rebuildRankTotals();
-    if (m_rankDirect >= 0) {
-        // Running totals 1, 2, 3, ...: the first above k is at k, or the walk runs
-        // to the end.
-        if (m_rankDirect == 0)
-            return Tbn_MISSING_VALUE;
-        return m_orderValues[size_t(std::min(k, m_rankDirect - 1))];
+    return m_rankDirect >= 0 ? m_rankDirect : m_rankTotals.size();
+}
+
+double TabulonColumn3::rankTotal(int i) const
+{
+    return m_rankDirect >= 0 ? i + 1.0 : m_rankTotals.at(i);
+}
+
+double TabulonColumn3::rankedValue(int i) const
+{
+    return m_orderValues[size_t(m_rankDirect >= 0 ? i : m_rankPositions.at(i))];
+}
+
+int TabulonColumn3::firstRankAbove(double total, bool orEqual)
+{
+    // The running totals never fall: a binary search for the first one above the total
+    // (or reaching it); the number of ranked entries when none is.
+    int lo = 0;
+    int hi = rankedEntries();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const double t = rankTotal(mid);
+        if (t > total || (orEqual && t == total))
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    if (m_rankTotals.isEmpty())
+    return lo;
+}
+
+double TabulonColumn3::valueAtRank(double k)
+{
+    if (!(k <= n) || k < 0)
         return Tbn_MISSING_VALUE;
-    int index = m_rankTotals.size() - 1; // the walk ran to the end
-    if (m_rankTotalsMonotonic) {
-        const auto it = std::upper_bound(m_rankTotals.cbegin(), m_rankTotals.cend(), k);
-        if (it != m_rankTotals.cend())
-            index = int(it - m_rankTotals.cbegin());
-    } else {
-        for (int i = 0; i < m_rankTotals.size(); ++i) {
-            if (m_rankTotals.at(i) > k) {
-                index = i;
-                break;
-            }
-        }
-    }
-    return m_orderValues[size_t(m_rankPositions.at(index))];
+    const int entries = rankedEntries();
+    if (entries == 0)
+        return Tbn_MISSING_VALUE;
+    // The first entry whose running total passes k; k = n runs to the end.
+    return rankedValue(std::min(firstRankAbove(k, false), entries - 1));
+}
+
+double TabulonColumn3::valueAtShare(double position)
+{
+    // Weights that are no counts have no whole ranks: the value where the running
+    // total reaches the position, or, where it reaches it exactly at the end of one
+    // value, the mean of that value and the next (as the median of an even count is
+    // the mean of its two middle values). Sums of decimal weights carry rounding: a
+    // total within a ten-billionth part of n of the position reaches it.
+    const int entries = rankedEntries();
+    if (entries == 0 || !(n > 0))
+        return Tbn_MISSING_VALUE;
+    const double tolerance = n * 1e-10;
+    const int reaching = firstRankAbove(position - tolerance, true);
+    if (reaching >= entries)
+        return rankedValue(entries - 1);
+    const int passing = firstRankAbove(position + tolerance, false);
+    if (passing == reaching || passing >= entries)
+        return rankedValue(reaching);
+    return average(rankedValue(reaching), rankedValue(passing));
 }
 
 TabulonValue TabulonColumn3::sortedValueAt(int position) const
@@ -815,18 +852,19 @@ void TabulonColumn3::modesFromOrder()
     int groups = 0;
     double groupValue = 0;
     double groupFrequency = 0;
-    int top = 0;
+    // The largest frequency as it is: weights of 0.5, 0.3 and 0.2 have the mode of 0.5.
+    double top = 0;
     int ties = 0;
     double first = 0;
     double second = 0;
     const auto closeGroup = [&] {
         if (groups == 1) {
-            top = tbnTruncToInt(groupFrequency);
+            top = groupFrequency;
             ties = 1;
             first = groupValue;
             second = 0;
         } else if (top < groupFrequency) {
-            top = tbnTruncToInt(groupFrequency);
+            top = groupFrequency;
             ties = 1;
             first = groupValue;
             second = 0;
@@ -889,19 +927,27 @@ void TabulonColumn3::percentilesInto(QList<TabulonCell> *scratch)
         else
             prepareSortedOrder();
     }
-    if (n <= 0)
+    if (!(n > 0))
         return;
 
     const bool interpolated = tabulonCompatibility().CalcPercentile == TabulonCompatibility::Interpolated;
-    if (interpolated) {
+    if (!m_wholeFrequencies) {
+        // Weights (relative frequencies, percentages with decimals) give no whole ranks
+        // to interpolate between or to count off: each percentile is read where the
+        // running total reaches its share of n, under either convention.
+        percentiles[0] = valueAtRank(0);
+        for (int i = 1; i < 100; ++i)
+            percentiles[i] = valueAtShare(i * n / 100.0);
+        percentiles[100] = valueAtShare(n);
+    } else if (interpolated) {
         const double N = n;
         for (int i = 0; i <= 100; ++i) {
             // i·(N - 1) / 100, the product first: x never passes N - 1 by rounding.
             const double x = (i * (N - 1)) / 100.0;
             const double lo = std::floor(x);
             const double hi = std::ceil(x);
-            const double vlo = valueAtRank(tbnTruncToInt(lo));
-            const double vhi = valueAtRank(tbnTruncToInt(hi));
+            const double vlo = valueAtRank(lo);
+            const double vhi = valueAtRank(hi);
             if (tbnIsMissing(vlo) || tbnIsMissing(vhi))
                 percentiles[i] = Tbn_MISSING_VALUE;
             else
@@ -909,13 +955,12 @@ void TabulonColumn3::percentilesInto(QList<TabulonCell> *scratch)
         }
     } else {
         for (int i = 0; i <= 100; ++i) {
-            const double x = (static_cast<double>(i) * n) / 100.0;
+            const double x = (i * n) / 100.0;
             const double d = std::floor(x);
-            const int di = tbnTruncToInt(d);
             if (x - d <= 1e-7)
-                percentiles[i] = average(valueAtRank(di - 1), valueAtRank(di));
+                percentiles[i] = average(valueAtRank(d - 1), valueAtRank(d));
             else
-                percentiles[i] = valueAtRank(di);
+                percentiles[i] = valueAtRank(d);
         }
         percentiles[100] = valueAtRank(n - 1);
         percentiles[0] = valueAtRank(0);
@@ -982,11 +1027,18 @@ void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
         median = percentiles[50];
         upperQuartile = percentiles[75];
         lowerQuartile = percentiles[25];
+    } else if (!m_wholeFrequencies) {
+        // Weights have no middle value to leave out of or put into the halves: the
+        // quartiles lie where the running total reaches a quarter and three quarters.
+        median = valueAtShare(n / 2);
+        lowerQuartile = valueAtShare(n / 4);
+        upperQuartile = valueAtShare(3 * n / 4);
     } else {
-        const int h = n / 2;
-        int lowerSize;  // ranks 0 .. lowerSize - 1 form the lower half
-        int upperStart; // the upper half starts at this rank
-        if (n % 2 == 1) {
+        // Whole ranks, counted in doubles: totals beyond the int range rank as well.
+        const double h = std::floor(n / 2);
+        double lowerSize;  // ranks 0 .. lowerSize - 1 form the lower half
+        double upperStart; // the upper half starts at this rank
+        if (std::fmod(n, 2) == 1) {
             median = valueAtRank(h);
             if (method == TabulonCompatibility::ExcludeMedian) {
                 lowerSize = h;
@@ -1000,9 +1052,9 @@ void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
             lowerSize = h;
             upperStart = h;
         }
-        const int m = lowerSize / 2;
-        lowerQuartile = (lowerSize % 2 == 1) ? valueAtRank(m)
-                                             : average(valueAtRank(m - 1), valueAtRank(m));
+        const double m = std::floor(lowerSize / 2);
+        lowerQuartile = (std::fmod(lowerSize, 2) == 1) ? valueAtRank(m)
+                                                       : average(valueAtRank(m - 1), valueAtRank(m));
         upperQuartile = (2 * m == n - upperStart)
             ? average(valueAtRank(upperStart + m - 1), valueAtRank(upperStart + m))
             : valueAtRank(upperStart + m);
@@ -1011,11 +1063,16 @@ void TabulonColumn3::quartilesInto(QList<TabulonCell> *scratch)
                                                                 : upperQuartile - lowerQuartile;
 
     // Medians of the lowest and the highest third (the median-median line).
-    const int t = n / 3;
-    const int u = t / 2;
+    if (!m_wholeFrequencies) {
+        lowerThirdMedian = valueAtShare(n / 6);
+        upperThirdMedian = valueAtShare(n - n / 6);
+        return;
+    }
+    const double t = std::floor(n / 3);
+    const double u = std::floor(t / 2);
     if (t == 0) {
         lowerThirdMedian = upperThirdMedian = Tbn_MISSING_VALUE;
-    } else if (t % 2 == 1) {
+    } else if (std::fmod(t, 2) == 1) {
         lowerThirdMedian = valueAtRank(u);
         upperThirdMedian = valueAtRank(n - u - 1);
     } else {
@@ -1207,8 +1264,10 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
         sortedCellsChanged();
 
     // Order statistics from values spread evenly through each class; a class adds
-    // one value for every `step` of its frequency, at most 10000 a class.
-    const int step = n / 10000 + 1;
+    // one value for every `step` of its frequency, at most 10000 a class. A part below
+    // a step (the half of a frequency of 2.5) keeps its weight as it is and stands in
+    // the middle of its share of the class.
+    const double step = std::floor(n / 10000) + 1;
     TabulonColumn3 spread;
     spread.setEffectiveType(TbnColumnData);
     int c = 0;
@@ -1222,10 +1281,10 @@ void TabulonColumn3::groupedStatistics(QList<TabulonCell> &scratch)
         const double f = e.frequency;
         if (!(f > 0) || tbnIsMissing(u))
             continue;
-        const double classStep = std::max<double>(step, std::ceil(f / Tbn_MAX_ROWS));
+        const double classStep = std::max(step, std::ceil(f / Tbn_MAX_ROWS));
         for (double j = 0; j < f; j += classStep) {
-            const double weight = (j + classStep > f) ? tbnTruncToInt(f - j) : classStep;
-            spread.appendScratchCell(l + (u - l) / f * (j + 0.5), weight);
+            const double weight = (j + classStep > f) ? f - j : classStep;
+            spread.appendScratchCell(l + (u - l) / f * (j + std::min(0.5, weight / 2)), weight);
         }
     }
     spread.computeStatistics(scratch);

@@ -75,7 +75,7 @@ QStringList TabulonColumn3::statisticValues(int variant)
     values << QString();
     // A column with nothing counted has no statistics: its texts stay empty, since a
     // teacher reads "Mean 0" as a result.
-    if (n <= 0) {
+    if (!(n > 0)) {
         // The same rows as below: the summaries keep the leading blank and the column's
         // name; the full list starts with n.
         const int rows = statisticLabels(variant).size();
@@ -116,7 +116,8 @@ QStringList TabulonColumn3::statisticValues(int variant)
     }
     const QString geometric = f8(geometricMean);
 
-    values << formatNumber(n, -1) << QString() << moment(mean) << f8(median) << f8(minimum)
+    // n is the frequencies' sum as it is (2.5 for 1.5 and 1), written as every figure.
+    values << f8(n) << QString() << moment(mean) << f8(median) << f8(minimum)
            << f8(maximum) << f8(range) << moment(populationSD) << moment(sampleSD) << f8(iqr)
            << QString() << modeText << geometric << moment(variance) << f8(upperQuartile)
            << f8(lowerQuartile) << moment(meanAbsoluteDeviation) << moment(sum) << moment(sumOfSquares)

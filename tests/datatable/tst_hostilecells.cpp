@@ -157,16 +157,16 @@ void TestHostileCells::statistics_data()
     // An infinite frequency ("1/0" reads as infinity) weighs nothing either.
     QTest::newRow("infinite frequency")
         << B << "A:0=3;A:1=5;B:0=1/0;B:1=2" << B << "2" << "5" << "5" << "5" << "5" << "10";
-    // Fractional frequencies: n adds 2.5 twice, truncating each time: 2, then 4; the
-    // sum 10·2.5 + 20·2.5 = 75 over n 4 gives the mean 18.75.
+    // Fractional frequencies: n is 2.5 + 2.5 = 5, and the sum 10·2.5 + 20·2.5 = 75 over
+    // it gives the mean 15; half the total is reached exactly at the end of the 10s, so
+    // the median is (10 + 20) / 2 = 15.
     QTest::newRow("fractional frequencies")
-        << B << "A:0=10;A:1=20;B:0=2.5;B:1=2.5" << B << "4" << "18.75" << "15" << "10" << "20" << "75";
-    // A frequency of 1E20 beside 10 and 1 beside 20: the mean is
-    // (10·1E20 + 20) / (1E20 + 1), 10 to far more digits than are shown; the sum
-    // 1E21 + 20 is 1E21 in a double (its spacing there is 131072); the count stops at
-    // the largest int.
+        << B << "A:0=10;A:1=20;B:0=2.5;B:1=2.5" << B << "5" << "15" << "15" << "10" << "20" << "75";
+    // A frequency of 1E20 beside 10 and 1 beside 20: n is 1E20 + 1, which is 1E20 in a
+    // double; the mean is (10·1E20 + 20) / (1E20 + 1), 10 to far more digits than are
+    // shown; the sum 1E21 + 20 is 1E21 in a double (its spacing there is 131072).
     QTest::newRow("huge frequency")
-        << B << "A:0=10;A:1=20;B:0=1E20;B:1=1" << B << "2147483647" << "10" << "10" << "10" << "20"
+        << B << "A:0=10;A:1=20;B:0=1E20;B:1=1" << B << "100000000000000000000" << "10" << "10" << "10" << "20"
         << "1000000000000000000000";
 
     // Grouped data: class 0-10 twice and 10-20 three times: midpoints 5 and 15, n 5,

@@ -43,6 +43,24 @@ inline void setIntervals(TabulonData3 &doc, int group, const QList<Interval> &cl
     freq.invalidateStatistics();
 }
 
+// Values in column and their frequencies, typed as texts ("2.5", "0.125"), in the
+// frequency column after it, as the data table leaves a data column with its counts.
+inline void setValueFrequencies(TabulonData3 &doc, int column, const QList<double> &values,
+                                const QStringList &frequencies)
+{
+    TabulonColumn3 &freq = doc.columns[column + 1];
+    freq.setUserType(TbnColumnFrequency);
+    for (int row = 0; row < values.size(); ++row) {
+        const QString value = QString::number(values.at(row));
+        doc.columns[column].setText(row, value);
+        freq.setValueFromText(row, value);
+        freq.setFrequencyFromText(row, frequencies.value(row));
+    }
+    doc.fixColumnTypes();
+    QCOMPARE(freq.partnerType, TbnColumnData);
+    freq.invalidateStatistics();
+}
+
 inline bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));

@@ -18,6 +18,7 @@
 #include "tbngclinkgraph.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
+#include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
 #include "tbnuimanager.h"
 
@@ -238,6 +239,7 @@ private slots:
     void outlierClassification_data();
     void outlierClassification();
     void boxCapsCentreLineAndInterval();
+    void boxOfRelativeFrequencies();
     void meanAndSDBoxWithWhiskersInside();
     void damagedStatisticTypeDrawsQuartiles();
     void emptyAndMaskedColumnWithInterval();
@@ -415,6 +417,29 @@ void TestBoxDotLink::boxCapsCentreLineAndInterval()
         QCOMPARE(l.width, interval ? 4.0 : 2.0);
     }
     QVERIFY2(intervals == 1, qPrintable(describe(lines)));
+}
+
+void TestBoxDotLink::boxOfRelativeFrequencies()
+{
+    // 1, 2, 3 in A with the relative frequencies 0.125, 0.375 and 0.5 in B: the running
+    // shares 0.125, 0.5, 1 reach a quarter among the 2s, three quarters among the 3s and
+    // a half exactly at the end of the 2s: the box runs from 2 to 3, the median line
+    // stands at (2 + 3) / 2 = 2.5.
+    TabulonData3 doc;
+    clearPage(doc);
+    TbnGraphTest::setValueFrequencies(doc, 0, { 1, 2, 3 }, { "0.125", "0.375", "0.5" });
+    setSeries(doc, 0, TbnGraphType::boxWhiskerH, 1);
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    TbnRegionMap map;
+    draw(g, doc, dev, map);
+    const QPolygonF box = boxOf(dev);
+    QCOMPARE(box.size(), 4);
+    QVERIFY(near(toData(g, box[0]).x, 2, 1e-3));
+    QVERIFY(near(toData(g, box[2]).x, 3, 1e-3));
+    const QVector<DataLine> lines = linesOf(dev, g, seriesColour);
+    QVERIFY2(hasLine(lines, { 2.5, 0.1 }, { 2.5, 0.9 }), qPrintable(describe(lines)));
 }
 
 void TestBoxDotLink::meanAndSDBoxWithWhiskersInside()

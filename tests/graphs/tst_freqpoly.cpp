@@ -196,6 +196,8 @@ private slots:
 
     void ogiveExtentsAndCurve_data();
     void ogiveExtentsAndCurve();
+    void ogiveOfFractionalFrequencies_data();
+    void ogiveOfFractionalFrequencies();
     void ogiveClassIntervals_data();
     void ogiveClassIntervals();
     void ogiveMarkers();
@@ -315,6 +317,9 @@ void TestFreqPoly::frequencyScales_data()
     const QList<Interval> tenEach{ { 0, 10, 2 }, { 10, 20, 5 }, { 20, 30, 3 } };
     QTest::newRow("percentage") << 1 << tenEach << Points{ { 5, 20 }, { 15, 50 }, { 25, 30 } } << 50.0;
     QTest::newRow("relative") << 2 << tenEach << Points{ { 5, 0.2 }, { 15, 0.5 }, { 25, 0.3 } } << 0.5;
+    // Frequencies 1.5 and 1 make 2.5: shares 1.5/2.5 = 60 % and 40 %.
+    QTest::newRow("percentage of fractional frequencies")
+        << 1 << QList<Interval>{ { 0, 10, 1.5 }, { 10, 20, 1 } } << Points{ { 5, 60 }, { 15, 40 } } << 60.0;
     // Widths 10 and 20 holding 10 each: densities 1 and 0.5.
     QTest::newRow("density, unequal widths")
         << 3 << QList<Interval>{ { 0, 10, 10 }, { 10, 30, 10 } } << Points{ { 5, 1 }, { 20, 0.5 } } << 1.0;
@@ -637,6 +642,39 @@ static QList<Points> segmentsOf(const TbnRecordingDevice &dev, const TabulonGrap
             && item.mappedLine().length() > 30)
             out << toData(g, QPolygonF(QVector<QPointF>{ item.mappedLine().p1(), item.mappedLine().p2() }));
     return out;
+}
+
+void TestFreqPoly::ogiveOfFractionalFrequencies_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<Points>("curve");
+    // Classes 0-10 and 10-20 with 1.5 and 1: running totals 1.5 and 2.5, that is 60 % and
+    // 100 % of the total; the curve ends at the total, the top of the plane.
+    QTest::newRow("count") << 0 << Points{ { 0, 0 }, { 10, 1.5 }, { 20, 2.5 } };
+    QTest::newRow("percentage") << 1 << Points{ { 0, 0 }, { 10, 60 }, { 20, 100 } };
+    QTest::newRow("relative") << 2 << Points{ { 0, 0 }, { 10, 0.6 }, { 20, 1 } };
+}
+
+void TestFreqPoly::ogiveOfFractionalFrequencies()
+{
+    QFETCH(int, scale);
+    QFETCH(Points, curve);
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.CFPlot_ShowArrow = false;
+    doc.options.CFPlot_ShowFreq = scale;
+    setIntervals(doc, 0, { { 0, 10, 1.5 }, { 10, 20, 1 } });
+    setSeries(doc, 0, TbnGraphType::cumFrequency, 1);
+
+    TbnGCCummulativeFrequency c;
+    KvGraphExtents e;
+    c.computeExtents(0, &doc, &e);
+    QVERIFY(near(e.yMax, curve.last().y()));
+
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    COMPARE_POINTS(linesOf(dev, g, seriesColours[0]).value(0), curve);
 }
 
 void TestFreqPoly::ogiveClassIntervals_data()

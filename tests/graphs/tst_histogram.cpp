@@ -159,6 +159,8 @@ private slots:
     void valuesOnDecimalBounds_data();
     void valuesOnDecimalBounds();
     void frequencyColumnOfDataColumn();
+    void fractionalFrequencyScales_data();
+    void fractionalFrequencyScales();
     void frequencyColumnWidthFromUnmaskedRows_data();
     void frequencyColumnWidthFromUnmaskedRows();
     void frequencyScales_data();
@@ -448,6 +450,48 @@ void TestHistogram::frequencyColumnOfDataColumn()
     QCOMPARE(g.extents.yMax, 4.0);
     compareBars(barsOf(dev, g, seriesColours[0]),
                 { { 0.5, 1.5, 0, 2 }, { 2.5, 3.5, 0, 3 }, { 3.5, 4.5, 0, 1 }, { 4.5, 5.5, 0, 4 } });
+}
+
+void TestHistogram::fractionalFrequencyScales_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QList<double>>("tops"); // classes 0.5-1.5 .. 4.5-5.5 (a plain one only when not empty)
+    QTest::addColumn<double>("yMax");
+    // Values 1 .. 5 weighing 2, 0.5, 0, 3 and 4: the total is 9.5, and every share is
+    // taken of it, so that percentages add up to 100 and a cumulative graph ends there.
+    const int plain = TbnGraphType::histogram, cumulative = TbnGraphType::cumHistogram;
+    QTest::newRow("percentage") << plain << 1 << QList<double>{ 200 / 9.5, 50 / 9.5, 300 / 9.5, 400 / 9.5 }
+                                << 400 / 9.5;
+    QTest::newRow("relative") << plain << 2 << QList<double>{ 2 / 9.5, 0.5 / 9.5, 3 / 9.5, 4 / 9.5 } << 4 / 9.5;
+    QTest::newRow("cumulative count") << cumulative << 0 << QList<double>{ 2, 2.5, 2.5, 5.5, 9.5 } << 9.5;
+    QTest::newRow("cumulative percentage")
+        << cumulative << 1 << QList<double>{ 200 / 9.5, 250 / 9.5, 250 / 9.5, 550 / 9.5, 100 } << 100.0;
+}
+
+void TestHistogram::fractionalFrequencyScales()
+{
+    QFETCH(int, type);
+    QFETCH(int, scale);
+    QFETCH(QList<double>, tops);
+    QFETCH(double, yMax);
+    TabulonData3 doc;
+    clearPage(doc);
+    setValueFrequencies(doc, 0, { 1, 2, 3, 4, 5 }, { "2", "0.5", "0", "3", "4" });
+    setSeries(doc, 0, type, 1);
+    doc.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, doc, dev);
+
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    const double lows[4] = { 0.5, 1.5, 3.5, 4.5 }; // the plain kinds leave out the empty class
+    QList<QList<double>> expected;
+    for (int i = 0; i < tops.size(); ++i) {
+        const double low = tops.size() == 5 ? 0.5 + i : lows[i];
+        expected.append({ low, low + 1, 0, tops[i] });
+    }
+    compareBars(barsOf(dev, g, seriesColours[0]), expected);
 }
 
 void TestHistogram::frequencyColumnWidthFromUnmaskedRows_data()

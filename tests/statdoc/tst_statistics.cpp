@@ -285,7 +285,9 @@ private slots:
         QCOMPARE(col.maximum, 3.0);
     }
 
-    void fractionalWeightsTruncateTheTotal()
+    // Two halves of one value weigh one value: n 1 and the mean that value, not the
+    // n 0 and mean 0 of a total cut to whole numbers at every step.
+    void fractionalWeightsAddUpToTheTotal()
     {
         TabulonColumn3 col;
         TabulonCell half;
@@ -297,10 +299,34 @@ private slots:
         QList<TabulonCell> scratch;
         col.computeStatistics(scratch);
         QCOMPARE(col.count, 2);
-        QCOMPARE(col.n, 0);
-        QCOMPARE(col.mean, 0.0);
+        QCOMPARE(col.n, 1.0);
+        QCOMPARE(col.mean, 4.0);
         QCOMPARE(col.variance, 0.0);
-        QCOMPARE(col.sampleSD, 0.0);
+        QCOMPARE(col.populationSD, 0.0);
+        QVERIFY(std::isnan(col.sampleSD)); // n - 1 = 0
+        QCOMPARE(col.median, 4.0);
+        const QStringList values = col.statisticValues(0);
+        QCOMPARE(values.at(0), QString("1"));
+        QCOMPARE(values.at(2), QString("4"));
+        QCOMPARE(values.at(8), QString("Not Available")); // sample SD
+    }
+
+    // The mode is the value of the largest frequency as typed: 0.5 beats 0.3 and 0.2,
+    // though none of them is a whole count.
+    void modeOfRelativeFrequencies()
+    {
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnData;
+        const char *const freqs[3] = { "0.5", "0.3", "0.2" };
+        for (int row = 0; row < 3; ++row) {
+            col.setValueFromText(row, QString::number(row + 1));
+            col.setFrequencyFromText(row, QString::fromLatin1(freqs[row]));
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.modeCount, 1);
+        QCOMPARE(col.modes[0], 1.0);
     }
 
     void hugeWeightsDoNotOverflowTheTotal()
@@ -315,8 +341,176 @@ private slots:
         }
         QList<TabulonCell> scratch;
         col.computeStatistics(scratch); // the sanitizer build fails on an int overflow
-        QCOMPARE(col.n, INT_MAX);
-        QVERIFY(col.median >= 1 && col.median <= 3);
+        QCOMPARE(col.n, 3e12);
+        QCOMPARE(col.median, 2.0); // ranks 1e12 .. 2e12 - 1 hold the 2s
+        QCOMPARE(col.upperQuartile, 3.0);
+    }
+
+    // Frequencies as a teacher types them beside values 1, 2, 3. Every row but the
+    // counts and the single values weighs them 1 : 3 : 4, so that (with w the shares
+    // 1/8, 3/8, 4/8):
+    //   mean       = 1/8 + 6/8 + 12/8                 = 19/8 = 2.375
+    //   variance   = (1 + 12 + 36)/8 - (19/8)^2       = 392/64 - 361/64 = 31/64 = 0.484375
+    //   mean |dev| = (1.375 + 3*0.375 + 4*0.625)/8    = 5/8
+    //   geometric  = 2^(3/8) * 3^(4/8)
+    //   running shares 1/8, 4/8, 1: the median is reached exactly at the end of the
+    //   2s, (2 + 3)/2 = 2.5; a quarter and 40 % fall among the 2s, three quarters and
+    //   70 % among the 3s.
+    // The sample SD is sqrt(variance * n / (n - 1)); n 1 or less has none (NaN).
+    void weightedFrequencies_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("frequencies");
+        QTest::addColumn<int>("maskedRow");
+        QTest::addColumn<double>("n");
+        QTest::addColumn<QString>("nText");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("variance");
+        QTest::addColumn<double>("sampleSD");
+        QTest::addColumn<double>("meanAbsDev");
+        QTest::addColumn<double>("geometric");
+        QTest::addColumn<QList<double>>("order"); // median, Q1, Q3, D4, D7
+
+        const QList<double> v{ 1, 2, 3 };
+        const double m = 2.375, var = 0.484375, gm = std::pow(2, 0.375) * std::sqrt(3.0);
+        const QList<double> order{ 2.5, 2, 3, 2, 3 };
+        const double none = std::nan("");
+        // Counts 2, 3, 5 (n 10): mean (2 + 6 + 15)/10 = 2.3, variance (2 + 12 + 45)/10 - 2.3^2
+        // = 5.9 - 5.29 = 0.61, |dev| (2*1.3 + 3*0.3 + 5*0.7)/10 = 0.7; ranks 0-1 are 1s,
+        // 2-4 2s, 5-9 3s: median (V4 + V5)/2 = 2.5, Q1 = V2 = 2, Q3 = V7 = 3, D4 at rank
+        // 3.6 is 2, D7 at rank 6.3 is 3.
+        QTest::newRow("whole numbers") << v << QStringList{ "2", "3", "5" } << -1 << 10.0 << "10" << 2.3 << 0.61
+                                       << std::sqrt(0.61 * 10 / 9) << 0.7
+                                       << std::pow(2, 0.3) * std::sqrt(3.0) << order;
+        QTest::newRow("halves") << v << QStringList{ "0.5", "1.5", "2" } << -1 << 4.0 << "4" << m << var
+                                << std::sqrt(var * 4 / 3) << 0.625 << gm << order;
+        QTest::newRow("relative frequencies") << v << QStringList{ "0.125", "0.375", "0.5" } << -1 << 1.0 << "1"
+                                              << m << var << none << 0.625 << gm << order;
+        QTest::newRow("percentages with decimals") << v << QStringList{ "12.5", "37.5", "50" } << -1 << 100.0
+                                                   << "100" << m << var << std::sqrt(var * 100 / 99) << 0.625 << gm
+                                                   << order;
+        // A masked row of 10 weighing 5 stays out of everything.
+        QTest::newRow("masked row") << QList<double>{ 1, 2, 10, 3 } << QStringList{ "0.5", "1.5", "5", "2" } << 2
+                                    << 4.0 << "4" << m << var << std::sqrt(var * 4 / 3) << 0.625 << gm << order;
+        QTest::newRow("one frequency of 0.5") << QList<double>{ 7 } << QStringList{ "0.5" } << -1 << 0.5 << "0.5"
+                                              << 7.0 << 0.0 << none << 0.0 << 7.0
+                                              << QList<double>{ 7, 7, 7, 7, 7 };
+        // 3000000000 values: ranks 0 .. 999999999 are 1s, up to 1999999999 2s, then 3s.
+        // Mean 2, variance (1 + 4 + 9)/3 - 4 = 2/3; median (V1499999999 + V1500000000)/2
+        // = 2, Q1 = (V749999999 + V750000000)/2 = 1, Q3 = (V2249999999 + V2250000000)/2
+        // = 3; D4 at rank 0.4 * 2999999999 = 1199999999.6 is 2, D7 at 2099999999.3 is 3.
+        QTest::newRow("total past two thousand million")
+            << v << QStringList{ "1000000000", "1000000000", "1000000000" } << -1 << 3e9 << "3000000000" << 2.0
+            << 2.0 / 3 << std::sqrt(2.0 / 3 * 3e9 / (3e9 - 1)) << 2.0 / 3 << std::cbrt(6.0)
+            << QList<double>{ 2, 1, 3, 2, 3 };
+    }
+    void weightedFrequencies()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, frequencies);
+        QFETCH(int, maskedRow);
+        QFETCH(double, n);
+        QFETCH(QString, nText);
+        QFETCH(double, mean);
+        QFETCH(double, variance);
+        QFETCH(double, sampleSD);
+        QFETCH(double, meanAbsDev);
+        QFETCH(double, geometric);
+        QFETCH(QList<double>, order);
+        const Conventions factory(0, 0);
+
+        // A frequency column beside its data column, as the page keeps it.
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnData;
+        for (int row = 0; row < values.size(); ++row) {
+            col.setValueFromText(row, QString::number(values.at(row)));
+            col.setFrequencyFromText(row, frequencies.at(row));
+        }
+        if (maskedRow >= 0)
+            col.setKind(maskedRow, TbnCellMasked);
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+
+        const auto close = [](double actual, double expected) {
+            return std::fabs(actual - expected) <= 1e-12 * std::max(1.0, std::fabs(expected));
+        };
+        QCOMPARE(col.n, n);
+        QVERIFY2(close(col.mean, mean), qPrintable(QString::number(col.mean, 'g', 17)));
+        QVERIFY2(close(col.variance, variance), qPrintable(QString::number(col.variance, 'g', 17)));
+        QVERIFY(close(col.populationSD, std::sqrt(variance)));
+        if (std::isnan(sampleSD))
+            QVERIFY2(std::isnan(col.sampleSD), qPrintable(QString::number(col.sampleSD)));
+        else
+            QVERIFY2(close(col.sampleSD, sampleSD), qPrintable(QString::number(col.sampleSD, 'g', 17)));
+        QVERIFY2(close(col.meanAbsoluteDeviation, meanAbsDev),
+                 qPrintable(QString::number(col.meanAbsoluteDeviation, 'g', 17)));
+        QVERIFY2(close(col.geometricMean, geometric), qPrintable(QString::number(col.geometricMean, 'g', 17)));
+        // the sums agree with n: mean = sum / n and variance = sum of squares / n - mean^2
+        QVERIFY(close(col.sum, mean * n));
+        QVERIFY(close(col.sumOfSquares, (variance + mean * mean) * n));
+        const double got[5] = { col.median, col.lowerQuartile, col.upperQuartile, col.percentiles[40],
+                                col.percentiles[70] };
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(got[i] == order.at(i), qPrintable(QString("figure %1: %2").arg(i).arg(got[i], 0, 'g', 17)));
+        QCOMPARE(col.iqr, order.at(2) - order.at(1));
+
+        const QStringList shown = col.statisticValues(0);
+        QCOMPARE(shown.at(0), nText);
+        QCOMPARE(shown.at(8), std::isnan(sampleSD) ? QString("Not Available") : formatNumber(sampleSD, 8));
+    }
+
+    // The classes' midpoints weighted by fractional frequencies. 0-10 and 10-20 with 1.5
+    // and 1: n 2.5, sum 1.5*5 + 15 = 22.5, squares 1.5*25 + 225 = 262.5, mean 22.5/2.5 = 9,
+    // variance 262.5/2.5 - 81 = 24; the median lies where the running total reaches
+    // 1.25, a 1.25/1.5 share into the first class: 25/3. Classes 30-40, 10-20, 20-30,
+    // 50-60 with 12, 0, -3 (no weight) and 2.5: n 14.5, sum 420 + 137.5 = 557.5,
+    // squares 12*1225 + 2.5*3025 = 22262.5, variance (22262.5*14.5 - 557.5^2)/14.5^2 =
+    // 12000/210.25.
+    void groupedFractionalFrequencies_data()
+    {
+        QTest::addColumn<QStringList>("classes");
+        QTest::addColumn<QStringList>("frequencies");
+        QTest::addColumn<double>("n");
+        QTest::addColumn<QString>("nText");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("variance");
+        QTest::addColumn<double>("median"); // NaN: not checked
+        QTest::newRow("halves") << QStringList{ "0-10", "10-20" } << QStringList{ "1.5", "1" } << 2.5 << "2.5"
+                                << 9.0 << 24.0 << 25.0 / 3;
+        QTest::newRow("classes out of order")
+            << QStringList{ "30-40", "10-20", "20-30", "50-60" } << QStringList{ "12", "0", "-3", "2.5" } << 14.5
+            << "14.5" << 557.5 / 14.5 << 12000 / 210.25 << std::nan("");
+    }
+    void groupedFractionalFrequencies()
+    {
+        QFETCH(QStringList, classes);
+        QFETCH(QStringList, frequencies);
+        QFETCH(double, n);
+        QFETCH(QString, nText);
+        QFETCH(double, mean);
+        QFETCH(double, variance);
+        QFETCH(double, median);
+        TabulonColumn3 col;
+        col.setUserType(TbnColumnFrequency);
+        col.partnerType = TbnColumnGroup;
+        for (int row = 0; row < classes.size(); ++row) {
+            col.setValueFromText(row, classes.at(row));
+            col.setFrequencyFromText(row, frequencies.at(row));
+        }
+        QList<TabulonCell> scratch;
+        col.computeStatistics(scratch);
+        QCOMPARE(col.n, n);
+        QVERIFY(qFuzzyCompare(col.mean, mean));
+        QVERIFY2(qFuzzyCompare(col.variance, variance), qPrintable(QString::number(col.variance, 'g', 17)));
+        QVERIFY(qFuzzyCompare(col.populationSD, std::sqrt(variance)));
+        QVERIFY(qFuzzyCompare(col.sampleSD, std::sqrt(variance * n / (n - 1))));
+        if (!std::isnan(median))
+            QVERIFY2(qFuzzyCompare(col.median, median), qPrintable(QString::number(col.median, 'g', 17)));
+        const QStringList shown = col.statisticValues(0);
+        QCOMPARE(shown.at(0), nText);
+        QCOMPARE(shown.at(2), formatNumber(mean, 8));
+        QCOMPARE(shown.at(13), formatNumber(variance, 8));
     }
 
     void maskedCellsStayOut()
