@@ -178,6 +178,9 @@ void KvGraphicCollection::fitPageToView(KvGraphicBase *page)
     if (viewWidget && viewWidget->isAncestorOf(page))
         return;
     page->resize(shownPageSize);
+    // A hidden page hears of its new size only when it is shown, perhaps in a pane shut
+    // by then: the size is kept as the one it was left at now.
+    page->keepShownSize();
 }
 
 void KvGraphicCollection::setPixelSize(double hundredthsOfMm)

@@ -1389,7 +1389,7 @@ void TestPanes::picturesKeepTheShapeLastShown_data()
     QTest::newRow("printed narrow, edge back, shut from the side")
         << QStringList{"data narrow", "print", "data usual", "data shut"};
     QTest::newRow("flat, shut, another page, opened again")
-        << QStringList{"stats lowest", "stats shut", "page 2", "stats usual"};
+        << QStringList{"stats lowest", "stats shut", "page 2", "print", "stats usual"};
     QTest::newRow("shut from the usual height") << QStringList{"stats shut"};
     QTest::newRow("shut right after a print") << QStringList{"print", "stats shut"};
 }
@@ -1432,6 +1432,7 @@ void TestPanes::picturesKeepTheShapeLastShown()
     const int usualHeight = right->graphPane()->height();
     const int usualWidth = right->width();
     const QSize shape = one.current()->size();
+    QSize letGo = shape; // where the pane's edges were last let go with room
 
     int n = 0;
     const auto exported = [&](const QString &format) {
@@ -1460,9 +1461,13 @@ void TestPanes::picturesKeepTheShapeLastShown()
     for (const QString &step : steps) {
         TabulonWidget *page = one.current();
         if (step == QLatin1String("print")) {
-            // A print while the pane is shown is in the shape on screen.
-            QVERIFY(KvGraphicBase::hasRoom(page->size()));
-            QVERIFY(printedInShape(printedRect(page), page->size()));
+            // A print is in the shape on screen, or while the pane is shut in the shape
+            // the pane was last let go at with room.
+            const QRect printed = printedRect(page);
+            QVERIFY2(printedInShape(printed, letGo),
+                     qPrintable(QStringLiteral("printed %1 x %2, let go at %3 x %4")
+                                    .arg(printed.width()).arg(printed.height())
+                                    .arg(letGo.width()).arg(letGo.height())));
             continue;
         }
         if (step == QLatin1String("page 2")) {
@@ -1481,12 +1486,14 @@ void TestPanes::picturesKeepTheShapeLastShown()
                 dragEdge(splitter, EdgeTo::Extent, usualWidth - shape.width() / 2);
             QVERIFY(KvGraphicBase::hasRoom(page->size()));
             QVERIFY(stats ? page->height() < shape.height() : page->width() < shape.width());
+            letGo = page->size();
         } else if (words.at(1) == QLatin1String("shut")) {
             dragEdge(splitter, EdgeTo::Shut);
             QTRY_VERIFY(!KvGraphicBase::hasRoom(page->size()));
         } else {
             dragEdge(splitter, EdgeTo::Extent, stats ? usualHeight : usualWidth);
             QTRY_COMPARE(page->size(), shape);
+            letGo = shape;
         }
     }
 
