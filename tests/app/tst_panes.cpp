@@ -365,14 +365,18 @@ QRect printedRect(KvGraphicBase *page)
     return covered;
 }
 
-// Whether a print covers what a page of the given shape fills on that sheet: as large as
-// the sheet allows, to a few dots (the outline of the page's white ground is as wide as
-// the scale of a print makes it).
-bool printedInShape(const QRect &printed, const QSize &shape)
+// Why a print of the page does not cover what a page of the given shape fills on that
+// sheet, as large as the sheet allows, to a few dots (the outline of the page's white
+// ground is as wide as the scale of a print makes it); empty when it does.
+QString printNotInShape(KvGraphicBase *page, const QSize &shape)
 {
+    const QRect printed = printedRect(page);
     const double s = std::min(600.0 / shape.width(), 800.0 / shape.height());
-    return std::abs(printed.width() - shape.width() * s) <= 8.0
-        && std::abs(printed.height() - shape.height() * s) <= 8.0;
+    if (std::abs(printed.width() - shape.width() * s) <= 8.0
+        && std::abs(printed.height() - shape.height() * s) <= 8.0)
+        return QString();
+    return QStringLiteral("printed %1 x %2 for a page of %3 x %4")
+        .arg(printed.width()).arg(printed.height()).arg(shape.width()).arg(shape.height());
 }
 
 } // namespace
@@ -1415,6 +1419,14 @@ void TestPanes::picturesKeepTheShapeLastShown()
     // A window as large as the screen of the tests; each page keeps it as its window's size.
     one.w.resize(800, 600);
     QTRY_COMPARE(one.w.size(), QSize(800, 600));
+    TbnMainWidget *panes = one.w.panes();
+    TbnRightHandPane *right = panes->rightHandPane();
+    QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
+    // The statistics dragged out of the way leave the graph pane room to be made lower in
+    // that window: the size the pane is left at is its usual size. Each page is shown at
+    // it as it is added.
+    dragEdge(right, EdgeTo::Extent, right->height());
+    QTRY_COMPARE(right->statTable()->height(), 0);
     for (int i = 0; i < 3; ++i)
         one.w.newCopyGraphic();
     QCOMPARE(pages->count(), 4);
@@ -1422,13 +1434,7 @@ void TestPanes::picturesKeepTheShapeLastShown()
     QTRY_VERIFY(strip->isVisible());
     one.w.filmStrip->selectGraphic(pages->graphicAt(0));
     QTRY_COMPARE(pages->currentIndex(), 0);
-    TbnMainWidget *panes = one.w.panes();
-    TbnRightHandPane *right = panes->rightHandPane();
     QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
-    // The statistics dragged out of the way leave the graph pane room to be made lower in
-    // that window: the size the pane is left at is its usual size.
-    dragEdge(right, EdgeTo::Extent, right->height());
-    QTRY_COMPARE(right->statTable()->height(), 0);
     const int usualHeight = right->graphPane()->height();
     const int usualWidth = right->width();
     const QSize shape = one.current()->size();
@@ -1463,11 +1469,8 @@ void TestPanes::picturesKeepTheShapeLastShown()
         if (step == QLatin1String("print")) {
             // A print is in the shape on screen, or while the pane is shut in the shape
             // the pane was last let go at with room.
-            const QRect printed = printedRect(page);
-            QVERIFY2(printedInShape(printed, letGo),
-                     qPrintable(QStringLiteral("printed %1 x %2, let go at %3 x %4")
-                                    .arg(printed.width()).arg(printed.height())
-                                    .arg(letGo.width()).arg(letGo.height())));
+            const QString mismatch = printNotInShape(page, letGo);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
             continue;
         }
         if (step == QLatin1String("page 2")) {
@@ -1498,11 +1501,8 @@ void TestPanes::picturesKeepTheShapeLastShown()
     }
 
     TabulonWidget *page = one.current();
-    const QRect printed = printedRect(page);
-    QVERIFY2(printedInShape(printed, shape),
-             qPrintable(QStringLiteral("printed %1 x %2, shown %3 x %4")
-                            .arg(printed.width()).arg(printed.height())
-                            .arg(shape.width()).arg(shape.height())));
+    const QString mismatch = printNotInShape(page, shape);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(QImage(exported(QStringLiteral("PNG"))).size(), png);
     // The SVG file is drawn at the page's size on screen in the units of the page.
     QSvgRenderer svg(exported(QStringLiteral("SVG")));
