@@ -357,12 +357,18 @@ QRect printedRect(KvGraphicBase *page)
         if (!KvMainWindow::drawOnSheet(&painter, page, sheet.rect(), sheet.rect()))
             return QRect();
     }
-    QRect covered;
-    for (int y = 0; y < sheet.height(); ++y)
-        for (int x = 0; x < sheet.width(); ++x)
-            if (sheet.pixel(x, y) != grey)
-                covered |= QRect(x, y, 1, 1);
-    return covered;
+    int left = sheet.width(), top = sheet.height(), right = -1, bottom = -1;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (sheet.pixel(x, y) != grey) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Why a print of the page does not cover what a page of the given shape fills on that
