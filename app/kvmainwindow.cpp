@@ -185,6 +185,9 @@ void KvMainWindow::connectCollectionSignals()
     connect(collection, &KvGraphicCollection::uiMovingFocus, this, &KvMainWindow::suspendFocusIn,
             Qt::UniqueConnection);
     if (filmStrip) {
+        // A page that took another size is shown in its new shape without a page switch.
+        connect(collection, &KvGraphicCollection::pictureSizesChanged, filmStrip,
+                QOverload<>::of(&QWidget::update), Qt::UniqueConnection);
         connect(filmStrip, &KvFilmStrip::selectionChanged, this, &KvMainWindow::changeSelection,
                 Qt::UniqueConnection);
         connect(filmStrip, &KvFilmStrip::selectionEdited, this, &KvMainWindow::editSelection,

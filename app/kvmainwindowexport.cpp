@@ -130,13 +130,14 @@ bool KvMainWindow::drawOnSheet(QPainter *painter, KvGraphicBase *page, const QRe
     if (!painter || !page || page->pictureRect().isEmpty())
         return false;
     painter->setTransform(printTransform(pageRect, paperRect, page->pictureSize()));
-    if (KvGraphicBase::hasRoom(page->size())) {
+    if (page->pictureSize() == page->size()) {
         // The widget itself draws, as on screen: the page has a render of its own that
         // hides it.
         static_cast<QWidget *>(page)->render(painter, QPoint(), QRegion(),
                                              QWidget::DrawWindowBackground | QWidget::DrawChildren);
     } else {
-        // A page shut in its pane has no widget area to draw from.
+        // A page shut in its pane has no widget area to draw from, and one whose edge is
+        // held shows a size it is not drawn at.
         page->paintPicture(painter);
     }
     return true;

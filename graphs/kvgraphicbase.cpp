@@ -71,17 +71,24 @@ bool KvGraphicBase::sizeSettled()
 
 QSize KvGraphicBase::pictureSize()
 {
-    if (hasRoom(size())) {
-        if (sizeSettled())
-            roomySize = size();
+    // Nothing is kept here: a picture made in between (a print, an export) never decides
+    // the size a later one is drawn at.
+    if (hasRoom(size()) && sizeSettled())
         return size();
-    }
     if (roomySize.isValid())
         return roomySize;
+    if (hasRoom(size()))
+        return size(); // shown first while an edge is held: the only size it has had
     if (const KvGraphicCollection *c = collection.data())
         if (hasRoom(c->viewPageSize()))
             return c->viewPageSize();
     return QSize(DefaultPageWidth, DefaultPageHeight);
+}
+
+void KvGraphicBase::keepShownSize()
+{
+    if (hasRoom(size()) && sizeSettled())
+        roomySize = size();
 }
 
 QRect KvGraphicBase::pictureRect()
@@ -174,8 +181,7 @@ void KvGraphicBase::paintEvent(QPaintEvent *event)
 void KvGraphicBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (hasRoom(size()) && sizeSettled())
-        roomySize = size();
+    keepShownSize();
     if (KvGraphicCollection *c = collection.data())
         c->pageResized(this);
 }

@@ -65,10 +65,14 @@ public:
 
     QRect pageRect();
     // The widget size that pictures of the page (thumbnail, images, SVG, print) are drawn
-    // at: its own while it has room, else the size it last had room at, else the size the
-    // collection shows its pages at, else the default size. A page shut in its pane is
-    // drawn whole, never at no size.
+    // at: its own while it has room and no edge is dragged, else the size it was last
+    // left at with room, else the size the collection shows its pages at, else the
+    // default size. A page shut in its pane is drawn whole, never at no size, and never
+    // at a size its pane only passed through.
     QSize pictureSize();
+    // Takes the widget's size as the one the page was left at, when it has room and no
+    // edge is being dragged (the collection calls it once a drag has ended).
+    void keepShownSize();
     // The page rectangle at pictureSize, as pageRect gives it at the widget's size.
     QRect pictureRect();
     // Paints the page at pictureRect as it is shown on screen: zoomed, on white.
@@ -135,7 +139,7 @@ private:
     QPointer<KvGraphicCollection> collection;
     QImage *thumbnailCache = nullptr;
     QSize thumbnailPageSize; // the page rectangle's size the cached thumbnail was drawn at
-    QSize roomySize;         // the widget's size when it last had room, not while dragged
+    QSize roomySize;         // the size the widget was last left at with room
     int pageIndex = 0;
 };
 

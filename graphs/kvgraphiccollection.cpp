@@ -136,27 +136,31 @@ void KvGraphicCollection::pageResized(KvGraphicBase *page)
 {
     if (!page || !viewWidget || !viewWidget->isAncestorOf(page) || pages.indexOf(page) < 0)
         return;
-    // A page on its way into or out of the view passes through sizes of no area, a pane
-    // dragged (nearly) shut shows none, and one being dragged passes through sizes it is
-    // not left at: the pages outside keep the size they are drawn at.
-    if (!KvGraphicBase::hasRoom(page->size()))
-        return;
+    // A pane whose edge is dragged passes through sizes it is not left at: none of them
+    // is kept for any page, the shown one included, until the button is let go.
     if (!KvGraphicBase::sizeSettled()) {
         if (!resizedWhileHeld)
             qApp->installEventFilter(this);
         resizedWhileHeld = page;
         return;
     }
-    shownPageSize = page->size();
-    for (KvGraphicBase *other : pages)
-        fitPageToView(other);
+    page->keepShownSize();
+    // A page on its way into or out of the view passes through sizes of no area, and a
+    // pane dragged (nearly) shut shows none: the pages keep the size they are drawn at.
+    if (KvGraphicBase::hasRoom(page->size())) {
+        shownPageSize = page->size();
+        for (KvGraphicBase *other : pages)
+            fitPageToView(other);
+    }
+    emit pictureSizesChanged();
 }
 
 bool KvGraphicCollection::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && resizedWhileHeld) {
         // The drag has ended where the pane is left: that size, if it has room, is the
-        // pages' size (asked once the release has been handled, so that no button is held).
+        // size of the shown page and of every other page (asked once the release has been
+        // handled, so that no button is held).
         qApp->removeEventFilter(this);
         const QPointer<KvGraphicBase> page = resizedWhileHeld;
         resizedWhileHeld.clear();
@@ -174,6 +178,9 @@ void KvGraphicCollection::fitPageToView(KvGraphicBase *page)
     if (viewWidget && viewWidget->isAncestorOf(page))
         return;
     page->resize(shownPageSize);
+    // A hidden page hears of its new size only when it is shown, perhaps in a pane shut
+    // by then: the size is kept as the one it was left at now.
+    page->keepShownSize();
 }
 
 void KvGraphicCollection::setPixelSize(double hundredthsOfMm)

@@ -63,7 +63,8 @@ public:
     // the page will show when it comes into the view.
     QSize viewPageSize() const { return shownPageSize; }
     // Called by a page whose size changed; a page of this collection inside the view
-    // widget sets the size the other pages are kept at.
+    // widget keeps that size and sets the size the other pages are kept at, unless an
+    // edge is being dragged: then the size it has when the button is let go does.
     void pageResized(KvGraphicBase *page);
     // Gives a page that is not in the view the size the view shows pages at, when known.
     void fitPageToView(KvGraphicBase *page);
@@ -98,6 +99,9 @@ signals:
     void statusChange(int);
     void showFilmStrip();
     void hideFilmStrip();
+    // The size some page's pictures are drawn at may have changed (a pane's edge let go,
+    // the view resized): the thumbnails are to be painted again.
+    void pictureSizesChanged();
 
 public slots:
     virtual void changeSelection(KvGraphicBase *page);

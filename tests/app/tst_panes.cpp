@@ -27,9 +27,13 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QScopedPointer>
 #include <QScrollBar>
+#include <QSplitterHandle>
+#include <QSvgRenderer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -292,6 +296,95 @@ QList<int> maskedRows(TbnDataTable *table, int column, int rows)
     return masked;
 }
 
+
+// Where a splitter's edge is dragged to: the second pane at its smallest extent, shut, or
+// at a given extent.
+enum class EdgeTo { Lowest, Shut, Extent };
+
+// Drags the edge between a splitter's two panes with the mouse, as the user does: a press
+// on the handle, moves through the sizes in between, and a release where it is let go.
+// Lowest moves on until the second pane, once it shrinks, stops shrinking (a little further
+// would shut it).
+void dragEdge(QSplitter *splitter, EdgeTo to, int extent = 0)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    QWidget *top = splitter->window();
+    QWindow *window = top->windowHandle();
+    const bool across = splitter->orientation() == Qt::Horizontal;
+    QWidget *second = splitter->widget(1);
+    const auto extentNow = [&] { return across ? second->width() : second->height(); };
+    const auto along = [&](int by) { return across ? QPoint(by, 0) : QPoint(0, by); };
+    const QPoint from = handle->mapTo(top, handle->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QPoint at = from;
+    if (to == EdgeTo::Lowest) {
+        const int start = extentNow();
+        for (int last = start, step = 0; step < 200; ++step) {
+            at += along(8);
+            QTest::mouseMove(window, at);
+            if (extentNow() == last && last != start)
+                break;
+            last = extentNow();
+        }
+    } else {
+        const int by = to == EdgeTo::Shut ? extentNow() - 1 : extentNow() - extent;
+        const int steps = 6;
+        for (int i = 1; i <= steps; ++i) {
+            at = from + along(by * i / steps);
+            QTest::mouseMove(window, at);
+        }
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
+// The part of a film-strip cell that shows the page's thumbnail and nothing else (no page
+// number, no frame or cross of the selection).
+QImage thumbnailInCell(const QImage &strip, const KvGraphicThumbnails *thumbnails, int cell)
+{
+    const int x = int(double(thumbnails->cellWidth) * cell - thumbnails->scrollOffset);
+    return strip.copy(x + 4, 18, thumbnails->cellWidth - 8, thumbnails->cellHeight - 22);
+}
+
+// The rectangle a print of the page covers on a grey sheet of 600 x 800 printer dots.
+QRect printedRect(KvGraphicBase *page)
+{
+    const QRgb grey = qRgb(128, 128, 128);
+    QImage sheet(600, 800, QImage::Format_RGB32);
+    sheet.fill(grey);
+    {
+        QPainter painter(&sheet);
+        if (!KvMainWindow::drawOnSheet(&painter, page, sheet.rect(), sheet.rect()))
+            return QRect();
+    }
+    int left = sheet.width(), top = sheet.height(), right = -1, bottom = -1;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (sheet.pixel(x, y) != grey) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Why a print of the page does not cover what a page of the given shape fills on that
+// sheet, as large as the sheet allows, to a few dots (the outline of the page's white
+// ground is as wide as the scale of a print makes it); empty when it does.
+QString printNotInShape(KvGraphicBase *page, const QSize &shape)
+{
+    const QRect printed = printedRect(page);
+    const double s = std::min(600.0 / shape.width(), 800.0 / shape.height());
+    if (std::abs(printed.width() - shape.width() * s) <= 8.0
+        && std::abs(printed.height() - shape.height() * s) <= 8.0)
+        return QString();
+    return QStringLiteral("printed %1 x %2 for a page of %3 x %4")
+        .arg(printed.width()).arg(printed.height()).arg(shape.width()).arg(shape.height());
+}
+
 } // namespace
 
 class TestPanes : public QObject
@@ -325,6 +418,8 @@ private slots:
     void secondToggleMakesTheCellsPlain();
     void mainWindowFollowsTheCurrentPage();
     void thumbnailsWhileThePaneIsShut();
+    void picturesKeepTheShapeLastShown_data();
+    void picturesKeepTheShapeLastShown();
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
     void shownPageStaysInTheGraphPane();
@@ -1289,6 +1384,151 @@ void TestPanes::thumbnailsWhileThePaneIsShut()
     QCOMPARE(other->size(), openSize); // not while the edge is held
     QTest::mouseRelease(right->handle(1), Qt::LeftButton);
     QTRY_COMPARE(other->size(), shown->size());
+}
+
+void TestPanes::picturesKeepTheShapeLastShown_data()
+{
+    // What the user does to the graph pane's edges between a start and an end at which its
+    // page was last shown at the pane's usual size: "stats" is the edge between the
+    // statistics and the graph, "data" the edge between the data table and the graph;
+    // "lowest" drags the first to the pane's smallest height, "narrow" the second to half
+    // the page's width.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("printed flat, edge back, shut from the side")
+        << QStringList{"stats lowest", "print", "stats usual", "data shut"};
+    QTest::newRow("printed narrow, edge back, shut from the side")
+        << QStringList{"data narrow", "print", "data usual", "data shut"};
+    QTest::newRow("flat, shut, another page, opened again")
+        << QStringList{"stats lowest", "stats shut", "page 2", "print", "stats usual"};
+    QTest::newRow("shut from the usual height") << QStringList{"stats shut"};
+    QTest::newRow("shut right after a print") << QStringList{"print", "stats shut"};
+}
+
+// Four pages, the first current, the graph pane at its usual size; its edges dragged with
+// the mouse. Whatever sizes the pane passed through and whatever was printed meanwhile,
+// the print, the PNG and SVG files, the copied picture and every thumbnail show the shape
+// the page was last shown in: its widget size at the usual size of the pane.
+void TestPanes::picturesKeepTheShapeLastShown()
+{
+    QFETCH(QStringList, steps);
+    QTemporaryDir folder;
+    TbnTest::AnsweredWindow one;
+    const QStringList values = {"12", "15", "17", "20", "22", "25", "28", "30", "31", "35"};
+    for (int row = 0; row < values.size(); ++row)
+        TbnTest::typeInto(one.table(), row, 0, values.at(row));
+    one.table()->setContextCell(0, 0);
+    one.table()->quickGraph();
+    KvGraphicCollection *pages = one.w.graphicCollection();
+    pages->setTransparentPNG(false);
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    // A window as large as the screen of the tests; each page keeps it as its window's size.
+    one.w.resize(800, 600);
+    QTRY_COMPARE(one.w.size(), QSize(800, 600));
+    TbnMainWidget *panes = one.w.panes();
+    TbnRightHandPane *right = panes->rightHandPane();
+    QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
+    // The statistics dragged out of the way leave the graph pane room to be made lower in
+    // that window: the size the pane is left at is its usual size. Each page is shown at
+    // it as it is added.
+    dragEdge(right, EdgeTo::Extent, right->height());
+    QTRY_COMPARE(right->statTable()->height(), 0);
+    for (int i = 0; i < 3; ++i)
+        one.w.newCopyGraphic();
+    QCOMPARE(pages->count(), 4);
+    KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
+    QTRY_VERIFY(strip->isVisible());
+    one.w.filmStrip->selectGraphic(pages->graphicAt(0));
+    QTRY_COMPARE(pages->currentIndex(), 0);
+    QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
+    const int usualHeight = right->graphPane()->height();
+    const int usualWidth = right->width();
+    const QSize shape = one.current()->size();
+    QSize letGo = shape; // where the pane's edges were last let go with room
+
+    int n = 0;
+    const auto exported = [&](const QString &format) {
+        const QString name = folder.filePath(QStringLiteral("page%1.").arg(++n) + format.toLower());
+        one.answers.setSaveFileAnswer(name);
+        const bool written = format == QLatin1String("SVG") ? one.w.fileSaveAsSVG()
+                                                             : one.w.exportPicture(format);
+        return written ? name : QString();
+    };
+    // What the Copy command puts on the clipboard.
+    const auto copied = [&] {
+        const QScopedPointer<QImage> picture(pages->currentImage(pages->copyResolution(), true, true));
+        return picture ? picture->size() : QSize();
+    };
+    // The pictures made while the page is shown in that shape.
+    strip->repaint();
+    const QImage stripShown = TbnTest::onScreen(strip);
+    QVector<QImage> thumbnails;
+    for (int i = 0; i < pages->count(); ++i)
+        thumbnails << thumbnailInCell(stripShown, strip, i);
+    const QSize png = QImage(exported(QStringLiteral("PNG"))).size();
+    QVERIFY(!png.isEmpty());
+    const QSize copy = copied();
+    QVERIFY(!copy.isEmpty());
+
+    for (const QString &step : steps) {
+        TabulonWidget *page = one.current();
+        if (step == QLatin1String("print")) {
+            // A print is in the shape on screen, or while the pane is shut in the shape
+            // the pane was last let go at with room.
+            const QString mismatch = printNotInShape(page, letGo);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            continue;
+        }
+        if (step == QLatin1String("page 2")) {
+            const int x = int(strip->cellWidth * 1.5 - strip->scrollOffset);
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(x, strip->cellHeight / 2));
+            QTRY_COMPARE(pages->currentIndex(), 1);
+            continue;
+        }
+        const QStringList words = step.split(QLatin1Char(' '));
+        const bool stats = words.at(0) == QLatin1String("stats");
+        QSplitter *splitter = stats ? static_cast<QSplitter *>(right) : panes;
+        if (words.at(1) == QLatin1String("lowest") || words.at(1) == QLatin1String("narrow")) {
+            if (stats)
+                dragEdge(splitter, EdgeTo::Lowest);
+            else
+                dragEdge(splitter, EdgeTo::Extent, usualWidth - shape.width() / 2);
+            QVERIFY(KvGraphicBase::hasRoom(page->size()));
+            QVERIFY(stats ? page->height() < shape.height() : page->width() < shape.width());
+            letGo = page->size();
+        } else if (words.at(1) == QLatin1String("shut")) {
+            dragEdge(splitter, EdgeTo::Shut);
+            QTRY_VERIFY(!KvGraphicBase::hasRoom(page->size()));
+        } else {
+            dragEdge(splitter, EdgeTo::Extent, stats ? usualHeight : usualWidth);
+            QTRY_COMPARE(page->size(), shape);
+            letGo = shape;
+        }
+    }
+
+    TabulonWidget *page = one.current();
+    const QString mismatch = printNotInShape(page, shape);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QCOMPARE(QImage(exported(QStringLiteral("PNG"))).size(), png);
+    // The SVG file is drawn at the page's size on screen in the units of the page.
+    QSvgRenderer svg(exported(QStringLiteral("SVG")));
+    QCOMPARE(svg.viewBox().size(), QSize(int(shape.width() / page->zoom()),
+                                         int(shape.height() / page->zoom())));
+    QCOMPARE(copied(), copy);
+    // Every thumbnail the strip shows, without anything else repainting it (a repaint
+    // would draw anew the thumbnails of another shape).
+    const auto thumbnailNotInShape = [&] {
+        const QImage now = TbnTest::onScreen(strip);
+        for (int i = 0; i < pages->count(); ++i) {
+            const int x = int(double(strip->cellWidth) * i - strip->scrollOffset);
+            if (x >= 0 && x + strip->cellWidth <= strip->width()
+                && thumbnailInCell(now, strip, i) != thumbnails.at(i))
+                return i + 1;
+        }
+        return 0;
+    };
+    QTRY_COMPARE(thumbnailNotInShape(), 0);
+    QCOMPARE(one.answers.messages(), QStringList());
 }
 
 void TestPanes::mainWindowFollowsTheCurrentPage()
