@@ -312,6 +312,7 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
     const QPen pen = ds.pen();
 
     painter->save();
+    const AreaClip clip(painter, plane);
     double running = 0;
     for (const SeriesClass &c : seriesClasses(document, ds.columns[0], density, cumulative)) {
         double bottom = 0;

@@ -274,7 +274,7 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
         gridLowValue = lowRounded;
         gridHighValue = highRounded;
     }
-    const KvPoint zero = valueToPoint(0);
+    const KvPoint zero = crossingPoint();
     gridLowVector = valueToPoint(gridLowValue) - zero;
     gridHighVector = valueToPoint(gridHighValue) - zero;
     gridLowFraction = valueToFraction(lowRounded);
@@ -437,21 +437,38 @@ KvPoint KvAxis5::valueToPoint(double v) const
         const double span = rangeMax - rangeMin;
         if (span == 0 || !std::isfinite(span))
             return missing;
-        if (v < rangeMin - 0.101)
-            return startPoint;
-        if (v > rangeMax + 0.101)
-            return endPoint;
         f = (v - rangeMin) / span;
     } else {
-        if (v > 0 && std::log10(v) > logPosHigh)
-            return endPoint;
-        if (v < 0 && std::log10(-v) > logNegHigh)
-            return startPoint;
-        f = valueToFraction(v);
+        const double s = (logNegHigh - logNegLow) + (logPosHigh - logPosLow);
+        const double f0 = (logNegHigh - logNegLow) / s;
+        if (v > 0 && std::log10(v) > logPosHigh && s > 0)
+            f = f0 + (std::log10(v) - logPosLow) / s;
+        else if (v < 0 && std::log10(-v) > logNegHigh && s > 0)
+            f = f0 - (std::log10(-v) - logNegLow) / s;
+        else
+            f = valueToFraction(v);
         if (f == Tbn_MISSING_VALUE)
             return missing;
     }
+    // A value off the scale lies on the axis's line beyond the scale's end, as far as its
+    // value says: a bar or a line running out to it is cut at the data area's edge, never
+    // bent towards the arrow or the name. The bound keeps far values within coordinates
+    // the painter draws.
+    f = std::clamp(f, -OffScaleLengths, 1 + OffScaleLengths);
     return scaleStart + (scaleEnd - scaleStart) * f;
+}
+
+KvPoint KvAxis5::crossingPoint() const
+{
+    // The other axis stands at this one's zero; where the scale leaves zero out (a broken
+    // axis, or one not pulled to zero) it stands at the segment's end on zero's side.
+    if (!logScale && rangeMin < rangeMax) {
+        if (rangeMin > 0)
+            return startPoint;
+        if (rangeMax < 0)
+            return endPoint;
+    }
+    return valueToPoint(0);
 }
 
 double KvAxis5::pointToValue(const QPointF &p) const
@@ -527,7 +544,7 @@ void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange
         } else {
             gridLowVector = gridLowVector * (1.0 / r);
             gridHighVector = gridHighVector * (1.0 / r);
-            const KvPoint oldZero = valueToPoint(0);
+            const KvPoint oldZero = crossingPoint();
             const KvPoint oldStart = scaleStart, oldEnd = scaleEnd;
             if (r > 1) {
                 const bool vertical = options.placementVertical;
@@ -542,7 +559,7 @@ void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange
             const bool vertical = options.placementVertical;
             auto coord = [vertical](const KvPoint &p) { return vertical ? p.y : p.x; };
             if (gridMin <= 0 && 0 <= gridMax) {
-                shiftB = px(coord(valueToPoint(0)) - coord(oldZero));
+                shiftB = px(coord(crossingPoint()) - coord(oldZero));
             } else if (gridMin > 0) {
                 shiftA = shiftB = px(-(coord(scaleStart) - coord(oldStart)));
             } else {
@@ -770,11 +787,18 @@ int KvAxis5::labelExtents(QRect *regions)
 
 // ---------------------------------------------------------------- drawing
 
-bool KvAxis5::outsideGrid(double f, double tolerance) const
+bool KvAxis5::offScale(double v, double tolerance) const
 {
-    if (broken)
-        return false;
-    return (f < gridLowFraction - tolerance && rangeMin < 0) || (f > gridHighFraction + tolerance && rangeMax > 0);
+    if (logScale) {
+        if (broken)
+            return false;
+        const double f = valueToFraction(v);
+        return (f < gridLowFraction - tolerance && rangeMin < 0) || (f > gridHighFraction + tolerance && rangeMax > 0);
+    }
+    // Ticks, numbers and grid lines stand only between the scale's ends, broken or not:
+    // one more step below a typed end would fall among the break, the arrow or the name.
+    const double slack = (gridMax - gridMin) * std::max(tolerance, 1e-9);
+    return !(v >= gridMin - slack && v <= gridMax + slack);
 }
 
 void KvAxis5::drawBreakSymbol(QPainter *painter, const KvPen &pen)
@@ -896,7 +920,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 const double v = tbnDecimalMultiple(i, minor);
                 if (!(v <= gridMax))
                     break;
-                if (outsideGrid(valueToFraction(v)))
+                if (offScale(v))
                     continue;
                 if (majorOk) {
                     const double r = std::fabs(std::fmod(v, major));
@@ -939,7 +963,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 QString label = displayNumber(shown.text);
                 if (stepKind == DegreeSteps)
                     label += graveAccent;
-                if (outsideGrid(valueToFraction(d)))
+                if (offScale(d))
                     continue;
                 const KvPoint p = valueToPoint(d);
                 if (!isPlaced(p))
@@ -976,7 +1000,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                     const double v = s * t;
                     if (v > gridMax)
                         break;
-                    if (outsideGrid(valueToFraction(v)))
+                    if (offScale(v))
                         continue;
                     const KvPoint p = valueToPoint(v);
                     drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
@@ -988,7 +1012,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 const double s = decadePower(k);
                 for (int t = 1; t < 10; ++t) {
                     const double v = -s * t;
-                    if (outsideGrid(valueToFraction(v)))
+                    if (offScale(v))
                         continue;
                     const KvPoint p = valueToPoint(v);
                     drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
@@ -1005,7 +1029,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         offset = scaledTo(offset * side, gap + pip);
         auto mark = [&](double value, const QString &label) {
             const double f = valueToFraction(value);
-            if (outsideGrid(f))
+            if (offScale(value))
                 return;
             const KvPoint p = valueToPoint(value);
             if (!isPlaced(p))
@@ -1091,7 +1115,7 @@ void KvAxis5::drawNotations(QPainter *painter)
     painter->setPen(pen);
     painter->setFont(options.NotateEndFont);
     if (!endText.isEmpty()) {
-        double w, h;
+        double w, h, descent;
         if (options.NotateEndEqn) {
             eq.horizontalAlignment = Qt::AlignLeft;
             eq.verticalAlignment = -1;
@@ -1099,20 +1123,27 @@ void KvAxis5::drawNotations(QPainter *painter)
             const VmrMetrics m = eq.size(painter, endNotationOptions);
             w = m.width;
             h = m.height;
+            descent = m.descent;
         } else {
-            const QSize s = QFontMetrics(options.NotateEndFont, painter->device()).size(0, endText);
+            const QFontMetrics metrics(options.NotateEndFont, painter->device());
+            const QSize s = metrics.size(0, endText);
             w = s.width();
             h = s.height();
+            descent = metrics.descent();
         }
         if (!options.fixedAxisType) {
             const KvPoint side = scaledTo(normal, options.placementVertical ? w * 0.5 : h * 0.25);
             KvPoint anchor;
+            // The name is written on its baseline a gap beyond the arrow's tip: below the
+            // top end its descent stays clear of the tip, and below the bottom end (a
+            // scale of values under zero) the whole text hangs from the gap, so that no
+            // letter stands under the arrowhead.
             if (gridMax > 0) {
                 const KvPoint along =
-                    scaledTo(direction, gap + (options.placementVertical ? h * 0.25 : 0.0));
+                    scaledTo(direction, gap + (options.placementVertical ? std::max(h * 0.25, descent) : 0.0));
                 anchor = scaleEnd + along + side;
             } else {
-                const KvPoint along = scaledTo(direction, gap);
+                const KvPoint along = scaledTo(direction, gap + (options.placementVertical ? h - descent : 0.0));
                 anchor = KvPoint(scaleStart.x - along.x - side.x - w, scaleStart.y - along.y + side.y);
             }
             if (isOnCanvas(anchor)) {
@@ -1174,7 +1205,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
     const double mn = parseNumber(options.Minor, true);
     const double mj = parseNumber(options.Major, true);
     auto line = [&](double v, const KvPen &pen) {
-        if (outsideGrid(valueToFraction(v), 1e-6))
+        if (offScale(v, 1e-6))
             return;
         const KvPoint p = valueToPoint(v);
         painter->setPen(pen);

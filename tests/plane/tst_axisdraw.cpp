@@ -397,6 +397,66 @@ private slots:
         QCOMPARE(full, 6);
     }
 
+    // A broken axis wholly below zero, typed -3 to -0.5 in thirds: its ticks stand only
+    // on its scale (none at -10/3 beyond it, by the arrow), and its name, below the
+    // arrow's tip, clears the arrowhead.
+    void brokenScaleBelowZeroKeepsItsMarks()
+    {
+        KvOptionAxis r;
+        r.setDefaults("Plane-y");
+        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+        r.Min = "-3";
+        r.Max = "-0.5";
+        r.Minor = "1/3";
+        r.Major = "1";
+        r.AllowBreakScale = true;
+        r.BreakType = 3; // a plain gap: no lines of its own
+        r.NotateEnd = "y";
+        Drawn d(r, KvPoint(300, 500), KvPoint(300, 100));
+        const KvAxis5 &a = d.axis;
+        QVERIFY(a.broken);
+        const double top = a.valueToPoint(-0.5).y, bottom = a.valueToPoint(-3).y;
+        // Thirds from -3 to -2/3 are 8 places: -3, -2 and -1 take major ticks, the other
+        // 5 minor ones.
+        int minor = 0, major = 0;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dy()) > 1e-9)
+                continue; // the axis line
+            QVERIFY2(l.line.y1() >= top - 1e-6 && l.line.y1() <= bottom + 1e-6, qPrintable(QString::number(l.line.y1())));
+            if (std::fabs(length(l.line) - r.AxisPipSize) < 1e-6)
+                ++minor;
+            else if (std::fabs(length(l.line) - 2 * r.AxisPipSize) < 1e-6)
+                ++major;
+        }
+        QCOMPARE(minor, 5);
+        QCOMPARE(major, 3);
+        bool named = false;
+        for (const Item &t : d.device.items(Item::Text)) {
+            if (t.text != QLatin1String("y"))
+                continue;
+            named = true;
+            QVERIFY2(t.mappedRect().top() >= a.scaleStart.y,
+                     qPrintable(QStringLiteral("name from %1, arrow's tip at %2").arg(t.mappedRect().top()).arg(a.scaleStart.y)));
+        }
+        QVERIFY(named);
+    }
+
+    // Times of day in fifths of an hour, twelve minutes each: 8.2 - 8 is 0.1999... hours
+    // in binary, still 08:12.
+    void timesOfDayRoundToTheMinute()
+    {
+        KvOptionAxis r = record("8", "9");
+        r.AutoMin = r.AutoMax = r.AutoMajor = r.AutoMinor = false;
+        r.Major = "0.2";
+        r.Minor = "0.1";
+        r.AllowBreakScale = true;
+        r.ShowAsTime = true;
+        r.Use24HourTime = true;
+        r.NotateEnd.clear();
+        Drawn d(r, KvPoint(50, 300), KvPoint(750, 300));
+        QCOMPARE(d.numbers(), QStringList({ "08:00", "08:12", "08:24", "08:36", "08:48", "09:00" }));
+    }
+
     void tinyTypedStepsAreCapped()
     {
         KvOptionAxis r = record("-10", "10");
