@@ -90,6 +90,19 @@ QString decimalStepText(const TbnDecimalSteps &steps, int position)
     return QLatin1String("0.") + QString(-e - 1, QLatin1Char('0')) + digit;
 }
 
+// The typesetter writes the minus of a plain negative number as a dash, but that of a
+// multiple of pi or of a fraction as a hyphen. The numbers of one axis write their minus
+// alike: the dash goes into the text of those others.
+QString dashedMinus(const QString &label)
+{
+    if (!label.startsWith(QLatin1Char('-')))
+        return label;
+    for (const QChar c : label)
+        if (c.isLetter() || c == QLatin1Char('/'))
+            return QChar(0x2013) + label.mid(1);
+    return label;
+}
+
 } // namespace
 
 KvAxis5::KvAxis5()
@@ -960,7 +973,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 KvExactValue shown = text;
                 if (options.unsignedNegativeScale && d < 0)
                     shown.multiply(-1);
-                QString label = displayNumber(shown.text);
+                QString label = dashedMinus(displayNumber(shown.text));
                 if (stepKind == DegreeSteps)
                     label += graveAccent;
                 if (offScale(d))

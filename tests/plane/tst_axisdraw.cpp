@@ -2,6 +2,7 @@
 // painter.
 #include <QtTest>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -455,6 +456,33 @@ private slots:
         r.NotateEnd.clear();
         Drawn d(r, KvPoint(50, 300), KvPoint(750, 300));
         QCOMPARE(d.numbers(), QStringList({ "08:00", "08:12", "08:24", "08:36", "08:48", "09:00" }));
+    }
+
+    // Multiples of pi below zero, whole and in fractions: every number of the axis
+    // writes its minus with one sign.
+    void oneMinusSignForAllNumbers()
+    {
+        KvOptionAxis r;
+        r.setDefaults("Plane-y");
+        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+        r.Min = "-10";
+        r.Max = "-2";
+        r.Minor = "pi/12";
+        r.Major = "pi/2";
+        r.AllowBreakScale = true;
+        r.NotateEnd.clear();
+        Drawn d(r, KvPoint(300, 560), KvPoint(300, 40));
+        QSet<QChar> signs;
+        QStringList texts;
+        for (const Item &t : d.device.items(Item::Text)) {
+            texts << t.text;
+            const QChar c = t.text.isEmpty() ? QChar() : t.text.at(0);
+            if (c == QChar('-') || c == QChar(0x2013) || c == QChar(0x2212))
+                signs.insert(c);
+        }
+        // -3pi, -5pi/2, -2pi, -3pi/2 and -pi
+        QVERIFY2(!signs.isEmpty(), qPrintable(texts.join(' ')));
+        QVERIFY2(signs.size() == 1, qPrintable(texts.join(' ')));
     }
 
     void tinyTypedStepsAreCapped()
