@@ -397,12 +397,37 @@ void KvAxis5::chooseSteps(bool degreeCue)
     }
 
     if (!options.AutoMajor)
-        majorStepText = options.Major;
+        majorStepText = fittedStep(options.Major);
     if (!options.AutoMinor) {
         minorStepText = options.Minor;
         if (parseExactValue(minorStepText) == 0)
             minorStepText = majorStepText;
+        else
+            minorStepText = fittedStep(minorStepText);
     }
+}
+
+QString KvAxis5::fittedStep(const QString &typed) const
+{
+    // A typed step that would put more ticks on the axis than it can show (one a pixel,
+    // MaxSteps at most; twenty on any axis) would tick a corner of it and leave the rest bare: it
+    // becomes the nearest multiple of itself by 2, 5, 10, 20, 50, ... that ticks and
+    // numbers the whole axis.
+    const double step = parseExactValue(typed);
+    const double span = rangeMax - rangeMin;
+    if (logScale || !(step > 0) || !std::isfinite(step) || !(span > 0) || !std::isfinite(span))
+        return typed;
+    const double pixels = (scaleEnd - scaleStart).length();
+    const double room = std::clamp(std::floor(pixels), 20.0, double(MaxSteps));
+    if (span / step <= room)
+        return typed;
+    const TbnDecimalSteps &steps = tbnOneTwoFiveSteps();
+    const double factor = steps.value(steps.positionNotBelow(span / step / room));
+    if (!(factor <= 1e9))
+        return typed;
+    KvExactValue t(typed);
+    t.multiply(int(factor));
+    return t.text.isEmpty() ? typed : t.text;
 }
 
 double KvAxis5::valueToFraction(double v) const
@@ -1107,6 +1132,12 @@ int KvAxis5::labelStride(QPainter *painter, const QVector<ScaleMark> &marks)
     int stride = 1;
     while (stride * spacing < wanted && stride < marks.size())
         ++stride;
+    // Every 2nd, 5th, 10th, ... step, so that the numbers shown still count in round
+    // multiples of the step: -1000, -900, ..., not -990, -900, -810.
+    if (stride > 2) {
+        const double round = tbnOneTwoFiveSteps().stepNotBelow(stride);
+        stride = round < marks.size() ? int(round) : stride;
+    }
     return stride;
 }
 

@@ -156,6 +156,8 @@ protected:
     // The size of a notation text, typeset (equation) or in the font.
     QSize measureNotation(QPainter *painter, const QString &text, bool equation, VmrOptions &opts,
                           const QFont &font);
+    // The typed step, or the nearest multiple of it that the axis has room to tick.
+    QString fittedStep(const QString &typed) const;
     // The scale text of a number as the axis writes it (time of day when asked).
     QString displayNumber(const QString &text) const;
     // Fills the five plane regions of this axis and calls labelExtents.

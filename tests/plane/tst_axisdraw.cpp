@@ -485,6 +485,51 @@ private slots:
         QVERIFY2(signs.size() == 1, qPrintable(texts.join(' ')));
     }
 
+    // Typed steps far too dense for the axis (a range pulled from -1001 ... -1000 to 0,
+    // in minor steps of 0.05 and major ones of 0.2: 20020 and 5005 of them): the axis
+    // is still ticked and numbered from end to end, in a multiple of the typed steps.
+    void denseTypedStepsTickTheWholeAxis()
+    {
+        KvOptionAxis r = record("-1001", "-1000");
+        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+        r.Minor = "0.05";
+        r.Major = "0.2";
+        r.AllowBreakScale = false;
+        r.expandAwayFromZeroOnly = true;
+        r.NotateEnd.clear();
+        Drawn d(r);
+        const KvAxis5 &a = d.axis;
+        QCOMPARE(a.gridMax, 0.0);
+        const double left = a.valueToPoint(-1001).x, right = a.valueToPoint(0).x;
+        double lowest = right, highest = left;
+        int ticks = 0;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dx()) > 1e-9)
+                continue; // the axis line
+            ++ticks;
+            QVERIFY(l.line.x1() >= left - 1e-6 && l.line.x1() <= right + 1e-6);
+            lowest = std::min(lowest, l.line.x1());
+            highest = std::max(highest, l.line.x1());
+        }
+        QVERIFY(ticks <= 2 * KvAxis5::MaxSteps);
+        // Ticks at both ends of the scale: within a twentieth of the axis of each.
+        QVERIFY2(lowest - left < (right - left) / 20, qPrintable(QString::number(lowest)));
+        QVERIFY2(right - highest < (right - left) / 20, qPrintable(QString::number(highest)));
+        // Numbers from -1000 on up to one step short of 0 (which is not numbered), each a
+        // multiple of the typed 0.2.
+        QStringList numbers = d.numbers();
+        for (QString &n : numbers)
+            n.replace(QChar(0x2013), QLatin1Char('-'));
+        QVERIFY2(numbers.size() >= 3, qPrintable(numbers.join(' ')));
+        QCOMPARE(numbers.first(), QStringLiteral("-1000"));
+        const double step = numbers.at(1).toDouble() - numbers.at(0).toDouble();
+        QVERIFY2(numbers.last().toDouble() >= -step - 1e-9, qPrintable(numbers.join(' ')));
+        for (const QString &n : numbers) {
+            const double q = n.toDouble() / 0.2;
+            QVERIFY2(std::fabs(q - std::round(q)) < 1e-6, qPrintable(n));
+        }
+    }
+
     void tinyTypedStepsAreCapped()
     {
         KvOptionAxis r = record("-10", "10");
