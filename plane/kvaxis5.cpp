@@ -1109,28 +1109,38 @@ int KvAxis5::labelStride(QPainter *painter, const QVector<ScaleMark> &marks)
 {
     // Numbers that would overlap their neighbours at this axis length are thinned to
     // every second, third, ... multiple of the step (the ticks all stay), so a short
-    // axis never shows its numbers drawn over each other.
+    // axis never shows its numbers drawn over each other. Each number is centred on its
+    // tick: two neighbours overlap when their distance along the axis is less than half
+    // their two sizes, so a tall fraction beside a whole number needs less room than two
+    // fractions; sizes and distances are both in the axis's own layout units.
     if (marks.size() < 2)
         return 1;
     const bool vertical = std::fabs(scaleEnd.y - scaleStart.y) > std::fabs(scaleEnd.x - scaleStart.x);
-    double spacing = -1;
-    for (int i = 1; i < marks.size(); ++i) {
-        const KvPoint a = marks.at(i - 1).point;
-        const KvPoint b = marks.at(i).point;
-        const double d = vertical ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
-        if (spacing < 0 || d < spacing)
-            spacing = d;
-    }
-    double extent = 0;
+    QVector<double> along, size;
+    along.reserve(marks.size());
+    size.reserve(marks.size());
     for (const ScaleMark &m : marks) {
-        const QSize size = measureScaleText(painter, m.label);
-        extent = std::max(extent, double(vertical ? size.height() : size.width()));
+        const QSize s = measureScaleText(painter, m.label);
+        along.append(vertical ? m.point.y : m.point.x);
+        size.append(vertical ? s.height() : s.width());
     }
-    if (!(spacing > 0) || extent <= 0)
-        return 1;
-    const double wanted = extent + std::max(2.0, extent * 0.2); // a little air between
+    const auto fits = [&](int stride) {
+        int last = -1;
+        for (int i = 0; i < marks.size(); ++i) {
+            if (std::fmod(marks.at(i).index, double(stride)) != 0)
+                continue;
+            if (last >= 0) {
+                const double need = (size.at(last) + size.at(i)) * 0.5;
+                const double wanted = need + std::max(2.0, need * 0.2); // a little air between
+                if (std::fabs(along.at(i) - along.at(last)) < wanted)
+                    return false;
+            }
+            last = i;
+        }
+        return true;
+    };
     int stride = 1;
-    while (stride * spacing < wanted && stride < marks.size())
+    while (!fits(stride) && stride < marks.size())
         ++stride;
     // Every 2nd, 5th, 10th, ... step, so that the numbers shown still count in round
     // multiples of the step: -1000, -900, ..., not -990, -900, -810.

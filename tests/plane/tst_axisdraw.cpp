@@ -530,6 +530,50 @@ private slots:
         }
     }
 
+    // Halves written as fractions, a tall fraction beside each whole number, on an axis
+    // where two fractions would not fit one step apart but a fraction and a whole number
+    // do: every number is shown, at every view zoom, and none overlaps another.
+    void fractionsBesideWholeNumbersAllShown_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("150%") << 1.5;
+        QTest::newRow("200%") << 2.0;
+    }
+    void fractionsBesideWholeNumbersAllShown()
+    {
+        QFETCH(double, zoom);
+        KvOptionAxis r;
+        r.setDefaults("Plane-y");
+        r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+        r.Min = "0";
+        r.Max = "5/2";
+        r.Minor = "1/4";
+        r.Major = "1/2";
+        r.NotateEnd.clear();
+        TbnRecordingDevice device(QSize(1000, 1000));
+        QPainter painter(&device);
+        painter.scale(zoom, zoom);
+        KvAxis5 axis;
+        TbnRegionMap map;
+        axis.computeRange(KvPoint(100, 300), KvPoint(100, 300 - 250), &painter, r, map.planeRegions);
+        device.clear();
+        axis.draw(&painter, false, false);
+        // The step and the pieces' height, in the axis's own units: a fraction stands
+        // two pieces high, so two fractions would need more than the step.
+        const double step = std::fabs(axis.valueToPoint(1).y - axis.valueToPoint(0.5).y);
+        QVector<QRectF> pieces;
+        for (const Item &t : device.items(Item::Text))
+            pieces << t.transform.inverted().mapRect(t.mappedRect());
+        QVERIFY(!pieces.isEmpty());
+        QVERIFY2(2 * pieces.first().height() > step * 0.8, qPrintable(QString::number(step)));
+        // 1/2, 1, 3/2, 2 and 5/2: three fractions of two pieces and two whole numbers.
+        QCOMPARE(pieces.size(), 3 * 2 + 2);
+        for (int i = 0; i < pieces.size(); ++i)
+            for (int j = i + 1; j < pieces.size(); ++j)
+                QVERIFY(!pieces[i].intersects(pieces[j]));
+    }
+
     void tinyTypedStepsAreCapped()
     {
         KvOptionAxis r = record("-10", "10");
