@@ -10,6 +10,7 @@
 #include "tabulondata3.h"
 #include "tabulongraphplane.h"
 #include "tabulonwidget.h"
+#include "tbngraphtestdata.h"
 #include "tbngraphcomponent.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
@@ -778,12 +779,8 @@ void TestGraphPlane::marksStayInTheDataArea()
 
     TabulonData3 doc;
     clearSeries(doc);
-    for (int row = 0; row < a.size(); ++row)
-        doc.columns[0].setText(row, QString::number(a[row]));
-    for (int row = 0; row < b.size(); ++row)
-        doc.columns[1].setText(row, QString::number(b[row]));
-    doc.columns[0].invalidateStatistics();
-    doc.columns[1].invalidateStatistics();
+    TbnGraphTest::setValues(doc, 0, a);
+    TbnGraphTest::setValues(doc, 1, b);
     doc.fixColumnTypes();
     KvOptionTabulon3 &o = doc.options;
     o.title.clear();

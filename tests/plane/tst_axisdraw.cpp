@@ -55,6 +55,19 @@ double length(const QLineF &l)
     return l.length();
 }
 
+// A y axis with every end and step typed.
+KvOptionAxis typedY(const QString &min, const QString &max, const QString &minor, const QString &major)
+{
+    KvOptionAxis r;
+    r.setDefaults("Plane-y");
+    r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+    r.Min = min;
+    r.Max = max;
+    r.Minor = minor;
+    r.Major = major;
+    return r;
+}
+
 } // namespace
 
 class TestAxisDraw : public QObject
@@ -403,13 +416,7 @@ private slots:
     // arrow's tip, clears the arrowhead.
     void brokenScaleBelowZeroKeepsItsMarks()
     {
-        KvOptionAxis r;
-        r.setDefaults("Plane-y");
-        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
-        r.Min = "-3";
-        r.Max = "-0.5";
-        r.Minor = "1/3";
-        r.Major = "1";
+        KvOptionAxis r = typedY("-3", "-0.5", "1/3", "1");
         r.AllowBreakScale = true;
         r.BreakType = 3; // a plain gap: no lines of its own
         r.NotateEnd = "y";
@@ -462,13 +469,7 @@ private slots:
     // writes its minus with one sign.
     void oneMinusSignForAllNumbers()
     {
-        KvOptionAxis r;
-        r.setDefaults("Plane-y");
-        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
-        r.Min = "-10";
-        r.Max = "-2";
-        r.Minor = "pi/12";
-        r.Major = "pi/2";
+        KvOptionAxis r = typedY("-10", "-2", "pi/12", "pi/2");
         r.AllowBreakScale = true;
         r.NotateEnd.clear();
         Drawn d(r, KvPoint(300, 560), KvPoint(300, 40));
@@ -543,13 +544,7 @@ private slots:
     void fractionsBesideWholeNumbersAllShown()
     {
         QFETCH(double, zoom);
-        KvOptionAxis r;
-        r.setDefaults("Plane-y");
-        r.AutoMax = r.AutoMinor = r.AutoMajor = false;
-        r.Min = "0";
-        r.Max = "5/2";
-        r.Minor = "1/4";
-        r.Major = "1/2";
+        KvOptionAxis r = typedY("0", "5/2", "1/4", "1/2");
         r.NotateEnd.clear();
         TbnRecordingDevice device(QSize(1000, 1000));
         QPainter painter(&device);
