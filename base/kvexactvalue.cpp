@@ -155,10 +155,11 @@ int decimalsOf(const QString &t)
     return std::max(6, point < 0 ? 0 : int(t.size()) - point - 1);
 }
 
+// Minutes and seconds as a clock writes them, in two digits: 08:06, not 08:6.
 QString clockPartText(double v)
 {
     const QString s = formatNumber(v, -1);
-    return s == QLatin1String("0") ? QStringLiteral("00") : s;
+    return v >= 0 && v < 10 ? QLatin1Char('0') + s : s;
 }
 
 } // namespace
@@ -325,10 +326,15 @@ QString KvExactValue::displayText() const
 {
     if (!isTime)
         return text;
+    // The time the value rounds to, in the smallest unit written: 8.1 hours is 8:06,
+    // though 8.1 - 8 is 0.0999... hours in binary, whose minutes would floor to 5.
     const double v = parseExactValue(text);
-    double hours = std::floor(v);
-    const double minutes = std::floor((v - hours) * 60);
-    const double seconds = std::floor(((v - hours) * 60 - minutes) * 60);
+    const double perHour = showSeconds ? 3600 : 60;
+    const double total = std::round(v * perHour);
+    double hours = std::floor(total / perHour);
+    const double rest = std::clamp(total - hours * perHour, 0.0, perHour - 1);
+    const double minutes = showSeconds ? std::floor(rest / 60) : rest;
+    const double seconds = showSeconds ? rest - minutes * 60 : 0.0;
     hours = std::fmod(hours, 24.0);
 
     QString s;

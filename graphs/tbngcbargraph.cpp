@@ -236,6 +236,10 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
     }
 
     painter->save();
+    bool beyond = false;
+    for (const QRectF &b : qAsConst(bounds))
+        beyond = beyond || leavesDataArea(plane, b);
+    const AreaClip clip(painter, plane, beyond);
     if (fillPass) {
         // Bands of about equal work: columns all reach down to the axis, so bands of
         // equal height would leave the lowest with most of it.

@@ -156,7 +156,11 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
             painter->drawLine(QLineF(a.toPointF(), b.toPointF()));
     };
 
+    // The box and its lines are cut at the data area; a value's marker stands only
+    // where the value lies on the scales.
+    const auto shown = [&](double v) { return vertical ? onScale(plane, q, v) : onScale(plane, v, q); };
     {
+        const AreaClip clip(painter, plane);
         const double corners[4][2] = { { low, q - 0.5 * w }, { low, q + 0.5 * w }, { high, q + 0.5 * w },
                                        { high, q - 0.5 * w } };
         QPolygonF box;
@@ -168,16 +172,16 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
         }
         if (box.size() == 4)
             painter->drawPolygon(box, Qt::OddEvenFill);
-    }
-    line(l.lowWhisker, q - 0.25 * w, l.lowWhisker, q + 0.25 * w);
-    line(l.highWhisker, q - 0.25 * w, l.highWhisker, q + 0.25 * w);
-    line(mid, q - 0.5 * w, mid, q + 0.5 * w);
-    line(l.lowWhisker, q, low, q);
-    line(l.highWhisker, q, high, q);
-    if (o.BoxPlot_ShowConfidenceIntervalNZ && !meanAndSD) {
-        painter->setPen(p2);
-        line(ciLow, q, ciHigh, q);
-        painter->setPen(p1);
+        line(l.lowWhisker, q - 0.25 * w, l.lowWhisker, q + 0.25 * w);
+        line(l.highWhisker, q - 0.25 * w, l.highWhisker, q + 0.25 * w);
+        line(mid, q - 0.5 * w, mid, q + 0.5 * w);
+        line(l.lowWhisker, q, low, q);
+        line(l.highWhisker, q, high, q);
+        if (o.BoxPlot_ShowConfidenceIntervalNZ && !meanAndSD) {
+            painter->setPen(p2);
+            line(ciLow, q, ciHigh, q);
+            painter->setPen(p1);
+        }
     }
 
     const auto extreme = [&](double v) { return v > l.highExtreme || v < l.lowExtreme; };
@@ -187,7 +191,7 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
                 continue;
             const double v = cell.value;
             KvPoint p;
-            if (!screenAt(plane, v, q, p))
+            if (!shown(v) || !screenAt(plane, v, q, p))
                 continue;
             if (extreme(v))
                 ds.drawHollowMarker(painter, p.toPointF(), false, scale);
@@ -203,7 +207,7 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
             continue;
         const double v = cell.value;
         KvPoint p;
-        if (!screenAt(plane, v, q, p))
+        if (!shown(v) || !screenAt(plane, v, q, p))
             continue;
         TbnPointSeries::appendHitSquare(regionMap, p, ds.PointSize, dataSet, cell.row);
         if (document->cellKind(cell.row, columnIndex) == TbnCellHighlighted) {

@@ -151,14 +151,18 @@ void TbnGCCummulativeFrequency::drawOverAxes(QPainter *painter, int dataSet, KvP
     painter->save();
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(QPolygonF(curve));
-
-    if (arrow && !curve.isEmpty()) {
-        KvArrowMark1 head;
-        head.setPen(pen);
-        head.setFillColor(pen.color(), 255);
-        const QPointF tip = curve.last();
-        head.draw(painter, KvPoint(tip.x(), tip.y()), KvPoint(tip.x() - 10, tip.y()), 3, 10, false);
+    {
+        // The curve is cut where it leaves the data area; its arrowhead stands only at
+        // an end within it.
+        drawPolylineInArea(painter, plane, QPolygonF(curve));
+        const AreaClip clip(painter, plane);
+        if (arrow && !curve.isEmpty() && inDataArea(plane, curve.last())) {
+            KvArrowMark1 head;
+            head.setPen(pen);
+            head.setFillColor(pen.color(), 255);
+            const QPointF tip = curve.last();
+            head.draw(painter, KvPoint(tip.x(), tip.y()), KvPoint(tip.x() - 10, tip.y()), 3, 10, false);
+        }
     }
 
     // Every row stands at the height of its own value's entry in the table: its running
@@ -181,14 +185,16 @@ void TbnGCCummulativeFrequency::drawOverAxes(QPainter *painter, int dataSet, KvP
             if (!screenPoint(plane, cell.upper, total, u))
                 continue;
             if (highlighted && screenPoint(plane, cell.value, before, l)) {
+                QLineF rise(l.toPointF(), u.toPointF());
                 painter->setPen(highlightPen);
-                painter->drawLine(l.toPointF(), u.toPointF());
+                if (cutToDataArea(plane, &rise))
+                    painter->drawLine(rise);
             }
-            if (options.CFPlot_ShowDots)
+            if (options.CFPlot_ShowDots && onScale(plane, cell.upper, total))
                 ds.drawMarker(painter, u.toPointF(), highlighted, 1.0);
         } else {
             KvPoint p;
-            if (!screenPoint(plane, cell.value, total, p))
+            if (!onScale(plane, cell.value, total) || !screenPoint(plane, cell.value, total, p))
                 continue;
             TbnPointSeries::appendHitSquare(regionMap, p, ds.PointSize, dataSet, cell.row);
             if (options.CFPlot_ShowDots || highlighted)

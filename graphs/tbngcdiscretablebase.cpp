@@ -353,6 +353,7 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
     const QPen pen = ds.pen();
 
     painter->save();
+    const AreaClip clip(painter, plane);
     double running = 0;
     QVector<int> own;
     double lastUpper = -std::numeric_limits<double>::infinity();

@@ -179,7 +179,10 @@ void TbnGCDotPlot::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane,
     // drawn in that order.
     std::vector<TbnBandedMarkers::Mark> dots;
     dots.reserve(picks.size());
+    // A dot stacked beyond a typed scale is not drawn.
     for (const Pick &pick : picks) {
+        if (!inDataArea(plane, pick.at))
+            continue;
         if (regionMap)
             regionMap->append(TbnRegionRec(
                 QRectF(pick.at.x() - size, pick.at.y() - size, 2 * size, 2 * size).normalized(), dataSet, pick.row, -1));

@@ -181,6 +181,7 @@ void TbnGCFreqPoly::drawUnderAxes(QPainter *painter, int dataSet, KvPlane5 *plan
         return;
 
     painter->save();
+    const AreaClip clip(painter, plane);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ds.fillBrush());
     painter->drawPolygon(QPolygonF(vertices), Qt::OddEvenFill);
@@ -194,9 +195,10 @@ void TbnGCFreqPoly::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     if (!painter || !plane || !column || vertices.isEmpty())
         return;
     painter->save();
+    const AreaClip clip(painter, plane);
     painter->setPen(options.dataSets[dataSet].pen());
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(QPolygonF(vertices));
+    drawPolylineInArea(painter, plane, QPolygonF(vertices));
     painter->restore();
 }
 
@@ -271,6 +273,7 @@ void TbnGCFreqPolyStacked::drawUnderAxes(QPainter *painter, int dataSet, KvPlane
         band.append(vertices.at(i));
 
     painter->save();
+    const AreaClip clip(painter, plane);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ds.fillBrush());
     painter->drawPolygon(QPolygonF(band), Qt::OddEvenFill);

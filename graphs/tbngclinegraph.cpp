@@ -106,15 +106,19 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
     bool pending = false;
     KvPoint pendingPoint;
     int pendingRow = 0;
+    bool pendingOnScale = false;
     const auto finish = [&](const KvPoint *next) {
-        appendHitSquare(regionMap, pendingPoint, pointSize, dataSet, pendingRow);
+        // A value beyond the scales has no marker and no hit square; the line towards it
+        // is cut at the data area's edge.
+        if (pendingOnScale)
+            appendHitSquare(regionMap, pendingPoint, pointSize, dataSet, pendingRow);
         TbnBandedMarkers::Mark mark;
         mark.at = pendingPoint.toPointF();
         mark.highlighted = document->cellKind(pendingRow, index) == TbnCellHighlighted;
-        mark.marker = ds.ShowPoints;
+        mark.marker = ds.ShowPoints && pendingOnScale;
         if (next && ds.ShowLine) {
-            mark.hasLine = true;
             mark.line = QLineF(mark.at, next->toPointF());
+            mark.hasLine = cutToDataArea(plane, &mark.line);
         }
         if (mark.marker || mark.hasLine)
             marks.push_back(mark);
@@ -131,6 +135,7 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
                 pending = true;
                 pendingPoint = q;
                 pendingRow = r;
+                pendingOnScale = onScale(plane, r + offset, cell.value);
             } else if (!ds.FillGaps && pending) {
                 finish(nullptr); // the line breaks here
             }
@@ -154,12 +159,13 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
                 overlay[r] = v.value;
         }
 
+        const AreaClip clip(painter, plane);
         painter->setPen(ds.dottedPen());
         painter->setBrush(Qt::NoBrush);
         QPolygonF run;
         const auto flush = [&] {
             if (run.size() > 1)
-                painter->drawPolyline(run);
+                drawPolylineInArea(painter, plane, run);
             run.clear();
         };
         RowCursor cells(column);

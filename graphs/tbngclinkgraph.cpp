@@ -110,6 +110,13 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
         link.highlighted = k1 == TbnCellHighlighted || k2 == TbnCellHighlighted;
         const QPointF pa = link.a.toPointF();
         const QPointF pb = link.b.toPointF();
+        // Values beyond a typed scale: the link is cut at the data area, and an end
+        // off the scale has no marker.
+        link.showA = vertical ? onScale(plane, LowerLevel, a) : onScale(plane, a, LowerLevel);
+        link.showB = vertical ? onScale(plane, UpperLevel, b) : onScale(plane, b, UpperLevel);
+        link.line = QLineF(pa, pb);
+        link.hasLine = cutToDataArea(plane, &link.line);
+        link.showArrow = link.showA && link.showB;
         link.reach = QRectF(pa, pb).normalized();
         if (arrows)
             link.reach |= around((link.a + (link.b - link.a) * 0.5).toPointF(), arrowReach);
@@ -143,18 +150,18 @@ void TbnGCLinkKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
             const QPointF pa = link.a.toPointF();
             const QPointF pb = link.b.toPointF();
             const TbnBandedDrawing::BandPen &pen = link.highlighted ? sharedHighlightPen : sharedPlainPen;
-            if (!band.misses(link.reach, pen.value())) {
+            if (link.hasLine && !band.misses(link.reach, pen.value())) {
                 p.setPen(pen);
-                p.drawLine(QLineF(pa, pb));
-                if (arrows) {
+                p.drawLine(link.line);
+                if (arrows && link.showArrow) {
                     const KvPoint middle = link.a + (link.b - link.a) * 0.5;
                     TbnBandedMarkers::drawArrow(p, link.highlighted ? highlightArrow : plainArrow, middle, link.a, 3,
                                                 5, false);
                 }
             }
-            if (!band.misses(around(pa, markerReach), noPen))
+            if (link.showA && !band.misses(around(pa, markerReach), noPen))
                 TbnBandedMarkers::drawMarker(p, series, pa, link.highlighted, scale);
-            if (!band.misses(around(pb, markerReach), noPen))
+            if (link.showB && !band.misses(around(pb, markerReach), noPen))
                 TbnBandedMarkers::drawMarker(p, series, pb, link.highlighted, scale);
         }
     });

@@ -1,6 +1,7 @@
 #ifndef TBNGCLINKGRAPH_H
 #define TBNGCLINKGRAPH_H
 
+#include <QLineF>
 #include <QRectF>
 
 #include "kvgraphextents.h"
@@ -35,6 +36,10 @@ private:
         // The line's bounds, and its arrowhead's when it has one.
         QRectF reach;
         bool highlighted = false;
+        // The part of the line within the data area, and which ends lie on the scales
+        // (only those have markers).
+        QLineF line;
+        bool hasLine = false, showA = true, showB = true, showArrow = true;
     };
 
     bool screenAt(const KvPlane5 *plane, double value, double level, KvPoint &out) const;

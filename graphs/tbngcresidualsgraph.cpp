@@ -114,12 +114,17 @@ void TbnGCResidualsGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 
             continue;
         TbnBandedMarkers::Mark mark;
         mark.at = s.toPointF();
+        // Beyond the scales: no marker and no hit square; the stem is cut at the data area.
+        mark.marker = onScale(plane, xv, residual);
         KvPoint zero;
         if (stems && screenPoint(plane, xv, 0, zero)) {
-            mark.hasLine = true;
             mark.line = QLineF(zero.toPointF(), mark.at);
+            mark.hasLine = cutToDataArea(plane, &mark.line);
         }
-        appendHitSquare(regionMap, s, pointSize, dataSet, r);
+        if (!mark.marker && !mark.hasLine)
+            continue;
+        if (mark.marker)
+            appendHitSquare(regionMap, s, pointSize, dataSet, r);
         mark.highlighted = document->cellKind(r, residualXColumn) == TbnCellHighlighted
             || document->cellKind(r, residualYColumn) == TbnCellHighlighted;
         marks.push_back(mark);

@@ -150,6 +150,7 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
     // The fitted curve, sampled across the plane; samples off the plane are left out
     // and the line runs straight across the gap.
     if (ds.ShowLine) {
+        const AreaClip clip(painter, plane);
         QPolygonF curve;
         curve.reserve(CurveSamples);
         for (double cx : curveSamples(plane)) {
@@ -192,8 +193,11 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
     if (document->options.ScatterGraph_JoinDots && points.size() > 1) {
         QVector<QLineF> joins;
         joins.reserve(points.size() - 1);
-        for (int i = 1; i < points.size(); ++i)
-            joins.append(QLineF(points[i - 1].screen.toPointF(), points[i].screen.toPointF()));
+        for (int i = 1; i < points.size(); ++i) {
+            QLineF join(points[i - 1].screen.toPointF(), points[i].screen.toPointF());
+            if (cutToDataArea(plane, &join))
+                joins.append(join);
+        }
         painter->setPen(pen);
         painter->drawLines(joins);
     }
@@ -203,13 +207,20 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
     std::vector<TbnBandedMarkers::Mark> marks;
     marks.reserve(size_t(points.size()));
     for (const Point &p : qAsConst(points)) {
+        // A point beyond the scales is not drawn and cannot be grabbed (at an axis it
+        // would read as measured there); its residual keeps the part on the plane, and
+        // the lines joining it are cut at the data area above.
         TbnBandedMarkers::Mark mark;
         mark.at = p.screen.toPointF();
+        mark.marker = onScale(plane, p.x, p.y);
         if (ds.ShowResiduals) {
             const double f = calculator.predictValue(p.x, model).value;
             mark.hasLine = isPresent(f) && residualOnPlane(plane, p.x, p.y, f, &mark.line);
         }
-        appendHitSquare(regionMap, p.screen, pointSize, dataSet, p.row);
+        if (!mark.marker && !mark.hasLine)
+            continue;
+        if (mark.marker)
+            appendHitSquare(regionMap, p.screen, pointSize, dataSet, p.row);
         mark.highlighted = document->cellKind(p.row, xIndex) == TbnCellHighlighted
             || document->cellKind(p.row, yIndex) == TbnCellHighlighted;
         marks.push_back(mark);

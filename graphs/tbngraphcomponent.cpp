@@ -3,6 +3,9 @@
 #include "kvgraphextents.h"
 #include "kvplane5.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 
 TbnGraphComponent::TbnGraphComponent() = default;
@@ -84,4 +87,95 @@ bool TbnGraphComponent::screenPoint(const KvPlane5 *plane, double x, double y, K
         return false;
     out = p;
     return true;
+}
+
+bool TbnGraphComponent::onScale(const KvPlane5 *plane, double x, double y)
+{
+    return plane && plane->containsPoint(x, y);
+}
+
+bool TbnGraphComponent::cutToDataArea(const KvPlane5 *plane, QLineF *line)
+{
+    if (!plane || !line)
+        return false;
+    const QRectF area = plane->dataArea();
+    if (area.isNull())
+        return false;
+    // Liang-Barsky: the line's parameter range within each pair of edges.
+    const QPointF a = line->p1();
+    const QPointF d = line->p2() - a;
+    double t0 = 0, t1 = 1;
+    const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+    const double q[4] = { a.x() - area.left(), area.right() - a.x(), a.y() - area.top(), area.bottom() - a.y() };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    *line = QLineF(a + d * t0, a + d * t1);
+    return true;
+}
+
+QVector<QPolygonF> TbnGraphComponent::cutToDataArea(const KvPlane5 *plane, const QPolygonF &polyline)
+{
+    QVector<QPolygonF> runs;
+    for (int i = 1; i < polyline.size(); ++i) {
+        QLineF piece(polyline.at(i - 1), polyline.at(i));
+        if (!cutToDataArea(plane, &piece))
+            continue;
+        // A piece that starts where the last run ends carries it on.
+        if (runs.isEmpty() || runs.last().last() != piece.p1())
+            runs.append(QPolygonF({ piece.p1() }));
+        runs.last().append(piece.p2());
+    }
+    return runs;
+}
+
+void TbnGraphComponent::drawPolylineInArea(QPainter *painter, const KvPlane5 *plane, const QPolygonF &polyline)
+{
+    if (!painter)
+        return;
+    if (!leavesDataArea(plane, polyline.boundingRect())) {
+        painter->drawPolyline(polyline);
+        return;
+    }
+    for (const QPolygonF &run : cutToDataArea(plane, polyline))
+        painter->drawPolyline(run);
+}
+
+bool TbnGraphComponent::leavesDataArea(const KvPlane5 *plane, const QRectF &bounds)
+{
+    if (!plane)
+        return false;
+    return !inDataArea(plane, bounds.topLeft()) || !inDataArea(plane, bounds.bottomRight());
+}
+
+bool TbnGraphComponent::inDataArea(const KvPlane5 *plane, const QPointF &point)
+{
+    // Half a pixel of slack: a mark ending at the edge itself is not cut.
+    return plane && plane->dataArea().adjusted(-0.5, -0.5, 0.5, 0.5).contains(point);
+}
+
+TbnGraphComponent::AreaClip::AreaClip(QPainter *p, const KvPlane5 *plane, bool needed)
+{
+    if (!p || !plane || !needed)
+        return;
+    painter = p;
+    painter->save();
+    painter->setClipRect(plane->dataArea(), Qt::IntersectClip);
+}
+
+TbnGraphComponent::AreaClip::~AreaClip()
+{
+    if (painter)
+        painter->restore();
 }

@@ -1,7 +1,11 @@
 #ifndef TBNGRAPHCOMPONENT_H
 #define TBNGRAPHCOMPONENT_H
 
+#include <QLineF>
 #include <QList>
+#include <QPolygonF>
+#include <QVector>
+#include <QRectF>
 #include <QWidget>
 
 #include "kvpoint.h"
@@ -44,6 +48,36 @@ public:
     // or to register, when a coordinate is missing or not a finite number or the plane
     // has not been laid out: such points are skipped, never converted to pixels.
     static bool screenPoint(const KvPlane5 *plane, double x, double y, KvPoint &out);
+
+    // Whether a data point lies within both scales: only then is its marker drawn, never
+    // put at an axis where it would read as a value measured there.
+    static bool onScale(const KvPlane5 *plane, double x, double y);
+    // Cuts a screen line to the plane's data area; false when no part of it lies there.
+    static bool cutToDataArea(const KvPlane5 *plane, QLineF *line);
+    // The runs of a screen polyline that lie within the plane's data area.
+    static QVector<QPolygonF> cutToDataArea(const KvPlane5 *plane, const QPolygonF &polyline);
+    // Draws a polyline, cut where it leaves the plane's data area.
+    static void drawPolylineInArea(QPainter *painter, const KvPlane5 *plane, const QPolygonF &polyline);
+
+    // While it lives, the painter draws only within the plane's data area, so that bars,
+    // boxes and curves running beyond a typed scale are cut at its edge. With needed false
+    // it leaves the painter as it is (marks all inside keep the painter unclipped, which
+    // lets the banded drawing share the work out).
+    class AreaClip
+    {
+    public:
+        AreaClip(QPainter *painter, const KvPlane5 *plane, bool needed = true);
+        ~AreaClip();
+        AreaClip(const AreaClip &) = delete;
+        AreaClip &operator=(const AreaClip &) = delete;
+
+    private:
+        QPainter *painter = nullptr;
+    };
+    // Whether a screen rectangle of marks reaches beyond the plane's data area.
+    static bool leavesDataArea(const KvPlane5 *plane, const QRectF &bounds);
+    // Whether a screen point lies within the plane's data area (half a pixel of slack).
+    static bool inDataArea(const KvPlane5 *plane, const QPointF &point);
 
     // Stacking through the shared bins of the extents.
     void findBin(const TabulonValue &v, KvGraphExtents *extents);

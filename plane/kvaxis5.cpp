@@ -90,6 +90,19 @@ QString decimalStepText(const TbnDecimalSteps &steps, int position)
     return QLatin1String("0.") + QString(-e - 1, QLatin1Char('0')) + digit;
 }
 
+// The typesetter writes the minus of a plain negative number as a dash, but that of a
+// multiple of pi or of a fraction as a hyphen. The numbers of one axis write their minus
+// alike: the dash goes into the text of those others.
+QString dashedMinus(const QString &label)
+{
+    if (!label.startsWith(QLatin1Char('-')))
+        return label;
+    for (const QChar c : label)
+        if (c.isLetter() || c == QLatin1Char('/'))
+            return QChar(0x2013) + label.mid(1);
+    return label;
+}
+
 } // namespace
 
 KvAxis5::KvAxis5()
@@ -274,7 +287,7 @@ int KvAxis5::computeRange(const KvPoint &start, const KvPoint &end, QPainter *pa
         gridLowValue = lowRounded;
         gridHighValue = highRounded;
     }
-    const KvPoint zero = valueToPoint(0);
+    const KvPoint zero = crossingPoint();
     gridLowVector = valueToPoint(gridLowValue) - zero;
     gridHighVector = valueToPoint(gridHighValue) - zero;
     gridLowFraction = valueToFraction(lowRounded);
@@ -384,12 +397,37 @@ void KvAxis5::chooseSteps(bool degreeCue)
     }
 
     if (!options.AutoMajor)
-        majorStepText = options.Major;
+        majorStepText = fittedStep(options.Major);
     if (!options.AutoMinor) {
         minorStepText = options.Minor;
         if (parseExactValue(minorStepText) == 0)
             minorStepText = majorStepText;
+        else
+            minorStepText = fittedStep(minorStepText);
     }
+}
+
+QString KvAxis5::fittedStep(const QString &typed) const
+{
+    // A typed step that would put more ticks on the axis than it can show (one a pixel,
+    // MaxSteps at most; twenty on any axis) would tick a corner of it and leave the rest bare: it
+    // becomes the nearest multiple of itself by 2, 5, 10, 20, 50, ... that ticks and
+    // numbers the whole axis.
+    const double step = parseExactValue(typed);
+    const double span = rangeMax - rangeMin;
+    if (logScale || !(step > 0) || !std::isfinite(step) || !(span > 0) || !std::isfinite(span))
+        return typed;
+    const double pixels = (scaleEnd - scaleStart).length();
+    const double room = std::clamp(std::floor(pixels), 20.0, double(MaxSteps));
+    if (span / step <= room)
+        return typed;
+    const TbnDecimalSteps &steps = tbnOneTwoFiveSteps();
+    const double factor = steps.value(steps.positionNotBelow(span / step / room));
+    if (!(factor <= 1e9))
+        return typed;
+    KvExactValue t(typed);
+    t.multiply(int(factor));
+    return t.text.isEmpty() ? typed : t.text;
 }
 
 double KvAxis5::valueToFraction(double v) const
@@ -437,21 +475,38 @@ KvPoint KvAxis5::valueToPoint(double v) const
         const double span = rangeMax - rangeMin;
         if (span == 0 || !std::isfinite(span))
             return missing;
-        if (v < rangeMin - 0.101)
-            return startPoint;
-        if (v > rangeMax + 0.101)
-            return endPoint;
         f = (v - rangeMin) / span;
     } else {
-        if (v > 0 && std::log10(v) > logPosHigh)
-            return endPoint;
-        if (v < 0 && std::log10(-v) > logNegHigh)
-            return startPoint;
-        f = valueToFraction(v);
+        const double s = (logNegHigh - logNegLow) + (logPosHigh - logPosLow);
+        const double f0 = (logNegHigh - logNegLow) / s;
+        if (v > 0 && std::log10(v) > logPosHigh && s > 0)
+            f = f0 + (std::log10(v) - logPosLow) / s;
+        else if (v < 0 && std::log10(-v) > logNegHigh && s > 0)
+            f = f0 - (std::log10(-v) - logNegLow) / s;
+        else
+            f = valueToFraction(v);
         if (f == Tbn_MISSING_VALUE)
             return missing;
     }
+    // A value off the scale lies on the axis's line beyond the scale's end, as far as its
+    // value says: a bar or a line running out to it is cut at the data area's edge, never
+    // bent towards the arrow or the name. The bound keeps far values within coordinates
+    // the painter draws.
+    f = std::clamp(f, -OffScaleLengths, 1 + OffScaleLengths);
     return scaleStart + (scaleEnd - scaleStart) * f;
+}
+
+KvPoint KvAxis5::crossingPoint() const
+{
+    // The other axis stands at this one's zero; where the scale leaves zero out (a broken
+    // axis, or one not pulled to zero) it stands at the segment's end on zero's side.
+    if (!logScale && rangeMin < rangeMax) {
+        if (rangeMin > 0)
+            return startPoint;
+        if (rangeMax < 0)
+            return endPoint;
+    }
+    return valueToPoint(0);
 }
 
 double KvAxis5::pointToValue(const QPointF &p) const
@@ -527,7 +582,7 @@ void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange
         } else {
             gridLowVector = gridLowVector * (1.0 / r);
             gridHighVector = gridHighVector * (1.0 / r);
-            const KvPoint oldZero = valueToPoint(0);
+            const KvPoint oldZero = crossingPoint();
             const KvPoint oldStart = scaleStart, oldEnd = scaleEnd;
             if (r > 1) {
                 const bool vertical = options.placementVertical;
@@ -542,7 +597,7 @@ void KvAxis5::applyFixedScale(QPainter *painter, double wanted, bool changeRange
             const bool vertical = options.placementVertical;
             auto coord = [vertical](const KvPoint &p) { return vertical ? p.y : p.x; };
             if (gridMin <= 0 && 0 <= gridMax) {
-                shiftB = px(coord(valueToPoint(0)) - coord(oldZero));
+                shiftB = px(coord(crossingPoint()) - coord(oldZero));
             } else if (gridMin > 0) {
                 shiftA = shiftB = px(-(coord(scaleStart) - coord(oldStart)));
             } else {
@@ -773,11 +828,18 @@ int KvAxis5::labelExtents(QRect *regions)
 
 // ---------------------------------------------------------------- drawing
 
-bool KvAxis5::outsideGrid(double f, double tolerance) const
+bool KvAxis5::offScale(double v, double tolerance) const
 {
-    if (broken)
-        return false;
-    return (f < gridLowFraction - tolerance && rangeMin < 0) || (f > gridHighFraction + tolerance && rangeMax > 0);
+    if (logScale) {
+        if (broken)
+            return false;
+        const double f = valueToFraction(v);
+        return (f < gridLowFraction - tolerance && rangeMin < 0) || (f > gridHighFraction + tolerance && rangeMax > 0);
+    }
+    // Ticks, numbers and grid lines stand only between the scale's ends, broken or not:
+    // one more step below a typed end would fall among the break, the arrow or the name.
+    const double slack = (gridMax - gridMin) * std::max(tolerance, 1e-9);
+    return !(v >= gridMin - slack && v <= gridMax + slack);
 }
 
 void KvAxis5::drawBreakSymbol(QPainter *painter, const KvPen &pen)
@@ -899,7 +961,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 const double v = tbnDecimalMultiple(i, minor);
                 if (!(v <= gridMax))
                     break;
-                if (outsideGrid(valueToFraction(v)))
+                if (offScale(v))
                     continue;
                 if (majorOk) {
                     const double r = std::fabs(std::fmod(v, major));
@@ -941,10 +1003,10 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 KvExactValue shown = text;
                 if (options.unsignedNegativeScale && d < 0)
                     shown.multiply(-1);
-                QString label = displayNumber(shown.text);
+                QString label = dashedMinus(displayNumber(shown.text));
                 if (stepKind == DegreeSteps)
                     label += graveAccent;
-                if (outsideGrid(valueToFraction(d)))
+                if (offScale(d))
                     continue;
                 const KvPoint p = valueToPoint(d);
                 if (!isPlaced(p))
@@ -981,7 +1043,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                     const double v = s * t;
                     if (v > gridMax)
                         break;
-                    if (outsideGrid(valueToFraction(v)))
+                    if (offScale(v))
                         continue;
                     const KvPoint p = valueToPoint(v);
                     drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
@@ -993,7 +1055,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 const double s = decadePower(k);
                 for (int t = 1; t < 10; ++t) {
                     const double v = -s * t;
-                    if (outsideGrid(valueToFraction(v)))
+                    if (offScale(v))
                         continue;
                     const KvPoint p = valueToPoint(v);
                     drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
@@ -1010,7 +1072,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
         offset = scaledTo(offset * side, gap + pip);
         auto mark = [&](double value, const QString &label) {
             const double f = valueToFraction(value);
-            if (outsideGrid(f))
+            if (offScale(value))
                 return;
             const KvPoint p = valueToPoint(value);
             if (!isPlaced(p))
@@ -1052,29 +1114,45 @@ int KvAxis5::labelStride(QPainter *painter, const QVector<ScaleMark> &marks)
 {
     // Numbers that would overlap their neighbours at this axis length are thinned to
     // every second, third, ... multiple of the step (the ticks all stay), so a short
-    // axis never shows its numbers drawn over each other.
+    // axis never shows its numbers drawn over each other. Each number is centred on its
+    // tick: two neighbours overlap when their distance along the axis is less than half
+    // their two sizes, so a tall fraction beside a whole number needs less room than two
+    // fractions; sizes and distances are both in the axis's own layout units.
     if (marks.size() < 2)
         return 1;
     const bool vertical = std::fabs(scaleEnd.y - scaleStart.y) > std::fabs(scaleEnd.x - scaleStart.x);
-    double spacing = -1;
-    for (int i = 1; i < marks.size(); ++i) {
-        const KvPoint a = marks.at(i - 1).point;
-        const KvPoint b = marks.at(i).point;
-        const double d = vertical ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
-        if (spacing < 0 || d < spacing)
-            spacing = d;
-    }
-    double extent = 0;
+    QVector<double> along, size;
+    along.reserve(marks.size());
+    size.reserve(marks.size());
     for (const ScaleMark &m : marks) {
-        const QSize size = measureScaleText(painter, m.label);
-        extent = std::max(extent, double(vertical ? size.height() : size.width()));
+        const QSize s = measureScaleText(painter, m.label);
+        along.append(vertical ? m.point.y : m.point.x);
+        size.append(vertical ? s.height() : s.width());
     }
-    if (!(spacing > 0) || extent <= 0)
-        return 1;
-    const double wanted = extent + std::max(2.0, extent * 0.2); // a little air between
+    const auto fits = [&](int stride) {
+        int last = -1;
+        for (int i = 0; i < marks.size(); ++i) {
+            if (std::fmod(marks.at(i).index, double(stride)) != 0)
+                continue;
+            if (last >= 0) {
+                const double need = (size.at(last) + size.at(i)) * 0.5;
+                const double wanted = need + std::max(2.0, need * 0.2); // a little air between
+                if (std::fabs(along.at(i) - along.at(last)) < wanted)
+                    return false;
+            }
+            last = i;
+        }
+        return true;
+    };
     int stride = 1;
-    while (stride * spacing < wanted && stride < marks.size())
+    while (!fits(stride) && stride < marks.size())
         ++stride;
+    // Every 2nd, 5th, 10th, ... step, so that the numbers shown still count in round
+    // multiples of the step: -1000, -900, ..., not -990, -900, -810.
+    if (stride > 2) {
+        const double round = tbnOneTwoFiveSteps().stepNotBelow(stride);
+        stride = round < marks.size() ? int(round) : stride;
+    }
     return stride;
 }
 
@@ -1096,7 +1174,7 @@ void KvAxis5::drawNotations(QPainter *painter)
     painter->setPen(pen);
     painter->setFont(options.NotateEndFont);
     if (!endText.isEmpty()) {
-        double w, h;
+        double w, h, descent;
         if (options.NotateEndEqn) {
             eq.horizontalAlignment = Qt::AlignLeft;
             eq.verticalAlignment = -1;
@@ -1104,20 +1182,27 @@ void KvAxis5::drawNotations(QPainter *painter)
             const VmrMetrics m = eq.size(painter, endNotationOptions);
             w = m.width;
             h = m.height;
+            descent = m.descent;
         } else {
-            const QSize s = QFontMetrics(options.NotateEndFont, painter->device()).size(0, endText);
+            const QFontMetrics metrics(options.NotateEndFont, painter->device());
+            const QSize s = metrics.size(0, endText);
             w = s.width();
             h = s.height();
+            descent = metrics.descent();
         }
         if (!options.fixedAxisType) {
             const KvPoint side = scaledTo(normal, options.placementVertical ? w * 0.5 : h * 0.25);
             KvPoint anchor;
+            // The name is written on its baseline a gap beyond the arrow's tip: below the
+            // top end its descent stays clear of the tip, and below the bottom end (a
+            // scale of values under zero) the whole text hangs from the gap, so that no
+            // letter stands under the arrowhead.
             if (gridMax > 0) {
                 const KvPoint along =
-                    scaledTo(direction, gap + (options.placementVertical ? h * 0.25 : 0.0));
+                    scaledTo(direction, gap + (options.placementVertical ? std::max(h * 0.25, descent) : 0.0));
                 anchor = scaleEnd + along + side;
             } else {
-                const KvPoint along = scaledTo(direction, gap);
+                const KvPoint along = scaledTo(direction, gap + (options.placementVertical ? h - descent : 0.0));
                 anchor = KvPoint(scaleStart.x - along.x - side.x - w, scaleStart.y - along.y + side.y);
             }
             if (isOnCanvas(anchor)) {
@@ -1179,7 +1264,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
     const double mn = parseNumber(options.Minor, true);
     const double mj = parseNumber(options.Major, true);
     auto line = [&](double v, const KvPen &pen) {
-        if (outsideGrid(valueToFraction(v), 1e-6))
+        if (offScale(v, 1e-6))
             return;
         const KvPoint p = valueToPoint(v);
         painter->setPen(pen);

@@ -61,7 +61,12 @@ public:
     virtual int labelExtents(QRect *regions);
     virtual void measureNotations(QPainter *painter);
 
+    // How many scale lengths beyond either end valueToPoint carries a value at most.
+    static constexpr double OffScaleLengths = 1000;
+
     KvPoint valueToPoint(double v) const;
+    // Where the other axis crosses this one (see the plane's layout).
+    KvPoint crossingPoint() const;
     double valueToFraction(double v) const;
     double pointToValue(const QPointF &p) const;
     void chooseSteps(bool degreeCue);
@@ -134,9 +139,9 @@ protected:
     KvAxis5(const KvAxis5 &) = default;
     KvAxis5 &operator=(const KvAxis5 &) = default;
 
-    // Whether a tick, number or grid line at fraction f is left out; tolerance widens
-    // the kept band (grid lines use 1e-6).
-    bool outsideGrid(double f, double tolerance = 0) const;
+    // Whether a tick, number or grid line at value v is left out; tolerance, a fraction of
+    // the scale, widens the kept band (grid lines use 1e-6).
+    bool offScale(double v, double tolerance = 0) const;
     // Size of a scale number as typeset with scaleOptions.
     QSize measureScaleText(QPainter *painter, const QString &text);
     // A major step's place and number, gathered before drawing.
@@ -151,6 +156,8 @@ protected:
     // The size of a notation text, typeset (equation) or in the font.
     QSize measureNotation(QPainter *painter, const QString &text, bool equation, VmrOptions &opts,
                           const QFont &font);
+    // The typed step, or the nearest multiple of it that the axis has room to tick.
+    QString fittedStep(const QString &typed) const;
     // The scale text of a number as the axis writes it (time of day when asked).
     QString displayNumber(const QString &text) const;
     // Fills the five plane regions of this axis and calls labelExtents.

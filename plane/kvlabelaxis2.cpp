@@ -122,7 +122,7 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
 
     gridLowFraction = valueToFraction(gridMin);
     gridHighFraction = valueToFraction(gridMax);
-    const KvPoint zero = valueToPoint(0);
+    const KvPoint zero = crossingPoint();
     gridLowVector = valueToPoint(rangeMin) - zero;
     gridHighVector = valueToPoint(rangeMax) - zero;
     gridLowValue = rangeMin;
@@ -159,7 +159,7 @@ void KvLabelAxis2::drawGridLines(QPainter *painter, const KvPen &, const KvPen &
     painter->setPen(majorPen);
     for (int j = 1; j <= gridMax && j <= MaxSteps; ++j) {
         const double v = j + shift;
-        if (outsideGrid(valueToFraction(v), 1e-6))
+        if (offScale(v, 1e-6))
             continue;
         const KvPoint p = valueToPoint(v);
         drawSegment(painter, p + low, p + high);

@@ -164,7 +164,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
         axisS->computeRange(KvPoint(sX, sBottom), KvPoint(sX, sTop), painter, sr, regions);
     }
 
-    screenOrigin = axisY->valueToPoint(0);
+    screenOrigin = axisY->crossingPoint();
 
     // The x axis through the y axis's zero
     double startX = rect.left() + gap;
@@ -185,11 +185,11 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
         sx = axisX->lengthPerUnit(painter);
 
         // ... and the y axis again, now through the x axis's zero
-        screenOrigin.x = axisX->valueToPoint(0).x;
+        screenOrigin.x = axisX->crossingPoint().x;
         sEndX = axisX->valueToPoint(xMax).x;
         const int band = axisY->computeRange(KvPoint(screenOrigin.x, bottomY), KvPoint(screenOrigin.x, topY),
                                              painter, yr, regions);
-        screenOrigin.y = axisY->valueToPoint(0).y;
+        screenOrigin.y = axisY->crossingPoint().y;
         sy = axisY->lengthPerUnit(painter);
         return band;
     };
@@ -257,7 +257,7 @@ void KvPlane5::layout(const QRect &rect, QPainter *painter, TbnRegionMap *region
         const double x1 = px(c1.x), y1 = px(c1.y);
         regions[15] = regionRect(x1, y1, px(c2.x) - x1, px(c2.y) - y1);
     }
-    const KvPoint o = dataToScreen(0, 0);
+    const KvPoint o = axisX->crossingPoint();
     if (isPlaced(o)) {
         const double r = options.ShowOriginRadius;
         regions[2] = regionRect(o.x - r, o.y - r, 2 * r, 2 * r);
@@ -268,9 +268,9 @@ KvPoint KvPlane5::dataToScreen(const KvPoint &data) const
 {
     if (!axisX || !axisY || !isPlaced(data))
         return missingPoint;
-    const KvPoint x0 = axisX->valueToPoint(0);
+    const KvPoint x0 = axisX->crossingPoint();
     const KvPoint xv = axisX->valueToPoint(data.x);
-    const KvPoint y0 = axisY->valueToPoint(0);
+    const KvPoint y0 = axisY->crossingPoint();
     const KvPoint yv = axisY->valueToPoint(data.y);
     if (!isPlaced(x0) || !isPlaced(xv) || !isPlaced(y0) || !isPlaced(yv))
         return missingPoint;
@@ -297,6 +297,17 @@ KvPoint KvPlane5::screenToData(const QPointF &screen, bool polar) const
     else
         theta = f * std::atan2(y, x);
     return KvPoint(r, theta);
+}
+
+QRectF KvPlane5::dataArea() const
+{
+    if (!axisX || !axisY)
+        return QRectF();
+    const KvPoint a = dataToScreen(axisX->scaleMin(), axisY->scaleMin());
+    const KvPoint b = dataToScreen(axisX->scaleMax(), axisY->scaleMax());
+    if (!isPlaced(a) || !isPlaced(b))
+        return QRectF();
+    return QRectF(a.toPointF(), b.toPointF()).normalized();
 }
 
 bool KvPlane5::containsPoint(double x, double y) const

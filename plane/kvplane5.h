@@ -2,6 +2,7 @@
 #define KVPLANE5_H
 
 #include <QRect>
+#include <QRectF>
 
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     // angle system.
     KvPoint screenToData(const QPointF &screen, bool polar) const;
     bool containsPoint(double x, double y) const;
+    // The screen rectangle of the values containsPoint accepts, where the graphs' marks
+    // are drawn; empty before a layout.
+    QRectF dataArea() const;
     // Each coordinate rounded to its axis's minor step divided by divisions.
     KvPoint snapToGrid(double x, double y, int divisions) const;
     double xScaleMin() const;

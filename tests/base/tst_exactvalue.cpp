@@ -231,14 +231,25 @@ private slots:
         QTest::newRow("not a time") << "pi/2" << false << true << true << "pi/2";
         QTest::newRow("13.5 24h") << "13.5" << true << true << false << "13:30";
         QTest::newRow("7.25 24h") << "7.25" << true << true << false << "07:15";
-        QTest::newRow("9.0833333") << "9.0833333" << true << true << false << "09:4";
-        QTest::newRow("9.0833333 seconds") << "9.0833333" << true << true << true << "09:4:59";
+        // 9.0833333 hours is 9 h 4.999998 min: 09:05, to the second 32699.99988 s, 09:05:00.
+        QTest::newRow("9.0833333") << "9.0833333" << true << true << false << "09:05";
+        QTest::newRow("9.0833333 seconds") << "9.0833333" << true << true << true << "09:05:00";
+        // Tenths of an hour are six minutes each, though 8.1 - 8 is 0.0999... in binary.
+        QTest::newRow("8.1") << "8.1" << true << true << false << "08:06";
+        QTest::newRow("8.2") << "8.2" << true << true << false << "08:12";
+        QTest::newRow("8.6") << "8.6" << true << true << false << "08:36";
+        QTest::newRow("8.7") << "8.7" << true << true << false << "08:42";
+        QTest::newRow("8.1 seconds") << "8.1" << true << true << true << "08:06:00";
+        QTest::newRow("8.1 12h") << "8.1" << true << false << false << "8:06 am";
+        // 8.99999 hours is 8 h 59.9994 min: the next hour.
+        QTest::newRow("8.99999") << "8.99999" << true << true << false << "09:00";
         QTest::newRow("midnight 12h") << "0" << true << false << false << "0:00 am";
         QTest::newRow("12.5 12h") << "12.5" << true << false << false << "0:30 pm";
         QTest::newRow("13.5 12h") << "13.5" << true << false << false << "1:30 pm";
         QTest::newRow("25 24h") << "25" << true << true << false << "01:00";
         QTest::newRow("whole hour with seconds") << "10" << true << true << true << "10:00:00";
-        QTest::newRow("fraction of pi hours") << "pi" << true << true << false << "03:8";
+        // pi hours: 3 h 8.4956 min.
+        QTest::newRow("fraction of pi hours") << "pi" << true << true << false << "03:08";
     }
     void displayText()
     {

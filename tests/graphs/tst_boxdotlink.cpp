@@ -507,6 +507,10 @@ void TestBoxDotLink::emptyAndMaskedColumnWithInterval()
     doc.columns[0].invalidateStatistics();
     setSeries(doc, 0, TbnGraphType::boxWhiskerH, 0);
     doc.options.BoxPlot_ShowConfidenceIntervalNZ = true;
+    // A scale that holds the masked values: off it nothing can be grabbed.
+    KvOptionAxis &x = doc.options.plane.xAxis;
+    x.AutoMax = false;
+    x.Max = QStringLiteral("10");
 
     TabulonGraphPlane g;
     TbnRecordingDevice dev(QSize(600, 400));

@@ -3,10 +3,14 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 #include "kvgraphextents.h"
+#include "kvplane5.h"
 #include "tabulondata3.h"
 #include "tabulongraphplane.h"
+#include "tabulonwidget.h"
+#include "tbngraphtestdata.h"
 #include "tbngraphcomponent.h"
 #include "tbnrecordingpainter.h"
 #include "tbnregionmap.h"
@@ -138,6 +142,8 @@ class TestGraphPlane : public QObject
 private slots:
     void init() { TbnTest::clearSettings(); }
 
+    void marksStayInTheDataArea_data();
+    void marksStayInTheDataArea();
     void emptyTitleIsOnePixelHigh();
     void plainTitleIsMeasuredAndCentred();
     void equationTitleGoesThroughTheTypesetter();
@@ -718,6 +724,134 @@ void TestGraphPlane::screenPointsSkipMissingData()
         QVERIFY(!TbnGraphComponent::screenPoint(&g.plane, 1, v, untouched));
         QCOMPARE(untouched, KvPoint(7, 7));
     }
+}
+
+// Scales typed narrower than the data, below it, above it or both: every graph type keeps
+// its bars, boxes, lines and markers within the data area, and only the values on both
+// scales have a marker (and a hit square).
+void TestGraphPlane::marksStayInTheDataArea_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("a");
+    QTest::addColumn<QList<double>>("b");
+    QTest::addColumn<QStringList>("xScale"); // min, max; empty: automatic
+    QTest::addColumn<QStringList>("yScale");
+    QTest::addColumn<int>("regions"); // -1: not counted
+
+    const QList<double> eight = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const QList<double> counts = { 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 4, 9, 9, 9, 9 };
+    const QStringList automatic;
+    // Classes of width 1 hold 1, 2, 3, 5 and 4 values; y typed to 2 cuts the three
+    // tallest, x typed from 3 and to 7 the outer classes.
+    QTest::newRow("histogram above") << int(TbnGraphType::histogram) << QList<double>() << counts << automatic
+                                     << QStringList{ "0", "2" } << -1;
+    QTest::newRow("histogram both sides") << int(TbnGraphType::histogram) << QList<double>() << counts
+                                          << QStringList{ "3", "7" } << QStringList{ "0", "2" } << -1;
+    // Columns of 1 ... 8: typed 2.5 to 6.5 (broken below) cuts them at both ends, and
+    // those of 1 and 2 are left out whole.
+    QTest::newRow("column") << int(TbnGraphType::columnGraph) << QList<double>() << eight << automatic
+                            << QStringList{ "2.5", "6.5" } << -1;
+    QTest::newRow("stacked column") << int(TbnGraphType::stackedColumnGraph) << QList<double>() << eight
+                                    << automatic << QStringList{ "2.5", "6.5" } << -1;
+    // Values 1 ... 8: quartiles 2.5 and 6.5, the box itself cut by a scale of 4 to 5.
+    QTest::newRow("box across") << int(TbnGraphType::boxWhiskerH) << QList<double>() << eight
+                                << QStringList{ "4", "5" } << automatic << 2;
+    QTest::newRow("box upright") << int(TbnGraphType::boxWhiskerV) << QList<double>() << eight << automatic
+                                 << QStringList{ "4", "5" } << 2;
+    // (a, a): x from 2 to 6 leaves out 1, 7 and 8; y from 3 to 7 also 2.
+    QTest::newRow("scatter") << int(TbnGraphType::scattergraph) << eight << eight << QStringList{ "2", "6" }
+                             << QStringList{ "3", "7" } << 4;
+    QTest::newRow("scatter below") << int(TbnGraphType::scattergraph) << eight << eight << automatic
+                                   << QStringList{ "4", "9" } << 5;
+    // Rows 1 ... 8 at heights 1 ... 8, y from 2 to 6: rows 2 to 6 keep their markers.
+    QTest::newRow("line") << int(TbnGraphType::lineGraph) << QList<double>() << eight << automatic
+                          << QStringList{ "2", "6" } << 5;
+}
+
+void TestGraphPlane::marksStayInTheDataArea()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, a);
+    QFETCH(QList<double>, b);
+    QFETCH(QStringList, xScale);
+    QFETCH(QStringList, yScale);
+    QFETCH(int, regions);
+
+    TabulonData3 doc;
+    clearSeries(doc);
+    TbnGraphTest::setValues(doc, 0, a);
+    TbnGraphTest::setValues(doc, 1, b);
+    doc.fixColumnTypes();
+    KvOptionTabulon3 &o = doc.options;
+    o.title.clear();
+    o.General_ShowLegend = false;
+    o.plane.grid.ShowGrid = false;
+    o.Histogram_Width = 1;
+    o.Histogram_AutoStartGroups = false;
+    o.Histogram_StartGroups = 0.5;
+    const QColor red(255, 0, 0);
+    for (int i = 0; i < (type == TbnGraphType::stackedColumnGraph ? 2 : 1); ++i) {
+        if (graphTypeColumnCount(type) == 2)
+            setSeries(doc, i, type, 0);
+        else
+            setSeries(doc, i, type, 1);
+        KvOptionDataSet &ds = o.dataSets[i];
+        ds.dsPen.setColor(red);
+        ds.dsBrush = QBrush(red);
+        ds.AutoBrush = false;
+        ds.Transparency = 255;
+    }
+    auto type_ = [](KvOptionAxis &axis, const QStringList &ends) {
+        if (ends.isEmpty())
+            return;
+        axis.AutoMin = axis.AutoMax = false;
+        axis.Min = ends[0];
+        axis.Max = ends[1];
+        axis.AllowBreakScale = true;
+    };
+    type_(o.plane.xAxis, xScale);
+    type_(o.plane.yAxis, yScale);
+
+    std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(type));
+    auto *g = dynamic_cast<TabulonGraphPlane *>(renderer.get());
+    QVERIFY(g);
+    g->setData(&doc);
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TbnRegionMap map;
+    {
+        QPainter p(&image);
+        g->draw(&p, image.rect(), &map, false);
+    }
+    // The data area: between the ends of both scales.
+    const KvPlane5 &plane = g->plane;
+    const KvPoint low = plane.dataToScreen(plane.axisX->scaleMin(), plane.axisY->scaleMin());
+    const KvPoint high = plane.dataToScreen(plane.axisX->scaleMax(), plane.axisY->scaleMax());
+    const QRectF area = QRectF(low.toPointF(), high.toPointF()).normalized();
+    QVERIFY(!area.isEmpty());
+    // The series' red, also as the edge of a mark blends it with white. A marker of a
+    // value at the scale's very end is drawn whole, reaching its size past the edge.
+    const bool markers = type == TbnGraphType::scattergraph || type == TbnGraphType::lineGraph;
+    const double slack = markers ? o.dataSets[0].PointSize * o.drawScale + 2 : 1;
+    int inside = 0, outside = 0;
+    QString where;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() - std::max(c.green(), c.blue()) < 60)
+                continue;
+            if (area.adjusted(-slack, -slack, slack, slack).contains(QPointF(x + 0.5, y + 0.5))) {
+                ++inside;
+            } else {
+                if (outside++ == 0)
+                    where = QStringLiteral("%1, %2 outside %3, %4 to %5, %6")
+                                .arg(x).arg(y).arg(area.left()).arg(area.top()).arg(area.right()).arg(area.bottom());
+            }
+        }
+    QVERIFY(inside > 0);
+    QVERIFY2(outside == 0, qPrintable(where));
+    if (regions >= 0)
+        QCOMPARE(map.regions.size(), regions);
 }
 
 QTEST_MAIN(TestGraphPlane)

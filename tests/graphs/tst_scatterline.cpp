@@ -440,8 +440,9 @@ void TestScatterLine::curveLeavesThePlaneAndComesBack()
     QVERIFY(near(dataOf(g, pts[35]).x(), 1.45, 0.02));
     QVERIFY(near(dataOf(g, pts.first()).x(), -3.15, 0.02));
     QVERIFY(near(dataOf(g, pts.last()).x(), 3.15, 0.02));
-    // Every row takes part, also those whose y lies below the plane's scale.
-    QCOMPARE(map.regions.size(), 7);
+    // Only the rows on the plane's scales can be grabbed: y = 9, 4, 4, 9. The three
+    // below y = 2 are not drawn, so they are not put on the x axis either.
+    QCOMPARE(map.regions.size(), 4);
 }
 
 void TestScatterLine::curveOnALogarithmicAxis()
@@ -613,8 +614,12 @@ void TestScatterLine::residualLinesEndAtThePlane()
         QVERIFY2(near(l.y2(), end.y, 0.5), qPrintable(QStringLiteral("row %1 ends at %2, not %3")
                                                          .arg(r).arg(l.y2()).arg(end.y)));
     }
-    // Every point keeps its marker.
-    QCOMPARE(map.regions.size(), 4);
+    // A point keeps its marker while its y lies on the scale: the two observed at 4,
+    // above a scale ending at 3.8, have none (and no place on the x axis's name).
+    int onScale = 0;
+    for (double y : ys)
+        onScale += y >= yMin && y <= yMax ? 1 : 0;
+    QCOMPARE(map.regions.size(), onScale);
 }
 
 void TestScatterLine::highlightedCellsInEitherColumn()

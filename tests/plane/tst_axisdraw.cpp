@@ -2,6 +2,7 @@
 // painter.
 #include <QtTest>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -52,6 +53,19 @@ struct Drawn : LaidAxis<>
 double length(const QLineF &l)
 {
     return l.length();
+}
+
+// A y axis with every end and step typed.
+KvOptionAxis typedY(const QString &min, const QString &max, const QString &minor, const QString &major)
+{
+    KvOptionAxis r;
+    r.setDefaults("Plane-y");
+    r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+    r.Min = min;
+    r.Max = max;
+    r.Minor = minor;
+    r.Major = major;
+    return r;
 }
 
 } // namespace
@@ -395,6 +409,164 @@ private slots:
         }
         QCOMPARE(half, 9 * 5 + 1);
         QCOMPARE(full, 6);
+    }
+
+    // A broken axis wholly below zero, typed -3 to -0.5 in thirds: its ticks stand only
+    // on its scale (none at -10/3 beyond it, by the arrow), and its name, below the
+    // arrow's tip, clears the arrowhead.
+    void brokenScaleBelowZeroKeepsItsMarks()
+    {
+        KvOptionAxis r = typedY("-3", "-0.5", "1/3", "1");
+        r.AllowBreakScale = true;
+        r.BreakType = 3; // a plain gap: no lines of its own
+        r.NotateEnd = "y";
+        Drawn d(r, KvPoint(300, 500), KvPoint(300, 100));
+        const KvAxis5 &a = d.axis;
+        QVERIFY(a.broken);
+        const double top = a.valueToPoint(-0.5).y, bottom = a.valueToPoint(-3).y;
+        // Thirds from -3 to -2/3 are 8 places: -3, -2 and -1 take major ticks, the other
+        // 5 minor ones.
+        int minor = 0, major = 0;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dy()) > 1e-9)
+                continue; // the axis line
+            QVERIFY2(l.line.y1() >= top - 1e-6 && l.line.y1() <= bottom + 1e-6, qPrintable(QString::number(l.line.y1())));
+            if (std::fabs(length(l.line) - r.AxisPipSize) < 1e-6)
+                ++minor;
+            else if (std::fabs(length(l.line) - 2 * r.AxisPipSize) < 1e-6)
+                ++major;
+        }
+        QCOMPARE(minor, 5);
+        QCOMPARE(major, 3);
+        bool named = false;
+        for (const Item &t : d.device.items(Item::Text)) {
+            if (t.text != QLatin1String("y"))
+                continue;
+            named = true;
+            QVERIFY2(t.mappedRect().top() >= a.scaleStart.y,
+                     qPrintable(QStringLiteral("name from %1, arrow's tip at %2").arg(t.mappedRect().top()).arg(a.scaleStart.y)));
+        }
+        QVERIFY(named);
+    }
+
+    // Times of day in fifths of an hour, twelve minutes each: 8.2 - 8 is 0.1999... hours
+    // in binary, still 08:12.
+    void timesOfDayRoundToTheMinute()
+    {
+        KvOptionAxis r = record("8", "9");
+        r.AutoMin = r.AutoMax = r.AutoMajor = r.AutoMinor = false;
+        r.Major = "0.2";
+        r.Minor = "0.1";
+        r.AllowBreakScale = true;
+        r.ShowAsTime = true;
+        r.Use24HourTime = true;
+        r.NotateEnd.clear();
+        Drawn d(r, KvPoint(50, 300), KvPoint(750, 300));
+        QCOMPARE(d.numbers(), QStringList({ "08:00", "08:12", "08:24", "08:36", "08:48", "09:00" }));
+    }
+
+    // Multiples of pi below zero, whole and in fractions: every number of the axis
+    // writes its minus with one sign.
+    void oneMinusSignForAllNumbers()
+    {
+        KvOptionAxis r = typedY("-10", "-2", "pi/12", "pi/2");
+        r.AllowBreakScale = true;
+        r.NotateEnd.clear();
+        Drawn d(r, KvPoint(300, 560), KvPoint(300, 40));
+        QSet<QChar> signs;
+        QStringList texts;
+        for (const Item &t : d.device.items(Item::Text)) {
+            texts << t.text;
+            const QChar c = t.text.isEmpty() ? QChar() : t.text.at(0);
+            if (c == QChar('-') || c == QChar(0x2013) || c == QChar(0x2212))
+                signs.insert(c);
+        }
+        // -3pi, -5pi/2, -2pi, -3pi/2 and -pi
+        QVERIFY2(!signs.isEmpty(), qPrintable(texts.join(' ')));
+        QVERIFY2(signs.size() == 1, qPrintable(texts.join(' ')));
+    }
+
+    // Typed steps far too dense for the axis (a range pulled from -1001 ... -1000 to 0,
+    // in minor steps of 0.05 and major ones of 0.2: 20020 and 5005 of them): the axis
+    // is still ticked and numbered from end to end, in a multiple of the typed steps.
+    void denseTypedStepsTickTheWholeAxis()
+    {
+        KvOptionAxis r = record("-1001", "-1000");
+        r.AutoMin = r.AutoMax = r.AutoMinor = r.AutoMajor = false;
+        r.Minor = "0.05";
+        r.Major = "0.2";
+        r.AllowBreakScale = false;
+        r.expandAwayFromZeroOnly = true;
+        r.NotateEnd.clear();
+        Drawn d(r);
+        const KvAxis5 &a = d.axis;
+        QCOMPARE(a.gridMax, 0.0);
+        const double left = a.valueToPoint(-1001).x, right = a.valueToPoint(0).x;
+        double lowest = right, highest = left;
+        int ticks = 0;
+        for (const Item &l : d.lines()) {
+            if (std::fabs(l.line.dx()) > 1e-9)
+                continue; // the axis line
+            ++ticks;
+            QVERIFY(l.line.x1() >= left - 1e-6 && l.line.x1() <= right + 1e-6);
+            lowest = std::min(lowest, l.line.x1());
+            highest = std::max(highest, l.line.x1());
+        }
+        QVERIFY(ticks <= 2 * KvAxis5::MaxSteps);
+        // Ticks at both ends of the scale: within a twentieth of the axis of each.
+        QVERIFY2(lowest - left < (right - left) / 20, qPrintable(QString::number(lowest)));
+        QVERIFY2(right - highest < (right - left) / 20, qPrintable(QString::number(highest)));
+        // Numbers from -1000 on up to one step short of 0 (which is not numbered), each a
+        // multiple of the typed 0.2.
+        QStringList numbers = d.numbers();
+        for (QString &n : numbers)
+            n.replace(QChar(0x2013), QLatin1Char('-'));
+        QVERIFY2(numbers.size() >= 3, qPrintable(numbers.join(' ')));
+        QCOMPARE(numbers.first(), QStringLiteral("-1000"));
+        const double step = numbers.at(1).toDouble() - numbers.at(0).toDouble();
+        QVERIFY2(numbers.last().toDouble() >= -step - 1e-9, qPrintable(numbers.join(' ')));
+        for (const QString &n : numbers) {
+            const double q = n.toDouble() / 0.2;
+            QVERIFY2(std::fabs(q - std::round(q)) < 1e-6, qPrintable(n));
+        }
+    }
+
+    // Halves written as fractions, a tall fraction beside each whole number, on an axis
+    // where two fractions would not fit one step apart but a fraction and a whole number
+    // do: every number is shown, at every view zoom, and none overlaps another.
+    void fractionsBesideWholeNumbersAllShown_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("150%") << 1.5;
+        QTest::newRow("200%") << 2.0;
+    }
+    void fractionsBesideWholeNumbersAllShown()
+    {
+        QFETCH(double, zoom);
+        KvOptionAxis r = typedY("0", "5/2", "1/4", "1/2");
+        r.NotateEnd.clear();
+        TbnRecordingDevice device(QSize(1000, 1000));
+        QPainter painter(&device);
+        painter.scale(zoom, zoom);
+        KvAxis5 axis;
+        TbnRegionMap map;
+        axis.computeRange(KvPoint(100, 300), KvPoint(100, 300 - 250), &painter, r, map.planeRegions);
+        device.clear();
+        axis.draw(&painter, false, false);
+        // The step and the pieces' height, in the axis's own units: a fraction stands
+        // two pieces high, so two fractions would need more than the step.
+        const double step = std::fabs(axis.valueToPoint(1).y - axis.valueToPoint(0.5).y);
+        QVector<QRectF> pieces;
+        for (const Item &t : device.items(Item::Text))
+            pieces << t.transform.inverted().mapRect(t.mappedRect());
+        QVERIFY(!pieces.isEmpty());
+        QVERIFY2(2 * pieces.first().height() > step * 0.8, qPrintable(QString::number(step)));
+        // 1/2, 1, 3/2, 2 and 5/2: three fractions of two pieces and two whole numbers.
+        QCOMPARE(pieces.size(), 3 * 2 + 2);
+        for (int i = 0; i < pieces.size(); ++i)
+            for (int j = i + 1; j < pieces.size(); ++j)
+                QVERIFY(!pieces[i].intersects(pieces[j]));
     }
 
     void tinyTypedStepsAreCapped()

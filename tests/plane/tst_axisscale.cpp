@@ -272,15 +272,47 @@ private slots:
         QVERIFY(span > 300);
         QVERIFY(close(a.valueToPoint(5).x, a.scaleStart.x + span / 2));
         QVERIFY(close(a.valueToPoint(5).y, 200));
-        // within 0.101 beyond the end: extrapolated; further: the segment end
+        // Beyond either end a value goes on along the line as far as it says, never to
+        // the segment's ends, where the arrow and the name stand; a far one stops 1000
+        // scale lengths out.
         QVERIFY(close(a.valueToPoint(10.1).x, a.scaleEnd.x + span * 0.01));
-        QVERIFY(a.valueToPoint(10.2) == a.endPoint);
-        QVERIFY(a.valueToPoint(-0.2) == a.startPoint);
+        QVERIFY(close(a.valueToPoint(12).x, a.scaleEnd.x + span * 0.2));
+        QVERIFY(close(a.valueToPoint(-3).x, a.scaleStart.x - span * 0.3));
+        QVERIFY(close(a.valueToPoint(1e300).x, a.scaleStart.x + span * 1001, 1e-6));
+        QVERIFY(close(a.valueToPoint(-1e300).x, a.scaleStart.x - span * 1000, 1e-6));
+        QVERIFY(close(a.valueToPoint(12).y, 200));
         QVERIFY(a.valueToPoint(std::nan("")) == KvPoint(Tbn_MISSING_VALUE, Tbn_MISSING_VALUE));
         QCOMPARE(a.valueToFraction(std::nan("")), Tbn_MISSING_VALUE);
         QCOMPARE(a.valueToFraction(-3), 0.0);
         QCOMPARE(a.valueToFraction(30), 1.0);
         QVERIFY(close(a.pointToValue(a.valueToPoint(7.25).toPointF()), 7.25));
+    }
+
+    void brokenAxisIsCrossedAtItsSegmentEnd_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("above zero") << "5" << "10" << true;
+        QTest::newRow("below zero") << "-10" << "-5" << false;
+    }
+    void brokenAxisIsCrossedAtItsSegmentEnd()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(bool, atStart);
+        KvOptionAxis r = record(min, max);
+        r.AutoMin = r.AutoMax = false;
+        r.AllowBreakScale = true;
+        Laid laid(r);
+        const KvAxis5 &a = laid.axis;
+        QVERIFY(a.broken);
+        // The other axis stands at the break, while the value 0 itself lies off the
+        // scale beyond the break, on the line, as far out as the scale's own scale says.
+        QVERIFY(a.crossingPoint() == (atStart ? a.startPoint : a.endPoint));
+        const double perUnit = (a.scaleEnd.x - a.scaleStart.x) / (a.rangeMax - a.rangeMin);
+        QVERIFY(close(a.valueToPoint(0).x, a.scaleStart.x - a.rangeMin * perUnit, 1e-6));
+        QVERIFY(atStart ? a.valueToPoint(0).x < a.startPoint.x : a.valueToPoint(0).x > a.endPoint.x);
     }
 
     void reversedSwapsTheEnds()

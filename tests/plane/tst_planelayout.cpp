@@ -86,9 +86,11 @@ private slots:
         QVERIFY(laid.plane.dataToScreen(1, -Tbn_MISSING_VALUE) == missing);
         QVERIFY(laid.plane.dataToScreen(std::nan(""), 1) == missing);
         QVERIFY(laid.plane.dataToScreen(1, INFINITY) == missing);
-        // far outside the range: the segment's end, not an overflowed number
+        // far outside the range: on the axis's line a thousand scale lengths beyond its
+        // end, not an overflowed number
         const KvPoint far = laid.plane.dataToScreen(1e300, 0);
-        QVERIFY(near(far, KvPoint(laid.plane.axisX->endPoint.x, laid.plane.screenOrigin.y)));
+        const KvAxis5 &x = *laid.plane.axisX;
+        QVERIFY(near(far, KvPoint(x.scaleEnd.x + 1000 * (x.scaleEnd.x - x.scaleStart.x), laid.plane.screenOrigin.y)));
     }
 
     void roundTrip()
