@@ -210,10 +210,13 @@ Drawn textsIn(const TbnRecordingDevice &dev, int numberPoints, int namePoints)
             continue;
         if (t.font.pointSize() == numberPoints) {
             // A number with its power of ten is set in pieces ("2", "E", "20") side by
-            // side on one line: they read as one number.
+            // side on one line: they read as one number. Its minus is a piece of its own,
+            // set a little apart from the digits as the typesetter sets a sign.
             const QRectF r = t.mappedRect();
+            const bool afterSign = !numberTexts.isEmpty() && numberTexts.last() == QString(QChar(0x2013));
+            const double join = afterSign ? r.height() / 4 : 1.5;
             if (!d.numbers.isEmpty() && std::fabs(d.numbers.last().top() - r.top()) < 0.5
-                && std::fabs(d.numbers.last().right() - r.left()) < 1.5) {
+                && std::fabs(d.numbers.last().right() - r.left()) < join) {
                 d.numbers.last() = d.numbers.last().united(r);
                 numberTexts.last() += t.text;
             } else {
