@@ -117,7 +117,7 @@ void TbnGCResidualsGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 
         // Beyond the scales: no marker and no hit square; the stem is cut at the data area.
         mark.marker = onScale(plane, xv, residual);
         KvPoint zero;
-        if (stems && screenPoint(plane, xv, 0, zero)) {
+        if (stems && onXScale(plane, xv) && screenPoint(plane, xv, 0, zero)) {
             mark.line = QLineF(zero.toPointF(), mark.at);
             mark.hasLine = cutToDataArea(plane, &mark.line);
         }

@@ -31,7 +31,7 @@ double endAfterLastValue(const TabulonColumn3 *column)
 // so the ends are clipped to the scale here rather than left to the mapping.
 bool residualOnPlane(const KvPlane5 *plane, double x, double y, double fitted, QLineF *line)
 {
-    if (!plane || !plane->axisY)
+    if (!plane || !plane->axisY || !TbnGraphComponent::onXScale(plane, x))
         return false;
     const double lo = plane->axisY->scaleMin();
     const double hi = plane->axisY->scaleMax();

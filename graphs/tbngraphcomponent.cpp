@@ -94,6 +94,11 @@ bool TbnGraphComponent::onScale(const KvPlane5 *plane, double x, double y)
     return plane && plane->containsPoint(x, y);
 }
 
+bool TbnGraphComponent::onXScale(const KvPlane5 *plane, double x)
+{
+    return plane && plane->axisX && plane->axisX->scaleMin() <= x && x <= plane->axisX->scaleMax();
+}
+
 bool TbnGraphComponent::cutToDataArea(const KvPlane5 *plane, QLineF *line)
 {
     if (!plane || !line)

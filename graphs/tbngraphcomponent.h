@@ -52,6 +52,9 @@ public:
     // Whether a data point lies within both scales: only then is its marker drawn, never
     // put at an axis where it would read as a value measured there.
     static bool onScale(const KvPlane5 *plane, double x, double y);
+    // Whether a value lies within the x scale: a residual's line stands only there, where
+    // it reads as belonging to its value.
+    static bool onXScale(const KvPlane5 *plane, double x);
     // Cuts a screen line to the plane's data area; false when no part of it lies there.
     static bool cutToDataArea(const KvPlane5 *plane, QLineF *line);
     // The runs of a screen polyline that lie within the plane's data area.

@@ -550,6 +550,7 @@ void TestScatterLine::residualLinesEndAtThePlane_data()
     QTest::addColumn<double>("yMin");
     QTest::addColumn<double>("yMax");
     QTest::addColumn<bool>("broken");
+    QTest::addColumn<double>("xMax");
     // Per row: the data y where the residual line starts and where it ends; NaN for
     // a row without one.
     QTest::addColumn<QList<double>>("from");
@@ -557,18 +558,23 @@ void TestScatterLine::residualLinesEndAtThePlane_data()
 
     // x 0..3, y 0, 2, 4, 4: mean x 1.5, mean y 2.5, Sxx 5, Sxy 3.75 + 0.25 + 0.75 + 2.25 = 7,
     // so y = 0.4 + 1.4x, fitted 0.4, 1.8, 3.2, 4.6.
-    QTest::newRow("fitted above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 4.3 << false
+    QTest::newRow("fitted above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 4.3 << false << 3.5
                                           << QList<double>{ 0, 2, 4, 4 } << QList<double>{ 0.4, 1.8, 3.2, 4.3 };
     // Observed above the top too: the line of row 3 lies wholly above the plane, that
     // of row 2 starts at the top.
-    QTest::newRow("observed above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 3.8 << false
+    QTest::newRow("observed above the top") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 3.8 << false << 3.5
                                             << QList<double>{ 0, 2, 3.8, none() }
                                             << QList<double>{ 0.4, 1.8, 3.2, none() };
     // y 10, 10, 12, 14: mean y 11.5, Sxy 2.25 + 0.75 + 0.25 + 3.75 = 7, so y = 9.4 + 1.4x,
     // fitted 9.4, 10.8, 12.2, 13.6. The axis from 9.7 is broken below its scale.
-    QTest::newRow("fitted below a broken axis") << QList<double>{ 10, 10, 12, 14 } << 9.7 << 14.0 << true
+    QTest::newRow("fitted below a broken axis") << QList<double>{ 10, 10, 12, 14 } << 9.7 << 14.0 << true << 3.5
                                                 << QList<double>{ 10, 10, 12, 14 }
                                                 << QList<double>{ 9.7, 10.8, 12.2, 13.6 };
+    // x typed to end at 2.5: row 3 (x 3) lies beyond it, so it has neither marker nor
+    // residual line, which would stand where x reads no value.
+    QTest::newRow("x beyond the right end") << QList<double>{ 0, 2, 4, 4 } << -0.3 << 4.3 << false << 2.5
+                                            << QList<double>{ 0, 2, 4, none() }
+                                            << QList<double>{ 0.4, 1.8, 3.2, none() };
 }
 
 void TestScatterLine::residualLinesEndAtThePlane()
@@ -577,6 +583,7 @@ void TestScatterLine::residualLinesEndAtThePlane()
     QFETCH(double, yMin);
     QFETCH(double, yMax);
     QFETCH(bool, broken);
+    QFETCH(double, xMax);
     QFETCH(QList<double>, from);
     QFETCH(QList<double>, to);
 
@@ -584,7 +591,7 @@ void TestScatterLine::residualLinesEndAtThePlane()
     clearPage(doc);
     setValues(doc, 0, { 0, 1, 2, 3 });
     setValues(doc, 1, ys);
-    fixAxis(doc.options.plane.xAxis, -0.5, 3.5);
+    fixAxis(doc.options.plane.xAxis, -0.5, xMax);
     fixAxis(doc.options.plane.yAxis, yMin, yMax);
     doc.options.plane.yAxis.AllowBreakScale = broken;
     setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1).ShowResiduals = true;
@@ -617,8 +624,8 @@ void TestScatterLine::residualLinesEndAtThePlane()
     // A point keeps its marker while its y lies on the scale: the two observed at 4,
     // above a scale ending at 3.8, have none (and no place on the x axis's name).
     int onScale = 0;
-    for (double y : ys)
-        onScale += y >= yMin && y <= yMax ? 1 : 0;
+    for (int r = 0; r < ys.size(); ++r)
+        onScale += ys[r] >= yMin && ys[r] <= yMax && r <= xMax ? 1 : 0;
     QCOMPARE(map.regions.size(), onScale);
 }
 
