@@ -246,10 +246,10 @@ bool Tabulon3::saveFile(const QString &fileName)
         return true;
     };
     // A companion removed from outside, with nothing at all put under its name, is made
-    // anew as it was made at first.
-    if (companion && !companionFile.absent && nothingIsAt(companionFile.path))
-        companionFile = nothingAt(companionFile.path);
-    if (companion && companionFile.absent) {
+    // anew as it was made at first. What is remembered of it changes only once the new
+    // file is there: a save that wrote nothing (the folder moved away for a while, the disk
+    // full) leaves the next save to find the file that was made for it, should it come back.
+    if (companion && (companionFile.absent || nothingIsAt(companionFile.path))) {
         // Made under its name with the whole document, exclusively: whatever came there
         // meanwhile stops the save, and no file under the name is ever empty or cut short.
         companionSaveOpening(fileName);

@@ -12,6 +12,7 @@
 #include "tabulonwidget.h"
 #include "tbndialogresponder.h"
 #include "tbnfilesizelimit.h"
+#include "tbnfolderpermissions.h"
 #include "tbnfakescripthost.h"
 #include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
@@ -222,6 +223,10 @@ private slots:
     void connectAgainAfterAFailedConnect();
     void companionReplacedAsItIsSaved_data();
     void companionReplacedAsItIsSaved();
+    void saveAfterAFailedSave_data();
+    void saveAfterAFailedSave();
+    void companionFoundAgainAfterAFailedSave_data();
+    void companionFoundAgainAfterAFailedSave();
     void closeWhoseSaveFails_data();
     void closeWhoseSaveFails();
     void sameFailureToldOnce();
@@ -1207,6 +1212,265 @@ void TestOfficeLinks::companionReplacedAsItIsSaved()
     QCOMPARE(QDir(path("shared")).entryList(QDir::Files | QDir::System | QDir::Hidden), files);
     QCOMPARE(fileBytes(path("victim/other.tnd")), shared.victimBytes);
     QCOMPARE(fileBytes(office), QByteArray("office"));
+}
+
+namespace {
+
+// Values typed into column A of the first page, one a row from the top.
+void typeValues(Tabulon3 &w, const QVector<double> &values)
+{
+    TabulonData3 *page = w.document()->pageAt(0)->document();
+    for (int row = 0; row < values.size(); ++row)
+        page->columns[0].setValue(row, values.at(row));
+    w.graphicCollection()->setModified(true);
+}
+
+// The values column A of the first page holds in a document file (none when it cannot be read).
+QVector<double> valuesIn(const QString &file)
+{
+    Window check;
+    QVector<double> values;
+    if (!check.w.loadFile(file, check.w.document(), nullptr))
+        return values;
+    const TabulonColumn3 &column = check.w.document()->pageAt(0)->document()->columns[0];
+    for (int row = 0; row < column.rowCount(); ++row)
+        values << column.cellForRow(row).value;
+    return values;
+}
+
+// What the window told of its saves: the settings written under a size limit are told of
+// too, and are not what these tests are about.
+QStringList toldOfSaves(const TbnTest::DialogResponder &answers)
+{
+    QStringList told;
+    for (const QString &m : answers.messages())
+        if (!m.startsWith("The settings could not be saved"))
+            told << m;
+    return told;
+}
+
+// For the life of the object a document and its folder may be read and not written; then
+// both may be written again. A user's save stops at the read-only file; root passes over a
+// file's permissions entirely and, held to them, is stopped by the folder that takes no new
+// file, since a companion is never written in place. Either way the save really fails.
+class ReadOnlyForAWhile
+{
+public:
+    ReadOnlyForAWhile(const QString &folder, const QString &file) : folder(folder), file(file)
+    {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyForAWhile()
+    {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                        | QFile::ReadOther);
+    }
+    ReadOnlyForAWhile(const ReadOnlyForAWhile &) = delete;
+    ReadOnlyForAWhile &operator=(const ReadOnlyForAWhile &) = delete;
+
+private:
+    QString folder, file;
+};
+
+} // namespace
+
+void TestOfficeLinks::saveAfterAFailedSave_data()
+{
+    QTest::addColumn<QString>("connect"); // how the document was connected; "" for none
+    QTest::addColumn<QString>("cause");   // why one save fails
+    for (const QString connect : {"file", "Word", ""})
+        for (const QString cause : {"folder moved away", "disk full", "read-only",
+                                    "disk full, file moved aside meanwhile",
+                                    "read-only, file moved aside meanwhile"}) {
+            const QString document =
+                connect.isEmpty() ? QStringLiteral("plain document") : connect + " companion";
+            QTest::newRow(qPrintable(document + ", " + cause)) << connect << cause;
+        }
+}
+
+// A save that failed is no reason for the next one to fail: once the folder is back, the
+// disk has room or the file may be written again, the next save writes the document with
+// the values typed since, the companion of a connected document as any other, and so does
+// every later save, the one the window makes as it closes included. Nothing is written
+// while the cause lasts. A file moved aside for a while (to be copied, say) and put back
+// once the save has failed is the very file again.
+void TestOfficeLinks::saveAfterAFailedSave()
+{
+    QFETCH(QString, connect);
+    QFETCH(QString, cause);
+    const QString folder = path("office");
+    const QString gone = path("office_gone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString office = folder + "/lesson.docx";
+    writeBytes(office, "word processor bytes");
+    const QString file = connect.isEmpty() ? folder + "/lesson.tnd" : office + ".tnd";
+
+    TbnTest::FakeScriptHost host;
+    QVERIFY(host.isValid());
+    host.setDocument(office);
+    TbnTest::DialogResponder answers;
+    answers.setOpenFileAnswer(office);
+    Window one;
+    if (connect == "file")
+        one.w.connectToOther();
+    else if (connect == "Word")
+        one.w.connectToWord();
+    else
+        QVERIFY(one.w.saveFile(file));
+    QCOMPARE(one.w.currentFile, file);
+    QCOMPARE(one.w.autoSaveOnChange, !connect.isEmpty());
+    one.w.show();
+    typeValues(one.w, {12});
+    QVERIFY(one.w.fileSave());
+    QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    QCOMPARE(valuesIn(file), QVector<double>{12});
+    const QByteArray first = fileBytes(file);
+
+    typeValues(one.w, {12, 15});
+    const bool aside = cause.endsWith("moved aside meanwhile");
+    const QString asideFile = path("aside.tnd");
+    if (aside)
+        QVERIFY(QFile::rename(file, asideFile));
+    bool saved = true;
+    if (cause == "folder moved away") {
+        QVERIFY(QDir().rename(folder, gone));
+        saved = one.w.fileSave();
+        QVERIFY(QDir().rename(gone, folder));
+    } else if (cause.startsWith("disk full")) {
+        TbnTest::FileSizeLimit limit(64);
+        QVERIFY(limit.isSet());
+        saved = one.w.fileSave();
+    } else {
+        ReadOnlyForAWhile readOnly(folder, file);
+        TbnTest::FolderPermissionsHold hold;
+        QVERIFY(hold.holds());
+        QVERIFY(!TbnTest::FolderPermissionsHold::canMakeFileIn(folder));
+        saved = one.w.fileSave();
+    }
+    QVERIFY(!saved);
+    if (aside) {
+        QVERIFY(!QFileInfo(file).exists() && !QFileInfo(file).isSymLink());
+        QCOMPARE(fileBytes(asideFile), first);
+        QVERIFY(QFile::rename(asideFile, file));
+    }
+    const QStringList told = toldOfSaves(answers);
+    QCOMPARE(told.size(), 1);
+    const QString cannot = QStringLiteral("Cannot write file %1:\n").arg(file);
+    QVERIFY2(told.at(0).startsWith(cannot), qPrintable(told.at(0)));
+    if (cause == "folder moved away" && !connect.isEmpty())
+        QCOMPARE(told.at(0), cannot + QString::fromLocal8Bit(std::strerror(ENOENT))
+                                 + ". Nothing was written.");
+    if (cause.startsWith("disk full"))
+        QCOMPARE(told.at(0), cannot + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                 + (aside ? ". Nothing was written."
+                                          : ". Any earlier file of that name is kept as it was."));
+    QCOMPARE(fileBytes(file), first);
+    QVERIFY(one.w.graphicCollection()->isModified());
+
+    // The cause gone, the values typed meanwhile are saved.
+    QVERIFY(one.w.fileSave());
+    QCOMPARE(toldOfSaves(answers), told);
+    QCOMPARE(valuesIn(file), QVector<double>({12, 15}));
+    QVERIFY(!one.w.graphicCollection()->isModified());
+    QCOMPARE(one.w.currentFile, file);
+    typeValues(one.w, {12, 15, 19});
+    QVERIFY(one.w.fileSave());
+    QCOMPARE(valuesIn(file), QVector<double>({12, 15, 19}));
+    QVERIFY(one.w.close());
+    QCOMPARE(toldOfSaves(answers), told);
+    QCOMPARE(valuesIn(file), QVector<double>({12, 15, 19}));
+    if (!connect.isEmpty())
+        QCOMPARE(storedIn(file).path, office);
+    QCOMPARE(fileBytes(office), QByteArray("word processor bytes"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList({QFileInfo(office).fileName(), QFileInfo(file).fileName()}));
+}
+
+void TestOfficeLinks::companionFoundAgainAfterAFailedSave_data()
+{
+    QTest::addColumn<QString>("found"); // what is under the companion's name when it is saved
+    QTest::newRow("folder made anew, empty") << "nothing";
+    QTest::newRow("folder made anew, another file in it") << "file in new folder";
+    QTest::newRow("folder made anew, a link to the companion") << "link in new folder";
+    QTest::newRow("folder back, companion replaced by another file") << "file";
+    QTest::newRow("folder back, companion replaced by a link to it") << "link";
+}
+
+// While the folder of a connected document was away a save failed; what is found under the
+// companion's name then decides the next save as it would have without that failure: with
+// nothing there the companion is made anew, and another file or a link, even one to the very
+// file made for the document, is neither written nor written through.
+void TestOfficeLinks::companionFoundAgainAfterAFailedSave()
+{
+    QFETCH(QString, found);
+    const QString folder = path("office");
+    const QString gone = path("office_gone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString office = folder + "/lesson.docx";
+    writeBytes(office, "o");
+    const QString companion = office + ".tnd";
+
+    TbnTest::DialogResponder answers;
+    answers.setOpenFileAnswer(office);
+    Window one;
+    one.w.connectToOther();
+    QCOMPARE(one.w.currentFile, companion);
+    typeValues(one.w, {12});
+    QVERIFY(one.w.fileSave());
+    const QByteArray made = fileBytes(companion);
+
+    QVERIFY(QDir().rename(folder, gone));
+    typeValues(one.w, {12, 15});
+    QVERIFY(!one.w.fileSave());
+    QCOMPARE(answers.messages().size(), 1);
+
+    // The file made for the document stays, so that no file made later takes its inode.
+    const QString away = gone + "/lesson.docx.tnd";
+    const QString kept = path("kept.tnd");
+    QString madeNow = away;
+    QByteArray planted;
+    if (found.endsWith("in new folder") || found == "nothing") {
+        QVERIFY(QDir().mkpath(folder));
+        if (found == "file in new folder") {
+            makeDocument(companion, {"Planted"});
+            planted = fileBytes(companion);
+        }
+        if (found == "link in new folder")
+            QVERIFY(QFile::link(away, companion));
+    } else {
+        QVERIFY(QFile::rename(away, kept));
+        madeNow = kept;
+        if (found == "file") {
+            makeDocument(away, {"Planted"});
+            planted = fileBytes(away);
+        }
+        if (found == "link")
+            QVERIFY(QFile::link(kept, away));
+        QVERIFY(QDir().rename(gone, folder));
+    }
+
+    const bool saved = one.w.fileSave();
+    QCOMPARE(fileBytes(madeNow), made);
+    if (found == "nothing") {
+        QVERIFY(saved);
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(valuesIn(companion), QVector<double>({12, 15}));
+        QCOMPARE(storedIn(companion).path, office);
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(answers.messages().mid(1),
+             QStringList{QStringLiteral("Cannot write file %1:\nit is no longer the graph document "
+                                        "that was made for %2 (another file or a link took its "
+                                        "place); nothing was written.")
+                             .arg(companion, office)});
+    QCOMPARE(QFileInfo(companion).isSymLink(), found.startsWith("link"));
+    if (found.startsWith("link"))
+        QCOMPARE(QFileInfo(companion).symLinkTarget(), madeNow);
+    else
+        QCOMPARE(fileBytes(companion), planted);
 }
 
 void TestOfficeLinks::closeWhoseSaveFails_data()
