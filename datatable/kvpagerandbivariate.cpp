@@ -9,6 +9,8 @@
 namespace {
 // Each equation's regression type as the formula language numbers them.
 constexpr int kQuadratic = 1;
+constexpr int kPower = 2;
+constexpr int kLogarithmic = 4;
 
 } // namespace
 
@@ -95,4 +97,28 @@ QString KvPageRandBivariate::getFormulaString()
         + formulaNumber(ui->c->text()) + s + formatNumber(regressionType(ui->regression)) + s
         + formulaNumber(ui->r->text()) + s + formulaNumber(ui->numTrials->text())
         + QStringLiteral(")");
+}
+
+QString KvPageRandBivariate::refusal() const
+{
+    QString why = TbnDataGenWizard::refusal();
+    if (!why.isEmpty())
+        return why;
+    const int type = regressionType(ui->regression);
+    // The x values are drawn from the range, so it must have some width.
+    if (!(fieldNumber("low") < fieldNumber("high")))
+        return tr("Low x must be less than high x.");
+    // ln x and the power take only positive x: a range without any leaves no y.
+    if ((type == kLogarithmic || type == kPower) && !(fieldNumber("high") > 0))
+        return tr("The field \"%1\" must hold a number above 0 for this equation: it takes only x above 0.")
+            .arg(fieldLabel("high"));
+    why = refuseConstantEquation(type, tr("With this equation y would not depend on x"));
+    if (!why.isEmpty())
+        return why;
+    const double r = fieldNumber("r");
+    if (!(r > 0 && r <= 1))
+        return tr("The field \"%1\" must hold a number above 0 and at most 1: the target r must be above 0 "
+                  "and at most 1; for a negative correlation make b negative.")
+            .arg(fieldLabel("r"));
+    return QString();
 }

@@ -25,6 +25,7 @@ public:
 
     QString getFormulaString() override;
     int getColumn() override;
+    QString refusal() const override;
 
     // The seven regression equations with their regression type as item data, their
     // texts translated in the page's context.

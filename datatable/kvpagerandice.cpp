@@ -35,3 +35,18 @@ QString KvPageRandDice::getFormulaString()
     formula += formulaNumber(ui->numberTrials->text()) + QStringLiteral(")");
     return formula;
 }
+
+QString KvPageRandDice::refusal() const
+{
+    QString why = TbnDataGenWizard::refusal();
+    if (!why.isEmpty())
+        return why;
+    // "None" reads as no number: with every die at "None" there is nothing to roll.
+    for (const QComboBox *die : { ui->die_1, ui->die_2, ui->die_3, ui->die_4, ui->die_5, ui->die_6 }) {
+        const double faces = parseNumber(die->currentText(), true);
+        if (faces >= 2 && faces <= 1000)
+            return QString();
+    }
+    return tr("Every \"%1\" field is at \"%2\": choose the faces of at least one die.")
+        .arg(ui->label_11->text(), ui->die_1->itemText(0));
+}

@@ -17,6 +17,7 @@ public:
 
     QString getFormulaString() override;
     int getColumn() override;
+    QString refusal() const override;
 
 private:
     Ui::KvPageRandDice *ui;

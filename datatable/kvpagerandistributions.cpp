@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <functional>
+#include <initializer_list>
+#include <limits>
+
 namespace {
 const TbnDistributionSpec specBetween = { "randbetween", false, { "low", "high", "numberTrials", nullptr }, { { "low", "1" }, { "high", "10" }, { "numberTrials", "50" }, { nullptr, nullptr } } };
 const TbnDistributionSpec specBernoulli = { "randbernoulli", false, { "probability", "numberTrials", nullptr }, { { "probability", "0.5" }, { "numberTrials", "50" }, { nullptr, nullptr } } };
@@ -79,6 +83,78 @@ QString KvPageRandDistribution::getFormulaString()
     const QSpinBox *dp = findChild<QSpinBox *>(QStringLiteral("dp"));
     return QStringLiteral("round(") + call + separator + formatNumber(dp ? dp->value() : 2)
         + QLatin1Char(')');
+}
+
+QString KvPageRandDistribution::refusal() const
+{
+    QString why = TbnDataGenWizard::refusal();
+    if (!why.isEmpty())
+        return why;
+    const QByteArray f(spec.function);
+    const double largest = LargestSize;
+    const double unbounded = std::numeric_limits<double>::infinity();
+    // The checks of one page in screen order; the first that fails says why.
+    const auto first = [](std::initializer_list<std::function<QString()>> checks) {
+        for (const auto &check : checks) {
+            const QString w = check();
+            if (!w.isEmpty())
+                return w;
+        }
+        return QString();
+    };
+    if (f == "randbetween") {
+        return first({
+            [&] { return refuseUnlessWhole("low", -largest, largest); },
+            [&] { return refuseUnlessWhole("high", -largest, largest); },
+            [&] {
+                // Equal limits give that one number; reversed ones no range at all.
+                return fieldNumber("low") > fieldNumber("high")
+                    ? tr("The field \"%1\" must not be above the field \"%2\".")
+                          .arg(fieldLabel("low"), fieldLabel("high"))
+                    : QString();
+            },
+        });
+    }
+    if (f == "randbernoulli" || f == "randbinomial") {
+        return first({
+            [&] { return f == "randbinomial" ? refuseUnlessWhole("attempts", 1, largest) : QString(); },
+            [&] { return refuseUnlessWithin("probability", 0, 1); },
+        });
+    }
+    if (f == "randhypergeometric") {
+        return first({
+            [&] { return refuseUnlessWhole("population", 0, largest); },
+            [&] { return refuseUnlessWhole("success", 0, largest); },
+            [&] { return refuseUnlessWhole("drawn", 0, largest); },
+            [&] {
+                for (const char *part : { "success", "drawn" }) {
+                    if (fieldNumber(part) > fieldNumber("population"))
+                        return tr("The field \"%1\" must not exceed the total number of items (\"%2\").")
+                            .arg(fieldLabel(part), fieldLabel("population"));
+                }
+                return QString();
+            },
+        });
+    }
+    if (f == "randgeometric")
+        return refuseUnlessWithin("probability", 0, 1, false);
+    if (f == "randnegbinomial") {
+        return first({
+            [&] { return refuseUnlessWhole("successes", 4, 100); },
+            [&] { return refuseUnlessWithin("probability", 0.01, 1); },
+        });
+    }
+    if (f == "randpoisson")
+        return refuseUnlessWithin("successes", 0, largest);
+    if (f == "randnormal")
+        return refuseUnlessWithin("standardDeviation", 0, unbounded);
+    if (f == "randexponential")
+        return refuseUnlessWithin("rate", 0, unbounded, false);
+    if (f == "randlognormal")
+        return refuseUnlessWithin("standardDeviation", 0, unbounded, false);
+    if (f == "randchisquared")
+        return refuseUnlessWhole("degrees", 1, largest);
+    return QString();
 }
 
 KvPageRandBetween::KvPageRandBetween(int column, QWidget *parent)

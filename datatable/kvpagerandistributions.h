@@ -28,6 +28,8 @@ class KvPageRandDistribution : public TbnDataGenWizard
 public:
     QString getFormulaString() override;
     int getColumn() override;
+    // Beyond the base's checks, each distribution's parameters within what it can draw.
+    QString refusal() const override;
 
 protected:
     KvPageRandDistribution(const TbnDistributionSpec &spec, QWidget *parent);

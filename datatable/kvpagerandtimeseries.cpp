@@ -5,9 +5,10 @@
 #include "tbnnumbertext.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
-namespace {
-} // namespace
+#include <cmath>
+
 
 KvPageRandTimeSeries::KvPageRandTimeSeries(int column, int regressionModel, QWidget *parent)
     : TbnDataGenWizard(parent)
@@ -60,4 +61,21 @@ QString KvPageRandTimeSeries::getFormulaString()
         + formatNumber(KvPageRandBivariate::regressionType(ui->regression)) + s
         + sliderFraction(ui->noise->value()) + s + sliderFraction(ui->volatility->value()) + s
         + constant + s + formulaNumber(ui->numTrials->text()) + QStringLiteral(")");
+}
+
+QString KvPageRandTimeSeries::refusal() const
+{
+    QString why = TbnDataGenWizard::refusal();
+    if (!why.isEmpty())
+        return why;
+    why = refuseConstantEquation(KvPageRandBivariate::regressionType(ui->regression),
+                                 tr("With this equation the trend, and with it the whole series, would be flat"));
+    if (!why.isEmpty())
+        return why;
+    // One offset per position of the cycle, within the rows of a column.
+    const double cycle = fieldNumber("cycleLength");
+    if (!(cycle == std::floor(cycle) && cycle >= 1 && cycle <= MostValues))
+        return tr("The field \"%1\" holds %2, but the cycle length must be a whole number from 1 to %3.")
+            .arg(fieldLabel("cycleLength"), ui->cycleLength->text().trimmed(), formatNumber(MostValues));
+    return QString();
 }

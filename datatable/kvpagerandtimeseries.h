@@ -18,6 +18,7 @@ public:
 
     QString getFormulaString() override;
     int getColumn() override;
+    QString refusal() const override;
 
     // A slider's value as the fraction the formula takes: 50 gives "0.5", 99 "0.99".
     static QString sliderFraction(int value);

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 TbnDataGenWizard::TbnDataGenWizard(QWidget *parent)
     : KvPropertiesPage(parent)
 {
@@ -138,8 +141,79 @@ QString TbnDataGenWizard::refusal() const
                 .arg(label, QString(KvLocaleSeparators().decimalPoint), text);
         if (isCountField(name) && !(v > 0))
             return tr("The field \"%1\" must hold a number above 0.").arg(label);
+        // Values come one to a row: a part of a value, or more than the rows of a
+        // column, cannot be made.
+        if (isCountField(name) && (v != std::floor(v) || v > MostValues))
+            return tr("The field \"%1\" must hold a whole number from 1 to %2.")
+                .arg(label, formatNumber(MostValues));
         if (isItemsField(name) && v < 0)
             return tr("The field \"%1\" must hold a number of 0 or more.").arg(label);
     }
+    return QString();
+}
+
+double TbnDataGenWizard::fieldNumber(const char *name) const
+{
+    const QLineEdit *edit = findChild<const QLineEdit *>(QLatin1String(name));
+    double v = std::numeric_limits<double>::quiet_NaN();
+    if (edit && !readFieldNumber(edit->text(), &v))
+        v = std::numeric_limits<double>::quiet_NaN();
+    return v;
+}
+
+QString TbnDataGenWizard::fieldLabel(const char *name) const
+{
+    QList<QPair<QString, const QLineEdit *>> fields;
+    collectFields(layout(), fields);
+    for (const auto &field : qAsConst(fields)) {
+        if (field.second->objectName() == QLatin1String(name))
+            return field.first;
+    }
+    return QLatin1String(name);
+}
+
+QString TbnDataGenWizard::refuseUnlessWhole(const char *name, double lowest, double highest) const
+{
+    const double v = fieldNumber(name);
+    if (v == std::floor(v) && v >= lowest && v <= highest)
+        return QString();
+    return tr("The field \"%1\" must hold a whole number from %2 to %3.")
+        .arg(fieldLabel(name), formatNumber(lowest), formatNumber(highest));
+}
+
+QString TbnDataGenWizard::refuseUnlessWithin(const char *name, double lowest, double highest,
+                                             bool lowestAllowed) const
+{
+    const double v = fieldNumber(name);
+    const bool low = lowestAllowed ? v >= lowest : v > lowest;
+    if (low && v <= highest)
+        return QString();
+    const QString label = fieldLabel(name);
+    if (std::isinf(highest))
+        return lowestAllowed ? tr("The field \"%1\" must hold a number of %2 or more.").arg(label, formatNumber(lowest))
+                             : tr("The field \"%1\" must hold a number above %2.").arg(label, formatNumber(lowest));
+    return lowestAllowed
+        ? tr("The field \"%1\" must hold a number from %2 to %3.").arg(label, formatNumber(lowest), formatNumber(highest))
+        : tr("The field \"%1\" must hold a number above %2 and at most %3.")
+              .arg(label, formatNumber(lowest), formatNumber(highest));
+}
+
+QString TbnDataGenWizard::refuseConstantEquation(int type, const QString &flat) const
+{
+    // The regression types as the formula language numbers them.
+    enum { Quadratic = 1, Power = 2, Exponential = 3 };
+    const double a = fieldNumber("a");
+    const double b = fieldNumber("b");
+    if (type == Quadratic) {
+        if (b == 0 && fieldNumber("c") == 0)
+            return tr("%1: the fields \"%2\" and \"%3\" must not both be 0.")
+                .arg(flat, fieldLabel("b"), fieldLabel("c"));
+        return QString();
+    }
+    // a scales the power and the exponential: 0 makes every y 0.
+    if ((type == Power || type == Exponential) && a == 0)
+        return tr("%1: the field \"%2\" must not be 0.").arg(flat, fieldLabel("a"));
+    if (b == 0)
+        return tr("%1: the field \"%2\" must not be 0.").arg(flat, fieldLabel("b"));
     return QString();
 }

@@ -37,10 +37,33 @@ public:
     // Reads a field's text as the formula reader reads a number: blanks around it, an
     // optional "-", digits with at most one system decimal point. False for any other text.
     static bool readFieldNumber(const QString &text, double *value);
+    // The largest size a generator draws with (items, attempts, degrees, limits).
+    static constexpr double LargestSize = 1000000000;
+    // The most values a column holds.
+    static constexpr double MostValues = 10000;
+
     // A field's number as a generated formula writes it: digits 0-9 and the system decimal
     // point, whatever script it was typed in ("٢٫٥" under an Arabic locale is "2٫5", and
     // "2.5" there too). A text that is no number goes in as typed: the refusal names it.
     static QString formulaNumber(const QString &text);
+
+protected:
+    // For the pages' own checks, once refusal() of this base found every enabled field
+    // holding a number: the number of the named line edit, and the text of the label in
+    // its row.
+    double fieldNumber(const char *name) const;
+    QString fieldLabel(const char *name) const;
+    // Why the named field cannot be used: not a whole number from lowest to highest.
+    QString refuseUnlessWhole(const char *name, double lowest, double highest) const;
+    // Why the named field cannot be used: not a number from lowest to highest
+    // (above lowest when lowest itself is not allowed; no upper end when highest is
+    // infinite).
+    QString refuseUnlessWithin(const char *name, double lowest, double highest,
+                               bool lowestAllowed = true) const;
+    // Why the coefficients a, b and c (c only for the quadratic) leave y the same for
+    // every x under the equation of the given regression type; "" when y follows x.
+    // flat: the sentence that says what that would make.
+    QString refuseConstantEquation(int type, const QString &flat) const;
 };
 
 #endif

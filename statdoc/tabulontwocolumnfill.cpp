@@ -166,26 +166,42 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
         p = 10;
     auto rounded = [p](double v) { return std::floor(p * v + 0.5) / p; };
 
-    m_pairs.clear();
-    m_pairSource = PairSource();
-    m_pairs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         // Rounding to the grid may step past an end of the range: keep inside it.
         const double x = std::min(std::max(rounded(xMin + uniform15() * range), xMin), xMax);
         xTarget->setValue(i, x);
         xTarget->setFrequency(i, 1);
-        m_pairs.push_back(Pair{i, x, Tbn_MISSING_VALUE, 1, 0});
     }
 
+    // The noise is tuned on the fit of the equation itself, which reads only the x it
+    // can take: 1/x has no value at 0, ln x and the logarithms of the power fit none at
+    // or below 0. A row outside stays out of the tuning (one x of 0 would fail the whole
+    // reciprocal fit and leave every y without noise); it keeps its y where the equation
+    // still gives one, with noise of the tuned size.
+    const auto tunable = [type](double x) {
+        switch (type) {
+        case Tbn_REG_RECIP: return std::fabs(x) > 1e-7;
+        case Tbn_REG_LN: case Tbn_REG_POWER: return x > 0;
+        default: return true;
+        }
+    };
     std::vector<double> exact(static_cast<std::size_t>(count));
+    std::vector<int> untuned; // rows with a y outside the tuning
+    m_pairs.clear();
+    m_pairSource = PairSource();
+    m_pairs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Pair &pair = m_pairs[static_cast<std::size_t>(i)];
-        const double y = modelValue(type, a, b, c, pair.x);
+        const double x = xTarget->valueForRow(i).value;
+        const double y = modelValue(type, a, b, c, x);
         exact[static_cast<std::size_t>(i)] = y;
         yTarget->setValue(i, y);
         yTarget->setFrequency(i, 1);
-        pair.y = y;
-        pair.fy = tbnIsMissing(y) ? 0 : 1; // no number weighs nothing
+        if (tbnIsMissing(y))
+            continue; // no y to scatter
+        if (tunable(x))
+            m_pairs.push_back(Pair{i, x, y, 1, 1});
+        else
+            untuned.push_back(i);
     }
     pairsChanged();
 
@@ -201,29 +217,29 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
     if (std::fabs(target - 1) <= 0.01)
         return; // on the model exactly: yTarget already holds the values
 
-    int n = count;
+    const int tuned = static_cast<int>(m_pairs.size());
+    int n = tuned;
     // Scales the noise by the excess of one side: the larger the excess, the more rows
     // take new noise and the larger the step.
     const auto adjust = [&](double excess, double small, double medium, double large) {
         if (excess <= 0.01)
             return false;
-        n = count / 3;
+        n = tuned / 3;
         g *= small;
         if (excess > 0.05) {
-            n = count;
+            n = tuned;
             g *= medium;
             if (excess > 0.1)
                 g *= large;
         }
         return true;
     };
-    for (int pass = 0; pass < 100; ++pass) {
+    for (int pass = 0; pass < 100 && tuned > 0; ++pass) {
         for (int j = 0; j < n; ++j) {
-            const double y = exact[static_cast<std::size_t>(j)];
-            const double noisy = rounded(y + (uniform15() - 0.5) * g);
-            if (tbnIsMissing(y) || !std::isfinite(noisy))
-                continue; // no model value to scatter about
-            m_pairs[static_cast<std::size_t>(j)].y = noisy;
+            Pair &pair = m_pairs[static_cast<std::size_t>(j)];
+            const double noisy = rounded(exact[static_cast<std::size_t>(pair.row)] + (uniform15() - 0.5) * g);
+            if (std::isfinite(noisy))
+                pair.y = noisy;
         }
         pairsChanged();
         double h;
@@ -247,8 +263,11 @@ void TabulonTwoColumnData::generateBivariateData(double xMin, double xMax, doubl
             break;
     }
 
-    for (const Pair &pair : m_pairs) {
-        if (pair.fy != 0)
-            yTarget->setValue(pair.row, pair.y);
+    for (const Pair &pair : m_pairs)
+        yTarget->setValue(pair.row, pair.y);
+    for (const int row : untuned) {
+        const double noisy = rounded(exact[static_cast<std::size_t>(row)] + (uniform15() - 0.5) * g);
+        if (std::isfinite(noisy))
+            yTarget->setValue(row, noisy);
     }
 }

@@ -500,6 +500,96 @@ private slots:
                                                    << "The field \"Cycle Length\"" + empty;
         QTest::newRow("dice count abc") << "KvPageRandDice" << QStringList{ "numberTrials=abc" }
                                         << trials + noNumber;
+
+        // Every field refuses what its page cannot make, naming the field.
+        const QString whole = QStringLiteral(" must hold a whole number from ");
+        const QString counts = whole + "1 to 10000.";
+        const char *countPages[] = { "KvPageRandBetween", "KvPageRandBernoulli", "KvPageRandBinomial",
+                                     "KvPageRandHyperGeometric", "KvPageRandGeometric", "KvPageRandNegBinomial",
+                                     "KvPageRandPoisson", "KvPageRandNormal", "KvPageRandUniform",
+                                     "KvPageRandExponential", "KvPageRandLogNormal", "KvPageRandChiSquared",
+                                     "KvPageRandDice" };
+        for (const char *p : countPages) {
+            QTest::newRow(qPrintable(QString("%1, count 2.5").arg(p))) << p << QStringList{ "numberTrials=2.5" }
+                                                                      << trials + counts;
+        }
+        QTest::newRow("normal, count 10001") << "KvPageRandNormal" << QStringList{ "numberTrials=10001" }
+                                             << trials + counts;
+        QTest::newRow("bivariate, count 30.5") << "KvPageRandBivariate" << QStringList{ "numTrials=30.5" }
+                                               << "The field \"Number of Data Points\"" + counts;
+        QTest::newRow("time series, count 0.5") << "KvPageRandTimeSeries" << QStringList{ "numTrials=0.5" }
+                                                << "The field \"Number of Data Points\"" + counts;
+        const QString largest = QStringLiteral("1000000000.");
+        QTest::newRow("integers reversed") << "KvPageRandBetween" << QStringList{ "low=10", "high=1" }
+                                           << "The field \"Low Integer\" must not be above the field \"High Integer\".";
+        QTest::newRow("integers, low 1.5") << "KvPageRandBetween" << QStringList{ "low=1.5" }
+                                           << "The field \"Low Integer\"" + whole + "-1000000000 to " + largest;
+        QTest::newRow("integers, high beyond the largest") << "KvPageRandBetween" << QStringList{ "high=2000000000" }
+                                                           << "The field \"High Integer\"" + whole + "-1000000000 to " + largest;
+        const QString attempts = "The field \"Number of Attempts per Trial (n)\"" + whole + "1 to " + largest;
+        QTest::newRow("binomial attempts -5") << "KvPageRandBinomial" << QStringList{ "attempts=-5" } << attempts;
+        QTest::newRow("binomial attempts 0") << "KvPageRandBinomial" << QStringList{ "attempts=0" } << attempts;
+        QTest::newRow("binomial attempts 2.5") << "KvPageRandBinomial" << QStringList{ "attempts=2.5" } << attempts;
+        QTest::newRow("binomial p 1.5") << "KvPageRandBinomial" << QStringList{ "probability=1.5" }
+                                        << "The field \"Probability of Success per Attempt (p)\" must hold a number from 0 to 1.";
+        QTest::newRow("bernoulli p -0.1") << "KvPageRandBernoulli" << QStringList{ "probability=-0.1" }
+                                          << "The field \"Probability of Success for Each Trial\" must hold a number from 0 to 1.";
+        QTest::newRow("hypergeometric N 10.5") << "KvPageRandHyperGeometric" << QStringList{ "population=10.5" }
+                                               << "The field \"Total Number of Items (N)\"" + whole + "0 to " + largest;
+        QTest::newRow("hypergeometric drawn 11 of 10")
+            << "KvPageRandHyperGeometric" << QStringList{ "drawn=11" }
+            << "The field \"Number of Items Drawn per Trial (n)\" must not exceed the total number of items";
+        QTest::newRow("geometric p 0") << "KvPageRandGeometric" << QStringList{ "probability=0" }
+                                       << "The field \"Probability of Success (p)\" must hold a number above 0 and at most 1.";
+        const QString needed = "The field \"Number of Successes Required (n)\"" + whole + "4 to 100.";
+        QTest::newRow("negative binomial n 3") << "KvPageRandNegBinomial" << QStringList{ "successes=3" } << needed;
+        QTest::newRow("negative binomial n 101") << "KvPageRandNegBinomial" << QStringList{ "successes=101" } << needed;
+        QTest::newRow("negative binomial n 10.5") << "KvPageRandNegBinomial" << QStringList{ "successes=10.5" } << needed;
+        QTest::newRow("negative binomial p 0.005")
+            << "KvPageRandNegBinomial" << QStringList{ "probability=0.005" }
+            << "The field \"Probability of Success Per Attempt (p)\" must hold a number from 0.01 to 1.";
+        QTest::newRow("poisson mean -1") << "KvPageRandPoisson" << QStringList{ "successes=-1" }
+                                         << "The field \"Average Number of Successes\" must hold a number from 0 to " + largest;
+        QTest::newRow("normal sd -1") << "KvPageRandNormal" << QStringList{ "standardDeviation=-1" }
+                                      << "The field \"Standard Deviation\" must hold a number of 0 or more.";
+        QTest::newRow("exponential rate 0") << "KvPageRandExponential" << QStringList{ "rate=0" }
+                                            << "The field \"Rate Parameter\" must hold a number above 0.";
+        QTest::newRow("log normal sd 0") << "KvPageRandLogNormal" << QStringList{ "standardDeviation=0" }
+                                         << "The field \"Standard Deviation\" must hold a number above 0.";
+        const QString degrees = "The field \"Degrees of Freedom\"" + whole + "1 to " + largest;
+        QTest::newRow("chi squared df 0") << "KvPageRandChiSquared" << QStringList{ "degrees=0" } << degrees;
+        QTest::newRow("chi squared df 2.5") << "KvPageRandChiSquared" << QStringList{ "degrees=2.5" } << degrees;
+        QTest::newRow("dice, no die") << "KvPageRandDice" << QStringList{ "die_1=None", "die_2=None" }
+                                      << "Every \"Number of Faces\" field is at \"None\"";
+        QTest::newRow("cycle length 2.5") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=2.5" }
+                                          << "The field \"Cycle Length\" holds 2.5, but the " + cycle;
+        QTest::newRow("time series, flat line") << "KvPageRandTimeSeries" << QStringList{ "a=0", "b=0" }
+                                                << "would be flat: the field \"b\" must not be 0.";
+        QTest::newRow("time series, level line") << "KvPageRandTimeSeries" << QStringList{ "a=10", "b=0" }
+                                                 << "would be flat: the field \"b\" must not be 0.";
+        const QString linear = QStringLiteral("regression=y = a + bx        (Linear)");
+        const QString independent = QStringLiteral("With this equation y would not depend on x: ");
+        QTest::newRow("bivariate line, a and b 0") << "KvPageRandBivariate" << QStringList{ linear, "a=0", "b=0" }
+                                                   << independent + "the field \"b\" must not be 0.";
+        QTest::newRow("bivariate equal limits") << "KvPageRandBivariate" << QStringList{ "low=5", "high=5" }
+                                                << "Low x must be less than high x.";
+        QTest::newRow("bivariate quadratic, b and c 0")
+            << "KvPageRandBivariate" << QStringList{ "regression=y = a + bx + cx^2 (Quadratic)", "b=0", "c=0" }
+            << independent + "the fields \"b\" and \"c\" must not both be 0.";
+        QTest::newRow("bivariate power, a 0") << "KvPageRandBivariate"
+                                              << QStringList{ "regression=y = a.x^b         (Power)", "a=0" }
+                                              << independent + "the field \"a\" must not be 0.";
+        QTest::newRow("bivariate exponential, b 0") << "KvPageRandBivariate"
+                                                    << QStringList{ "regression=y = a.e^(bx)      (Exponential)", "b=0" }
+                                                    << independent + "the field \"b\" must not be 0.";
+        QTest::newRow("bivariate reciprocal, b 0") << "KvPageRandBivariate"
+                                                   << QStringList{ "regression=y = a + b/x       (Reciprocal)", "b=0" }
+                                                   << independent + "the field \"b\" must not be 0.";
+        QTest::newRow("bivariate logarithm, x to 0")
+            << "KvPageRandBivariate" << QStringList{ "regression=y = a + b.ln(x)   (Logarithmic)", "low=-10", "high=0" }
+            << "The field \"High x\" must hold a number above 0 for this equation";
+        QTest::newRow("bivariate r 1.5") << "KvPageRandBivariate" << QStringList{ "r=1.5" }
+                                         << "The field \"Target r (absolute value)\" must hold a number above 0 and at most 1";
     }
 
     void nothingMadeKeepsTheColumns()
@@ -560,34 +650,102 @@ private slots:
         QCOMPARE(answers.messages().size(), 1);
     }
 
-    // A number of values of 2.5 fills three rows on the pages whose functions compare
-    // the row with the number itself, two on those that cut it first.
-    void fractionalCounts_data()
+    // What the pages can make, to their ends: probabilities 0 and 1, equal limits, a
+    // standard deviation of 0, every item drawn, the fewest successes, the most values.
+    // Every row holds the one value these leave possible.
+    void edgeValuesAreMade_data()
     {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("edits");
         QTest::addColumn<int>("rows");
-        QTest::newRow("equally likely") << "KvPageRandBetween" << 3;
-        QTest::newRow("bernoulli") << "KvPageRandBernoulli" << 3;
-        QTest::newRow("binomial") << "KvPageRandBinomial" << 3;
-        QTest::newRow("hypergeometric") << "KvPageRandHyperGeometric" << 2;
-        QTest::newRow("geometric") << "KvPageRandGeometric" << 2;
-        QTest::newRow("negative binomial") << "KvPageRandNegBinomial" << 2;
-        QTest::newRow("poisson") << "KvPageRandPoisson" << 2;
+        QTest::addColumn<QString>("value");
+        QTest::newRow("integers 7 to 7") << "KvPageRandBetween" << QStringList{ "low=7", "high=7", "numberTrials=20" } << 20 << "7";
+        QTest::newRow("integers -3 to -3") << "KvPageRandBetween" << QStringList{ "low=-3", "high=-3", "numberTrials=5" } << 5 << "-3";
+        QTest::newRow("bernoulli p 0") << "KvPageRandBernoulli" << QStringList{ "probability=0", "numberTrials=30" } << 30 << "0";
+        QTest::newRow("bernoulli p 1") << "KvPageRandBernoulli" << QStringList{ "probability=1", "numberTrials=30" } << 30 << "1";
+        QTest::newRow("binomial 1 attempt, p 1") << "KvPageRandBinomial" << QStringList{ "attempts=1", "probability=1", "numberTrials=10" } << 10 << "1";
+        QTest::newRow("binomial p 1") << "KvPageRandBinomial" << QStringList{ "attempts=12", "probability=1", "numberTrials=10" } << 10 << "12";
+        QTest::newRow("binomial p 0") << "KvPageRandBinomial" << QStringList{ "probability=0", "numberTrials=10" } << 10 << "0";
+        QTest::newRow("hypergeometric, all drawn")
+            << "KvPageRandHyperGeometric" << QStringList{ "population=10", "success=4", "drawn=10", "numberTrials=10" } << 10 << "4";
+        QTest::newRow("geometric p 1") << "KvPageRandGeometric" << QStringList{ "probability=1", "numberTrials=10" } << 10 << "1";
+        QTest::newRow("negative binomial n 4, p 1")
+            << "KvPageRandNegBinomial" << QStringList{ "successes=4", "probability=1", "numberTrials=10" } << 10 << "4";
+        QTest::newRow("poisson mean 0") << "KvPageRandPoisson" << QStringList{ "successes=0", "numberTrials=10" } << 10 << "0";
+        QTest::newRow("normal sd 0") << "KvPageRandNormal" << QStringList{ "mean=50", "standardDeviation=0", "numberTrials=10" } << 10 << "50";
+        QTest::newRow("bernoulli, 10000 values") << "KvPageRandBernoulli" << QStringList{ "probability=1", "numberTrials=10000" } << 10000 << "1";
+        QTest::newRow("one die of two faces, once")
+            << "KvPageRandDice" << QStringList{ "die_1=None", "die_2=None", "die_6=2", "numberTrials=1" } << 1 << "";
     }
 
-    void fractionalCounts()
+    void edgeValuesAreMade()
     {
         QFETCH(QString, page);
+        QFETCH(QStringList, edits);
         QFETCH(int, rows);
+        QFETCH(QString, value);
         Page sheet;
         TbnDataTable table;
         table.setGraphic(&sheet);
         TbnTest::DialogResponder answers;
-        answerWithPage(answers, page, { "numberTrials=2.5", "columnReference=C" });
+        answerWithPage(answers, page, edits << "columnReference=C");
         table.generatePDF();
-        for (int r = 0; r < 4; ++r)
-            QCOMPARE(table.cellText(r, C).isEmpty(), r >= rows);
         QCOMPARE(answers.messages(), QStringList());
+        for (int r = 0; r < rows; ++r) {
+            const QString t = table.cellText(r, C);
+            if (value.isEmpty()) // a die of two faces
+                QVERIFY2(t == "1" || t == "2", qPrintable(t));
+            else if (t != value)
+                QFAIL(qPrintable(QString("row %1: '%2'").arg(r).arg(t)));
+        }
+        if (rows < 10000)
+            QCOMPARE(table.cellText(rows, C), QString());
+    }
+
+    // OK on a page whose fields ask for what it cannot make says why, naming the field,
+    // and keeps the dialog open with what was typed; once the field is mended OK closes it.
+    void okOnFieldsThePageCannotMakeKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("wrong");
+        QTest::addColumn<QStringList>("mended");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("integers 10 to 1") << "KvPageRandBetween" << QStringList{ "low=10", "high=1" }
+                                          << QStringList{ "low=1", "high=10" } << "\"Low Integer\"";
+        QTest::newRow("binomial attempts -5") << "KvPageRandBinomial" << QStringList{ "attempts=-5" }
+                                              << QStringList{ "attempts=5" } << "\"Number of Attempts per Trial (n)\"";
+        QTest::newRow("cycle length 2.5") << "KvPageRandTimeSeries" << QStringList{ "cycleLength=2.5" }
+                                          << QStringList{ "cycleLength=2" } << "\"Cycle Length\"";
+        QTest::newRow("line with a and b 0") << "KvPageRandBivariate" << QStringList{ "a=0", "b=0" }
+                                             << QStringList{ "b=0.5" } << "\"b\"";
+    }
+
+    void okOnFieldsThePageCannotMakeKeepsTheDialog()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, wrong);
+        QFETCH(QStringList, mended);
+        QFETCH(QString, field);
+        KvDataGeneratorDlg dialog(KvDataGeneratorDlg::StartDistribution, -1, 0);
+        KvPropertiesPage *shown = nullptr;
+        for (KvPropertiesPage *p : dialog.pages()) {
+            if (QLatin1String(p->metaObject()->className()) == page)
+                shown = p;
+        }
+        QVERIFY(shown);
+        dialog.setCurrentPage(shown);
+        QVERIFY(TbnTest::editGeneratorPage(shown, wrong));
+        TbnTest::DialogResponder answers;
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains(field), qPrintable(answers.messages().first()));
+        const QString typed = wrong.first().section('=', 1);
+        QCOMPARE(edit(shown, qPrintable(wrong.first().section('=', 0, 0)))->text(), typed);
+        QVERIFY(TbnTest::editGeneratorPage(shown, mended));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(answers.messages().size(), 1);
     }
 
     void toolbarShape()

@@ -131,6 +131,62 @@ private slots:
         QVERIFY(!p->isHeadingPage());
     }
 
+    // Fields at the ends of what their page can make, and fields the chosen equation
+    // does not use whatever they hold: the page takes them.
+    void fieldsThePageCanMake_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("edits");
+        QTest::newRow("integers, equal limits") << "KvPageRandBetween" << QStringList({ "low=5", "high=5" });
+        QTest::newRow("integers, negative limits") << "KvPageRandBetween" << QStringList({ "low=-9", "high=-2" });
+        QTest::newRow("bernoulli p 0") << "KvPageRandBernoulli" << QStringList({ "probability=0" });
+        QTest::newRow("bernoulli p 1") << "KvPageRandBernoulli" << QStringList({ "probability=1" });
+        QTest::newRow("binomial 1 attempt, p 0") << "KvPageRandBinomial" << QStringList({ "attempts=1", "probability=0" });
+        QTest::newRow("binomial p 1") << "KvPageRandBinomial" << QStringList({ "probability=1" });
+        QTest::newRow("hypergeometric, all drawn") << "KvPageRandHyperGeometric"
+                                                   << QStringList({ "population=10", "success=10", "drawn=10" });
+        QTest::newRow("hypergeometric, no items") << "KvPageRandHyperGeometric"
+                                                  << QStringList({ "population=0", "success=0", "drawn=0" });
+        QTest::newRow("geometric p 1") << "KvPageRandGeometric" << QStringList({ "probability=1" });
+        QTest::newRow("negative binomial 4, p 0.01") << "KvPageRandNegBinomial" << QStringList({ "successes=4", "probability=0.01" });
+        QTest::newRow("negative binomial 100, p 1") << "KvPageRandNegBinomial" << QStringList({ "successes=100", "probability=1" });
+        QTest::newRow("poisson mean 0") << "KvPageRandPoisson" << QStringList({ "successes=0" });
+        QTest::newRow("poisson mean 2.5") << "KvPageRandPoisson" << QStringList({ "successes=2.5" });
+        QTest::newRow("normal sd 0, mean -3.5") << "KvPageRandNormal" << QStringList({ "mean=-3.5", "standardDeviation=0" });
+        QTest::newRow("exponential rate 0.001") << "KvPageRandExponential" << QStringList({ "rate=0.001" });
+        QTest::newRow("log normal, mean -1") << "KvPageRandLogNormal" << QStringList({ "mean=-1", "standardDeviation=0.1" });
+        QTest::newRow("chi squared df 1") << "KvPageRandChiSquared" << QStringList({ "degrees=1" });
+        QTest::newRow("uniform, 1 value") << "KvPageRandUniform" << QStringList({ "numberTrials=1" });
+        QTest::newRow("uniform, 10000 values") << "KvPageRandUniform" << QStringList({ "numberTrials=10000" });
+        QTest::newRow("dice, the last die only") << "KvPageRandDice" << QStringList({ "die_1=None", "die_2=None", "die_6=20" });
+        const QString quadratic = QStringLiteral("regression=y = a + bx + cx^2 (Quadratic)");
+        QTest::newRow("line, a 0, c not used") << "KvPageRandBivariate" << QStringList({ "a=0", "b=2", "c=abc" });
+        QTest::newRow("line, c 0 not used") << "KvPageRandBivariate" << QStringList({ "b=-1", "c=0" });
+        QTest::newRow("quadratic, b 0") << "KvPageRandBivariate" << QStringList({ quadratic, "b=0", "c=0.5" });
+        QTest::newRow("quadratic, c 0") << "KvPageRandBivariate" << QStringList({ quadratic, "b=1", "c=0" });
+        QTest::newRow("reciprocal through 0") << "KvPageRandBivariate"
+                                              << QStringList({ "regression=y = a + b/x       (Reciprocal)", "a=0", "low=-5", "high=5" });
+        QTest::newRow("logarithm from -5") << "KvPageRandBivariate"
+                                           << QStringList({ "regression=y = a + b.ln(x)   (Logarithmic)", "a=0", "low=-5", "high=5" });
+        QTest::newRow("power, b negative") << "KvPageRandBivariate"
+                                           << QStringList({ "regression=y = a.x^b         (Power)", "b=-1" });
+        QTest::newRow("r 1, one point") << "KvPageRandBivariate" << QStringList({ "r=1", "numTrials=1" });
+        QTest::newRow("series, a 0") << "KvPageRandTimeSeries" << QStringList({ "a=0", "b=1", "c=abc" });
+        QTest::newRow("series, cycle 1") << "KvPageRandTimeSeries" << QStringList({ "cycleLength=1" });
+        QTest::newRow("series, cycle 10000") << "KvPageRandTimeSeries" << QStringList({ "cycleLength=10000" });
+        QTest::newRow("series, quadratic, b 0") << "KvPageRandTimeSeries" << QStringList({ quadratic, "b=0", "c=0.1" });
+    }
+
+    void fieldsThePageCanMake()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, edits);
+        auto p = TbnTest::makeGeneratorPage(page, -1);
+        QVERIFY(p);
+        QVERIFY(TbnTest::editGeneratorPage(p.get(), edits));
+        QCOMPARE(p->refusal(), QString());
+    }
+
     void startModes_data()
     {
         QTest::addColumn<int>("mode");

@@ -850,6 +850,77 @@ private slots:
             QVERIFY(!page.cols[B].cellForRow(row).text.isEmpty());
     }
 
+    // Ranges through 0: a row whose x the equation cannot take has no y (1/x and ln x at
+    // 0) or stands outside the fit (x <= 0 for the power); the other pairs meet the
+    // target r of the equation as they do away from 0. r is taken here by the textbook
+    // formula over the transformed pairs the equation reads: (1/x, y), (ln x, y) and
+    // (ln x, ln y).
+    void generatorReachesTheCorrelationThroughZero_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("r");
+        QTest::newRow("reciprocal 0 to 10, 0.5") << int(Tbn_REG_RECIP) << 0.0 << 10.0 << 1.0 << 2.0 << 0.5;
+        QTest::newRow("reciprocal 0 to 10, 0.7") << int(Tbn_REG_RECIP) << 0.0 << 10.0 << 1.0 << 2.0 << 0.7;
+        QTest::newRow("reciprocal -5 to 5, 0.8") << int(Tbn_REG_RECIP) << -5.0 << 5.0 << 3.0 << -4.0 << 0.8;
+        QTest::newRow("logarithmic 0 to 10, 0.6") << int(Tbn_REG_LN) << 0.0 << 10.0 << 1.0 << 2.0 << 0.6;
+        QTest::newRow("logarithmic -5 to 5, 0.8") << int(Tbn_REG_LN) << -5.0 << 5.0 << 1.0 << 2.0 << 0.8;
+        QTest::newRow("power 0 to 10, 0.7") << int(Tbn_REG_POWER) << 0.0 << 10.0 << 2.0 << 1.5 << 0.7;
+        QTest::newRow("power -5 to 5, 0.8") << int(Tbn_REG_POWER) << -5.0 << 5.0 << 2.0 << 2.0 << 0.8;
+    }
+
+    void generatorReachesTheCorrelationThroughZero()
+    {
+        QFETCH(int, type);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, r);
+        Page page;
+        tbnSrand(2024);
+        const int count = 2000;
+        page.two.generateBivariateData(xMin, xMax, a, b, 0, type, r, count, &page.cols[A], &page.cols[B]);
+        double n = 0, su = 0, sv = 0, suu = 0, svv = 0, suv = 0;
+        int zeros = 0, noisy = 0;
+        for (int row = 0; row < count; ++row) {
+            const double x = page.cols[A].cellForRow(row).value;
+            const double y = page.cols[B].valueForRow(row).value;
+            if (x == 0) {
+                ++zeros;
+                if (type != Tbn_REG_POWER)
+                    QVERIFY2(tbnIsMissing(y), qPrintable(QString::number(y)));
+                continue;
+            }
+            if (type != Tbn_REG_RECIP && x < 0)
+                continue;
+            QVERIFY(!tbnIsMissing(y));
+            if (std::fabs(y - TabulonTwoColumnData::modelValue(type, a, b, 0, x)) > 1e-9)
+                ++noisy;
+            double u = type == Tbn_REG_RECIP ? 1 / x : std::log(x);
+            double v = y;
+            if (type == Tbn_REG_POWER) {
+                if (!(y > 0))
+                    continue;
+                v = std::log(y);
+            }
+            n += 1;
+            su += u;
+            sv += v;
+            suu += u * u;
+            svv += v * v;
+            suv += u * v;
+        }
+        // The range holds 0 on its grid, and this seed draws it.
+        QVERIFY(zeros > 0);
+        QVERIFY(noisy > n / 2); // scattered about the curve, not on it
+        const double got = (n * suv - su * sv) / std::sqrt((n * suu - su * su) * (n * svv - sv * sv));
+        QVERIFY2(std::fabs(std::fabs(got) - r) <= 0.02, qPrintable(QString::number(got)));
+    }
+
     void generatorCountBounds()
     {
         Page page;
