@@ -763,6 +763,7 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QScopedValueRollback<int> merging(mergesUnderWay, mergesUnderWay + 1);
     QByteArray geometry;
+    const int pagesBefore = collection->count();
     const int n = mergeGraphicsFromFile(fileName, &geometry);
     if (n < 0) {
         // Nothing was read, so nothing changes; saying "0 graphics merged" would hide why.
@@ -786,6 +787,8 @@ void KvMainWindow::mergeFile(const QString &fileName, bool showMessage)
         KvDialogSeam::message(nullptr, QMessageBox::Information, tr("Merge File"),
                               tr("%1 graphics merged from %2").arg(n).arg(fileName),
                               QMessageBox::Ok);
+    if (n > 0)
+        reportFormulaCircles(pagesBefore);
 }
 
 void KvMainWindow::openRecentFile()
@@ -930,6 +933,8 @@ bool KvMainWindow::readDocument(const QString &givenName, bool followLink)
     QApplication::restoreOverrideCursor();
     if (!ok)
         showReadError(fileName);
+    else
+        reportFormulaCircles(0);
     return ok;
 }
 

@@ -124,6 +124,9 @@ public:
     // The number of pages merged; -1 when the file cannot be read.
     virtual int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) = 0;
     virtual void documentLoaded(QByteArray *geometry) = 0;
+    // Says once which pages, from firstPage (0-based) on, hold formula columns that read
+    // their own values in a circle: they keep the values read and are not recalculated.
+    virtual void reportFormulaCircles(int firstPage) = 0;
     // Asks to save a modified document, then opens the file.
     virtual void openFile(const QString &fileName);
     // Merges the pages of a file into the document; with showMessage, says how many.

@@ -7,8 +7,10 @@
 #include "kvstreamcheck.h"
 #include "kvwholefile.h"
 #include "tabuloncollection.h"
+#include "tabulonevaluate.h"
 #include "tabulonwidget.h"
 #include "tbnconstants.h"
+#include "tbnformulacircles.h"
 #include "tbndatatable.h"
 #include "tbnmainwidget.h"
 #include "tbnnumberform.h"
@@ -24,6 +26,8 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 constexpr int documentStreamVersion = 12; // Qt_4_6, big-endian
@@ -434,6 +438,35 @@ int Tabulon3::mergeGraphicsFromFile(const QString &fileName, QByteArray *geometr
     const int n = scratch.pages.count();
     movePages(&scratch.pages, collection, false);
     return n;
+}
+
+void Tabulon3::reportFormulaCircles(int firstPage)
+{
+    if (!collection)
+        return;
+    TabulonEvaluate reader;
+    QStringList pages;
+    for (int i = std::max(firstPage, 0); i < collection->count(); ++i) {
+        auto *page = qobject_cast<TabulonWidget *>(collection->graphicAt(i));
+        if (!page || !page->document())
+            continue;
+        QStringList circles;
+        for (const QVector<int> &circle : TbnFormulaCircles::circlesOf(reader, *page->document()))
+            circles << TbnFormulaCircles::describe(circle);
+        if (!circles.isEmpty())
+            pages << tr("Page %1: %2").arg(i + 1).arg(circles.join(QStringLiteral("; ")));
+    }
+    if (pages.isEmpty())
+        return;
+    KvDialogSeam::message(
+        this, QMessageBox::Information, QLatin1String(appName),
+        tr("Some formula columns of this document read their own values, directly or through "
+           "other formula columns. They keep the values stored with the document and are not "
+           "recalculated:")
+            + QStringLiteral("\n\n") + pages.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+            + tr("To have them recalculated, give one column of each circle another formula or "
+                 "another type."),
+        QMessageBox::Ok);
 }
 
 void Tabulon3::documentLoaded(QByteArray *geometry)

@@ -34,6 +34,7 @@ public:
                   bool followLink = true) override;
     int mergeGraphicsFromFile(const QString &fileName, QByteArray *geometry) override;
     void documentLoaded(QByteArray *geometry) override;
+    void reportFormulaCircles(int firstPage) override;
     KvGraphicCollection *createScratchCollection() override;
     void finishEditing() override;
 

@@ -791,6 +791,8 @@ void TbnDataTable::followCellEdit(int row)
     bool fromRowZero = false;
     TbnColumnsSnapshot before;
     before.take(doc);
+    // Formula columns that read each other in a circle keep what they hold.
+    const std::bitset<ColumnCount> circling = formulaColumnsOnCircles();
     {
         SelfRefresh self(selfRefreshDepth);
         // The formulas evaluated row by row come first, at the rows around the edit: a sort
@@ -799,7 +801,8 @@ void TbnDataTable::followCellEdit(int row)
         std::bitset<ColumnCount> wholeColumn;
         for (int i = 0; i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
-            if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+            if (col.userType() != TbnColumnFormula || col.formula.isEmpty()
+                || circling[static_cast<std::size_t>(i)])
                 continue;
             touched = true;
             evaluator.setFormula(col.formula);
@@ -857,7 +860,7 @@ void TbnDataTable::followCellEdit(int row)
         for (int i = 0; countsCommitted.any() && i < ColumnCount; ++i) {
             TabulonColumn3 &col = doc->columns[i];
             if (wholeColumn[static_cast<std::size_t>(i)] || col.userType() != TbnColumnFormula
-                || col.formula.isEmpty())
+                || col.formula.isEmpty() || circling[static_cast<std::size_t>(i)])
                 continue;
             evaluator.setFormula(col.formula);
             evaluator.toPostfix();
@@ -884,10 +887,11 @@ void TbnDataTable::followCellEdit(int row)
 std::bitset<TbnDataTable::ColumnCount> TbnDataTable::laterResultsRead()
 {
     TabulonData3 *doc = document();
-    std::bitset<ColumnCount> formula;
+    // Formula columns on a circle are not evaluated again: they give no new results.
+    std::bitset<ColumnCount> formula = ~formulaColumnsOnCircles();
     for (int c = 0; c < ColumnCount; ++c)
-        formula[static_cast<std::size_t>(c)] = doc->columns[c].userType() == TbnColumnFormula
-            && !doc->columns[c].formula.isEmpty();
+        formula[static_cast<std::size_t>(c)] = formula[static_cast<std::size_t>(c)]
+            && doc->columns[c].userType() == TbnColumnFormula && !doc->columns[c].formula.isEmpty();
     // What each formula reads (its own column left out: a formula that reads its own
     // column changes at every evaluation, and another round would not settle it), and
     // the columns a formula over whole columns may change in any row: its own, those it
@@ -948,9 +952,14 @@ bool TbnDataTable::evaluateFormulaColumns()
     // A formula column reaches as far down as the data it may read: cells written
     // without the edit flow (a paste, a fill) can reach below its own last row.
     const int used = *std::max_element(std::begin(highest), std::end(highest));
+    // A column whose formula reads its own values, directly or through other formula
+    // columns, would change them at every recalculation: it keeps what it holds (a
+    // document may bring such a circle along; none can be made).
+    const std::bitset<ColumnCount> circling = formulaColumnsOnCircles();
     for (int i = 0; i < ColumnCount; ++i) {
         TabulonColumn3 &col = doc->columns[i];
-        if (col.userType() != TbnColumnFormula || col.formula.isEmpty())
+        if (col.userType() != TbnColumnFormula || col.formula.isEmpty()
+            || circling[static_cast<std::size_t>(i)])
             continue;
         evaluated = true;
         evaluator.setFormula(col.formula);

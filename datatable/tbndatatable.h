@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <QTableWidget>
+#include <QVector>
 
 #include <bitset>
 #include <initializer_list>
@@ -151,6 +152,17 @@ public:
     // When the formula cannot be read whole, tells the user what could not be read and
     // returns true: the formula is refused and column keeps what it holds.
     bool refuseUnreadFormula(int column, const QString &formula);
+    // When the formula, kept as the formula of column, would read the column's own
+    // values (directly or through other formula columns), tells the user the columns of
+    // that circle and returns true: the column is not made a formula column. fromDialog
+    // adds that the values can still be computed once.
+    bool refuseFormulaCircle(int column, const QString &formula, bool fromDialog);
+    // The formula columns whose formulas read each other in a circle (a document may
+    // bring one along): the recalculations leave them with the values they hold.
+    std::bitset<ColumnCount> formulaColumnsOnCircles();
+    // Tells the user that column was not made a formula column, naming the columns of
+    // the circle its formula reads.
+    void explainFormulaCircle(int column, const QString &formula, const QVector<int> &circle, bool fromDialog);
     // Empties the grid's cells of a column (not its column record).
     void clearColumnTexts(int column);
     // After the evaluator's formula was written once into a column (not kept as a

@@ -9,6 +9,7 @@
 #include "tbncolumntitledlg.h"
 #include "tbncolumnundo.h"
 #include "tbnconstants.h"
+#include "tbnformulacircles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -63,9 +64,13 @@ void TbnDataTable::applyTypeCommand(TbnColumnType type)
     TabulonData3 *doc = document();
     if (!doc)
         return;
+    const int k = contextColumn;
+    // The formula a column keeps through other types comes back with this one: one that
+    // reads the column's own values is refused, and the column keeps its type.
+    if (type == TbnColumnFormula && letterColumn(k) && refuseFormulaCircle(k, doc->columns[k].formula, false))
+        return;
     TbnColumnsSnapshot before;
     before.take(doc);
-    const int k = contextColumn;
     if (letterColumn(k)) {
         TabulonColumn3 &col = doc->columns[k];
         col.setLetterIndex(k);
@@ -218,6 +223,14 @@ void TbnDataTable::headerClicked(int column)
     TabulonColumn3 &col = doc->columns[column];
     col.setLetterIndex(column); // column B's cycle skips frequency
     col.cycleUserType();
+    // A formula that reads the column's own values is not brought back with the formula
+    // type: the click steps past it, and says why.
+    QVector<int> circle;
+    if (col.userType() == TbnColumnFormula) {
+        circle = TbnFormulaCircles::circleThrough(evaluator, *doc, column, col.formula);
+        if (!circle.isEmpty())
+            col.cycleUserType();
+    }
     refreshColumnTypes(-1);
     refreshHeaderColors();
     applyColumnType(column, true);
@@ -226,6 +239,8 @@ void TbnDataTable::headerClicked(int column)
     if (boundPage)
         boundPage->setModified(true);
     emit notify();
+    if (!circle.isEmpty())
+        explainFormulaCircle(column, col.formula, circle, false);
 }
 
 // ---- Titles ------------------------------------------------------------------------------
@@ -410,6 +425,10 @@ void TbnDataTable::openFormulaDialog(int row, int column)
     const bool keepComputed = dialog.formulaColumn()->isChecked();
     if (refuseUnreadFormula(column, f))
         return;
+    // Kept as the column's formula, it must not read the column's own values: each
+    // recalculation would change them again. Asked for once, it is evaluated once.
+    if (keepComputed && refuseFormulaCircle(column, f, true))
+        return;
 
     commitOpenEditor();
     KvUndoStack *stack = undoStack();
@@ -591,6 +610,48 @@ bool TbnDataTable::refuseUnreadFormula(int column, const QString &formula)
         return false;
     explainNothingMade(column, formula, evaluator.unreadReason());
     return true;
+}
+
+bool TbnDataTable::refuseFormulaCircle(int column, const QString &formula, bool fromDialog)
+{
+    TabulonData3 *doc = document();
+    if (!doc || !letterColumn(column))
+        return false;
+    const QVector<int> circle = TbnFormulaCircles::circleThrough(evaluator, *doc, column, formula);
+    if (circle.isEmpty())
+        return false;
+    explainFormulaCircle(column, formula, circle, fromDialog);
+    return true;
+}
+
+std::bitset<TbnDataTable::ColumnCount> TbnDataTable::formulaColumnsOnCircles()
+{
+    std::bitset<ColumnCount> on;
+    if (TabulonData3 *doc = document()) {
+        const std::bitset<TbnFormulaCircles::Letters> circles = TbnFormulaCircles::columnsOnCircles(evaluator, *doc);
+        for (int c = 0; c < TbnFormulaCircles::Letters; ++c)
+            on[static_cast<std::size_t>(c)] = circles[static_cast<std::size_t>(c)];
+    }
+    return on;
+}
+
+void TbnDataTable::explainFormulaCircle(int column, const QString &formula, const QVector<int> &circle,
+                                        bool fromDialog)
+{
+    const QString letter = letterOf(column);
+    QString text = tr("Column %1 was not made a formula column and was left as it was.").arg(letter)
+        + QStringLiteral("\n\n")
+        + (circle.size() == 1
+               ? tr("Its formula %1 reads column %2 itself.").arg(leftToRightShown(formula), letter)
+               : tr("Its formula %1 reads the values of column %2 through other formula columns: %3.")
+                     .arg(leftToRightShown(formula), letter, TbnFormulaCircles::describe(circle)))
+        + QLatin1Char(' ')
+        + tr("Kept as a formula column, it would change its values at every recalculation, "
+             "though nothing else had changed.");
+    if (fromDialog)
+        text += QStringLiteral("\n\n")
+            + tr("To compute the values once, clear the \"Formula Column\" box.");
+    KvDialogSeam::message(this, QMessageBox::Information, QLatin1String(appName), text);
 }
 
 void TbnDataTable::explainNothingMade(int column, const QString &formula, const QString &why)

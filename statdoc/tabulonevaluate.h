@@ -249,6 +249,9 @@ private:
     // needs; both empty when the formula was read whole.
     QString m_unread;
     QChar m_unreadMark;
+    // What could not be read is another script's sign between arguments, and
+    // m_unreadMark the list separator to write instead.
+    bool m_unreadSeparator = false;
     // Keeps the first reason why a generator gave no value.
     void noteNoValue(const QString &reason);
     // Applies the function with the given code: pops its arguments, pushes its result.

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "kvexactvalue.h"
@@ -160,7 +162,22 @@ bool isOperandWordCode(int code)
 
 bool isDigit(QChar c)
 {
-    return c.unicode() >= '0' && c.unicode() <= '9';
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 0x80 && c.category() == QChar::Number_DecimalDigit);
+}
+
+// The signs that one script or another writes between the whole and the fractional
+// digits of a number: the point, the comma and the Arabic decimal separator.
+bool isDecimalMarkOfAnyScript(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QChar(0x066B);
+}
+
+// The signs that Arabic script writes between a list's items (the Arabic semicolon and
+// comma): where a formula has them, its arguments are meant to be separated.
+bool isArabicListSign(QChar c)
+{
+    return c == QChar(0x061B) || c == QChar(0x060C);
 }
 
 // The number text around position at: the digits and decimal marks of either kind
@@ -168,7 +185,7 @@ bool isDigit(QChar c)
 QString numberAround(const QString &text, int at, const TbnFormulaSeparators &sep)
 {
     const auto inNumber = [&](QChar c) {
-        return isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(',') || c == sep.decimalPoint;
+        return isDigit(c) || isDecimalMarkOfAnyScript(c) || c == sep.decimalPoint;
     };
     int from = at;
     while (from > 0 && inNumber(text.at(from - 1)))
@@ -221,9 +238,10 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
     TokenWriter out(infixTokens);
     m_unread.clear();
     m_unreadMark = QChar();
-    // The other decimal mark: the one this locale does not write numbers with.
-    const QChar otherMark = sep.decimalPoint == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
-    const int separatorAt = sep.listSeparator == otherMark ? separatorInNumber(text, sep) : -1;
+    m_unreadSeparator = false;
+    // A decimal mark other than the one this locale writes numbers with.
+    const auto otherMark = [&sep](QChar c) { return isDecimalMarkOfAnyScript(c) && c != sep.decimalPoint; };
+    const int separatorAt = otherMark(sep.listSeparator) ? separatorInNumber(text, sep) : -1;
     if (separatorAt >= 0) {
         m_unread = numberAround(text, separatorAt, sep);
         m_unreadMark = sep.decimalPoint;
@@ -286,20 +304,28 @@ void TabulonEvaluate::tokenizeFormula(const QString &text)
             const int code = classifyToken(collected);
             if (code == TbnTokEnd) {
                 // A word that is no keyword ends the formula before it. The caller is
-                // told what it was: a number with the other decimal mark ("0.5" where
-                // the mark is ","), or a name the language does not have.
+                // told what it was: a number with another decimal mark ("0.5" where the
+                // mark is ","), another script's sign between arguments, or a name the
+                // language does not have.
                 out.stop();
                 startNext = false;
-                const int mark = collected.indexOf(otherMark);
-                if (m_unread.isEmpty()) {
-                    const int at = collectedStart + mark;
-                    if (mark >= 0
-                        && ((at > 0 && isDigit(text.at(at - 1))) || (at + 1 < length && isDigit(text.at(at + 1))))) {
-                        m_unread = numberAround(text, at, sep);
-                        m_unreadMark = sep.decimalPoint;
-                    } else {
-                        m_unread = collected;
-                    }
+                int markAt = -1;
+                for (int k = 0; k < collected.size() && markAt < 0; ++k) {
+                    const int at = collectedStart + k;
+                    if (otherMark(collected.at(k))
+                        && ((at > 0 && isDigit(text.at(at - 1))) || (at + 1 < length && isDigit(text.at(at + 1)))))
+                        markAt = at;
+                }
+                const auto listSign = std::find_if(collected.cbegin(), collected.cend(), isArabicListSign);
+                if (m_unread.isEmpty() && markAt >= 0) {
+                    m_unread = numberAround(text, markAt, sep);
+                    m_unreadMark = sep.decimalPoint;
+                } else if (m_unread.isEmpty() && listSign != collected.cend()) {
+                    m_unread = QString(*listSign);
+                    m_unreadMark = sep.listSeparator;
+                    m_unreadSeparator = true;
+                } else if (m_unread.isEmpty()) {
+                    m_unread = collected;
                 }
             } else {
                 out.append(code);
@@ -366,9 +392,23 @@ QString TabulonEvaluate::unreadReason() const
     // they hold.
     if (m_unread.isEmpty())
         return QString();
+    if (m_unreadSeparator) {
+        QString written = formula;
+        for (QChar &c : written) {
+            if (isArabicListSign(c))
+                c = m_unreadMark;
+        }
+        return tr("The formula %1 could not be read: the formula language has no sign \"%2\". "
+                  "Separate the arguments of a function with \"%3\": %4.")
+            .arg(leftToRightShown(formula), leftToRightShown(m_unread), QString(m_unreadMark),
+                 leftToRightShown(written));
+    }
     if (!m_unreadMark.isNull()) {
         QString written = m_unread;
-        written.replace(m_unreadMark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'), m_unreadMark);
+        for (QChar &c : written) {
+            if (isDecimalMarkOfAnyScript(c))
+                c = m_unreadMark;
+        }
         return tr("The formula %1 could not be read: the number %2 is written with the wrong decimal mark. "
                   "Write it with \"%3\" as the decimal mark: %4.")
             .arg(leftToRightShown(formula), leftToRightShown(m_unread), QString(m_unreadMark),

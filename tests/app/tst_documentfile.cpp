@@ -8,6 +8,7 @@
 #include "tbnfilesizelimit.h"
 #include "tbnfolderpermissions.h"
 #include "tbnformulatokens.h"
+#include "tbndatatable.h"
 #include "tbnmainwidget.h"
 #include "tbnstartedwindow.h"
 #include "tbnlegacybytes.h"
@@ -1175,6 +1176,70 @@ private slots:
         } else {
             QCOMPARE(fileBytes(file), QByteArray("old document"));
         }
+    }
+
+    // A document whose formula columns read their own values (C = C + 1 on the first
+    // page, H = I + 1 and I = H * 2 on the third) opens with the values stored, says once
+    // which pages hold such circles, and its circles are not recalculated at the edits
+    // that follow; a formula column outside the circles follows its data. Merged, the
+    // file's pages are told by their places in the document they join.
+    void circleOpensWithStoredValues()
+    {
+        QString file;
+        {
+            Window source;
+            source.w.newGraphic();
+            source.w.newGraphic();
+            const auto setColumn = [](TabulonColumn3 &col, const QStringList &texts, const QString &formula) {
+                for (int r = 0; r < texts.size(); ++r)
+                    col.setText(r, texts.at(r));
+                if (!formula.isEmpty()) {
+                    col.setUserType(TbnColumnFormula);
+                    col.formula = formula;
+                }
+            };
+            setColumn(source.page(0)->columns[0], { "1", "2", "3" }, QString());
+            setColumn(source.page(0)->columns[2], { "1", "2", "3" }, QStringLiteral("C+1"));
+            setColumn(source.page(0)->columns[3], { "2", "4", "6" }, QStringLiteral("A*2"));
+            setColumn(source.page(2)->columns[7], { "5", "6", "7" }, QStringLiteral("I+1"));
+            setColumn(source.page(2)->columns[8], { "8", "9", "10" }, QStringLiteral("H*2"));
+            source.doc()->setCurrentIndex(0);
+            file = path(QStringLiteral("circles.tnd"));
+            QVERIFY(source.w.saveFile(file));
+        }
+        const auto texts = [](TabulonColumn3 &col) {
+            return QStringList{ col.cellForRow(0).text, col.cellForRow(1).text, col.cellForRow(2).text };
+        };
+        Window one;
+        openUnchanged(one, file);
+        QCOMPARE(one.doc()->count(), 3);
+        QCOMPARE(one.messages.size(), 1);
+        const QString message = one.messages.constFirst();
+        QVERIFY2(message.contains(QStringLiteral("Page 1: C reads C\nPage 3: H reads I, I reads H")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("keep the values stored with the document")), qPrintable(message));
+        TbnDataTable *table = one.w.panes()->dataTable();
+        QCOMPARE(one.doc()->currentGraphic(), static_cast<KvGraphicBase *>(one.doc()->pageAt(0)));
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(texts(one.page(0)->columns[2]), QStringList({ "1", "2", "3" }));
+            TbnTest::typeInto(table, round, 0, QStringLiteral("10"));
+        }
+        QCOMPARE(texts(one.page(0)->columns[2]), QStringList({ "1", "2", "3" }));
+        QCOMPARE(texts(one.page(0)->columns[3]), QStringList({ "20", "20", "6" }));
+        one.doc()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(texts(one.page(2)->columns[7]), QStringList({ "5", "6", "7" }));
+            QCOMPARE(texts(one.page(2)->columns[8]), QStringList({ "8", "9", "10" }));
+            TbnTest::typeInto(table, round, 0, QStringLiteral("10"));
+        }
+        QCOMPARE(one.messages.size(), 1);
+
+        one.w.mergeFile(file, false);
+        QCOMPARE(one.doc()->count(), 6);
+        QCOMPARE(one.messages.size(), 2);
+        QVERIFY2(one.messages.constLast().contains(QStringLiteral("Page 4: C reads C\nPage 6: H reads I, I reads H")),
+                 qPrintable(one.messages.constLast()));
+        QVERIFY2(!one.messages.constLast().contains(QStringLiteral("Page 1")), qPrintable(one.messages.constLast()));
     }
 
     void cleanupTestCase()

@@ -10,6 +10,7 @@
 #include "kvoptionplane5.h"
 #include "kvpagerandistributions.h"
 #include "kvpen.h"
+#include "kvutilities.h"
 #include "tabulon3.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
@@ -407,6 +408,62 @@ private slots:
         read.setWidthText(d.options.dataSets[0].dsPen.widthText());
         QCOMPARE(read.widthPoints(), 0.5);
         checkHandScale(drawnTexts(d));
+    }
+
+    // A formula refused for another script's decimal mark or list sign says what to write
+    // here: the locale's decimal mark for a point, comma or Arabic decimal separator
+    // between digits, the list separator between arguments for the Arabic semicolon and
+    // comma. The marks are those each locale writes, as a teacher there knows them.
+    void formulaSignsOfOtherScripts_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("told");     // what the message says could not be read
+        QTest::addColumn<QString>("written");  // what it says to write, in this locale
+        const QString locale = qEnvironmentVariable("LANG");
+        const QChar point = locale.startsWith(QLatin1String("C")) ? QLatin1Char('.')
+            : locale.startsWith(QLatin1String("ar")) || locale.startsWith(QLatin1String("fa")) ? QChar(0x066B)
+                                                                                              : QLatin1Char(',');
+        const QChar list = locale.startsWith(QLatin1String("C")) ? QLatin1Char(',') : QLatin1Char(';');
+        for (const QChar mark : { QChar('.'), QChar(','), QChar(0x066B) }) {
+            if (mark == point)
+                continue;
+            const QString number = QStringLiteral("1") + mark + QStringLiteral("5");
+            QTest::newRow(qPrintable(QStringLiteral("A*") + number))
+                << QStringLiteral("A*") + number
+                << QStringLiteral("the number %1 is written with the wrong decimal mark").arg(number)
+                << QStringLiteral("Write it with \"") + point + QStringLiteral("\" as the decimal mark: 1") + point
+                       + QStringLiteral("5");
+        }
+        for (const QChar sign : { QChar(0x061B), QChar(0x060C) }) {
+            for (const QChar zero : { asciiZero, arabicIndicZero }) {
+                const auto digit = [zero](int d) { return QChar(ushort(zero.unicode() + d)); };
+                const auto formula = [&](QChar between) {
+                    return QStringLiteral("inc(") + digit(1) + between + digit(2) + between + digit(5)
+                        + QStringLiteral(")+A");
+                };
+                QTest::newRow(qPrintable(QStringLiteral("inc, sign %1, digits from %2").arg(sign).arg(zero)))
+                    << formula(sign) << QStringLiteral("has no sign \"%1\"").arg(sign)
+                    << QStringLiteral("Separate the arguments of a function with \"%1\": %2").arg(list).arg(formula(list));
+            }
+        }
+    }
+    void formulaSignsOfOtherScripts()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, told);
+        QFETCH(QString, written);
+        Window one;
+        TabulonData3 &d = page(one);
+        typeColumn(one, A, { "1", "2" });
+        for (bool ticked : { false, true }) {
+            TbnTest::enterFormula(one, C, formula, ticked);
+            QCOMPARE(one.answers.messages().size(), ticked ? 2 : 1);
+            const QString message = leftToRightWritten(one.answers.messages().constLast());
+            QVERIFY2(message.contains(told), qPrintable(message));
+            QVERIFY2(message.contains(written), qPrintable(message));
+            QVERIFY(d.columns[C].cellForRow(0).text.isEmpty());
+            QVERIFY(d.columns[C].userType() != TbnColumnFormula);
+        }
     }
 };
 
