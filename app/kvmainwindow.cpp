@@ -641,6 +641,7 @@ void KvMainWindow::changeSelection(KvGraphicBase *page)
         const QRect r = keepWindowRectOnCurrentPage();
         collection->changeSelection(page);
         page->setIndex(collection->currentIndex());
+        showCurrentPage(page);
         bringBackPageSize(page, r.topLeft());
     }
     if (autoSaveOnChange)

@@ -350,6 +350,10 @@ protected:
     // made smaller only where the screen is) so that the whole window stays on the
     // screen; nothing for a page without a size.
     void bringBackPageSize(const KvGraphicBase *page, const QPoint &topLeft);
+    // Shows the page that has just become current where the window shows pages; called
+    // before the window takes the page's size, so that the page left behind is out of the
+    // view by then and never takes the new page's window as the shape it was shown in.
+    virtual void showCurrentPage(KvGraphicBase *page) { Q_UNUSED(page) }
     // The margins of the window's frame around its client area; none before it is shown.
     QMargins frameMargins() const;
     virtual void createActions() = 0;

@@ -105,6 +105,15 @@ void Tabulon3::changeSelection(KvGraphicBase *page)
     if (page && (!collection || collection->indexOf(page) < 0))
         return;
     KvMainWindow::changeSelection(page);
+    // A page was shown in the panes before the window took its size back
+    // (showCurrentPage); no page hides them.
+    TbnMainWidget *main = panes();
+    if (!page && main)
+        main->setDocument(nullptr, true);
+}
+
+void Tabulon3::showCurrentPage(KvGraphicBase *page)
+{
     if (TbnMainWidget *main = panes())
         main->setDocument(qobject_cast<TabulonWidget *>(page), true);
 }

@@ -58,6 +58,7 @@ protected:
     void createToolBars() override;
     void createMenus() override;
     QWidget *createGraphics() override;
+    void showCurrentPage(KvGraphicBase *page) override;
     void fillToolBar() override;
     void releaseDocumentViews() override;
 

@@ -73,7 +73,10 @@ QSize KvGraphicBase::pictureSize()
 {
     // Nothing is kept here: a picture made in between (a print, an export) never decides
     // the size a later one is drawn at.
-    if (hasRoom(size()) && sizeSettled())
+    // A page taken out of the view may still be resized (a document loaded again gives
+    // it the window's rectangle): once shown, its shape is the one it was last shown in.
+    const bool ownSize = !shownInView || isInView();
+    if (ownSize && hasRoom(size()) && sizeSettled())
         return size();
     if (roomySize.isValid())
         return roomySize;
@@ -83,6 +86,13 @@ QSize KvGraphicBase::pictureSize()
         if (hasRoom(c->viewPageSize()))
             return c->viewPageSize();
     return QSize(DefaultPageWidth, DefaultPageHeight);
+}
+
+bool KvGraphicBase::isInView() const
+{
+    const KvGraphicCollection *c = collection.data();
+    const QWidget *view = c ? c->currentViewWidget() : nullptr;
+    return view && view->isAncestorOf(this);
 }
 
 void KvGraphicBase::keepShownSize()
@@ -181,7 +191,10 @@ void KvGraphicBase::paintEvent(QPaintEvent *event)
 void KvGraphicBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    keepShownSize();
+    // A page once shown keeps only the sizes its view gives it (the collection decides
+    // that); one never shown has no better size than the one it is given.
+    if (!shownInView)
+        keepShownSize();
     if (KvGraphicCollection *c = collection.data())
         c->pageResized(this);
 }

@@ -65,14 +65,20 @@ public:
 
     QRect pageRect();
     // The widget size that pictures of the page (thumbnail, images, SVG, print) are drawn
-    // at: its own while it has room and no edge is dragged, else the size it was last
-    // left at with room, else the size the collection shows its pages at, else the
-    // default size. A page shut in its pane is drawn whole, never at no size, and never
-    // at a size its pane only passed through.
+    // at: its own while it has room, no edge is dragged and it is in its collection's
+    // view (or was never shown there), else the size it was last left at with room, else
+    // the size the collection shows its pages at, else the default size. A page shut in
+    // its pane is drawn whole, never at no size, never at a size its pane only passed
+    // through, and never in the shape of another page shown since.
     QSize pictureSize();
     // Takes the widget's size as the one the page was left at, when it has room and no
     // edge is being dragged (the collection calls it once a drag has ended).
     void keepShownSize();
+    // Whether the page has been shown with room in its collection's view. From then on
+    // it keeps the shape it was last shown in: the view's later sizes, given to other
+    // pages in other windows, are none of its own.
+    bool wasShown() const { return shownInView; }
+    void setShown() { shownInView = true; }
     // The page rectangle at pictureSize, as pageRect gives it at the widget's size.
     QRect pictureRect();
     // Paints the page at pictureRect as it is shown on screen: zoomed, on white.
@@ -126,6 +132,7 @@ protected:
 private:
     void replayGroup(bool forward);
     void paintAt(QPainter *painter, const QRect &rect);
+    bool isInView() const;
 
     QRect logicalRect;
     bool modified = false;
@@ -140,6 +147,7 @@ private:
     QImage *thumbnailCache = nullptr;
     QSize thumbnailPageSize; // the page rectangle's size the cached thumbnail was drawn at
     QSize roomySize;         // the size the widget was last left at with room
+    bool shownInView = false;
     int pageIndex = 0;
 };
 

@@ -39,6 +39,7 @@ KvGraphicCollection::~KvGraphicCollection() = default;
 
 void KvGraphicCollection::addGraphic(KvGraphicBase *page)
 {
+    KvGraphicBase *before = currentGraphic();
     pages.append(page);
     current = pages.size() - 1;
     if (page) {
@@ -46,7 +47,13 @@ void KvGraphicCollection::addGraphic(KvGraphicBase *page)
         // The view zoom, from the settings, is shared by all pages: a page takes it as it
         // joins, not only at the next change of the preferences.
         page->setZoom(viewZoom);
-        fitPageToView(page);
+        // A new page comes into the window of the page current before, in the panes as
+        // they are: it will show in that page's shape, even where the pane is shut now
+        // and another page was shown last in a window of another size.
+        if (before && before != page && before->wasShown())
+            fitPageTo(page, before->pictureSize());
+        else
+            fitPageToView(page);
     }
     emit updateSelection();
 }
@@ -148,6 +155,7 @@ void KvGraphicCollection::pageResized(KvGraphicBase *page)
     // A page on its way into or out of the view passes through sizes of no area, and a
     // pane dragged (nearly) shut shows none: the pages keep the size they are drawn at.
     if (KvGraphicBase::hasRoom(page->size())) {
+        page->setShown();
         shownPageSize = page->size();
         for (KvGraphicBase *other : pages)
             fitPageToView(other);
@@ -172,12 +180,21 @@ bool KvGraphicCollection::eventFilter(QObject *watched, QEvent *event)
 
 void KvGraphicCollection::fitPageToView(KvGraphicBase *page)
 {
-    if (!page || !shownPageSize.isValid() || page->size() == shownPageSize)
+    // A page that has been shown keeps the shape it was last shown in: the view's size now
+    // belongs to another page, perhaps in a window of another size.
+    if (!page || page->wasShown() || !shownPageSize.isValid())
+        return;
+    fitPageTo(page, shownPageSize);
+}
+
+void KvGraphicCollection::fitPageTo(KvGraphicBase *page, const QSize &size)
+{
+    if (!page || page->size() == size)
         return;
     // The view places its own page; only a page outside it is sized here.
     if (viewWidget && viewWidget->isAncestorOf(page))
         return;
-    page->resize(shownPageSize);
+    page->resize(size);
     // A hidden page hears of its new size only when it is shown, perhaps in a pane shut
     // by then: the size is kept as the one it was left at now.
     page->keepShownSize();

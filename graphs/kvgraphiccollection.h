@@ -59,14 +59,17 @@ public:
     QWidget *currentViewWidget() const { return viewWidget.data(); }
     // The size the view widget last gave a page of this collection (invalid until it has
     // shown one). A page's drawing is laid out for its size, so every page that is not in
-    // the view is kept at this size: its thumbnail and its fingerprint are then drawn as
-    // the page will show when it comes into the view.
+    // the view and was never shown there is kept at this size: its thumbnail and its
+    // fingerprint are then drawn as the page will show when it comes into the view. A page
+    // shown before keeps the shape it was last shown in.
     QSize viewPageSize() const { return shownPageSize; }
     // Called by a page whose size changed; a page of this collection inside the view
-    // widget keeps that size and sets the size the other pages are kept at, unless an
-    // edge is being dragged: then the size it has when the button is let go does.
+    // widget keeps that size as its own and sets the size the pages not shown yet are
+    // kept at, unless an edge is being dragged: then the size it has when the button is
+    // let go does.
     void pageResized(KvGraphicBase *page);
-    // Gives a page that is not in the view the size the view shows pages at, when known.
+    // Gives a page that is not in the view and was never shown there the size the view
+    // shows pages at, when known.
     void fitPageToView(KvGraphicBase *page);
     void setBackgroundColor(const QColor &c) { backgroundColor = c; }
     QRect viewRect() const;
@@ -118,6 +121,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Resizes a page outside the view and keeps the size as the one it was left at.
+    void fitPageTo(KvGraphicBase *page, const QSize &size);
     // Hands an input event to the current page's handler; ignored when there is no page.
     template <typename Handler, typename Event>
     void forwardToCurrent(Handler handler, Event *event)

@@ -107,6 +107,24 @@ void KvGraphicThumbnails::paintEvent(QPaintEvent *)
     paintStrip(&painter);
 }
 
+void KvGraphicThumbnails::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The row the strip is given may be lower than a cell (the toolbar around it takes a
+    // few pixels, more so in some window states): cells lower than the row would lose the
+    // bottom of their thumbnails and of the selection frame.
+    const int fitting = std::clamp(height(), 1, int(KvGraphicBase::ThumbnailHeight));
+    if (fitting == cellHeight)
+        return;
+    cellHeight = fitting;
+    // A thumbnail is kept at the size it was first drawn at: drawn into a cell of another
+    // height it would be stretched, so each is drawn again for the new cells.
+    for (const QPointer<KvGraphicBase> &page : qAsConst(pages))
+        if (page)
+            page->clearCache();
+    update();
+}
+
 void KvGraphicThumbnails::paintStrip(QPainter *painter)
 {
     if (!painter)

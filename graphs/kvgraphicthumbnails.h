@@ -45,6 +45,8 @@ public:
     double scrollOffset = -1.0;
     int selectedIndex = -1;
     int cellWidth = KvGraphicBase::ThumbnailWidth;
+    // At most the strip's own height, so that a cell, its thumbnail and the frame of the
+    // selected one are drawn whole (set as the strip is resized).
     int cellHeight = KvGraphicBase::ThumbnailHeight;
     int pressX = 0;   // global x of the last button press
     int dragDelta = 0;
@@ -61,6 +63,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

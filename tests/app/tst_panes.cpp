@@ -420,6 +420,7 @@ private slots:
     void thumbnailsWhileThePaneIsShut();
     void picturesKeepTheShapeLastShown_data();
     void picturesKeepTheShapeLastShown();
+    void eachPageInItsOwnShape();
     void openedDocumentReachesThePanes();
     void shownPageStaysInTheGraphPane_data();
     void shownPageStaysInTheGraphPane();
@@ -1438,13 +1439,22 @@ void TestPanes::picturesKeepTheShapeLastShown()
     QCOMPARE(pages->count(), 4);
     KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
     QTRY_VERIFY(strip->isVisible());
-    one.w.filmStrip->selectGraphic(pages->graphicAt(0));
-    QTRY_COMPARE(pages->currentIndex(), 0);
-    QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
+    // Each page shown once more now that the strip is there (it takes room from the panes
+    // that the pages added first still had), the first again last.
+    for (int i : {1, 2, 3, 0}) {
+        one.w.filmStrip->selectGraphic(pages->graphicAt(i));
+        QTRY_COMPARE(pages->currentIndex(), i);
+        QTRY_VERIFY(KvGraphicBase::hasRoom(one.current()->size()));
+        QCoreApplication::processEvents();
+    }
     const int usualHeight = right->graphPane()->height();
     const int usualWidth = right->width();
     const QSize shape = one.current()->size();
-    QSize letGo = shape; // where the pane's edges were last let go with room
+    for (int i = 1; i < pages->count(); ++i)
+        QCOMPARE(pages->graphicAt(i)->pictureSize(), shape);
+    // Where the pane's edges were last let go with room while each page was shown; every
+    // page was last shown at the usual size before the steps.
+    QHash<KvGraphicBase *, QSize> letGo;
 
     int n = 0;
     const auto exported = [&](const QString &format) {
@@ -1474,8 +1484,8 @@ void TestPanes::picturesKeepTheShapeLastShown()
         TabulonWidget *page = one.current();
         if (step == QLatin1String("print")) {
             // A print is in the shape on screen, or while the pane is shut in the shape
-            // the pane was last let go at with room.
-            const QString mismatch = printNotInShape(page, letGo);
+            // the pane was last let go at with room while that page was shown.
+            const QString mismatch = printNotInShape(page, letGo.value(page, shape));
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
             continue;
         }
@@ -1495,14 +1505,14 @@ void TestPanes::picturesKeepTheShapeLastShown()
                 dragEdge(splitter, EdgeTo::Extent, usualWidth - shape.width() / 2);
             QVERIFY(KvGraphicBase::hasRoom(page->size()));
             QVERIFY(stats ? page->height() < shape.height() : page->width() < shape.width());
-            letGo = page->size();
+            letGo[page] = page->size();
         } else if (words.at(1) == QLatin1String("shut")) {
             dragEdge(splitter, EdgeTo::Shut);
             QTRY_VERIFY(!KvGraphicBase::hasRoom(page->size()));
         } else {
             dragEdge(splitter, EdgeTo::Extent, stats ? usualHeight : usualWidth);
             QTRY_COMPARE(page->size(), shape);
-            letGo = shape;
+            letGo[page] = shape;
         }
     }
 
@@ -1516,18 +1526,140 @@ void TestPanes::picturesKeepTheShapeLastShown()
                                          int(shape.height() / page->zoom())));
     QCOMPARE(copied(), copy);
     // Every thumbnail the strip shows, without anything else repainting it (a repaint
-    // would draw anew the thumbnails of another shape).
+    // would draw anew the thumbnails of another shape): as at the start for a page last
+    // shown at the usual size, another for a page last shown in another shape.
     const auto thumbnailNotInShape = [&] {
         const QImage now = TbnTest::onScreen(strip);
         for (int i = 0; i < pages->count(); ++i) {
             const int x = int(double(strip->cellWidth) * i - strip->scrollOffset);
+            const bool usual = letGo.value(pages->graphicAt(i), shape) == shape;
             if (x >= 0 && x + strip->cellWidth <= strip->width()
-                && thumbnailInCell(now, strip, i) != thumbnails.at(i))
+                && (thumbnailInCell(now, strip, i) == thumbnails.at(i)) != usual)
                 return i + 1;
         }
         return 0;
     };
     QTRY_COMPARE(thumbnailNotInShape(), 0);
+    QCOMPARE(one.answers.messages(), QStringList());
+}
+
+// Two pages, each shown in a window of its own size; the graph pane dragged shut on the
+// second and the first chosen in the film strip, then the second again. Each page's print,
+// PNG and SVG files, copied picture and thumbnail are in the shape that page was last shown
+// in, never in the shape of the page shown before it; so are both thumbnails whichever page
+// is current.
+void TestPanes::eachPageInItsOwnShape()
+{
+    QTemporaryDir folder;
+    TbnTest::AnsweredWindow one;
+    one.w.newGraphic();
+    TabulonCollection *pages = one.w.document();
+    QCOMPARE(pages->count(), 2);
+    const QStringList values = {"3", "5", "7", "4", "6", "8", "5", "9", "2", "6"};
+    const int types[2] = {TbnGraphType::histogram, TbnGraphType::boxWhiskerH};
+    for (int i = 0; i < 2; ++i) {
+        TabulonData3 *doc = pages->pageAt(i)->document();
+        for (int r = 0; r < values.size(); ++r)
+            doc->columns[0].setText(r, values.at(r));
+        KvOptionDataSet &series = doc->options.dataSets[0];
+        series.graphType = types[i];
+        series.columns[0] = 0;
+        pages->pageAt(i)->updateAll();
+    }
+    pages->setTransparentPNG(false);
+    one.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&one.w));
+    TbnRightHandPane *right = one.w.panes()->rightHandPane();
+    KvGraphicThumbnails *strip = one.w.filmStrip->thumbnails();
+    QTRY_VERIFY(strip->isVisible());
+    // The statistics out of the way: the graph pane has room in a low window too.
+    dragEdge(right, EdgeTo::Extent, right->height());
+    QTRY_COMPARE(right->statTable()->height(), 0);
+
+    const auto choose = [&](int i) {
+        const int x = int(strip->cellWidth * (i + 0.5) - strip->scrollOffset);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(x, strip->cellHeight / 2));
+        QTRY_COMPARE(pages->currentIndex(), i);
+        QCoreApplication::processEvents();
+    };
+    // Each page's window: a narrow one for the first, a wide one for the second (as
+    // high as the window can be made with the film strip shown).
+    QSize shapes[2];
+    QSize windows[2] = {QSize(560, 600), QSize(760, 600)};
+    for (int i : {0, 1}) {
+        choose(i);
+        one.w.resize(windows[i]);
+        QTest::qWait(50);
+        windows[i] = one.w.size();
+        QTRY_VERIFY(KvGraphicBase::hasRoom(pages->pageAt(i)->size()));
+        QCoreApplication::processEvents();
+    }
+
+    int n = 0;
+    const auto exported = [&](const QString &format) {
+        const QString name = folder.filePath(QStringLiteral("page%1.").arg(++n) + format.toLower());
+        one.answers.setSaveFileAnswer(name);
+        const bool written = format == QLatin1String("SVG") ? one.w.fileSaveAsSVG()
+                                                             : one.w.exportPicture(format);
+        return written ? name : QString();
+    };
+    const auto copied = [&] {
+        const QScopedPointer<QImage> picture(pages->currentImage(pages->copyResolution(), true, true));
+        return picture ? picture->size() : QSize();
+    };
+    const auto cells = [&] {
+        strip->scrollOffset = 0;
+        strip->repaint();
+        const QImage now = TbnTest::onScreen(strip);
+        return QVector<QImage>{thumbnailInCell(now, strip, 0), thumbnailInCell(now, strip, 1)};
+    };
+
+    // Each page shown in its window: the shape, and the pictures made in it.
+    QSize png[2], copy[2];
+    QImage thumbnail[2];
+    for (int i : {1, 0}) {
+        choose(i);
+        TabulonWidget *page = pages->pageAt(i);
+        QTRY_COMPARE(one.w.size(), windows[i]);
+        QTRY_VERIFY(KvGraphicBase::hasRoom(page->size()));
+        QCoreApplication::processEvents();
+        shapes[i] = page->size();
+        png[i] = QImage(exported(QStringLiteral("PNG"))).size();
+        QVERIFY(!png[i].isEmpty());
+        copy[i] = copied();
+        QVERIFY(!copy[i].isEmpty());
+        thumbnail[i] = cells().at(i);
+    }
+    // The two shapes differ well beyond a pixel's rounding.
+    const double tall = double(shapes[0].width()) / shapes[0].height();
+    const double wide = double(shapes[1].width()) / shapes[1].height();
+    QVERIFY2(wide > 1.3 * tall, qPrintable(QStringLiteral("%1 x %2 and %3 x %4")
+                                               .arg(shapes[0].width()).arg(shapes[0].height())
+                                               .arg(shapes[1].width()).arg(shapes[1].height())));
+    QVERIFY(cells().at(0) != thumbnail[1]);
+
+    // The second page again, its graph pane dragged shut.
+    choose(1);
+    QTRY_COMPARE(pages->pageAt(1)->size(), shapes[1]);
+    dragEdge(right, EdgeTo::Shut);
+    QTRY_VERIFY(!KvGraphicBase::hasRoom(pages->pageAt(1)->size()));
+
+    for (int i : {0, 1}) {
+        choose(i);
+        TabulonWidget *page = pages->pageAt(i);
+        QTRY_COMPARE(one.w.size(), windows[i]);
+        QVERIFY(!KvGraphicBase::hasRoom(page->size()));
+        const QString mismatch = printNotInShape(page, shapes[i]);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(i + 1) + mismatch));
+        QCOMPARE(QImage(exported(QStringLiteral("PNG"))).size(), png[i]);
+        QSvgRenderer svg(exported(QStringLiteral("SVG")));
+        QCOMPARE(svg.viewBox().size(), QSize(int(shapes[i].width() / page->zoom()),
+                                             int(shapes[i].height() / page->zoom())));
+        QCOMPARE(copied(), copy[i]);
+        const QVector<QImage> now = cells();
+        QVERIFY2(now.at(0) == thumbnail[0], "thumbnail of page 1");
+        QVERIFY2(now.at(1) == thumbnail[1], "thumbnail of page 2");
+    }
     QCOMPARE(one.answers.messages(), QStringList());
 }
 

@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,8 @@ private slots:
     void hoverOverPageDrawsNothing();
     void mainWindowShowsAndFollowsTheStrip();
     void thumbnailsOfPagesNotShownAsTheyWillShow();
+    void cellsWholeInTheStrip_data();
+    void cellsWholeInTheStrip();
 };
 
 void TestFilmStrip::construction()
@@ -875,6 +879,101 @@ void TestFilmStrip::thumbnailsOfPagesNotShownAsTheyWillShow()
     for (int i : {0, 1})
         QCOMPARE(pages->pageAt(i)->size(), pages->pageAt(2)->size());
     QCOMPARE(firstTwoCells(), notShownYet);
+}
+
+void TestFilmStrip::cellsWholeInTheStrip_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("usual size") << false;
+    QTest::newRow("maximised") << true;
+}
+
+// In the main window, at its usual size and maximised: the selected cell's frame shows on
+// all four sides, and a pie's thumbnail shows the whole round pie, as high as it is wide.
+void TestFilmStrip::cellsWholeInTheStrip()
+{
+    QFETCH(bool, maximised);
+    TbnTest::clearSettings();
+    TbnTest::AnsweredWindow started;
+    Tabulon3 &window = started.w;
+    window.newGraphic();
+    TabulonCollection *pages = window.document();
+    QCOMPARE(pages->count(), 2);
+    const QStringList values = {"3", "5", "7", "4", "6", "8", "5", "9", "2", "6"};
+    const int types[2] = {TbnGraphType::histogram, TbnGraphType::pieGraph};
+    for (int i = 0; i < 2; ++i) {
+        TabulonData3 *doc = pages->pageAt(i)->document();
+        for (int r = 0; r < values.size(); ++r)
+            doc->columns[0].setText(r, values.at(r));
+        KvOptionDataSet &series = doc->options.dataSets[0];
+        series.graphType = types[i];
+        series.columns[0] = 0;
+        pages->pageAt(i)->updateAll();
+    }
+    if (maximised)
+        window.showMaximized();
+    else
+        window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (maximised)
+        QTRY_VERIFY(window.isMaximized());
+    KvGraphicThumbnails *thumbs = window.filmStrip->thumbnails();
+    QTRY_VERIFY(thumbs->isVisible());
+    window.filmStrip->selectGraphic(pages->pageAt(0));
+    QTRY_COMPARE(pages->currentIndex(), 0);
+    QCoreApplication::processEvents();
+    thumbs->repaint();
+    const QImage shot = TbnTest::onScreen(thumbs).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shot.isNull());
+    const int w = thumbs->cellWidth;
+    // A cell no higher than the row the strip is given is seen whole.
+    QVERIFY2(thumbs->cellHeight <= shot.height(),
+             qPrintable(QStringLiteral("cells %1 high in a row %2 high")
+                            .arg(thumbs->cellHeight).arg(shot.height())));
+    const int bottom = std::min(thumbs->cellHeight, shot.height());
+
+    // The frame of the first (selected) cell: a line of its colour along each side.
+    const QRgb frame = qRgb(255, 128, 128);
+    const auto along = [&](bool row, int at, int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (shot.pixel(row ? i : at, row ? at : i) != frame)
+                return false;
+        return true;
+    };
+    const auto anyOf = [&](bool row, int first, int last, int from, int to) {
+        for (int at = std::max(0, first); at <= last; ++at)
+            if (along(row, at, from, to))
+                return true;
+        return false;
+    };
+    QVERIFY2(anyOf(true, 0, 3, 20, w - 20), "top edge");
+    QVERIFY2(anyOf(true, bottom - 5, bottom - 1, 20, w - 20), "bottom edge");
+    QVERIFY2(anyOf(false, 0, 3, 20, bottom - 10), "left edge");
+    QVERIFY2(anyOf(false, w - 5, w - 1, 20, bottom - 10), "right edge");
+
+    // The pie in the second cell: it spans as many rows as columns.
+    int left = shot.width(), right = -1, top = shot.height(), low = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = w + 3; x < 2 * w - 3 && x < shot.width(); ++x) {
+            if (x < w + 14 && y < 14)
+                continue; // the page number
+            const QRgb c = shot.pixel(x, y);
+            if (std::abs(qRed(c) - 220) + std::abs(qGreen(c) - 220) + std::abs(qBlue(c) - 255) < 40)
+                continue; // the cell's own colour
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            low = std::max(low, y);
+        }
+    }
+    QVERIFY(right > left);
+    if (!qEnvironmentVariableIsEmpty("TBN_DUMP"))
+        shot.scaled(shot.size() * 4).save(QString::fromLocal8Bit(qgetenv("TBN_DUMP")) + (maximised ? "-max.png" : "-usual.png"));
+    const QString pie = QStringLiteral("pie %1 wide, %2 high, rows %3 to %4 of %5, columns %6 to %7")
+                            .arg(right - left + 1).arg(low - top + 1).arg(top).arg(low)
+                            .arg(shot.height()).arg(left).arg(right);
+    QVERIFY2(std::abs((right - left) - (low - top)) <= 2, qPrintable(pie));
+    QVERIFY2(low < bottom - 1, qPrintable(pie));
 }
 
 QTEST_MAIN(TestFilmStrip)

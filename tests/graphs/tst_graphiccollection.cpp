@@ -59,6 +59,7 @@ private slots:
     void modifiedAndZoomReachPages();
     void addedPageTakesTheViewZoom();
     void pagesOutOfViewTakeTheShownSize();
+    void shownPagesKeepTheirOwnShape();
     void forwardsInput();
     void currentImage();
     void exportSvg();
@@ -313,6 +314,49 @@ void TstGraphicCollection::pagesOutOfViewTakeTheShownSize()
     pages[0]->resize(123, 45);
     QCOMPARE(c.viewPageSize(), QSize(600, 300));
     QCOMPARE(pages[2]->size(), QSize(600, 300));
+
+    for (TbnTestPage *p : pages)
+        p->setParent(nullptr);
+    qDeleteAll(pages);
+}
+
+// A page once shown keeps the shape it was last shown in when another page is shown at
+// another size, and when it is resized out of the view; a page not shown yet takes the
+// shape the view shows pages at.
+void TstGraphicCollection::shownPagesKeepTheirOwnShape()
+{
+    KvGraphicCollection c;
+    QWidget view;
+    view.resize(800, 600);
+    c.setViewWidget(&view);
+    auto pages = fill(c, 4);
+    for (TbnTestPage *p : pages)
+        p->setAutoSize(true);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto showInView = [&](TbnTestPage *page, const QSize &size) {
+        page->setParent(&view);
+        page->setGeometry(QRect(QPoint(0, 0), size));
+        page->show();
+    };
+
+    showInView(pages[0], QSize(300, 200));
+    QCOMPARE(c.viewPageSize(), QSize(300, 200));
+    QCOMPARE(pages[1]->pictureSize(), QSize(300, 200));
+
+    pages[0]->setParent(nullptr);
+    showInView(pages[1], QSize(600, 150));
+    QCOMPARE(c.viewPageSize(), QSize(600, 150));
+    QCOMPARE(pages[0]->pictureSize(), QSize(300, 200));
+    QCOMPARE(pages[2]->pictureSize(), QSize(600, 150));
+    QCOMPARE(pages[3]->pictureSize(), QSize(600, 150));
+    // Given the window's rectangle out of the view (a document loaded again): still the
+    // shape it was shown in, in its pictures and its thumbnail.
+    pages[0]->setGeometry(0, 0, 1000, 300);
+    QCOMPARE(pages[0]->pictureSize(), QSize(300, 200));
+    pages[0]->thumbnail(112, 75);
+    const double zoom = pages[0]->zoom();
+    QCOMPARE(pages[0]->lastRect.size(), QSize(int(300 / zoom), int(200 / zoom)));
 
     for (TbnTestPage *p : pages)
         p->setParent(nullptr);
