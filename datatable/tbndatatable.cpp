@@ -190,6 +190,19 @@ void countNothingWithoutCount(TabulonColumn3 &frequencies, int row)
         frequencies.setFrequency(row, 0);
 }
 
+// The weight a count text gives the value beside it, as written: a word or an empty
+// cell weighs nothing.
+double weightWritten(const QString &count)
+{
+    const double f = parseNumber(count, true);
+    return tbnIsMissing(f) ? 0 : f;
+}
+
+bool sameWeight(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 // Two cells equal field for field (a NaN equal to a NaN).
 bool sameCell(const TabulonCell &a, const TabulonCell &b)
 {
@@ -493,8 +506,9 @@ void TbnDataTable::commitCell(int row, int column)
         setTextOrEmpty(col, row, t);
         col.invalidateStatistics();
         if (column < TbnDataTable::LastColumn && doc->columns[column + 1].type() == TbnColumnFrequency) {
-            const double f = parseNumber(cellText(row, column + 1), true);
-            col.setFrequency(row, f == Tbn_MISSING_VALUE ? 0 : tbnTruncToInt(f));
+            // The count beside weighs the value as written (2.5, 0.125, 3000000000): the
+            // value's statistics are then those its frequency column shows.
+            col.setFrequency(row, weightWritten(cellText(row, column + 1)));
             // The count keeps its own highlight or mask: marking a row marks both of its
             // cells, and a commit (after a type change, a page switch, opening the
             // file) must not take a mark from either.
@@ -713,9 +727,8 @@ void TbnDataTable::weighByCountsBeside(int column, int first, int last)
     for (const TabulonCell &cell : cells) {
         if (cell.row < first || cell.row > last || tbnIsMissing(cell.value))
             continue;
-        const double f = parseNumber(right.cellForRow(cell.row).text, true);
-        const int weight = tbnIsMissing(f) ? 0 : tbnTruncToInt(f);
-        if (cell.frequency != weight)
+        const double weight = weightWritten(right.cellForRow(cell.row).text);
+        if (!sameWeight(cell.frequency, weight))
             col.setFrequency(cell.row, weight);
     }
     col.invalidateStatistics();

@@ -60,11 +60,11 @@ void KvGraphExtents::addBin(const TabulonValue &v)
     binMax = std::max(binMax, v.upper);
 }
 
-int KvGraphExtents::binCountAt(double value) const
+double KvGraphExtents::binCountAt(double value) const
 {
     for (const TabulonValue &bin : bins)
         if (bin.value == value)
-            return tbnTruncToInt(bin.frequency);
+            return bin.frequency;
     return -1;
 }
 

@@ -50,8 +50,9 @@ struct KvGraphExtents
     // as a new bin; a v without a value (missing or not a number) is dropped, so the
     // bins always sort.
     void addBin(const TabulonValue &v);
-    // The count of the first bin whose lower value is value, truncated; -1 when none.
-    int binCountAt(double value) const;
+    // The count of the first bin whose lower value is value, as summed (shares and
+    // counts past the int range included); -1 when none.
+    double binCountAt(double value) const;
     // Widens the ranges to the bins (x over the bin bounds, y from 0 to the highest
     // count) and sets every count to 0 on the way. Nothing else without bins.
     void fitToBins();

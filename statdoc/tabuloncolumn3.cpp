@@ -365,7 +365,7 @@ void TabulonColumn3::useTextAsFrequency(int row)
     cellsChanged();
 }
 
-void TabulonColumn3::setFrequency(int row, int f)
+void TabulonColumn3::setFrequency(int row, double f)
 {
     if (!writable(row))
         return;

@@ -110,7 +110,9 @@ public:
     void setValueFromText(int row, const QString &t);
     void setFrequencyFromText(int row, const QString &t);
     void useTextAsFrequency(int row);
-    void setFrequency(int row, int f);
+    // The weight as given: a frequency beside a value may be a share (0.125), a
+    // percentage with decimals or a count past the int range.
+    void setFrequency(int row, double f);
     void setInterval(int row, double low, double high);
     void setKind(int row, int k);
     void setCellValue(int row, const TabulonValue &v);

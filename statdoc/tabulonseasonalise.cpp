@@ -50,7 +50,7 @@ void TabulonTwoColumnData::seasonalise(int seasonLength, int sourceColumn, Tabul
         const bool masked = (cell.kind & TbnCellKindMask) == TbnCellMasked;
         if (usable && cell.value != Tbn_MISSING_VALUE && !masked && count[s] > 0) {
             target->setValue(row, cell.value - sum[s] / count[s]);
-            target->setFrequency(row, tbnTruncToInt(cell.frequency));
+            target->setFrequency(row, cell.frequency);
         } else if (target->positionOfRow(row) >= 0) {
             target->setValue(row, Tbn_MISSING_VALUE);
             target->setFrequency(row, 0);

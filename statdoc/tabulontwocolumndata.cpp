@@ -10,14 +10,32 @@
 
 namespace {
 
-// A running count (a whole number in int range) plus a frequency, truncated and
-// saturated as tbnTruncToInt does; adding one, the usual step, is exact by itself.
+// A running count plus a frequency as written: shares, decimals and counts past the
+// int range weigh as the column statistics weigh them.
 inline double addToCount(double count, double frequency)
 {
-    if (frequency == 1 && count < INT_MAX)
-        return count + 1;
-    return tbnTruncToInt(count + frequency);
+    return count + frequency;
 }
+
+// The x entries of positive weight, where some weight is a share or has decimals (the
+// fits' least number of points then counts them); 0 while every weight is a whole count,
+// which the counts' sum checks as it always has.
+class PointsOfShares
+{
+public:
+    void add(double frequency)
+    {
+        if (frequency > 0)
+            ++m_points;
+        if (frequency != std::floor(frequency))
+            m_shares = true;
+    }
+    double points() const { return m_shares ? m_points : 0; }
+
+private:
+    double m_points = 0;
+    bool m_shares = false;
+};
 
 // A value with its weight and its place, for medians and the order of x values.
 struct Weighted
@@ -67,45 +85,67 @@ bool countsOnce(const std::vector<Weighted> &v)
     return std::all_of(v.cbegin(), v.cend(), [](const Weighted &w) { return w.frequency == 1; });
 }
 
+// Whether a weight counts: a positive, finite frequency (the column statistics leave
+// the others out as well).
+inline bool counts(double frequency)
+{
+    return frequency > 0 && std::isfinite(frequency);
+}
+
 // Ranks counted through the values repeated by their frequencies, as the column
-// statistics count them (0 = the smallest).
+// statistics count them (0 = the smallest), the frequencies taken as written. Entries
+// whose weight does not count are passed over.
 class WeightedRanks
 {
 public:
     explicit WeightedRanks(const std::vector<Weighted> &sorted) : m_sorted(sorted)
     {
-        int total = 0;
+        double total = 0;
         m_totals.reserve(sorted.size());
         for (const Weighted &w : sorted) {
-            const int next = tbnTruncToInt(static_cast<double>(total) + w.frequency);
-            if (next < total)
-                m_monotonic = false;
-            total = next;
+            if (counts(w.frequency)) {
+                total += w.frequency;
+                if (w.frequency != std::floor(w.frequency))
+                    m_whole = false;
+            }
             m_totals.push_back(total);
         }
         n = total;
     }
 
-    int n = 0;
+    double n = 0;
 
-    double at(int k) const
+    // Whether every counted weight is a whole number: counts rank by the rules of whole
+    // ranks, other weights by their share of the total.
+    bool whole() const { return m_whole; }
+
+    // The value at whole rank k: the first entry whose running total passes k.
+    double at(double k) const
     {
-        if (k > n || k < 0 || m_totals.empty())
+        if (k >= n || k < 0 || m_totals.empty())
             return Tbn_MISSING_VALUE;
-        std::size_t index = m_totals.size() - 1;
-        if (m_monotonic) {
-            const auto it = std::upper_bound(m_totals.cbegin(), m_totals.cend(), k);
-            if (it != m_totals.cend())
-                index = static_cast<std::size_t>(it - m_totals.cbegin());
-        } else {
-            for (std::size_t i = 0; i < m_totals.size(); ++i) {
-                if (m_totals[i] > k) {
-                    index = i;
-                    break;
-                }
-            }
-        }
-        return m_sorted[index].value;
+        const auto it = std::upper_bound(m_totals.cbegin(), m_totals.cend(), k);
+        if (it == m_totals.cend())
+            return Tbn_MISSING_VALUE;
+        return m_sorted[static_cast<std::size_t>(it - m_totals.cbegin())].value;
+    }
+
+    // The value where the running total reaches position; where it reaches it exactly
+    // at the end of one value, the mean of that value and the next (as the column
+    // statistics read weights that are no counts). Sums of decimal weights carry
+    // rounding: a total within a ten-billionth part of n of the position reaches it.
+    double atShare(double position) const
+    {
+        if (!(n > 0) || m_totals.empty())
+            return Tbn_MISSING_VALUE;
+        const double tolerance = n * 1e-10;
+        const std::size_t reaching = firstAbove(position - tolerance, true);
+        if (reaching >= m_totals.size())
+            return lastCounted();
+        const std::size_t passing = firstAbove(position + tolerance, false);
+        if (passing == reaching || passing >= m_totals.size())
+            return m_sorted[reaching].value;
+        return average(m_sorted[reaching].value, m_sorted[passing].value);
     }
 
     static double average(double a, double b)
@@ -115,16 +155,40 @@ public:
 
     double median() const
     {
-        if (n <= 0)
+        if (!(n > 0))
             return Tbn_MISSING_VALUE;
-        const int h = n / 2;
-        return n % 2 == 1 ? at(h) : average(at(h - 1), at(h));
+        if (!m_whole)
+            return atShare(n / 2);
+        const double h = std::floor(n / 2);
+        return std::fmod(n, 2) == 1 ? at(h) : average(at(h - 1), at(h));
     }
 
 private:
+    // The first counted entry whose running total reaches the position (orEqual) or
+    // passes it.
+    std::size_t firstAbove(double position, bool orEqual) const
+    {
+        for (std::size_t i = 0; i < m_totals.size(); ++i) {
+            if (!counts(m_sorted[i].frequency))
+                continue;
+            if (orEqual ? m_totals[i] >= position : m_totals[i] > position)
+                return i;
+        }
+        return m_totals.size();
+    }
+
+    double lastCounted() const
+    {
+        for (std::size_t i = m_totals.size(); i-- > 0;) {
+            if (counts(m_sorted[i].frequency))
+                return m_sorted[i].value;
+        }
+        return Tbn_MISSING_VALUE;
+    }
+
     const std::vector<Weighted> &m_sorted;
-    std::vector<int> m_totals;
-    bool m_monotonic = true;
+    std::vector<double> m_totals;
+    bool m_whole = true;
 };
 
 // The median of values that each count once, by selection instead of a sort.
@@ -150,6 +214,7 @@ struct FitScratch
     std::vector<Weighted> xs;
     std::vector<Weighted> residuals;
     std::vector<Weighted> third;
+    std::vector<Weighted> thirdX;
     std::vector<double> values;
     std::vector<double> medianValues;
     std::vector<double> ys;
@@ -237,6 +302,15 @@ TabulonColumn3 *TabulonTwoColumnData::column(int index) const
 
 // ---- Pairing ------------------------------------------------------------------------------
 
+bool TabulonTwoColumnData::weighedByFrequencyColumn(int index) const
+{
+    if (index < 0 || index >= Tbn_COLUMN_COUNT - 2)
+        return false; // column Z and the row numbers have no frequency column beside them
+    TabulonColumn3 *right = column(index + 1);
+    TabulonColumn3 *own = column(index);
+    return right && own && own->type() != TbnColumnFrequency && right->type() == TbnColumnFrequency;
+}
+
 int TabulonTwoColumnData::pairedRowLimit(int xColumn, int yColumn) const
 {
     const TabulonColumn3 *x = column(xColumn);
@@ -271,9 +345,12 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     }
 
     const int limit = pairedRowLimit(xColumn, yColumn);
+    const bool xWeighed = weighedByFrequencyColumn(xColumn);
+    const bool yWeighed = weighedByFrequencyColumn(yColumn);
     const PairSource &last = m_pairSource;
     if (last.x == xc && last.y == yc && last.xVersion == xc->cellsVersion()
-        && last.yVersion == yc->cellsVersion() && last.limit == limit) {
+        && last.yVersion == yc->cellsVersion() && last.limit == limit && last.xWeighed == xWeighed
+        && last.yWeighed == yWeighed) {
         // The same cells as the last pairing: its pairs hold.
         m_fit.unpairedFrequency = last.unpairedFrequency;
         m_fit.pairCount = last.pairCount;
@@ -323,9 +400,17 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
                 unpairedFrequency = true;
             continue;
         }
+        // A value weighed by its frequency column against a plain column: the pair
+        // weighs what the frequency column gives, as written (2.5, 0.125 and 3E9 as
+        // they are; a share below 1 is not lost to the plain cell's 1). Two weighed
+        // columns give the larger weight.
         double f = x.frequency;
-        if (x.frequency != y.frequency)
-            f = std::trunc(std::max(x.frequency, y.frequency)); // the larger whole part
+        if (x.frequency != y.frequency) {
+            if (xWeighed != yWeighed)
+                f = xWeighed ? x.frequency : y.frequency;
+            else
+                f = std::max(x.frequency, y.frequency);
+        }
         pairs = addToCount(pairs, f);
         unitPairs &= f == 1;
         out.push_back(Pair{xr, x.value, y.value, f, f});
@@ -334,9 +419,9 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     m_unitPairs = unitPairs;
     if (unpairedFrequency)
         m_fit.unpairedFrequency = true;
-    m_fit.pairCount = tbnTruncToInt(pairs);
+    m_fit.pairCount = pairs;
     m_pairSource = PairSource{ xc, yc, xc->cellsVersion(), yc->cellsVersion(), limit,
-                               m_fit.unpairedFrequency, m_fit.pairCount };
+                               m_fit.unpairedFrequency, m_fit.pairCount, xWeighed, yWeighed };
     fitPairs(type);
     return m_result;
 }
@@ -372,14 +457,16 @@ void TabulonTwoColumnData::failFit(int status)
     m_fit.covariance = m_fit.sumOfProducts = 0;
 }
 
-bool TabulonTwoColumnData::countsAllowFit(double nx, double ny, int minimum, int tooFew)
+bool TabulonTwoColumnData::countsAllowFit(double nx, double ny, double points, int minimum,
+                                          int tooFew)
 {
     if (nx != ny) {
         failFit(TbnRegDifferentCounts);
         return false;
     }
-    if (nx < minimum) {
-        failFit(nx >= 1 ? tooFew : TbnRegNoData);
+    const double counted = std::max(nx, points);
+    if (!(counted >= minimum)) {
+        failFit(counted >= 1 ? tooFew : TbnRegNoData);
         return false;
     }
     return true;
@@ -406,10 +493,12 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
     // overflowed.
     double nx = 0, ny = 0, x0 = 0, y0 = 0;
     double weightX = 0, weightY = 0;
+    PointsOfShares points;
     TbnCompensatedSum dx, dy;
     TbnLargestMagnitude largestX, largestY;
     const auto firstPass = [&](double kx, double ky) {
         nx = ny = x0 = y0 = weightX = weightY = 0;
+        points = PointsOfShares();
         dx = dy = TbnCompensatedSum();
         if (m_unitPairs) {
             // Every frequency is 1: the counts are exact, the weights are the counts,
@@ -448,6 +537,7 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
                         haveX = true;
                     }
                     nx = addToCount(nx, r.fx);
+                    points.add(r.fx);
                     wx.add(r.fx);
                     dx.add(r.fx * (r.x - x0));
                 }
@@ -481,7 +571,7 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
         dy.sum *= ky;
         dy.carry *= ky;
     }
-    if (!countsAllowFit(nx, ny, 2, TbnRegOnePoint))
+    if (!countsAllowFit(nx, ny, points.points(), 2, TbnRegOnePoint))
         return;
     const double n = nx;
     // Σf·x / n with Σf·x = F·x0 + Σf·(x - x0); F differs from n only for fractional weights.
@@ -557,9 +647,12 @@ void TabulonTwoColumnData::fitQuadratic()
     startFit(Tbn_REG_QUAD);
     double nx = 0, ny = 0;
     double w = 0, sx = 0;
+    PointsOfShares points;
     for (const Pair &r : m_pairs) {
-        if (r.fx != 0)
+        if (r.fx != 0) {
             nx = addToCount(nx, r.fx);
+            points.add(r.fx);
+        }
         if (r.fy != 0)
             ny = addToCount(ny, r.fy);
         if (r.fx != 0 && r.fy != 0) {
@@ -569,7 +662,7 @@ void TabulonTwoColumnData::fitQuadratic()
             m_fit.status = TbnRegUnpaired;
         }
     }
-    if (!countsAllowFit(nx, ny, 3, TbnRegQuadTooFew))
+    if (!countsAllowFit(nx, ny, points.points(), 3, TbnRegQuadTooFew))
         return;
 
     // Least squares in the centred and scaled variable u = (x - m) / s, where the
@@ -740,40 +833,39 @@ void TabulonTwoColumnData::fitMedianMedian()
     std::vector<UnitKey> &keys = scratch.keys;
     xs.clear();
     keys.clear();
-    int positive = 0; // x entries with a positive frequency
-    int n = 0;
+    double n = 0;
+    PointsOfShares points;
     if (unit) {
         keys.reserve(m_pairs.size());
         for (std::size_t i = 0; i < m_pairs.size(); ++i) {
             if (m_pairs[i].fx != 0)
                 keys.push_back(UnitKey{m_pairs[i].x, static_cast<int>(i)});
         }
-        n = static_cast<int>(keys.size());
+        n = static_cast<double>(keys.size());
     } else {
         xs.reserve(m_pairs.size());
         for (std::size_t i = 0; i < m_pairs.size(); ++i) {
             const Pair &p = m_pairs[i];
-            if (p.fx != 0) {
+            if (counts(p.fx)) {
                 xs.push_back(Weighted{p.x, p.fx, p.row, static_cast<int>(i)});
-                if (p.fx > 0)
-                    ++positive;
+                points.add(p.fx);
             }
         }
         sortWeighted(xs);
         n = WeightedRanks(xs).n;
     }
     // Two points give no thirds: no line rather than a meaningless one.
-    if (!countsAllowFit(n, ny, 3, TbnRegOnePoint))
+    if (!countsAllowFit(n, ny, points.points(), 3, TbnRegOnePoint))
         return;
 
-    // The y values of the pairs that hold the first d and the last d entries of x's
-    // sorted order (ties fall by their place in that order).
-    const int d = n / 3;
     double yL, yR, xL, xR;
     if (unit) {
+        // The y values of the pairs that hold the first d and the last d entries of x's
+        // sorted order (ties fall by their place in that order).
+        const int d = static_cast<int>(n) / 3;
         // Only which entries fall into each third matters, and the medians of thirds
         // of single values are the medians of those entries.
-        const int size = n;
+        const int size = static_cast<int>(n);
         auto at = [&](int k) { return keys.begin() + k; };
         std::nth_element(at(0), at(d), at(size), ByUnitOrder());
         std::nth_element(at(d), at(size - d), at(size), ByUnitOrder());
@@ -793,30 +885,39 @@ void TabulonTwoColumnData::fitMedianMedian()
         medians(0, d, xL, yL);
         medians(size - d, size, xR, yR);
     } else {
-        const int size = static_cast<int>(xs.size());
+        // The thirds are counted through the frequencies, as the column statistics rank
+        // x: the lowest third holds the first d of the values repeated by their
+        // frequencies in x's sorted order, the highest third the last d, and a pair whose
+        // frequency straddles the edge of a third lends it only the part that lies
+        // inside. Whole counts give thirds of d = n / 3 whole values, rounded down;
+        // other weights thirds of exactly a third of n. (Ties in x fall by their place
+        // in the sorted order.)
+        const bool whole = WeightedRanks(xs).whole();
+        const double d = whole ? std::floor(n / 3) : n / 3;
         std::vector<Weighted> &third = scratch.third;
-        auto thirdMedian = [&](int from, int to) {
+        std::vector<Weighted> &thirdX = scratch.thirdX;
+        auto medians = [&](bool lowest, double &xMedian, double &yMedian) {
             third.clear();
-            for (int k = std::max(from, 0); k <= to && k < size; ++k) {
-                const Pair &p = m_pairs[static_cast<std::size_t>(xs[static_cast<std::size_t>(k)].index)];
-                if (p.fy != 0)
-                    third.push_back(Weighted{p.y, p.fy, k, 0});
+            thirdX.clear();
+            double left = d;
+            const std::size_t size = xs.size();
+            for (std::size_t k = 0; k < size && left > 0; ++k) {
+                const Weighted &w = xs[lowest ? k : size - 1 - k];
+                const double part = std::min(w.frequency, left);
+                left -= part;
+                const Pair &p = m_pairs[static_cast<std::size_t>(w.index)];
+                thirdX.push_back(Weighted{w.value, part, w.row, 0});
+                if (counts(p.fy))
+                    third.push_back(Weighted{p.y, std::min(p.fy, part), w.row, 0});
             }
-            return weightedMedian(third);
+            if (!lowest)
+                std::reverse(thirdX.begin(), thirdX.end());
+            xMedian = thirdX.empty() ? Tbn_MISSING_VALUE : WeightedRanks(thirdX).median();
+            sortWeighted(third);
+            yMedian = third.empty() ? Tbn_MISSING_VALUE : WeightedRanks(third).median();
         };
-        yL = thirdMedian(0, d - 1);
-        yR = thirdMedian(positive - d, positive - 1);
-
-        // Medians of the lowest and highest thirds of x, counted through the frequencies.
-        const WeightedRanks xRanks(xs);
-        const int u = d / 2;
-        if (d % 2 == 1) {
-            xL = xRanks.at(u);
-            xR = xRanks.at(n - u - 1);
-        } else {
-            xL = WeightedRanks::average(xRanks.at(u - 1), xRanks.at(u));
-            xR = WeightedRanks::average(xRanks.at(n - u - 1), xRanks.at(n - u));
-        }
+        medians(true, xL, yL);
+        medians(false, xR, yR);
     }
     const double b = (yR - yL) / (xR - xL);
     m_fit.b = b;

@@ -44,7 +44,7 @@ struct TbnRegressionResult
     double c = 0;               // r, except for the quadratic model (the x² coefficient)
     double covariance = 0;      // linear-based fits only
     double sumOfProducts = 0;   // Σ x·y·f, linear-based fits only
-    int pairCount = 0;
+    double pairCount = 0;       // the paired frequencies' sum, as written
     bool unpairedFrequency = false;
 
     // Status 0 or 2: the coefficients describe a fitted model.
@@ -143,8 +143,10 @@ private:
     void startFit(int type);
     void failFit(int status);
     // The count checks every fit starts with: false (and the fit failed) when the two
-    // counts differ (status 4) or are below minimum (tooFew; status 3 for none).
-    bool countsAllowFit(double nx, double ny, int minimum, int tooFew);
+    // counts differ (status 4) or are below minimum (tooFew; status 3 for none). Weights
+    // that are shares (0.25, 0.5) add up to less than the points they weigh: points, the
+    // x entries of positive weight, count where they are more than the sum.
+    bool countsAllowFit(double nx, double ny, double points, int minimum, int tooFew);
     template <typename Read>
     void linearOnPairs(Read read);
     // The natural logarithms of the paired x (or y) values, taken once per pairing for
@@ -158,6 +160,8 @@ private:
     double predictedX(double y) const;
     void fillPredicted(int xColumn, int yColumn, int type, TabulonColumn3 *target, bool residual);
     int pairedRowLimit(int xColumn, int yColumn) const;
+    // Whether the column's values are weighed by a frequency column on their right.
+    bool weighedByFrequencyColumn(int index) const;
 
     std::array<TabulonColumn3 *, Tbn_COLUMN_COUNT> m_columns{};
     TbnRegressionResult m_result;
@@ -176,7 +180,9 @@ private:
         quint64 yVersion = 0;
         int limit = -1;
         bool unpairedFrequency = false;
-        int pairCount = 0;
+        double pairCount = 0;
+        bool xWeighed = false;
+        bool yWeighed = false;
     };
     PairSource m_pairSource;
     std::vector<double> m_logX;

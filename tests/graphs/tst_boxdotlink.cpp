@@ -694,8 +694,8 @@ void TestBoxDotLink::dotStacksInRowThenSeriesOrder()
         QCOMPARE(map.regions[i].dataSet, i < 4 ? 0 : 1);
     }
     // After the drawing each bin holds what was drawn at its value.
-    QCOMPARE(g.extents.binCountAt(3), 4);
-    QCOMPARE(g.extents.binCountAt(5), 2);
+    QCOMPARE(g.extents.binCountAt(3), 4.0);
+    QCOMPARE(g.extents.binCountAt(5), 2.0);
 }
 
 void TestBoxDotLink::dotMaskedHighlightedAndFractional()
@@ -890,7 +890,7 @@ void TestBoxDotLink::dotTallStacksDrawWhatCanBeSeen()
     const double height = rows / 50 * 10000.0;
     QVERIFY(g.extents.yMax >= height);
     for (int value = 0; value < 50; ++value)
-        QCOMPARE(double(g.extents.binCountAt(value)), height);
+        QCOMPARE(g.extents.binCountAt(value), height);
 
     // A stack rises less than the page's 400 pixels, and of the markers drawn no three
     // lie within a pixel: at most 800 a stack, however large its frequencies.

@@ -103,12 +103,14 @@ void TestGraphExtents::addBinDropsMissingValues()
 void TestGraphExtents::binCountAt()
 {
     KvGraphExtents e;
-    QCOMPARE(e.binCountAt(5), -1);
+    QCOMPARE(e.binCountAt(5), -1.0);
+    // A bin's count is its frequency as summed: a share is not cut to a whole number,
+    // a count past the int range not capped.
     e.addBin(tbnTestBin(5, 5, 2.7));
-    QCOMPARE(e.binCountAt(5), 2);
-    QCOMPARE(e.binCountAt(6), -1);
-    e.bins[0].frequency = 1e30; // saturates instead of overflowing
-    QCOMPARE(e.binCountAt(5), INT_MAX);
+    QCOMPARE(e.binCountAt(5), 2.7);
+    QCOMPARE(e.binCountAt(6), -1.0);
+    e.bins[0].frequency = 3e9;
+    QCOMPARE(e.binCountAt(5), 3e9);
 }
 
 void TestGraphExtents::fitToBins()

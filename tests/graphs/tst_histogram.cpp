@@ -14,6 +14,8 @@
 #include "tbnregionmap.h"
 #include "tbngraphtestdata.h"
 #include "tbntestsupport.h"
+#include "tbndatatable.h"
+#include "tbntablepage.h"
 
 namespace {
 
@@ -161,6 +163,8 @@ private slots:
     void frequencyColumnOfDataColumn();
     void fractionalFrequencyScales_data();
     void fractionalFrequencyScales();
+    void valuesWeighedAsTyped_data();
+    void valuesWeighedAsTyped();
     void frequencyColumnWidthFromUnmaskedRows_data();
     void frequencyColumnWidthFromUnmaskedRows();
     void frequencyScales_data();
@@ -492,6 +496,90 @@ void TestHistogram::fractionalFrequencyScales()
         expected.append({ low, low + 1, 0, tops[i] });
     }
     compareBars(barsOf(dev, g, seriesColours[0]), expected);
+}
+
+void TestHistogram::valuesWeighedAsTyped_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("frequencies");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QList<double>>("tops"); // the bars in order, empty classes left out
+    QTest::addColumn<QList<double>>("inside"); // a value each bar's class holds
+
+    const int plain = TbnGraphType::histogram, cumulative = TbnGraphType::cumHistogram;
+    const QStringList oneTwoThree{ "1", "2", "3" };
+    // Percentages typed beside 1, 2 and 3: the bars are the percentages themselves.
+    QTest::newRow("percentages in percent") << oneTwoThree << QStringList{ "12.5", "37.5", "50" } << plain << 1
+                                            << QList<double>{ 12.5, 37.5, 50 } << QList<double>{ 1, 2, 3 };
+    // Relative frequencies shown as relative frequencies: the same shares of 1.
+    QTest::newRow("relative in relative") << oneTwoThree << QStringList{ "0.125", "0.375", "0.5" } << plain << 2
+                                          << QList<double>{ 0.125, 0.375, 0.5 } << QList<double>{ 1, 2, 3 };
+    // Relative frequencies as percentages: every share of their total, 1.
+    QTest::newRow("relative in percent") << oneTwoThree << QStringList{ "0.125", "0.375", "0.5" } << plain << 1
+                                         << QList<double>{ 12.5, 37.5, 50 } << QList<double>{ 1, 2, 3 };
+    // Cumulative percentages end at 100.
+    QTest::newRow("cumulative percent") << oneTwoThree << QStringList{ "0.125", "0.375", "0.5" } << cumulative
+                                        << 1 << QList<double>{ 12.5, 50, 100 } << QList<double>{ 1, 2, 3 };
+    // Weights below 1 and a zero: 10, 20, 40 and 50 weigh 0.5, 1.5, 2.5 and 0.25 of
+    // a total of 4.75; 30 weighs nothing, so its class is empty and left out.
+    QTest::newRow("weights below 1, relative")
+        << QStringList{ "10", "20", "30", "40", "50" } << QStringList{ "0.5", "1.5", "0", "2.5", "0.25" } << plain
+        << 2 << QList<double>{ 0.5 / 4.75, 1.5 / 4.75, 2.5 / 4.75, 0.25 / 4.75 } << QList<double>{ 10, 20, 40, 50 };
+    // A count past the int range stands at its own height.
+    QTest::newRow("counts past the int range")
+        << QStringList{ "5", "6" } << QStringList{ "1000000000", "3000000000" } << plain << 0
+        << QList<double>{ 1e9, 3e9 } << QList<double>{ 5, 6 };
+}
+
+// Values typed into the data table with their frequencies typed beside them: the
+// histogram of the values weighs each by its frequency as typed.
+void TestHistogram::valuesWeighedAsTyped()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, frequencies);
+    QFETCH(int, type);
+    QFETCH(int, scale);
+    QFETCH(QList<double>, tops);
+    QFETCH(QList<double>, inside);
+
+    TbnTest::TablePage page;
+    clearPage(page.data);
+    TbnDataTable table;
+    table.setGraphic(&page);
+    page.col(1).setUserType(TbnColumnFrequency);
+    table.refreshColumnTypes(-1);
+    for (int row = 0; row < values.size(); ++row) {
+        TbnTest::type(table, row, 0, values.at(row));
+        TbnTest::type(table, row, 1, frequencies.at(row));
+    }
+    table.setCurrentCell(values.size() + 1, 0);
+    setSeries(page.data, 0, type, 0);
+    page.data.options.Histogram_ShowFreq = scale;
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(600, 400));
+    draw(g, page.data, dev);
+
+    // The bar of each value's class stands at that value's share (a cumulative one at
+    // the running share); a plain histogram draws no other bar.
+    const Drawing d = barsOf(dev, g, seriesColours[0]);
+    if (type == TbnGraphType::histogram) {
+        QCOMPARE(d.fills.size(), tops.size());
+        QCOMPARE(d.outlines.size(), tops.size());
+    }
+    for (int i = 0; i < tops.size(); ++i) {
+        for (const QVector<Bar> *pass : { &d.fills, &d.outlines }) {
+            const Bar *holding = nullptr;
+            for (const Bar &bar : *pass) {
+                if (bar.low <= inside.at(i) && inside.at(i) < bar.high)
+                    holding = &bar;
+            }
+            QVERIFY2(holding, qPrintable(QStringLiteral("no bar holds %1").arg(inside.at(i))));
+            QVERIFY2(near(holding->top, tops.at(i)) && near(holding->bottom, 0),
+                     qPrintable(QStringLiteral("the bar of %1 from %2 to %3, expected to %4")
+                                    .arg(inside.at(i)).arg(holding->bottom).arg(holding->top).arg(tops.at(i))));
+        }
+    }
 }
 
 void TestHistogram::frequencyColumnWidthFromUnmaskedRows_data()

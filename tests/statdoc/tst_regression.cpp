@@ -32,7 +32,20 @@ struct Page
     }
 };
 
-constexpr int A = 0, B = 1, C = 2;
+constexpr int A = 0, B = 1, C = 2, D = 3;
+
+// Makes the column right of column a frequency column holding the frequencies, and
+// weighs column's values by them, as the data table leaves a column with its counts.
+void weighBy(Page &page, int column, const QVector<double> &frequencies)
+{
+    TabulonColumn3 &counts = page.cols[column + 1];
+    counts.setUserType(TbnColumnFrequency);
+    for (int r = 0; r < frequencies.size(); ++r) {
+        counts.setValueFromText(r, page.cols[column].cellForRow(r).text);
+        counts.setFrequencyFromText(r, QString::number(frequencies.at(r), 'g', 17));
+        page.cols[column].setFrequency(r, frequencies.at(r));
+    }
+}
 
 // Digits of agreement with a certified value.
 double digits(double actual, double expected)
@@ -122,7 +135,7 @@ private slots:
         const TbnRegressionResult r = page.two.computeRegression(A, B, type);
         QCOMPARE(r.status, int(TbnRegFitted));
         QCOMPARE(r.type, type);
-        QCOMPARE(r.pairCount, x.size());
+        QCOMPARE(r.pairCount, double(x.size()));
         QVERIFY(!r.unpairedFrequency);
         QVERIFY2(std::fabs(r.a - a) < 1e-9, qPrintable(QString::number(r.a, 'g', 17)));
         QVERIFY2(std::fabs(r.b - b) < 1e-9, qPrintable(QString::number(r.b, 'g', 17)));
@@ -187,7 +200,7 @@ private slots:
         page.cols[A].setFrequency(0, 2); // (1,1) twice
         page.cols[B].setFrequency(0, 1);
         const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
         // points (1,1),(1,1),(2,3),(3,3): x̄ = 7/4, ȳ = 2; Sxy = 3, Sxx = 2.75
         QVERIFY(std::fabs(r.b - 3.0 / 2.75) < 1e-12);
         QVERIFY(std::fabs(r.a - (2 - 3.0 / 2.75 * 1.75)) < 1e-12);
@@ -209,7 +222,7 @@ private slots:
         page.cols[B].setFrequency(0, 3);
         const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_MEDMED);
         QCOMPARE(r.status, int(TbnRegFitted));
-        QCOMPARE(r.pairCount, 11);
+        QCOMPARE(r.pairCount, 11.0);
         QCOMPARE(r.b, 1.0);
         QCOMPARE(r.a, 1.0);
         // Heavier weight on a high residual moves the intercept: (5, 8) three times
@@ -218,9 +231,81 @@ private slots:
         page.cols[A].setFrequency(0, 5);
         page.cols[B].setFrequency(0, 5);
         const TbnRegressionResult h = page.two.computeRegression(A, B, Tbn_REG_MEDMED);
-        QCOMPARE(h.pairCount, 13);
+        QCOMPARE(h.pairCount, 13.0);
         QCOMPARE(h.b, 1.0);
         QCOMPARE(h.a, 2.0);
+    }
+
+    // The median line of values weighed by a frequency column: each pair counts by its
+    // frequency in the thirds. x = 1, 2, 2, 3, 3, 3, 4, 5, 5, 6 weighed by 2, 3, 5, 4,
+    // 6, 7, 8, 9, 11, 12, against y = 3, 5, 4, 6, 8, 7, 9, 10, 12, 13 (weight 1), row 2
+    // masked: n = 62, and a third holds d = 20 of the counted values. In x's order
+    // (equal x later row first) the totals run 2, 5, 12, 18, 22, 30, 41, 50, 62. The
+    // lowest 20: x 1 twice, 2 three times, 3 thirteen times (y 7 seven times, 8 six
+    // times, 6 four times), 4 twice (y 9): x median 3, y median 7. The highest 20:
+    // x 6 twelve times (y 13), 5 eight times from the row of y 10: x median 6, y
+    // median 13. b = (13 - 7) / (6 - 3) = 2. The residuals y - 2x: 0 weighs 4 + 9 = 13,
+    // 1 weighs 2 + 3 + 7 + 8 + 12 = 32, 2 weighs 6 + 11 = 17: their median, a = 1.
+    // With every weight halved, n = 31 and a third is 31 / 3 of it: the lowest third
+    // ends a third of the way into the (3, 6) row and still has the x median 3 and the
+    // y median 7; the highest holds 6 of x 6 and 4 1/3 of x 5 (y 10): medians 6 and 13.
+    // The same line. As shares of 1 (each weight over 62) the thirds weigh the same.
+    void medianLineCountsFrequencies_data()
+    {
+        QTest::addColumn<double>("divisor"); // each frequency divided by it
+        QTest::addColumn<double>("n");
+        QTest::newRow("whole counts") << 1.0 << 62.0;
+        QTest::newRow("halves") << 2.0 << 31.0;
+        QTest::newRow("shares of 1") << 62.0 << 1.0;
+    }
+
+    void medianLineCountsFrequencies()
+    {
+        QFETCH(double, divisor);
+        QFETCH(double, n);
+        Page page;
+        page.fill(A, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
+        page.fill(C, {3, 5, 4, 6, 8, 7, 9, 10, 12, 13});
+        const double weights[10] = {2, 3, 5, 4, 6, 7, 8, 9, 11, 12};
+        QVector<double> frequencies;
+        for (double w : weights)
+            frequencies << w / divisor;
+        weighBy(page, A, frequencies);
+        for (int column : {A, B, C})
+            page.cols[column].setKind(2, TbnCellMasked);
+        const TbnRegressionResult r = page.two.computeRegression(A, C, Tbn_REG_MEDMED);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QVERIFY2(std::fabs(r.pairCount - n) <= 1e-12 * n, qPrintable(QString::number(r.pairCount)));
+        QVERIFY2(std::fabs(r.b - 2) <= 1e-12, qPrintable(QString::number(r.b)));
+        QVERIFY2(std::fabs(r.a - 1) <= 1e-12, qPrintable(QString::number(r.a)));
+    }
+
+    // Values weighed 0.5, 3000000000 and 0.25 by their frequency column, against a
+    // plain column: each pair counts as its frequency is written, a share below 1
+    // included. y = 1 + 2x exactly.
+    void pairsWeighAsWritten()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3});
+        page.fill(C, {3, 5, 7});
+        weighBy(page, A, {0.5, 3e9, 0.25});
+        const TbnRegressionResult r = page.two.computeRegression(A, C, Tbn_REG_LINEAR);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 3e9 + 0.75);
+        QVERIFY(std::fabs(r.b - 2) < 1e-9 && std::fabs(r.a - 1) < 1e-9);
+    }
+
+    // The seasonalised series of weighed values keeps each value's weight as written.
+    void seasonalisedSeriesKeepsWeights()
+    {
+        Page page;
+        page.fill(A, {1, 2, 3, 4, 5, 6, 7, 8});
+        weighBy(page, A, {2.5, 1, 3e9, 1, 0.125, 1, 1, 1});
+        page.two.seasonalise(2, A, &page.cols[D]);
+        QCOMPARE(page.cols[D].cellForRow(0).frequency, 2.5);
+        QCOMPARE(page.cols[D].cellForRow(2).frequency, 3e9);
+        QCOMPARE(page.cols[D].cellForRow(4).frequency, 0.125);
+        QCOMPARE(page.cols[D].cellForRow(1).frequency, 1.0);
     }
 
     void statusCases_data()
@@ -266,7 +351,7 @@ private slots:
         page.fill(B, y);
         const TbnRegressionResult r = page.two.computeRegression(A, B, type);
         QCOMPARE(r.status, status);
-        QCOMPARE(r.pairCount, pairs);
+        QCOMPARE(r.pairCount, double(pairs));
         QCOMPARE(r.a, 0.0);
         QCOMPARE(r.b, 0.0);
         QCOMPARE(r.c, 0.0);
@@ -363,7 +448,7 @@ private slots:
         page.cols[B].setKind(3, TbnCellMasked); // the outlier (4, 100)
         const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
         QCOMPARE(r.status, int(TbnRegFitted));
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
         QVERIFY(r.unpairedFrequency);
         QVERIFY(std::fabs(r.a - 1) < 1e-12); // y = 1 + 2x through the rest
         QVERIFY(std::fabs(r.b - 2) < 1e-12);
@@ -389,12 +474,12 @@ private slots:
         page.cols[B].setText(3, QStringLiteral("10"));
         r = linear();
         QVERIFY(std::fabs(r.b - 2.6) < 1e-12 && std::fabs(r.a + 1) < 1e-12);
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
 
         // Without row 0: (2, 4), (3, 6), (4, 10): Sxx = 2, Sxy = 6 about (3, 20/3).
         page.cols[A].setKind(0, TbnCellMasked);
         r = linear();
-        QCOMPARE(r.pairCount, 3);
+        QCOMPARE(r.pairCount, 3.0);
         QVERIFY(r.unpairedFrequency);
         QVERIFY(std::fabs(r.b - 3) < 1e-12 && std::fabs(r.a + 7.0 / 3) < 1e-12);
 
@@ -402,7 +487,7 @@ private slots:
         page.cols[A].setFrequency(3, 2);
         page.cols[B].setFrequency(3, 2);
         r = linear();
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
         // Means 13/4 and 30/4; Sxx = 1.5625 + 0.0625 + 2·0.5625 = 2.75,
         // Sxy = 1.25·3.5 + 0.25·1.5 + 2·0.75·2.5 = 8.5.
         QVERIFY(std::fabs(r.b - 8.5 / 2.75) < 1e-12);
@@ -439,7 +524,7 @@ private slots:
         page.cols[A].setText(5, QStringLiteral("2"));
         const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_POWER);
         QCOMPARE(r.status, int(TbnRegFitted));
-        QCOMPARE(r.pairCount, 6);
+        QCOMPARE(r.pairCount, 6.0);
         QVERIFY(std::fabs(r.a - 2) < 1e-9);
         QVERIFY(std::fabs(r.b - 3) < 1e-9);
     }
@@ -507,7 +592,7 @@ private slots:
         page.fill(B, {3, 5, 7, 9});
         const TbnRegressionResult r = page.two.computeRegression(Tbn_ROW_NUMBER_COLUMN, B, Tbn_REG_LINEAR);
         QCOMPARE(r.status, int(TbnRegFitted));
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
         QVERIFY(!r.unpairedFrequency);
         QVERIFY(std::fabs(r.a - 1) < 1e-12);
         QVERIFY(std::fabs(r.b - 2) < 1e-12);
@@ -522,7 +607,7 @@ private slots:
         TabulonTwoColumnData two;
         two.setColumnArray(document);
         const TbnRegressionResult r = two.computeRegression(Tbn_ROW_NUMBER_COLUMN, C, Tbn_REG_LINEAR);
-        QCOMPARE(r.pairCount, 4);
+        QCOMPARE(r.pairCount, 4.0);
         QVERIFY(std::fabs(r.a - 2) < 1e-12); // y = 2 + 3·(row number)
         QVERIFY(std::fabs(r.b - 3) < 1e-12);
     }
@@ -535,7 +620,7 @@ private slots:
         page.two.computeRegression(A, B, Tbn_REG_LINEAR);
         const TbnRegressionResult r = page.two.computeRegression(-1, B, Tbn_REG_LINEAR);
         QCOMPARE(r.status, int(TbnRegNoData));
-        QCOMPARE(r.pairCount, 0);
+        QCOMPARE(r.pairCount, 0.0);
         QCOMPARE(r.b, 0.0);
         TabulonTwoColumnData lonely; // no columns at all
         QCOMPARE(lonely.computeRegression(A, B, Tbn_REG_QUAD).status, int(TbnRegNoData));
@@ -547,7 +632,7 @@ private slots:
         QCOMPARE(readNist(page, QStringLiteral("Norris.txt"), A, B), 36);
         const TbnRegressionResult r = page.two.computeRegression(A, B, Tbn_REG_LINEAR);
         QCOMPARE(r.status, int(TbnRegFitted));
-        QCOMPARE(r.pairCount, 36);
+        QCOMPARE(r.pairCount, 36.0);
         QVERIFY2(digits(r.a, -0.262323073774029) >= 12, qPrintable(QString::number(r.a, 'g', 17)));
         QVERIFY2(digits(r.b, 1.00211681802045) >= 12, qPrintable(QString::number(r.b, 'g', 17)));
         QVERIFY2(digits(r.c * r.c, 0.999993745883712) >= 12, qPrintable(QString::number(r.c, 'g', 17)));
@@ -844,7 +929,7 @@ private slots:
         const int fitType = type == Tbn_REG_MEDMED ? Tbn_REG_LINEAR : type;
         const TbnRegressionResult fit = page.two.computeRegression(A, B, fitType);
         QCOMPARE(fit.status, 0);
-        QCOMPARE(fit.pairCount, 300);
+        QCOMPARE(fit.pairCount, 300.0);
         QVERIFY2(std::fabs(std::fabs(fit.c) - std::fabs(r)) <= 0.02, qPrintable(QString::number(fit.c)));
         for (int row = 0; row < 300; ++row)
             QVERIFY(!page.cols[B].cellForRow(row).text.isEmpty());
