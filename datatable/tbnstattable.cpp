@@ -39,6 +39,50 @@ int seriesFit(const KvOptionDataSet &ds)
         ? ds.RegressionModel : Tbn_REG_LINEAR;
 }
 
+// Each label of a list with the group it stands in ("Summary Statistics\"#1|Min..."),
+// so that a text goes to the row whose label names it, in the group of the same name
+// and count: the "r" of one fit is not the "r" of another, nor the "Mean" of the x
+// column the y column's. Whether a group is open is no part of its name.
+QStringList rowKeys(const QStringList &labels)
+{
+    QStringList keys;
+    keys.reserve(labels.size());
+    QHash<QString, int> seen;
+    QString group;
+    for (const QString &label : labels) {
+        if (KvEquationHeaderView::isGroupLabel(label)) {
+            const QString heading = label.mid(2);
+            group = heading + QLatin1Char('#') + QString::number(seen[heading]++);
+            keys << group;
+        } else {
+            keys << group + QLatin1Char('|') + label;
+        }
+    }
+    return keys;
+}
+
+// Both summaries' labels in one list, in the order each has them: the mean's row and
+// the median's side by side, the quartiles after the spreads.
+QStringList mergedLabels(const QStringList &first, const QStringList &second)
+{
+    QStringList merged = first;
+    for (int i = 0; i < second.size(); ++i) {
+        if (merged.contains(second.at(i)))
+            continue;
+        // Before the next label the two lists share, else at the end.
+        int at = merged.size();
+        for (int k = i + 1; k < second.size(); ++k) {
+            const int j = merged.indexOf(second.at(k));
+            if (j >= 0) {
+                at = j;
+                break;
+            }
+        }
+        merged.insert(at, second.at(i));
+    }
+    return merged;
+}
+
 } // namespace
 
 TbnStatTable::TbnStatTable(QWidget *parent)
@@ -246,7 +290,7 @@ void TbnStatTable::rebuildRowLabels()
 {
     QStringList list;
     if (twoColumn)
-        list = twoColumnData[0].regressionLabels();
+        list = twoColumnLabels();
     else
         list = TabulonColumn3::statisticLabels(0);
     if (list.isEmpty())
@@ -363,6 +407,9 @@ const QStringList &TbnStatTable::seriesValues(int series)
     record.setColumnArray(*doc);
     record.computeRegression(x, y, fit);
     cache.values = record.regressionValues();
+    cache.labels = record.regressionLabels();
+    if (!cache.labels.isEmpty())
+        cache.labels.removeFirst(); // the list's identifier
     cache.key = key();
     cache.valid = true;
     return cache.values;
@@ -371,13 +418,93 @@ const QStringList &TbnStatTable::seriesValues(int series)
 void TbnStatTable::fillValues()
 {
     static const QStringList none;
+    // In a two-column table the series may have different fits, and so rows of their own:
+    // each text goes to the row whose label names it.
+    const QStringList keys = twoColumn ? rowKeys(labels) : QStringList();
     for (int t = 0; t < entryList.size(); ++t) {
         const Entry &e = entryList.at(t);
-        if (twoColumn)
-            putColumn(t, e.kind == SeriesPair ? seriesValues(e.series) : pairTableColumnValues(e.column));
-        else
+        if (twoColumn) {
+            if (e.kind == SeriesPair && e.series >= 0 && e.series < static_cast<int>(seriesCache.size())) {
+                const QStringList &values = seriesValues(e.series);
+                putColumn(t, placed(keys, seriesCache[static_cast<std::size_t>(e.series)].labels, values));
+            } else if (e.kind != SeriesPair && validColumn(e.column)) {
+                const QStringList &values = pairTableColumnValues(e.column);
+                putColumn(t, placed(keys, pairTableColumnCache[static_cast<std::size_t>(e.column)].labels, values));
+            } else {
+                putColumn(t, none);
+            }
+        } else {
             putColumn(t, e.kind == SeriesPair ? none : columnValues(e.column));
+        }
     }
+}
+
+QStringList TbnStatTable::placed(const QStringList &tableKeys, const QStringList &ownLabels,
+                                 const QStringList &values)
+{
+    const QStringList own = rowKeys(ownLabels);
+    QHash<QString, QString> byKey;
+    for (int i = 0; i < own.size() && i < values.size(); ++i)
+        if (!byKey.contains(own.at(i)))
+            byKey.insert(own.at(i), values.at(i));
+    QStringList out;
+    out.reserve(tableKeys.size());
+    for (const QString &key : tableKeys)
+        out << byKey.value(key);
+    return out;
+}
+
+QList<int> TbnStatTable::pageFits() const
+{
+    QList<int> fits;
+    TabulonData3 *doc = boundDocument.data();
+    if (!doc)
+        return fits;
+    // The fits of the series the table shows as pairs, in series order, each once.
+    for (const KvOptionDataSet &ds : doc->options.dataSets) {
+        if (!ds.hasRequiredColumns() || ds.columnCount() != 2 || !validColumn(ds.columns[0])
+            || !validColumn(ds.columns[1]))
+            continue;
+        const int fit = seriesFit(ds);
+        if (!fits.contains(fit))
+            fits << fit;
+    }
+    return fits;
+}
+
+QStringList TbnStatTable::twoColumnLabels() const
+{
+    QList<int> fits = pageFits();
+    if (fits.isEmpty())
+        fits << twoColumnData[0].result().type; // no pair to show: the first series' fit
+    if (fits.size() == 1)
+        return TabulonTwoColumnData::regressionLabels(fits.first());
+
+    // Series of different fits: n, the rows of each fit under its own heading, then the
+    // two summaries with the rows of every fit's summary.
+    QStringList ids;
+    QStringList fitRows;
+    bool median = false;
+    bool other = false;
+    for (int fit : qAsConst(fits)) {
+        const QStringList own = TabulonTwoColumnData::regressionLabels(fit);
+        const int variant = fit == Tbn_REG_MEDMED ? MedianSummary : ShortSummary;
+        const int summaryRows = TabulonColumn3::statisticLabels(variant).size();
+        ids << own.value(0);
+        fitRows << own.mid(2, own.size() - 2 - 2 * summaryRows); // without the list's name and n
+        median = median || fit == Tbn_REG_MEDMED;
+        other = other || fit != Tbn_REG_MEDMED;
+    }
+    QStringList summary = TabulonColumn3::statisticLabels(median && !other ? MedianSummary : ShortSummary);
+    if (median && other)
+        summary = mergedLabels(summary, TabulonColumn3::statisticLabels(MedianSummary));
+    summary.removeFirst(); // the summary list's own name
+
+    QStringList list{ids.join(QLatin1Char('+')), TabulonTwoColumnData::regressionLabels(fits.first()).value(1)};
+    list << fitRows;
+    for (int k = 0; k < 2; ++k)
+        list << TabulonTwoColumnData::summaryHeading() << summary;
+    return list;
 }
 
 const QStringList &TbnStatTable::pairTableColumnValues(int column)
@@ -387,31 +514,21 @@ const QStringList &TbnStatTable::pairTableColumnValues(int column)
     TabulonColumn3 *c = doc && validColumn(column) ? doc->column(column) : nullptr;
     if (!c)
         return none;
-    // The summary rows follow the fit of the first series, as the labels do.
-    const int variant = twoColumnData[0].result().type == Tbn_REG_MEDMED ? MedianSummary : ShortSummary;
-    // The labels end in two summaries, of the x and of the y column; a single column's
-    // own summary stands where an x column's does, and the second stays empty.
-    const int summaryRows = TabulonColumn3::statisticLabels(variant).size();
-    const int fitRows = labels.size() - 2 * summaryRows;
-    auto key = [&]() {
-        QVector<quint64> k = columnKey(column);
-        k << static_cast<quint64>(variant) << static_cast<quint64>(qMax(fitRows, 0));
-        return k;
-    };
     ValueCache &cache = pairTableColumnCache[static_cast<std::size_t>(column)];
-    if (cache.valid && cache.key == key())
+    if (cache.valid && cache.key == columnKey(column))
         return cache.values;
-    if (fitRows < 1) {
-        cache.values.clear();
-    } else {
-        // n is the column's own count, the first of its full list.
-        const QString n = columnValues(column).value(0);
-        cache.values = QStringList{n};
-        while (cache.values.size() < fitRows)
-            cache.values << QString();
-        cache.values << c->statisticValues(variant);
+    // n is the column's own count, the first of its full list; its own summary stands
+    // where an x column's does (both kinds of summary, for the rows of whichever fit the
+    // table shows), and the y column's stays empty.
+    const QString n = columnValues(column).value(0);
+    cache.labels = QStringList{TabulonTwoColumnData::regressionLabels(Tbn_REG_LINEAR).value(1),
+                               TabulonTwoColumnData::summaryHeading()};
+    cache.values = QStringList{n, QString()};
+    for (int variant : {ShortSummary, MedianSummary}) {
+        cache.labels << TabulonColumn3::statisticLabels(variant).mid(1);
+        cache.values << c->statisticValues(variant).mid(1);
     }
-    cache.key = key();
+    cache.key = columnKey(column);
     cache.valid = true;
     return cache.values;
 }
@@ -447,6 +564,16 @@ QString TbnStatTable::cellTextAt(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);
     return it ? it->text() : QString();
+}
+
+bool TbnStatTable::rowIsEmpty(int row, int firstColumn, int lastColumn) const
+{
+    // A group row has no text in any column; a row of a fit that only a later series has
+    // is empty in the first column and still holds that series' number.
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        if (!cellTextAt(row, c).isEmpty())
+            return false;
+    return true;
 }
 
 // ---- Groups ----------------------------------------------------------------------------
@@ -487,7 +614,7 @@ void TbnStatTable::copySelected()
     if (!ranges.isEmpty()) {
         const QTableWidgetSelectionRange &r = ranges.first();
         for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
-            if (isRowHidden(row) || cellTextAt(row, r.leftColumn()).isEmpty())
+            if (isRowHidden(row) || rowIsEmpty(row, r.leftColumn(), r.rightColumn()))
                 continue;
             const QTableWidgetItem *header = verticalHeaderItem(row);
             text += cleanedLabel(header ? header->text() : QString());
@@ -510,7 +637,7 @@ void TbnStatTable::copyAll()
     QString text;
     const int columns = columnCount();
     for (int row = 0; row < labels.size() && row < rowCount(); ++row) {
-        if (columns < 1 || cellTextAt(row, 0).isEmpty())
+        if (columns < 1 || rowIsEmpty(row, 0, columns - 1))
             continue;
         const QTableWidgetItem *header = verticalHeaderItem(row);
         text += cleanedLabel(header ? header->text() : labels.at(row));

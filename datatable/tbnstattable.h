@@ -98,6 +98,9 @@ private:
         bool valid = false;
         QVector<quint64> key;
         QStringList values;
+        // The label of each text, where the texts are placed by their labels (the two-
+        // column table).
+        QStringList labels;
     };
 
     void buildEntries();
@@ -107,6 +110,16 @@ private:
     // since the last time.
     void measureRows();
     void fillValues();
+    // The fits of the pair series the page shows, in series order, each once.
+    QList<int> pageFits() const;
+    // The labels of a two-column table, its identifier first: those of the one fit the
+    // pairs have, or of every fit they have.
+    QStringList twoColumnLabels() const;
+    // An entry's texts on the table's rows: the text of each own label on the row with
+    // the same key, and an empty text on a row the entry has no label for.
+    static QStringList placed(const QStringList &tableKeys, const QStringList &ownLabels,
+                              const QStringList &values);
+    bool rowIsEmpty(int row, int firstColumn, int lastColumn) const;
     void computeTwoColumnRecords();
     const QStringList &columnValues(int column);
     const QStringList &seriesValues(int series);

@@ -39,6 +39,17 @@ struct KvGraphExtents
     // Each stacked cumulative series pooled so far: the upper bound of its last class and
     // its total, at which it stands in every class after that one.
     QVector<QPair<double, double>> cumulativeTotals;
+    // The classes that the grouped series of one stacked graph type share in this
+    // drawing, by graph type: worked out by the first of them, read by the others. When
+    // shared is false, each series keeps the classes it would have alone.
+    struct SharedClasses
+    {
+        bool shared = false;
+        double width = 0;
+        bool automaticStart = true; // else the classes start at start
+        double start = 0;
+    };
+    QHash<int, SharedClasses> sharedClasses;
 
     // Back to the start values of a drawing: unset bounds, no bins.
     void reset();

@@ -49,20 +49,35 @@ TabulonColumn3 *TbnGCDiscretableBase::seriesColumn(TabulonData3 *document, const
     return document->column(ds.columns[0]);
 }
 
+double TbnGCDiscretableBase::ownClassWidth(TabulonColumn3 *column, const KvOptionTabulon3 &o,
+                                           int automaticClasses)
+{
+    if (column->type() == TbnColumnFrequency && column->partnerType == TbnColumnData)
+        return niceStep(column->minimum, column->maximum, column->positionSpan);
+    const double width = o.Histogram_Width;
+    if (!(width > 0) || !std::isfinite(width))
+        return niceStep(column->minimum, column->maximum, automaticClasses);
+    return width;
+}
+
+int TbnGCDiscretableBase::stackedAutomaticClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o)
+{
+    return std::max(1, std::min(o.Histogram_NumberGroups, column->count));
+}
+
 double TbnGCDiscretableBase::makeClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o,
-                                         int automaticClasses)
+                                         int automaticClasses, const KvGraphExtents::SharedClasses *shared)
 {
     QList<TabulonCell> classes;
     column->computeStatistics(classes);
     double width;
-    if (column->type() == TbnColumnFrequency && column->partnerType == TbnColumnData) {
-        width = niceStep(column->minimum, column->maximum, column->positionSpan);
+    if (shared && shared->shared) {
+        width = shared->width;
+        column->groupByWidth(width, classes, shared->automaticStart, shared->start);
     } else {
-        width = o.Histogram_Width;
-        if (!(width > 0) || !std::isfinite(width))
-            width = niceStep(column->minimum, column->maximum, automaticClasses);
+        width = ownClassWidth(column, o, automaticClasses);
+        column->groupByWidth(width, classes, o.Histogram_AutoStartGroups, o.Histogram_StartGroups);
     }
-    column->groupByWidth(width, classes, o.Histogram_AutoStartGroups, o.Histogram_StartGroups);
 
     qDeleteAll(componentBins);
     componentBins.clear();
@@ -197,14 +212,80 @@ TabulonColumn3 *TbnGCDiscretableBase::startExtents(TabulonData3 *document, int d
 }
 
 void TbnGCDiscretableBase::groupWithRoom(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses,
-                                         KvGraphExtents &local)
+                                         KvGraphExtents &local, const KvGraphExtents::SharedClasses *shared)
 {
-    const double width = makeClasses(column, o, automaticClasses);
+    const double width = makeClasses(column, o, automaticClasses, shared);
     classWidth = componentBins.isEmpty() ? width : classWidthOf(*componentBins.first());
     // One and a half class widths of room on each side.
     local.xMin -= 1.5 * width;
     local.xMax += 1.5 * width;
     local.minGap = classWidth;
+}
+
+const KvGraphExtents::SharedClasses &TbnGCDiscretableBase::stackClasses(TabulonData3 *document, int dataSet,
+                                                                        KvGraphExtents *extents)
+{
+    const int type = document->options.dataSets[dataSet].graphType;
+    const auto known = extents->sharedClasses.constFind(type);
+    if (known != extents->sharedClasses.constEnd())
+        return known.value();
+
+    const KvOptionTabulon3 &o = document->options;
+    // The polygons aim at twelve classes; the histograms at Histogram_NumberGroups, or
+    // fewer for few values.
+    const bool polygon = type == TbnGraphType::stackedFreqPolygon;
+    // A hidden stacked histogram takes no part in the stack; a hidden polygon or
+    // cumulative histogram does.
+    const bool hiddenCounts = type != TbnGraphType::stackedHistogram;
+    bool first = true;
+    bool differ = false;
+    double width = 0;
+    double origin = 0;
+    double lowest = 0;
+    double highest = 0;
+    qint64 count = 0;
+    for (const KvOptionDataSet &ds : o.dataSets) {
+        if (ds.graphType != type || (ds.hideGraph && !hiddenCounts))
+            continue;
+        TabulonColumn3 *column = seriesColumn(document, ds);
+        if (!column || hasClassIntervals(column))
+            continue; // typed classes stay as typed
+        QList<TabulonCell> scratch;
+        column->computeStatistics(scratch);
+        if (!(column->n > 0))
+            continue;
+        const double w = ownClassWidth(column, o, polygon ? 12 : stackedAutomaticClasses(column, o));
+        // Where the grid of its classes starts: the given start, or the automatic grid
+        // centred on the multiples of the width.
+        const double g = !o.Histogram_AutoStartGroups && o.Histogram_StartGroups <= column->minimum
+            ? o.Histogram_StartGroups : -w / 2;
+        if (first) {
+            width = w;
+            origin = g;
+            lowest = column->minimum;
+            highest = column->maximum;
+            first = false;
+        } else {
+            differ = differ || w != width || g != origin;
+            lowest = std::min(lowest, column->minimum);
+            highest = std::max(highest, column->maximum);
+        }
+        count += column->count;
+    }
+
+    KvGraphExtents::SharedClasses shared;
+    if (differ) {
+        shared.shared = true;
+        shared.width = o.Histogram_Width;
+        if (!(shared.width > 0) || !std::isfinite(shared.width)) {
+            const int classes = polygon ? 12
+                : static_cast<int>(std::max<qint64>(1, std::min<qint64>(o.Histogram_NumberGroups, count)));
+            shared.width = niceStep(lowest, highest, classes);
+        }
+        shared.automaticStart = o.Histogram_AutoStartGroups || !(o.Histogram_StartGroups <= lowest);
+        shared.start = o.Histogram_StartGroups;
+    }
+    return *extents->sharedClasses.insert(type, shared);
 }
 
 void TbnGCDiscretableBase::histogramExtents(int dataSet, TabulonData3 *document, KvGraphExtents *extents,
@@ -299,7 +380,7 @@ void TbnGCDiscretableBase::stackedExtents(int dataSet, TabulonData3 *document, K
         for (const SeriesClass &c : seriesClasses(document, o.dataSets[dataSet].columns[0], density, true))
             add(c.bin, c.frequency);
     } else {
-        groupWithRoom(column, o, std::max(1, std::min(o.Histogram_NumberGroups, column->count)), local);
+        groupWithRoom(column, o, stackedAutomaticClasses(column, o), local, &stackClasses(document, dataSet, extents));
         for (const TabulonValue *bin : qAsConst(componentBins))
             add(*bin, bin->frequency);
     }

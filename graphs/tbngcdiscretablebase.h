@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QVector>
 
+#include "kvgraphextents.h"
 #include "kvoptiontabulon3.h"
 #include "tbnnumeric.h"
 #include "tbngraphcomponent.h"
@@ -55,7 +56,25 @@ protected:
     // plain data column takes about one class per row of its span; otherwise the
     // page's Histogram_Width, or when that is not a positive finite number a 1-2-5
     // step giving about automaticClasses classes.
-    double makeClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses);
+    // With shared classes of a stacked graph (see stackClasses), their width and start
+    // instead.
+    double makeClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses,
+                       const KvGraphExtents::SharedClasses *shared = nullptr);
+    // The width makeClasses chooses for the column alone (its statistics computed).
+    static double ownClassWidth(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses);
+    // The number of classes the stacked histograms' automatic width aims at for a column.
+    static int stackedAutomaticClasses(TabulonColumn3 *column, const KvOptionTabulon3 &o);
+
+    // The classes that the grouped series of a stacked graph of this series' type are
+    // cut into, so that every class of one series is a class of the others or lies
+    // apart from all of theirs: a bar always stands on whole bars below it. When every
+    // such series would have the same width and start alone, nothing changes. Otherwise
+    // they share the width the page gives (Histogram_Width), or when it is automatic the
+    // automatic width of all their values together (as one series holding them all would
+    // have); and the start the page gives, when it is not above any of their values, or
+    // else the automatic start. Worked out once per drawing into the extents.
+    const KvGraphExtents::SharedClasses &stackClasses(TabulonData3 *document, int dataSet,
+                                                      KvGraphExtents *extents);
 
     // The classes of a series in drawing order: the rows of class intervals that hold
     // a value and are not masked (row order), or the classes of componentBins with a
@@ -94,7 +113,7 @@ protected:
     // Groups the column into componentBins, sets the class width and widens the local
     // range by one and a half widths on each side.
     void groupWithRoom(TabulonColumn3 *column, const KvOptionTabulon3 &o, int automaticClasses,
-                       KvGraphExtents &local);
+                       KvGraphExtents &local, const KvGraphExtents::SharedClasses *shared = nullptr);
 
     // The histogram family. The plain kinds (types 8 and 21) draw each class from 0;
     // the stacked kinds (20 and 22) stand each class on the classes of the series

@@ -72,7 +72,9 @@ TabulonColumn3 *TbnGCFreqPoly::polygonExtents(int dataSet, TabulonData3 *documen
         local.xMin -= 1.5 * w;
         local.xMax += 1.5 * w;
     } else {
-        groupWithRoom(column, options, 12, local);
+        // The series of a stacked polygon share their classes.
+        const bool stacked = document->options.dataSets[dataSet].graphType == TbnGraphType::stackedFreqPolygon;
+        groupWithRoom(column, options, 12, local, stacked ? &stackClasses(document, dataSet, extents) : nullptr);
     }
 
     double top = 0;

@@ -20,7 +20,9 @@ enum Variant { ShortSummary = 1, MedianSummary = 2 };
 
 QString TabulonColumn3::statisticText(double x, int decimals)
 {
-    if (!std::isfinite(x))
+    // The missing-value number stands for a figure that could not be had (a sum of
+    // products beyond the range of a double, say): it is never shown as a value.
+    if (!std::isfinite(x) || tbnIsMissing(x))
         return tr("Not Available");
     return decimals == 8 ? tbnValueText(x) : formatNumber(x, decimals);
 }

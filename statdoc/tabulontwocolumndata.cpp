@@ -1002,9 +1002,18 @@ TabulonValue TabulonTwoColumnData::predictValue(double x, int type) const
 
 QStringList TabulonTwoColumnData::regressionLabels()
 {
+    return regressionLabels(m_result.type);
+}
+
+QString TabulonTwoColumnData::summaryHeading()
+{
+    return tr("\"- Summary Statistics\"");
+}
+
+QStringList TabulonTwoColumnData::regressionLabels(int type)
+{
     static const char *const tags[] = {"Tbn_REG_LINEAR", "Tbn_REG_QUAD", "Tbn_REG_POWER", "Tbn_REG_EXP",
                                        "Tbn_REG_LN", "Tbn_REG_MEDMED", "Tbn_REG_RECIP"};
-    const int type = m_result.type;
     QStringList labels;
     if (type >= Tbn_REG_LINEAR && type <= Tbn_REG_RECIP) {
         labels << QString::fromLatin1(tags[type]) << tr("n");
@@ -1043,7 +1052,7 @@ QStringList TabulonTwoColumnData::regressionLabels()
     if (!summary.isEmpty())
         summary.removeFirst();
     for (int k = 0; k < 2; ++k)
-        labels << tr("\"- Summary Statistics\"") << summary;
+        labels << summaryHeading() << summary;
     return labels;
 }
 
@@ -1051,6 +1060,7 @@ QStringList TabulonTwoColumnData::regressionValues()
 {
     const TbnRegressionResult &f = m_result;
     auto num = [](double x) { return TabulonColumn3::statisticText(x, -1); };
+    auto isFigure = [](double x) { return std::isfinite(x) && !tbnIsMissing(x); };
     TabulonColumn3 *xc = column(m_xColumn);
     TabulonColumn3 *yc = column(m_yColumn);
     const QString X = xc ? xc->displayName(false) : QString();
@@ -1093,7 +1103,7 @@ QStringList TabulonTwoColumnData::regressionValues()
     const bool quadratic = f.type == Tbn_REG_QUAD;
     const int equation = f.type == Tbn_REG_LINEAR ? 3 : model.size() - 1;
     if (equation >= 0 && equation < model.size()
-        && !(std::isfinite(f.a) && std::isfinite(f.b) && (!quadratic || std::isfinite(f.c))))
+        && !(isFigure(f.a) && isFigure(f.b) && (!quadratic || isFigure(f.c))))
         model[equation] = TabulonColumn3::statisticText(std::nan(""));
     if (!f.isFitted()) {
         // No fitted model: blank rows rather than numbers of nothing.

@@ -84,6 +84,10 @@ public:
     // longer at their start than the values (label k + 1 describes value k).
     QStringList regressionLabels();
     QStringList regressionValues();
+    // The labels of a fit's rows, as regressionLabels gives them after a computation of
+    // that fit, and the heading of each of the two summaries they end in.
+    static QStringList regressionLabels(int type);
+    static QString summaryHeading();
 
     const TbnRegressionResult &result() const { return m_result; }
     int xColumnIndex() const { return m_xColumn; }

@@ -9,6 +9,7 @@
 #include "tabuloncompatibility.h"
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
+#include "tbnheaderviews.h"
 #include "tbntestsupport.h"
 
 #include <QApplication>
@@ -84,6 +85,40 @@ int rowOf(const TbnStatTable &table, const QString &label)
     return table.rowLabels().indexOf(label);
 }
 
+// The row labelled label in the group whose heading holds heading (the count-th such
+// group, from 0); -1 when there is none.
+int rowIn(const TbnStatTable &table, const QString &heading, const QString &label, int count = 0)
+{
+    const QStringList &labels = table.rowLabels();
+    int found = -1;
+    bool inside = false;
+    for (int r = 0; r < labels.size(); ++r) {
+        const QString &l = labels.at(r);
+        if (KvEquationHeaderView::isGroupLabel(l)) {
+            inside = l.contains(heading) && ++found == count;
+            continue;
+        }
+        if (inside && l == label)
+            return r;
+    }
+    return -1;
+}
+
+// The rows of the group whose heading holds heading.
+QList<int> rowsOf(const TbnStatTable &table, const QString &heading)
+{
+    const QStringList &labels = table.rowLabels();
+    QList<int> rows;
+    bool inside = false;
+    for (int r = 0; r < labels.size(); ++r) {
+        if (KvEquationHeaderView::isGroupLabel(labels.at(r)))
+            inside = labels.at(r).contains(heading);
+        else if (inside)
+            rows << r;
+    }
+    return rows;
+}
+
 // A statistics table that counts how often a row is measured for its height.
 class MeasuringStatTable : public TbnStatTable
 {
@@ -133,6 +168,10 @@ private slots:
     void groupStatesFollowTheLabelList();
     void scatterSeriesShowsItsRegression();
     void fitOfTheFirstSeriesChoosesTheRows();
+    void seriesOfDifferentFitsByLabel_data();
+    void seriesOfDifferentFitsByLabel();
+    void threeSeriesOfThreeFits();
+    void overflowingProductsAreNotAvailable();
     void singleColumnsOnATwoColumnPage_data();
     void singleColumnsOnATwoColumnPage();
     void followsChanges();
@@ -465,6 +504,202 @@ void TestStatTable::scatterSeriesShowsItsRegression()
     // summary stands; nothing else.
     for (int r = 0; r < table.rowCount(); ++r)
         QCOMPARE(cell(table, r, 2), r == 0 ? QStringLiteral("0") : r == 9 ? QStringLiteral("F") : QString());
+}
+
+void TestStatTable::seriesOfDifferentFitsByLabel_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("equation");
+    QTest::newRow("linear") << int(Tbn_REG_LINEAR) << "Linear Regression" << "y=a+bx";
+    QTest::newRow("quadratic") << int(Tbn_REG_QUAD) << "Quadratic Regression" << "y=a+bx+cx2";
+    QTest::newRow("power") << int(Tbn_REG_POWER) << "Power Regression" << "y=a*x^b";
+    QTest::newRow("exponential") << int(Tbn_REG_EXP) << "Exponential Regression" << "y=a*b^x";
+    QTest::newRow("logarithmic") << int(Tbn_REG_LN) << "Logarithmic Regression" << "y=a+b*ln(x)";
+    QTest::newRow("median line") << int(Tbn_REG_MEDMED) << "Median Line" << "y=a+bx";
+    QTest::newRow("reciprocal") << int(Tbn_REG_RECIP) << "Reciprocal Regression" << "a+b/x";
+}
+
+void TestStatTable::seriesOfDifferentFitsByLabel()
+{
+    QFETCH(int, fit);
+    QFETCH(QString, heading);
+    QFETCH(QString, equation);
+
+    // Series 1: A and B with the fit of the row; series 2: D and E with the linear fit.
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    doc->options.dataSets[0].RegressionModel = fit;
+    setSeries(doc, 1, TbnGraphType::scattergraph, 3, 4);
+    doc->options.dataSets[1].RegressionModel = Tbn_REG_LINEAR;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    fill(doc, 3, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
+    fill(doc, 4, {3, 5, 4, 7, 6, 8, 9, 11, 10, 13});
+
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QVERIFY(table.isTwoColumnTable());
+    QCOMPARE(headers(table), (QStringList{"A & B", "D & E"}));
+    const bool linear = fit == Tbn_REG_LINEAR;
+    const QStringList &labels = table.rowLabels();
+    QCOMPARE(labels.filter(QStringLiteral("Linear Regression")).size(), 1);
+    QCOMPARE(labels.filter(heading).size(), 1);
+
+    // By hand for D and E: n 10, x̄ 3.4, ȳ 7.6, Sxy 22.3, Sxx 11.2, Syy 25.4: b = 223 / 112,
+    // a = 7.6 - 3.4 b = 93 / 112, r = 22.3 / sqrt(11.2 · 25.4), covariance 22.3 / 10, Σxy 303.
+    const QString lin = QStringLiteral("Linear Regression");
+    QCOMPARE(cell(table, rowOf(table, "n"), 1), QStringLiteral("10"));
+    QCOMPARE(cell(table, rowOf(table, "n"), 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, rowIn(table, lin, "r"), 1), QStringLiteral("0.980336"));
+    QCOMPARE(cell(table, rowIn(table, lin, "y \"intercept\"   a"), 1), QStringLiteral("0.830357"));
+    QCOMPARE(cell(table, rowIn(table, lin, "\"slope\"   b"), 1), QStringLiteral("1.991071"));
+    QCOMPARE(cell(table, rowIn(table, lin, "y=a+bx"), 1), QStringLiteral("E = 0.830357 + 1.991071D"));
+    QCOMPARE(cell(table, rowIn(table, lin, "\"Covariance\""), 1), QStringLiteral("4.46"));
+    QCOMPARE(cell(table, rowIn(table, lin, "\"Sum of Products\"   SIxy"), 1), QStringLiteral("303"));
+    // The summaries of D, then of E.
+    const QString sum = QStringLiteral("Summary Statistics");
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Column\"", 0), 1), QStringLiteral("D"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Mean\"   x_", 0), 1), QStringLiteral("3.4"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Min\"   x\\Min", 0), 1), QStringLiteral("1"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Max\"   x\\Max", 0), 1), QStringLiteral("6"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Column\"", 1), 1), QStringLiteral("E"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Mean\"   x_", 1), 1), QStringLiteral("7.6"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Max\"   x\\Max", 1), 1), QStringLiteral("13"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Column\"", 0), 0), QStringLiteral("A"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Column\"", 1), 0), QStringLiteral("B"));
+
+    // Each series fills the rows of its own fit only; a group row holds nothing.
+    const QList<int> fitRows = rowsOf(table, heading);
+    QVERIFY(!fitRows.isEmpty());
+    const int equationRow = rowIn(table, heading, equation);
+    QVERIFY(fitRows.contains(equationRow));
+    QVERIFY2(cell(table, equationRow, 0).startsWith(QStringLiteral("B = ")), qPrintable(cell(table, equationRow, 0)));
+    if (!linear) {
+        for (int r : fitRows)
+            QCOMPARE(cell(table, r, 1), QString());
+        for (int r : rowsOf(table, lin))
+            QCOMPARE(cell(table, r, 0), QString());
+    }
+    for (int r = 0; r < labels.size(); ++r)
+        if (KvEquationHeaderView::isGroupLabel(labels.at(r)))
+            QVERIFY(cell(table, r, 0).isEmpty() && cell(table, r, 1).isEmpty());
+
+    // The copy keeps each number with its label, whichever series has it.
+    table.copyAll();
+    const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QVERIFY(lines.contains(QStringLiteral("Covariance\t") + (linear ? QStringLiteral("1.2") : QString())
+                           + QStringLiteral("\t4.46")));
+    QVERIFY(lines.contains(QStringLiteral("y=a+bx\t") + (linear ? QStringLiteral("B = 2.2 + 0.6A") : QString())
+                           + QStringLiteral("\tE = 0.830357 + 1.991071D")));
+    QVERIFY(lines.contains(QStringLiteral("Mean   \t") + (fit == Tbn_REG_MEDMED ? QString() : QStringLiteral("3"))
+                           + QStringLiteral("\t3.4")));
+
+    // Copy Selected of the second column alone copies its own rows, the first series'
+    // empty ones left out.
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 1, table.rowLabels().size() - 1, 1), true);
+    table.copySelected();
+    const QStringList selected = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QVERIFY(selected.contains(QStringLiteral("Covariance\t4.46")));
+    QVERIFY(selected.contains(QStringLiteral("Sum of Products   y\t303")));
+    for (const QString &line : selected)
+        QVERIFY2(line.isEmpty() || !line.endsWith(QLatin1Char('\t')), qPrintable(line));
+}
+
+void TestStatTable::threeSeriesOfThreeFits()
+{
+    // Exponential A and B, a median line of A and B, and the linear D and E: a group for
+    // each fit in series order, and summaries with the rows of both kinds.
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    doc->options.dataSets[0].RegressionModel = Tbn_REG_EXP;
+    setSeries(doc, 1, TbnGraphType::scattergraph, 0, 1);
+    doc->options.dataSets[1].RegressionModel = Tbn_REG_MEDMED;
+    setSeries(doc, 2, TbnGraphType::scattergraph, 3, 4);
+    doc->options.dataSets[2].RegressionModel = Tbn_REG_LINEAR;
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    fill(doc, 3, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
+    fill(doc, 4, {3, 5, 4, 7, 6, 8, 9, 11, 10, 13});
+
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QCOMPARE(table.labelListIdentifier(), QStringLiteral("Tbn_REG_EXP+Tbn_REG_MEDMED+Tbn_REG_LINEAR"));
+    QStringList groups;
+    for (const QString &l : table.rowLabels())
+        if (KvEquationHeaderView::isGroupLabel(l))
+            groups << l;
+    QCOMPARE(groups, (QStringList{"\"- Exponential Regression\"", "\"- Median Line\"", "\"- Linear Regression\"",
+                                  "\"- Summary Statistics\"", "\"- Summary Statistics\""}));
+    // The summaries: the column, mean and median side by side, the spreads, the quartiles.
+    const QString sum = QStringLiteral("Summary Statistics");
+    const QStringList summary{"\"Column\"", "\"Mean\"   x_", "\"Median\"", "\"Min\"   x\\Min", "\"Max\"   x\\Max",
+                              "\"Range\"", "\"Population SD\"   si\\x", "\"Sample SD\"   s\\x",
+                              "\"IQR\"   Q\\3 - Q\\1", "\"Upper Quartile\"   Q\\3", "\"Lower Quartile\"   Q\\1"};
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < summary.size(); ++i)
+            QCOMPARE(rowIn(table, sum, summary.at(i), k), rowIn(table, sum, summary.first(), k) + i);
+
+    // D = 1 2 2 3 3 3 4 5 5 6: mean 3.4; A = 1..5: median 3; B = 2 4 5 4 5: median 4.
+    const int mean = rowIn(table, sum, "\"Mean\"   x_");
+    const int median = rowIn(table, sum, "\"Median\"");
+    QCOMPARE(cell(table, mean, 2), QStringLiteral("3.4"));
+    QCOMPARE(cell(table, median, 2), QString());
+    QCOMPARE(cell(table, median, 1), QStringLiteral("3"));
+    QCOMPARE(cell(table, mean, 1), QString());
+    QCOMPARE(cell(table, mean, 0), QStringLiteral("3"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Median\"", 1), 1), QStringLiteral("4"));
+    QCOMPARE(cell(table, rowIn(table, sum, "\"Upper Quartile\"   Q\\3"), 0), QString());
+    // Each fit's rows hold only its own series' numbers.
+    const QStringList fits{"Exponential Regression", "Median Line", "Linear Regression"};
+    for (int g = 0; g < fits.size(); ++g)
+        for (int r : rowsOf(table, fits.at(g)))
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(cell(table, r, c).isEmpty(), c != g);
+    QCOMPARE(cell(table, rowIn(table, "Linear Regression", "\"Covariance\""), 2), QStringLiteral("4.46"));
+
+    // Collapsing the median line's group hides its rows and no other.
+    const int headingRow = table.rowLabels().indexOf("\"- Median Line\"");
+    table.verticalSectionClicked(headingRow);
+    QCOMPARE(table.rowLabels().at(headingRow), QStringLiteral("\"+ Median Line\""));
+    for (int r : rowsOf(table, "Median Line"))
+        QVERIFY(table.isRowHidden(r));
+    for (int r : rowsOf(table, "Linear Regression"))
+        QVERIFY(!table.isRowHidden(r));
+    // The texts stay on their rows while the group is shut.
+    table.update();
+    QCOMPARE(cell(table, rowIn(table, "Linear Regression", "\"Covariance\""), 2), QStringLiteral("4.46"));
+}
+
+void TestStatTable::overflowingProductsAreNotAvailable()
+{
+    // Products of x near 1E300 and y near -1E100 lie beyond the range of a double: the
+    // covariance and the sum of products are no numbers, and read so.
+    auto page = newPage();
+    TabulonData3 *doc = page->document();
+    setSeries(doc, 0, TbnGraphType::scattergraph, 0, 1);
+    const QStringList x{"1.3E300", "2.6E300", "4.4E300", "8.1E300", "9.9E300"};
+    const QStringList y{"-1.1E100", "-2.2E100", "-4.4E100", "-6.6E100", "-8.8E100"};
+    for (int i = 0; i < x.size(); ++i) {
+        doc->columns[0].setText(i, x.at(i));
+        doc->columns[1].setText(i, y.at(i));
+    }
+    TbnStatTable table;
+    table.setGraphic(page.get());
+    table.update();
+    QCOMPARE(cell(table, rowOf(table, "n"), 0), QStringLiteral("5"));
+    QCOMPARE(cell(table, rowOf(table, "\"Covariance\""), 0), QStringLiteral("Not Available"));
+    QCOMPARE(cell(table, rowOf(table, "\"Sum of Products\"   SIxy"), 0), QStringLiteral("Not Available"));
+    for (int r = 0; r < table.rowLabels().size(); ++r)
+        QVERIFY2(!cell(table, r, 0).contains(QStringLiteral("1000000000001")), qPrintable(cell(table, r, 0)));
+    table.copyAll();
+    const QString text = QApplication::clipboard()->text();
+    QVERIFY(text.contains(QStringLiteral("Covariance\tNot Available\r\n")));
+    QVERIFY(!text.contains(QStringLiteral("1000000000001")));
 }
 
 void TestStatTable::singleColumnsOnATwoColumnPage_data()

@@ -171,6 +171,7 @@ QImage renderImage(TabulonWidget *page)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Interval>)
+Q_DECLARE_METATYPE(QList<Points>)
 
 class TestFreqPoly : public QObject
 {
@@ -192,6 +193,8 @@ private slots:
     void stackedBands();
     void stackedPercentagesStayInRange();
     void hiddenStackedSeriesKeepsItsClasses();
+    void stackedSeriesShareTheirClasses_data();
+    void stackedSeriesShareTheirClasses();
     void ignoredAndEmptySeriesDrawNothing();
 
     void ogiveExtentsAndCurve_data();
@@ -534,6 +537,51 @@ void TestFreqPoly::hiddenStackedSeriesKeepsItsClasses()
     QVERIFY(fillsOf(dev, g, seriesColours[0]).isEmpty());
     COMPARE_POINTS(linesOf(dev, g, seriesColours[1]).value(0),
                    (Points{ { 95, 0 }, { 105, 1 }, { 115, 4 }, { 125, 0 } }));
+}
+
+void TestFreqPoly::stackedSeriesShareTheirClasses_data()
+{
+    // Raw values of each series and the top line each draws, its ends included.
+    QTest::addColumn<QList<QList<double>>>("series");
+    QTest::addColumn<QList<Points>>("tops");
+
+    // B = 1 2 5 6 7 8 9 alone would be cut 1 wide (8 / 12), A = 1 2 2 3 3 3 4 0.5 wide
+    // (3 / 12). Together over 1..9: 1 wide, classes 0.5-1.5 to 8.5-9.5, an empty end
+    // class on each side. B counts 1 1 0 0 1 1 1 1 1; A 1 2 3 1 stands on them and
+    // comes down at 5 onto B's 1.
+    QTest::newRow("two series, automatic widths 1 and 0.5")
+        << QList<QList<double>>{ { 1, 2, 5, 6, 7, 8, 9 }, { 1, 2, 2, 3, 3, 3, 4 } }
+        << QList<Points>{ { { 0, 0 }, { 1, 1 }, { 2, 1 }, { 3, 0 }, { 4, 0 }, { 5, 1 }, { 6, 1 }, { 7, 1 },
+                            { 8, 1 }, { 9, 1 }, { 10, 0 } },
+                          { { 0, 0 }, { 1, 2 }, { 2, 3 }, { 3, 3 }, { 4, 1 }, { 5, 1 } } };
+
+    // Alone 5 wide (40 / 12), 0.2 wide (2 / 12) and 5 wide (60 / 12) from different
+    // starts. Together over 0..66: 66 / 12 -> 10 wide, classes -5-5 to 65-75. Counts
+    // 1 1 1 1 1 from -5; 3 in 5-15; 1 0 1 0 1 0 1 from 5.
+    QTest::newRow("three series, automatic widths 5, 0.2 and 5")
+        << QList<QList<double>>{ { 0, 10, 20, 30, 40 }, { 12, 13, 14 }, { 6, 26, 46, 66 } }
+        << QList<Points>{ { { -10, 0 }, { 0, 1 }, { 10, 1 }, { 20, 1 }, { 30, 1 }, { 40, 1 }, { 50, 0 } },
+                          { { 0, 1 }, { 10, 4 }, { 20, 1 } },
+                          { { 0, 1 }, { 10, 5 }, { 20, 1 }, { 30, 2 }, { 40, 1 }, { 50, 1 }, { 60, 0 },
+                            { 70, 1 }, { 80, 0 } } };
+}
+
+void TestFreqPoly::stackedSeriesShareTheirClasses()
+{
+    QFETCH(QList<QList<double>>, series);
+    QFETCH(QList<Points>, tops);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    for (int i = 0; i < series.size(); ++i) {
+        setValues(doc, 2 * i, series.at(i));
+        setSeries(doc, i, TbnGraphType::stackedFreqPolygon, 2 * i);
+    }
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    for (int i = 0; i < series.size(); ++i)
+        COMPARE_POINTS(linesOf(dev, g, seriesColours[i]).value(0), tops.at(i));
 }
 
 void TestFreqPoly::ignoredAndEmptySeriesDrawNothing()

@@ -177,6 +177,8 @@ private slots:
     void twoStackedSeriesInBothPasses();
     void stackedCumulativeSeriesStayAtTheirTotals_data();
     void stackedCumulativeSeriesStayAtTheirTotals();
+    void stackedSeriesShareTheirClasses_data();
+    void stackedSeriesShareTheirClasses();
     void stackedGroupedSeriesOnOneColumn();
     void emptySeries_data();
     void emptySeries();
@@ -885,6 +887,126 @@ void TestHistogram::stackedCumulativeSeriesStayAtTheirTotals()
             if (b[0] == i)
                 expected.append(b.mid(1));
         // (in the order of their classes)
+        Drawing d = barsOf(dev, g, seriesColours[i]);
+        const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
+        std::sort(d.fills.begin(), d.fills.end(), byLow);
+        std::sort(d.outlines.begin(), d.outlines.end(), byLow);
+        compareBars(d, expected);
+    }
+}
+
+void TestHistogram::stackedSeriesShareTheirClasses_data()
+{
+    // Raw values of each series, grouped with the page's width (-1: automatic) and start.
+    // Bars: (series, low, high, bottom, top).
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QList<QList<double>>>("series");
+    QTest::addColumn<QList<QList<double>>>("bars");
+    QTest::addColumn<double>("yMax");
+
+    const int stacked = TbnGraphType::stackedHistogram;
+    const int cumulative = TbnGraphType::stackedCumHistogram;
+    // B = 1 2 5 6 7 8 9 alone would be cut 2 wide (8 / 7 values), A = 1 2 2 3 3 3 4 0.5
+    // wide (3 / 7). Together: 14 values over 1..9 in at most 12 classes, 8 / 12 -> 1
+    // wide, the first class holding 1: 0.5-1.5, ..., 8.5-9.5.
+    const QList<QList<double>> ba{ { 1, 2, 5, 6, 7, 8, 9 }, { 1, 2, 2, 3, 3, 3, 4 } };
+    QTest::newRow("two series, automatic widths 2 and 0.5")
+        << stacked << -1.0 << true << 0.0 << ba
+        << QList<QList<double>>{ { 0, 0.5, 1.5, 0, 1 }, { 0, 1.5, 2.5, 0, 1 }, { 0, 4.5, 5.5, 0, 1 },
+                                 { 0, 5.5, 6.5, 0, 1 }, { 0, 6.5, 7.5, 0, 1 }, { 0, 7.5, 8.5, 0, 1 },
+                                 { 0, 8.5, 9.5, 0, 1 },
+                                 { 1, 0.5, 1.5, 1, 2 }, { 1, 1.5, 2.5, 1, 3 }, { 1, 2.5, 3.5, 0, 3 },
+                                 { 1, 3.5, 4.5, 0, 1 } }
+        << 3.0;
+    // Running totals of B 1 2 2 2 3 4 5 6 7, of A 1 3 6 7, and A at its 7 from 4.5 on.
+    QTest::newRow("two series cumulative, automatic widths 2 and 0.5")
+        << cumulative << -1.0 << true << 0.0 << ba
+        << QList<QList<double>>{ { 0, 0.5, 1.5, 0, 1 }, { 0, 1.5, 2.5, 0, 2 }, { 0, 2.5, 3.5, 0, 2 },
+                                 { 0, 3.5, 4.5, 0, 2 }, { 0, 4.5, 5.5, 0, 3 }, { 0, 5.5, 6.5, 0, 4 },
+                                 { 0, 6.5, 7.5, 0, 5 }, { 0, 7.5, 8.5, 0, 6 }, { 0, 8.5, 9.5, 0, 7 },
+                                 { 1, 0.5, 1.5, 1, 2 }, { 1, 1.5, 2.5, 2, 5 }, { 1, 2.5, 3.5, 2, 8 },
+                                 { 1, 3.5, 4.5, 2, 9 }, { 1, 4.5, 5.5, 3, 10 }, { 1, 5.5, 6.5, 4, 11 },
+                                 { 1, 6.5, 7.5, 5, 12 }, { 1, 7.5, 8.5, 6, 13 }, { 1, 8.5, 9.5, 7, 14 } }
+        << 14.0;
+
+    // Alone 10 wide (40 / 5), 1 wide (2 / 3) and 20 wide (60 / 4). Together: 12 values
+    // over 0..66, 66 / 12 -> 10 wide, the first class holding 0: -5-5, ..., 65-75.
+    const QList<QList<double>> three{ { 0, 10, 20, 30, 40 }, { 12, 13, 14 }, { 6, 26, 46, 66 } };
+    QTest::newRow("three series, automatic widths 10, 1 and 20")
+        << stacked << -1.0 << true << 0.0 << three
+        << QList<QList<double>>{ { 0, -5, 5, 0, 1 }, { 0, 5, 15, 0, 1 }, { 0, 15, 25, 0, 1 },
+                                 { 0, 25, 35, 0, 1 }, { 0, 35, 45, 0, 1 },
+                                 { 1, 5, 15, 1, 4 },
+                                 { 2, 5, 15, 4, 5 }, { 2, 25, 35, 1, 2 }, { 2, 45, 55, 0, 1 },
+                                 { 2, 65, 75, 0, 1 } }
+        << 5.0;
+    // Running totals 1 2 3 4 5 (then 5), 3 from 5-15 on, and 1 1 2 2 3 3 4: the stack
+    // reads 1 6 7 9 10 11 11 12 and never falls.
+    QTest::newRow("three series cumulative, automatic widths 10, 1 and 20")
+        << cumulative << -1.0 << true << 0.0 << three
+        << QList<QList<double>>{ { 0, -5, 5, 0, 1 }, { 0, 5, 15, 0, 2 }, { 0, 15, 25, 0, 3 },
+                                 { 0, 25, 35, 0, 4 }, { 0, 35, 45, 0, 5 }, { 0, 45, 55, 0, 5 },
+                                 { 0, 55, 65, 0, 5 }, { 0, 65, 75, 0, 5 },
+                                 { 1, 5, 15, 2, 5 }, { 1, 15, 25, 3, 6 }, { 1, 25, 35, 4, 7 },
+                                 { 1, 35, 45, 5, 8 }, { 1, 45, 55, 5, 8 }, { 1, 55, 65, 5, 8 },
+                                 { 1, 65, 75, 5, 8 },
+                                 { 2, 5, 15, 5, 6 }, { 2, 15, 25, 6, 7 }, { 2, 25, 35, 7, 9 },
+                                 { 2, 35, 45, 8, 10 }, { 2, 45, 55, 8, 11 }, { 2, 55, 65, 8, 11 },
+                                 { 2, 65, 75, 8, 12 } }
+        << 12.0;
+
+    // A typed width stays as typed: 2 wide for both, each from the class holding its
+    // smallest value on the grid ..., -1, 1, 3, ... (B's largest value, 9, on the upper
+    // bound of 7-9, counts in that last class).
+    QTest::newRow("typed width")
+        << stacked << 2.0 << true << 0.0 << ba
+        << QList<QList<double>>{ { 0, 1, 3, 0, 2 }, { 0, 5, 7, 0, 2 }, { 0, 7, 9, 0, 3 },
+                                 { 1, 1, 3, 2, 5 }, { 1, 3, 5, 0, 4 } }
+        << 5.0;
+    // A typed start of 3 fits B (5..9), not A (from 1), which alone starts at the class
+    // holding its 1: together they take the automatic start, 1 wide as typed.
+    QTest::newRow("typed start above a series' values")
+        << cumulative << 1.0 << false << 3.0
+        << QList<QList<double>>{ { 1, 2, 2, 3, 3, 3, 4 }, { 5, 6, 7, 8, 9 } }
+        << QList<QList<double>>{ { 0, 0.5, 1.5, 0, 1 }, { 0, 1.5, 2.5, 0, 3 }, { 0, 2.5, 3.5, 0, 6 },
+                                 { 0, 3.5, 4.5, 0, 7 }, { 0, 4.5, 5.5, 0, 7 }, { 0, 5.5, 6.5, 0, 7 },
+                                 { 0, 6.5, 7.5, 0, 7 }, { 0, 7.5, 8.5, 0, 7 }, { 0, 8.5, 9.5, 0, 7 },
+                                 { 1, 4.5, 5.5, 7, 8 }, { 1, 5.5, 6.5, 7, 9 }, { 1, 6.5, 7.5, 7, 10 },
+                                 { 1, 7.5, 8.5, 7, 11 }, { 1, 8.5, 9.5, 7, 12 } }
+        << 12.0;
+}
+
+void TestHistogram::stackedSeriesShareTheirClasses()
+{
+    QFETCH(int, type);
+    QFETCH(double, width);
+    QFETCH(bool, autoStart);
+    QFETCH(double, start);
+    QFETCH(QList<QList<double>>, series);
+    QFETCH(QList<QList<double>>, bars);
+    QFETCH(double, yMax);
+
+    TabulonData3 doc;
+    clearPage(doc);
+    doc.options.Histogram_Width = width;
+    doc.options.Histogram_AutoStartGroups = autoStart;
+    doc.options.Histogram_StartGroups = start;
+    for (int i = 0; i < series.size(); ++i) {
+        setValues(doc, 2 * i, series.at(i));
+        setSeries(doc, i, type, 2 * i);
+    }
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    for (int i = 0; i < series.size(); ++i) {
+        QList<QList<double>> expected;
+        for (const QList<double> &b : bars)
+            if (b[0] == i)
+                expected.append(b.mid(1));
         Drawing d = barsOf(dev, g, seriesColours[i]);
         const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
         std::sort(d.fills.begin(), d.fills.end(), byLow);
