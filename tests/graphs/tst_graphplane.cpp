@@ -187,6 +187,12 @@ QRectF scaleArea(const KvPlane5 &plane)
     return QRectF(low.toPointF(), high.toPointF()).normalized();
 }
 
+// How red a pixel of a drawing on white is: 1 where the red pen or brush covers it whole.
+double redness(const QColor &c)
+{
+    return std::max(0, c.red() - std::max(c.green(), c.blue())) / 255.0;
+}
+
 // The red pixels of an image within the rectangle widened by slack, and beyond it (with
 // where the first of those lies).
 struct RedCount
@@ -227,6 +233,7 @@ private slots:
     void marksStayInTheDataArea();
     void svgIsCutAsTheScreen_data();
     void svgIsCutAsTheScreen();
+    void whiskerOnTheAreaEdgeIsWhole();
     void emptyTitleIsOnePixelHigh();
     void plainTitleIsMeasuredAndCentred();
     void equationTitleGoesThroughTheTypesetter();
@@ -979,6 +986,64 @@ void TestGraphPlane::svgIsCutAsTheScreen()
     const RedCount red = countRed(image, area, 1.5);
     QVERIFY(red.inside > 0);
     QVERIFY2(red.outside == 0, qPrintable(red.where));
+}
+
+// A box plot whose least value is the automatic scale's end: the whisker's end there lies
+// on the data area's edge and is drawn as whole as the one at the other end.
+void TestGraphPlane::whiskerOnTheAreaEdgeIsWhole()
+{
+    TabulonData3 doc;
+    setUpRedPage(doc, TbnGraphType::boxWhiskerH, {}, { 12, 15, 11, 18, 14, 16, 13, 17, 15, 19 }, {}, {});
+    KvOptionDataSet &ds = doc.options.dataSets[0];
+    ds.dsPen.setWidthPoints(2);
+    std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(TbnGraphType::boxWhiskerH));
+    auto *g = dynamic_cast<TabulonGraphPlane *>(renderer.get());
+    QVERIFY(g);
+    g->setData(&doc);
+    TbnRegionMap map;
+    TbnRecordingDevice device(QSize(600, 400));
+    {
+        QPainter p(&device);
+        g->draw(&p, QRect(0, 0, 600, 400), &map, false);
+    }
+    const QRectF area = scaleArea(g->plane);
+    QCOMPARE(g->plane.axisX->scaleMin(), 11.0);
+    // The whiskers' ends: upright red lines at 11 and 19.
+    const double at11 = g->plane.dataToScreen(11, 0).x;
+    const double at19 = g->plane.dataToScreen(19, 0).x;
+    QCOMPARE(at11, area.left());
+    QLineF low, high;
+    for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Line)) {
+        const QLineF l = item.mappedLine();
+        if (item.pen.color() != QColor(255, 0, 0) || std::abs(l.dx()) > 1e-9)
+            continue;
+        if (std::abs(l.x1() - at11) < 1e-6)
+            low = l;
+        else if (std::abs(l.x1() - at19) < 1e-6)
+            high = l;
+    }
+    QVERIFY(!low.isNull());
+    QVERIFY(!high.isNull());
+
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        g->draw(&p, image.rect(), &map, false);
+    }
+    // The red across each end, a little off its middle where the whisker's line meets it.
+    const auto across = [&image](const QLineF &end) {
+        const int y = int(std::min(end.y1(), end.y2()) + std::abs(end.dy()) * 0.25);
+        double sum = 0;
+        for (int x = int(end.x1()) - 5; x <= int(end.x1()) + 5; ++x)
+            sum += redness(image.pixelColor(x, y));
+        return sum;
+    };
+    const double inner = across(high);
+    QVERIFY(inner > 1.5); // a pen of two pixels
+    QVERIFY2(std::abs(across(low) - inner) < 0.25,
+             qPrintable(QStringLiteral("%1 at the edge, %2 inside").arg(across(low)).arg(inner)));
 }
 
 QTEST_MAIN(TestGraphPlane)
