@@ -957,7 +957,9 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             double i = std::ceil(tbnDecimalQuotient(0, gridMin, minor));
             if (gridMin < 0)
                 i -= 1;
-            for (int count = 0; count < MaxSteps; ++count, i += 1) {
+            // Every mark from end to end, and the step tried before a negative end.
+            const int tries = MaxMarks + (gridMin < 0 ? 1 : 0);
+            for (int count = 0; count < tries; ++count, i += 1) {
                 const double v = tbnDecimalMultiple(i, minor);
                 if (!(v <= gridMax))
                     break;
@@ -989,7 +991,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 offset = offset * -1.0;
             offset = scaledTo(offset * side, gap + pip);
             QVector<ScaleMark> marks;
-            for (int count = 0; count < MaxSteps; ++count, I += 1) {
+            for (int count = 0; count < MaxMarks; ++count, I += 1) {
                 const double d = tbnDecimalMultiple(I, major);
                 // A millionth of the end's size beyond it, on either side of zero: a
                 // negative end times 1.000001 would fall short of the end itself.
@@ -1280,7 +1282,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
             ratio = 1;
         if (minor > 0 && std::isfinite(minor)) {
             double i = minorIndexLow;
-            for (int count = 0; count < MaxSteps && i <= minorIndexHigh; ++count, i += 1) {
+            for (int count = 0; count < MaxMarks && i <= minorIndexHigh; ++count, i += 1) {
                 if (std::fmod(i, ratio) == 0)
                     continue;
                 if (i != 0 && mn != 0)
@@ -1289,7 +1291,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
         }
         if (major > 0 && std::isfinite(major)) {
             double j = std::ceil(tbnDecimalQuotient(0, gridMin, major));
-            for (int count = 0; count < MaxSteps && tbnDecimalMultiple(j, major) <= gridMax; ++count, j += 1)
+            for (int count = 0; count < MaxMarks && tbnDecimalMultiple(j, major) <= gridMax; ++count, j += 1)
                 line(tbnDecimalMultiple(j, major), majorPen);
         }
         return;
