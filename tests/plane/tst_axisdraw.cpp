@@ -624,6 +624,50 @@ private slots:
         QVERIFY(grid);
     }
 
+    // A step typed as the program writes its own numbers reads as that number for the
+    // ticks, the numbers and the grid alike: the same marks as for the number written out.
+    void stepInTheProgramsNotation_data()
+    {
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("oneNumber"); // a number the axis shows
+        QTest::newRow("2E2") << "1000" << "2E2" << "200" << "1000";
+        QTest::newRow("2E20") << "1000000000000000000000" << "2E20" << "200000000000000000000" << QString();
+        QTest::newRow("1.5E-7") << "0.00000075" << "1.5E-7" << "0.00000015" << QString();
+    }
+
+    void stepInTheProgramsNotation()
+    {
+        QFETCH(QString, max);
+        QFETCH(QString, written);
+        QFETCH(QString, plain);
+        QFETCH(QString, oneNumber);
+        const auto marks = [&max](const QString &step) {
+            KvOptionAxis r = typedY("0", max, step, step);
+            r.NotateEnd.clear();
+            Drawn d(r, KvPoint(300, 500), KvPoint(300, 100));
+            QStringList out;
+            for (const Item &l : d.lines())
+                out << QStringLiteral("tick %1 %2").arg(l.line.y1()).arg(length(l.line));
+            for (const Item &t : d.device.items(Item::Text))
+                out << QStringLiteral("text %1 %2").arg(t.text).arg(t.mappedRect().top());
+            d.device.clear();
+            d.axis.drawGridLines(&d.painter, KvPen(), KvPen(), KvPoint(0, 0), KvPoint(400, 0));
+            for (const Item &l : d.lines())
+                out << QStringLiteral("grid %1").arg(l.line.y1());
+            return out;
+        };
+        const QStringList fromWritten = marks(written);
+        const QStringList fromPlain = marks(plain);
+        // Five steps up the axis: numbers at them and a grid line at each.
+        QVERIFY2(fromPlain.filter(QStringLiteral("text")).size() >= 5, qPrintable(fromPlain.join('\n')));
+        QVERIFY2(fromPlain.filter(QStringLiteral("grid")).size() >= 5, qPrintable(fromPlain.join('\n')));
+        if (!oneNumber.isEmpty())
+            QVERIFY(!fromWritten.filter(QStringLiteral("text ") + oneNumber + QLatin1Char(' ')).isEmpty());
+        QCOMPARE(fromWritten, fromPlain);
+    }
+
     void tinyTypedStepsAreCapped()
     {
         KvOptionAxis r = record("-10", "10");
