@@ -50,7 +50,13 @@ QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString
     painter->save();
     painter->translate(x, y);
     painter->rotate(angle);
-    painter->drawText(QRectF(-ox - w / 2, -oy - h / 2, w, h), flags | Qt::TextDontClip, text);
+    // The text's direction is set once, for the whole text, by its first word: a label of
+    // right-to-left words keeps a number and its sign together as that script writes them,
+    // and every device (screen, raster file, SVG, print) places the pieces alike. The
+    // alignment stays as asked, not mirrored.
+    const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft | Qt::AlignAbsolute
+                                               : Qt::TextForceLeftToRight;
+    painter->drawText(QRectF(-ox - w / 2, -oy - h / 2, w, h), flags | direction | Qt::TextDontClip, text);
     painter->restore();
     return QSizeF(w, h);
 }

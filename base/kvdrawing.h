@@ -18,7 +18,8 @@ void drawEllipseChecked(QPainter *painter, const QPointF &centre, int rx, int ry
 // Draws a text anchored at (x, y) and rotated by angle degrees about it. The flags
 // place the anchor: Qt::AlignTop/Bottom/Left/Right at that side of the text's box,
 // Qt::AlignAbsolute (0x10) on the baseline; otherwise the box is centred on the anchor.
-// Returns the unrotated size of the text.
+// The whole text runs in the direction of its first letter's script (right to left for
+// Arabic or Hebrew). Returns the unrotated size of the text.
 QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString &text, double angle);
 
 // A light colour of the same hue with whiteness lightness (0..1; other values 0.9).

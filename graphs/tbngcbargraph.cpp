@@ -236,10 +236,24 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
     }
 
     painter->save();
-    bool beyond = false;
-    for (const QRectF &b : qAsConst(bounds))
-        beyond = beyond || leavesDataArea(plane, b);
-    const AreaClip clip(painter, plane, beyond);
+    // Bars beyond a typed scale are cut at the data area as shapes (see cutArea): the
+    // fill at the area, the outline at the area widened by half its pen.
+    QVector<QPolygonF> cutFills;
+    QVector<QVector<QPolygonF>> cutOutlines;
+    for (int i = 0; i < bounds.size(); ++i) {
+        if (!leavesDataArea(plane, bounds.at(i)))
+            continue;
+        if (cutFills.isEmpty() && cutOutlines.isEmpty()) {
+            cutFills.resize(bounds.size());
+            cutOutlines.resize(bounds.size());
+        }
+        const QPolygonF bar({ corners.at(4 * i), corners.at(4 * i + 1), corners.at(4 * i + 2), corners.at(4 * i + 3) });
+        if (fillPass)
+            cutFills[i] = fillInDataArea(plane, bar);
+        else
+            cutOutlines[i] = cutToDataArea(plane, bar, coveredWidth(highlighted.at(i) ? ds.effectivePen() : ds.pen()));
+    }
+    const auto isCut = [&](int i) { return !cutFills.isEmpty() && leavesDataArea(plane, bounds.at(i)); };
     if (fillPass) {
         // Bands of about equal work: columns all reach down to the axis, so bands of
         // equal height would leave the lowest with most of it.
@@ -255,7 +269,10 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
                 if (band.misses(bounds.at(i), noPen))
                     continue;
                 p.setBrush(highlighted.at(i) ? bandHighlightFill : bandFill);
-                p.drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
+                if (!isCut(i))
+                    p.drawPolygon(corners.constData() + 4 * i, 4, Qt::OddEvenFill);
+                else if (!cutFills.at(i).isEmpty())
+                    p.drawPolygon(cutFills.at(i).constData(), cutFills.at(i).size(), Qt::OddEvenFill);
             }
         });
     } else {
@@ -271,7 +288,12 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
                 if (band.misses(bounds.at(i), outline.value()))
                     continue;
                 p.setPen(outline);
-                p.drawPolyline(corners.constData() + 4 * i, 4);
+                if (!isCut(i)) {
+                    p.drawPolyline(corners.constData() + 4 * i, 4);
+                    continue;
+                }
+                for (const QPolygonF &run : cutOutlines.at(i))
+                    p.drawPolyline(run.constData(), run.size());
             }
         });
     }

@@ -153,14 +153,13 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
     const auto line = [&](double v1, double at1, double v2, double at2) {
         KvPoint a, b;
         if (screenAt(plane, v1, at1, a) && screenAt(plane, v2, at2, b))
-            painter->drawLine(QLineF(a.toPointF(), b.toPointF()));
+            drawLineInArea(painter, plane, QLineF(a.toPointF(), b.toPointF()));
     };
 
     // The box and its lines are cut at the data area; a value's marker stands only
     // where the value lies on the scales.
     const auto shown = [&](double v) { return vertical ? onScale(plane, q, v) : onScale(plane, v, q); };
     {
-        const AreaClip clip(painter, plane);
         const double corners[4][2] = { { low, q - 0.5 * w }, { low, q + 0.5 * w }, { high, q + 0.5 * w },
                                        { high, q - 0.5 * w } };
         QPolygonF box;
@@ -171,7 +170,7 @@ void TbnGCBoxPlotKind::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *pl
             box << p.toPointF();
         }
         if (box.size() == 4)
-            painter->drawPolygon(box, Qt::OddEvenFill);
+            drawPolygonInArea(painter, plane, box, Qt::OddEvenFill);
         line(l.lowWhisker, q - 0.25 * w, l.lowWhisker, q + 0.25 * w);
         line(l.highWhisker, q - 0.25 * w, l.highWhisker, q + 0.25 * w);
         line(mid, q - 0.5 * w, mid, q + 0.5 * w);

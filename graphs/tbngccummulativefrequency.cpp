@@ -155,7 +155,6 @@ void TbnGCCummulativeFrequency::drawOverAxes(QPainter *painter, int dataSet, KvP
         // The curve is cut where it leaves the data area; its arrowhead stands only at
         // an end within it.
         drawPolylineInArea(painter, plane, QPolygonF(curve));
-        const AreaClip clip(painter, plane);
         if (arrow && !curve.isEmpty() && inDataArea(plane, curve.last())) {
             KvArrowMark1 head;
             head.setPen(pen);

@@ -150,10 +150,10 @@ void TbnGCDiscretableBase::drawBar(QPainter *painter, KvPlane5 *plane, const Tab
     if (fillPass) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(brush);
-        painter->drawPolygon(corners, Qt::OddEvenFill);
+        drawPolygonInArea(painter, plane, corners, Qt::OddEvenFill);
     } else {
         painter->setPen(pen);
-        painter->drawPolyline(corners);
+        drawPolylineInArea(painter, plane, corners);
     }
 }
 
@@ -434,7 +434,6 @@ void TbnGCDiscretableBase::histogramPass(QPainter *painter, int dataSet, KvPlane
     const QPen pen = ds.pen();
 
     painter->save();
-    const AreaClip clip(painter, plane);
     double running = 0;
     QVector<int> own;
     double lastUpper = -std::numeric_limits<double>::infinity();

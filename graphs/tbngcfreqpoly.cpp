@@ -183,10 +183,9 @@ void TbnGCFreqPoly::drawUnderAxes(QPainter *painter, int dataSet, KvPlane5 *plan
         return;
 
     painter->save();
-    const AreaClip clip(painter, plane);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ds.fillBrush());
-    painter->drawPolygon(QPolygonF(vertices), Qt::OddEvenFill);
+    drawPolygonInArea(painter, plane, QPolygonF(vertices), Qt::OddEvenFill);
     painter->restore();
 }
 
@@ -197,7 +196,6 @@ void TbnGCFreqPoly::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plane
     if (!painter || !plane || !column || vertices.isEmpty())
         return;
     painter->save();
-    const AreaClip clip(painter, plane);
     painter->setPen(options.dataSets[dataSet].pen());
     painter->setBrush(Qt::NoBrush);
     drawPolylineInArea(painter, plane, QPolygonF(vertices));
@@ -275,9 +273,8 @@ void TbnGCFreqPolyStacked::drawUnderAxes(QPainter *painter, int dataSet, KvPlane
         band.append(vertices.at(i));
 
     painter->save();
-    const AreaClip clip(painter, plane);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ds.fillBrush());
-    painter->drawPolygon(QPolygonF(band), Qt::OddEvenFill);
+    drawPolygonInArea(painter, plane, QPolygonF(band), Qt::OddEvenFill);
     painter->restore();
 }

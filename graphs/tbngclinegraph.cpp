@@ -159,7 +159,6 @@ void TbnGCLineGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *plan
                 overlay[r] = v.value;
         }
 
-        const AreaClip clip(painter, plane);
         painter->setPen(ds.dottedPen());
         painter->setBrush(Qt::NoBrush);
         QPolygonF run;

@@ -150,7 +150,6 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
     // The fitted curve, sampled across the plane; samples off the plane are left out
     // and the line runs straight across the gap.
     if (ds.ShowLine) {
-        const AreaClip clip(painter, plane);
         QPolygonF curve;
         curve.reserve(CurveSamples);
         for (double cx : curveSamples(plane)) {
@@ -163,7 +162,7 @@ void TbnGCScatterGraph::drawOverAxes(QPainter *painter, int dataSet, KvPlane5 *p
         }
         if (curve.size() > 1) {
             painter->setPen(pen);
-            painter->drawPolyline(curve);
+            drawPolylineInArea(painter, plane, curve);
         }
     }
 

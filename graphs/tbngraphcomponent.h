@@ -3,6 +3,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPen>
 #include <QPolygonF>
 #include <QVector>
 #include <QRectF>
@@ -55,28 +56,34 @@ public:
     // Whether a value lies within the x scale: a residual's line stands only there, where
     // it reads as belonging to its value.
     static bool onXScale(const KvPlane5 *plane, double x);
-    // Cuts a screen line to the plane's data area; false when no part of it lies there.
-    static bool cutToDataArea(const KvPlane5 *plane, QLineF *line);
-    // The runs of a screen polyline that lie within the plane's data area.
-    static QVector<QPolygonF> cutToDataArea(const KvPlane5 *plane, const QPolygonF &polyline);
-    // Draws a polyline, cut where it leaves the plane's data area.
+    // Every picture the program makes (screen, raster files, SVG, print, copy) shows the
+    // same marks: the SVG generator writes no clip, so marks are cut at the data area as
+    // shapes, never by the painter's clip. A line or outline is cut at the area widened by
+    // half its pen's width, so that a whisker, bar edge or curve lying on the area's edge
+    // is drawn whole; a fill is cut at the area itself.
+
+    // The data area widened on every side by half of a pen's width.
+    static QRectF cutArea(const KvPlane5 *plane, double penWidth = 0);
+    // The width a pen covers: a cosmetic or zero-width pen counts one pixel.
+    static double coveredWidth(const QPen &pen);
+    // Cuts a screen line to the data area widened by half a pen's width; false when no
+    // part of it lies there.
+    static bool cutToDataArea(const KvPlane5 *plane, QLineF *line, double penWidth = 0);
+    // The runs of a screen polyline that lie within the data area widened by half a pen's
+    // width.
+    static QVector<QPolygonF> cutToDataArea(const KvPlane5 *plane, const QPolygonF &polyline,
+                                            double penWidth = 0);
+    // The part of a filled polygon that lies within the data area (its fill there, for
+    // either fill rule); empty when none does.
+    static QPolygonF fillInDataArea(const KvPlane5 *plane, const QPolygonF &polygon);
+    // Draws a polyline or a line with the painter's pen, cut where it leaves the area.
     static void drawPolylineInArea(QPainter *painter, const KvPlane5 *plane, const QPolygonF &polyline);
+    static void drawLineInArea(QPainter *painter, const KvPlane5 *plane, const QLineF &line);
+    // Draws a closed polygon with the painter's pen and brush: its fill cut at the area,
+    // its outline cut as a line is.
+    static void drawPolygonInArea(QPainter *painter, const KvPlane5 *plane, const QPolygonF &polygon,
+                                  Qt::FillRule rule = Qt::OddEvenFill);
 
-    // While it lives, the painter draws only within the plane's data area, so that bars,
-    // boxes and curves running beyond a typed scale are cut at its edge. With needed false
-    // it leaves the painter as it is (marks all inside keep the painter unclipped, which
-    // lets the banded drawing share the work out).
-    class AreaClip
-    {
-    public:
-        AreaClip(QPainter *painter, const KvPlane5 *plane, bool needed = true);
-        ~AreaClip();
-        AreaClip(const AreaClip &) = delete;
-        AreaClip &operator=(const AreaClip &) = delete;
-
-    private:
-        QPainter *painter = nullptr;
-    };
     // Whether a screen rectangle of marks reaches beyond the plane's data area.
     static bool leavesDataArea(const KvPlane5 *plane, const QRectF &bounds);
     // Whether a screen point lies within the plane's data area (half a pixel of slack).

@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointF>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,45 @@ QString decimalStepText(const TbnDecimalSteps &steps, int position)
     if (e >= 0)
         return digit + QString(e, QLatin1Char('0'));
     return QLatin1String("0.") + QString(-e - 1, QLatin1Char('0')) + digit;
+}
+
+// A typed step written as the program writes its own large and small numbers ("2E2",
+// "2E20", "1.5E-7": a capital E and the power of ten) in plain decimals ("200",
+// "200000000000000000000", "0.00000015"), shifted digit by digit, so that the ticks, the
+// numbers and the grid all read the one number: the exact reading of the numbers and
+// the grid would take the letter for the constant e. Any other text stays as typed.
+QString plainStepText(const QString &typed)
+{
+    static const QRegularExpression scientific(
+        QStringLiteral("^\\s*(-?)([0-9]*)(?:[.,]([0-9]*))?E([+-]?[0-9]{1,4})\\s*$"));
+    const QRegularExpressionMatch m = scientific.match(latinNumberText(typed));
+    if (!m.hasMatch() || m.captured(2).size() + m.captured(3).size() == 0)
+        return typed;
+    const int power = m.captured(4).toInt();
+    if (std::abs(power) > 400)
+        return typed;
+    QString digits = m.captured(2) + m.captured(3);
+    int point = m.captured(2).size() + power; // digits before the decimal point
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) {
+        digits.remove(0, 1);
+        --point;
+    }
+    QString out;
+    if (point <= 0)
+        out = QLatin1String("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        out = digits + QString(point - digits.size(), QLatin1Char('0'));
+    else
+        out = digits.left(point) + QLatin1Char('.') + digits.mid(point);
+    if (out.contains(QLatin1Char('.'))) {
+        while (out.endsWith(QLatin1Char('0')))
+            out.chop(1);
+        if (out.endsWith(QLatin1Char('.')))
+            out.chop(1);
+    }
+    if (out.isEmpty() || out == QLatin1String("0"))
+        return QStringLiteral("0");
+    return m.captured(1) + out;
 }
 
 // The typesetter writes the minus of a plain negative number as a dash, but that of a
@@ -397,9 +437,9 @@ void KvAxis5::chooseSteps(bool degreeCue)
     }
 
     if (!options.AutoMajor)
-        majorStepText = fittedStep(options.Major);
+        majorStepText = fittedStep(plainStepText(options.Major));
     if (!options.AutoMinor) {
-        minorStepText = options.Minor;
+        minorStepText = plainStepText(options.Minor);
         if (parseExactValue(minorStepText) == 0)
             minorStepText = majorStepText;
         else
@@ -957,7 +997,9 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
             double i = std::ceil(tbnDecimalQuotient(0, gridMin, minor));
             if (gridMin < 0)
                 i -= 1;
-            for (int count = 0; count < MaxSteps; ++count, i += 1) {
+            // Every mark from end to end, and the step tried before a negative end.
+            const int tries = MaxMarks + (gridMin < 0 ? 1 : 0);
+            for (int count = 0; count < tries; ++count, i += 1) {
                 const double v = tbnDecimalMultiple(i, minor);
                 if (!(v <= gridMax))
                     break;
@@ -989,7 +1031,7 @@ void KvAxis5::draw(QPainter *painter, bool noLabels, bool faint)
                 offset = offset * -1.0;
             offset = scaledTo(offset * side, gap + pip);
             QVector<ScaleMark> marks;
-            for (int count = 0; count < MaxSteps; ++count, I += 1) {
+            for (int count = 0; count < MaxMarks; ++count, I += 1) {
                 const double d = tbnDecimalMultiple(I, major);
                 // A millionth of the end's size beyond it, on either side of zero: a
                 // negative end times 1.000001 would fall short of the end itself.
@@ -1280,7 +1322,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
             ratio = 1;
         if (minor > 0 && std::isfinite(minor)) {
             double i = minorIndexLow;
-            for (int count = 0; count < MaxSteps && i <= minorIndexHigh; ++count, i += 1) {
+            for (int count = 0; count < MaxMarks && i <= minorIndexHigh; ++count, i += 1) {
                 if (std::fmod(i, ratio) == 0)
                     continue;
                 if (i != 0 && mn != 0)
@@ -1289,7 +1331,7 @@ void KvAxis5::drawGridLines(QPainter *painter, const KvPen &minorPen, const KvPe
         }
         if (major > 0 && std::isfinite(major)) {
             double j = std::ceil(tbnDecimalQuotient(0, gridMin, major));
-            for (int count = 0; count < MaxSteps && tbnDecimalMultiple(j, major) <= gridMax; ++count, j += 1)
+            for (int count = 0; count < MaxMarks && tbnDecimalMultiple(j, major) <= gridMax; ++count, j += 1)
                 line(tbnDecimalMultiple(j, major), majorPen);
         }
         return;

@@ -34,6 +34,8 @@ class KvAxis5
 public:
     // Stepping through ticks or grid lines stops after this many, whatever the range.
     static constexpr int MaxSteps = 200;
+    // The marks of an axis of MaxSteps steps: one at each end.
+    static constexpr int MaxMarks = MaxSteps + 1;
 
     enum StepKind { AngleSteps = 0, DegreeSteps = 1, NumericSteps = 2 };
 

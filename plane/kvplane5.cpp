@@ -512,7 +512,7 @@ void KvPlane5::drawRectangularDots(QPainter *painter)
     const double xMajor = parseExactValue(axisX->majorStepText);
     const double yMinor = parseExactValue(axisY->minorStepText);
     const double yMajor = parseExactValue(axisY->majorStepText);
-    const int maxLines = KvAxis5::MaxSteps;
+    const int maxLines = KvAxis5::MaxMarks;
     int budget = MaxGridDots;
 
     if (xMinor > 0 && yMinor > 0) {

@@ -1,11 +1,14 @@
 #include <QtTest>
 
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
 
 #include "kvgraphextents.h"
+#include "kvgraphiccollection.h"
 #include "kvplane5.h"
 #include "tabulondata3.h"
 #include "tabulongraphplane.h"
@@ -134,6 +137,90 @@ void drawOnce(TabulonGraphPlane &g, TabulonData3 &doc, TbnRegionMap &map, bool l
     g.draw(&p, QRect(0, 0, 600, 400), &map, layoutOnly);
 }
 
+// A page of one series (two for the stacked types) in red, without title, legend or grid,
+// with scales typed from min to max (an empty list leaves the scale automatic).
+void setUpRedPage(TabulonData3 &doc, int type, const QList<double> &a, const QList<double> &b,
+                  const QStringList &xScale, const QStringList &yScale)
+{
+    clearSeries(doc);
+    TbnGraphTest::setValues(doc, 0, a);
+    TbnGraphTest::setValues(doc, 1, b);
+    doc.fixColumnTypes();
+    KvOptionTabulon3 &o = doc.options;
+    o.title.clear();
+    o.General_ShowLegend = false;
+    o.plane.grid.ShowGrid = false;
+    o.Histogram_Width = 1;
+    o.Histogram_AutoStartGroups = false;
+    o.Histogram_StartGroups = 0.5;
+    const QColor red(255, 0, 0);
+    const bool stacked = type == TbnGraphType::stackedColumnGraph || type == TbnGraphType::stackedBarGraph
+                         || type == TbnGraphType::stackedHistogram;
+    for (int i = 0; i < (stacked ? 2 : 1); ++i) {
+        if (graphTypeColumnCount(type) == 2)
+            setSeries(doc, i, type, 0);
+        else
+            setSeries(doc, i, type, 1);
+        KvOptionDataSet &ds = o.dataSets[i];
+        ds.dsPen.setColor(red);
+        ds.dsBrush = QBrush(red);
+        ds.AutoBrush = false;
+        ds.Transparency = 255;
+    }
+    auto type_ = [](KvOptionAxis &axis, const QStringList &ends) {
+        if (ends.isEmpty())
+            return;
+        axis.AutoMin = axis.AutoMax = false;
+        axis.Min = ends[0];
+        axis.Max = ends[1];
+        axis.AllowBreakScale = true;
+    };
+    type_(o.plane.xAxis, xScale);
+    type_(o.plane.yAxis, yScale);
+}
+
+// The data area of a drawn plane: between the ends of both scales.
+QRectF scaleArea(const KvPlane5 &plane)
+{
+    const KvPoint low = plane.dataToScreen(plane.axisX->scaleMin(), plane.axisY->scaleMin());
+    const KvPoint high = plane.dataToScreen(plane.axisX->scaleMax(), plane.axisY->scaleMax());
+    return QRectF(low.toPointF(), high.toPointF()).normalized();
+}
+
+// How red a pixel of a drawing on white is: 1 where the red pen or brush covers it whole.
+double redness(const QColor &c)
+{
+    return std::max(0, c.red() - std::max(c.green(), c.blue())) / 255.0;
+}
+
+// The red pixels of an image within the rectangle widened by slack, and beyond it (with
+// where the first of those lies).
+struct RedCount
+{
+    int inside = 0;
+    int outside = 0;
+    QString where;
+};
+
+RedCount countRed(const QImage &image, const QRectF &area, double slack)
+{
+    RedCount count;
+    const QRectF wide = area.adjusted(-slack, -slack, slack, slack);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() - std::max(c.green(), c.blue()) < 60)
+                continue;
+            if (wide.contains(QPointF(x + 0.5, y + 0.5))) {
+                ++count.inside;
+            } else if (count.outside++ == 0) {
+                count.where = QStringLiteral("%1, %2 outside %3, %4 to %5, %6")
+                                  .arg(x).arg(y).arg(area.left()).arg(area.top()).arg(area.right()).arg(area.bottom());
+            }
+        }
+    return count;
+}
+
 } // namespace
 
 class TestGraphPlane : public QObject
@@ -144,6 +231,9 @@ private slots:
 
     void marksStayInTheDataArea_data();
     void marksStayInTheDataArea();
+    void svgIsCutAsTheScreen_data();
+    void svgIsCutAsTheScreen();
+    void whiskerOnTheAreaEdgeIsWhole();
     void emptyTitleIsOnePixelHigh();
     void plainTitleIsMeasuredAndCentred();
     void equationTitleGoesThroughTheTypesetter();
@@ -778,40 +868,8 @@ void TestGraphPlane::marksStayInTheDataArea()
     QFETCH(int, regions);
 
     TabulonData3 doc;
-    clearSeries(doc);
-    TbnGraphTest::setValues(doc, 0, a);
-    TbnGraphTest::setValues(doc, 1, b);
-    doc.fixColumnTypes();
-    KvOptionTabulon3 &o = doc.options;
-    o.title.clear();
-    o.General_ShowLegend = false;
-    o.plane.grid.ShowGrid = false;
-    o.Histogram_Width = 1;
-    o.Histogram_AutoStartGroups = false;
-    o.Histogram_StartGroups = 0.5;
-    const QColor red(255, 0, 0);
-    for (int i = 0; i < (type == TbnGraphType::stackedColumnGraph ? 2 : 1); ++i) {
-        if (graphTypeColumnCount(type) == 2)
-            setSeries(doc, i, type, 0);
-        else
-            setSeries(doc, i, type, 1);
-        KvOptionDataSet &ds = o.dataSets[i];
-        ds.dsPen.setColor(red);
-        ds.dsBrush = QBrush(red);
-        ds.AutoBrush = false;
-        ds.Transparency = 255;
-    }
-    auto type_ = [](KvOptionAxis &axis, const QStringList &ends) {
-        if (ends.isEmpty())
-            return;
-        axis.AutoMin = axis.AutoMax = false;
-        axis.Min = ends[0];
-        axis.Max = ends[1];
-        axis.AllowBreakScale = true;
-    };
-    type_(o.plane.xAxis, xScale);
-    type_(o.plane.yAxis, yScale);
-
+    setUpRedPage(doc, type, a, b, xScale, yScale);
+    const KvOptionTabulon3 &o = doc.options;
     std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(type));
     auto *g = dynamic_cast<TabulonGraphPlane *>(renderer.get());
     QVERIFY(g);
@@ -852,6 +910,140 @@ void TestGraphPlane::marksStayInTheDataArea()
     QVERIFY2(outside == 0, qPrintable(where));
     if (regions >= 0)
         QCOMPARE(map.regions.size(), regions);
+}
+
+// The program's SVG export of pages under typed scales holds no mark beyond the data area,
+// as the screen shows them: the file itself carries no clip.
+void TestGraphPlane::svgIsCutAsTheScreen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("xScale");
+    QTest::addColumn<QStringList>("yScale");
+    QTest::addColumn<bool>("restrictToGrid");
+
+    const QList<double> a = { 3, 7, 12, 15, 18, 22, 25, 31, 34, 40 };
+    const QList<double> eight = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const QStringList automatic;
+    const QStringList tenToThirty = { "10", "30" };
+    QTest::newRow("histogram") << int(TbnGraphType::histogram) << a << tenToThirty << automatic << false;
+    QTest::newRow("histogram, restricted to the grid")
+        << int(TbnGraphType::histogram) << a << tenToThirty << automatic << true;
+    QTest::newRow("stacked histogram") << int(TbnGraphType::stackedHistogram) << a << tenToThirty << automatic
+                                       << false;
+    QTest::newRow("cumulative histogram") << int(TbnGraphType::cumHistogram) << a << tenToThirty << automatic
+                                          << false;
+    QTest::newRow("box across") << int(TbnGraphType::boxWhiskerH) << a << tenToThirty << automatic << false;
+    QTest::newRow("box upright") << int(TbnGraphType::boxWhiskerV) << a << automatic << tenToThirty << false;
+    // Columns of 3 ... 40 on -5 ... 25: the tallest cut at the top.
+    QTest::newRow("column") << int(TbnGraphType::columnGraph) << a << automatic << QStringList{ "-5", "25" }
+                            << false;
+    // Two series of 1 ... 8 stacked to 16, on -3 ... 12.
+    QTest::newRow("stacked bar") << int(TbnGraphType::stackedBarGraph) << eight << QStringList{ "-3", "12" }
+                                 << automatic << false;
+    QTest::newRow("frequency polygon") << int(TbnGraphType::freqPolygon) << a << tenToThirty << automatic
+                                       << false;
+}
+
+void TestGraphPlane::svgIsCutAsTheScreen()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, xScale);
+    QFETCH(QStringList, yScale);
+    QFETCH(bool, restrictToGrid);
+
+    QTemporaryDir dir;
+    KvGraphicCollection collection;
+    auto page = std::make_unique<TabulonWidget>(true, true, 1.0);
+    page->setLogicalRect(QRect(0, 0, 600, 400));
+    TabulonData3 &doc = *page->document();
+    setUpRedPage(doc, type, values, values, xScale, yScale);
+    doc.options.Histogram_Width = 5;
+    doc.options.Histogram_StartGroups = 0;
+    doc.options.plane.xAxis.restrictGraphToGrid = restrictToGrid;
+    doc.options.plane.yAxis.restrictGraphToGrid = restrictToGrid;
+    collection.addGraphic(page.get());
+    const QString path = dir.filePath(QStringLiteral("page.svg"));
+    QVERIFY(collection.exportSvg(path));
+
+    auto *g = dynamic_cast<TabulonGraphPlane *>(page->renderer());
+    QVERIFY(g);
+    const QRectF area = scaleArea(g->plane);
+    QVERIFY(!area.isEmpty());
+
+    // The file drawn at its own size, pixel for unit.
+    QSvgRenderer svg(path);
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().topLeft(), QPoint(0, 0));
+    QImage image(svg.viewBox().size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        svg.render(&p, QRectF(image.rect()));
+    }
+    // A line on the area's edge keeps its pen's width (one pixel here) whole.
+    const RedCount red = countRed(image, area, 1.5);
+    QVERIFY(red.inside > 0);
+    QVERIFY2(red.outside == 0, qPrintable(red.where));
+}
+
+// A box plot whose least value is the automatic scale's end: the whisker's end there lies
+// on the data area's edge and is drawn as whole as the one at the other end.
+void TestGraphPlane::whiskerOnTheAreaEdgeIsWhole()
+{
+    TabulonData3 doc;
+    setUpRedPage(doc, TbnGraphType::boxWhiskerH, {}, { 12, 15, 11, 18, 14, 16, 13, 17, 15, 19 }, {}, {});
+    KvOptionDataSet &ds = doc.options.dataSets[0];
+    ds.dsPen.setWidthPoints(2);
+    std::unique_ptr<TabulonGraphBase> renderer(TabulonWidget::createRenderer(TbnGraphType::boxWhiskerH));
+    auto *g = dynamic_cast<TabulonGraphPlane *>(renderer.get());
+    QVERIFY(g);
+    g->setData(&doc);
+    TbnRegionMap map;
+    TbnRecordingDevice device(QSize(600, 400));
+    {
+        QPainter p(&device);
+        g->draw(&p, QRect(0, 0, 600, 400), &map, false);
+    }
+    const QRectF area = scaleArea(g->plane);
+    QCOMPARE(g->plane.axisX->scaleMin(), 11.0);
+    // The whiskers' ends: upright red lines at 11 and 19.
+    const double at11 = g->plane.dataToScreen(11, 0).x;
+    const double at19 = g->plane.dataToScreen(19, 0).x;
+    QCOMPARE(at11, area.left());
+    QLineF low, high;
+    for (const TbnRecordedItem &item : device.items(TbnRecordedItem::Line)) {
+        const QLineF l = item.mappedLine();
+        if (item.pen.color() != QColor(255, 0, 0) || std::abs(l.dx()) > 1e-9)
+            continue;
+        if (std::abs(l.x1() - at11) < 1e-6)
+            low = l;
+        else if (std::abs(l.x1() - at19) < 1e-6)
+            high = l;
+    }
+    QVERIFY(!low.isNull());
+    QVERIFY(!high.isNull());
+
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        g->draw(&p, image.rect(), &map, false);
+    }
+    // The red across each end, a little off its middle where the whisker's line meets it.
+    const auto across = [&image](const QLineF &end) {
+        const int y = int(std::min(end.y1(), end.y2()) + std::abs(end.dy()) * 0.25);
+        double sum = 0;
+        for (int x = int(end.x1()) - 5; x <= int(end.x1()) + 5; ++x)
+            sum += redness(image.pixelColor(x, y));
+        return sum;
+    };
+    const double inner = across(high);
+    QVERIFY(inner > 1.5); // a pen of two pixels
+    QVERIFY2(std::abs(across(low) - inner) < 0.25,
+             qPrintable(QStringLiteral("%1 at the edge, %2 inside").arg(across(low)).arg(inner)));
 }
 
 QTEST_MAIN(TestGraphPlane)

@@ -3,11 +3,16 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
+#include "kvgraphiccollection.h"
 #include "kvtrianglegraph.h"
 #include "tabuloncollection.h"
 #include "tabulondata3.h"
@@ -191,6 +196,82 @@ QMouseEvent mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button)
     return QMouseEvent(type, pos, pos, pos, button, Qt::MouseButtons(button), Qt::NoModifier);
 }
 
+// One piece of text as drawn: the transform it was drawn under (as text), its start on
+// the baseline there and its characters.
+struct TextPiece
+{
+    QString transform;
+    double x;
+    double y;
+    QString text;
+};
+
+// The order, left to right, in which the pieces of one label show the characters asked
+// for (each found by its first occurrence): a character in a piece of its own stands
+// where that piece starts, two in one piece in their order within it. The label is the
+// one whose piece holds `word`; its other pieces share its transform and baseline.
+QString visualOrder(const QVector<TextPiece> &pieces, const QString &word, const QStringList &wanted)
+{
+    const TextPiece *home = nullptr;
+    for (const TextPiece &p : pieces)
+        if (p.text.contains(word))
+            home = &p;
+    if (!home)
+        return QStringLiteral("(no piece holds the word)");
+    struct Place
+    {
+        double x;
+        int index;
+        QString what;
+    };
+    QVector<Place> places;
+    for (const QString &w : wanted) {
+        const TextPiece *best = nullptr;
+        for (const TextPiece &p : pieces) {
+            if (p.transform != home->transform || std::abs(p.y - home->y) > 0.5 || !p.text.contains(w))
+                continue;
+            if (!best || std::abs(p.x - home->x) < std::abs(best->x - home->x))
+                best = &p;
+        }
+        if (!best)
+            return QStringLiteral("(no piece holds %1)").arg(w);
+        places.append({ best->x, int(best->text.indexOf(w)), w });
+    }
+    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        return a.x != b.x ? a.x < b.x : a.index < b.index;
+    });
+    QStringList order;
+    for (const Place &p : places)
+        order << p.what;
+    return order.join(QLatin1Char(' '));
+}
+
+// The text pieces of an SVG file, as its text elements place them within the groups
+// that give their transforms.
+QVector<TextPiece> svgPieces(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString svg = QString::fromUtf8(f.readAll());
+    QVector<TextPiece> out;
+    static const QRegularExpression element(QStringLiteral(
+        "<g[^>]*\\stransform=\"([^\"]*)\"|<text[^>]*\\sx=\"([-0-9.e]+)\"[^>]*\\sy=\"([-0-9.e]+)\"[^>]*>([^<]*)</text>"));
+    QString transform;
+    auto it = element.globalMatch(svg);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            transform = m.captured(1);
+            continue;
+        }
+        QString text = m.captured(4);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        out.append({ transform, m.captured(2).toDouble(), m.captured(3).toDouble(), text });
+    }
+    return out;
+}
+
 } // namespace
 
 class TestPieDividedTriangle : public QObject
@@ -228,6 +309,8 @@ private slots:
     void triangleSkipsHiddenAndIncompleteSeries();
     void triangleLayoutOnlyDrawsNothing();
     void renderedImages();
+    void rightToLeftLabelsKeepTheirNumbers_data();
+    void rightToLeftLabelsKeepTheirNumbers();
 };
 
 void TestPieDividedTriangle::pageMakesTheRenderers()
@@ -1150,6 +1233,65 @@ void TestPieDividedTriangle::renderedImages()
         }
         QVERIFY2(after == before, qPrintable(QStringLiteral("type %1").arg(type)));
     }
+}
+
+// A label of right-to-left words beside a percentage keeps the number and its sign
+// together and shows alike on screen and in the SVG file: the label takes the direction
+// of its first word as a whole. Arabic numbers after Arabic words read with the sign on
+// their left ("%5 - word" from the left), Hebrew ones as "5%" ("5% - word").
+void TestPieDividedTriangle::rightToLeftLabelsKeepTheirNumbers_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("order"); // left to right
+    const QString arabic = QString::fromUtf8("\u0639\u0633\u0644\u064A");
+    const QString hebrew = QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD");
+    QTest::newRow("pie, Arabic") << int(TbnGraphType::pieGraph) << arabic << "% 5 word";
+    QTest::newRow("pie, Hebrew") << int(TbnGraphType::pieGraph) << hebrew << "5 % word";
+    QTest::newRow("divided bar, Arabic") << int(TbnGraphType::dividedBarGraph) << arabic << "% 5 word";
+    QTest::newRow("divided bar, Hebrew") << int(TbnGraphType::dividedBarGraph) << hebrew << "5 % word";
+}
+
+void TestPieDividedTriangle::rightToLeftLabelsKeepTheirNumbers()
+{
+    QFETCH(int, type);
+    QFETCH(QString, word);
+    QFETCH(QString, order);
+    QTemporaryDir dir;
+    KvGraphicCollection collection;
+    auto page = std::make_unique<TabulonWidget>(true, true, 1.0);
+    page->setLogicalRect(QRect(0, 0, 600, 400));
+    TabulonData3 &doc = *page->document();
+    preparePage(doc, type);
+    doc.options.PieGraph_SectorShow = 2;
+    // Eight rows of 100: the first is 5%, and no other share has a 5 in it.
+    setValues(doc, 0, { 5, 12, 13, 14, 11, 16, 17, 12 });
+    setLabels(doc, 2, { word, "b", "c", "d", "e", "f", "g", "h" });
+
+    // On screen the painter takes the widget's direction, left to right; a file's painter
+    // has none of its own.
+    TbnRecordingDevice device(QSize(600, 400));
+    {
+        QPainter p(&device);
+        p.setLayoutDirection(Qt::LeftToRight);
+        page->render(&p, QRect(0, 0, 600, 400));
+    }
+    QVector<TextPiece> screen;
+    for (const TbnRecordedItem &t : device.items(TbnRecordedItem::Text)) {
+        const QTransform &m = t.transform;
+        const QString transform = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                      .arg(m.m11()).arg(m.m12()).arg(m.m21()).arg(m.m22()).arg(m.dx()).arg(m.dy());
+        screen.append({ transform, t.position.x(), t.position.y(), t.text });
+    }
+    const QStringList wanted = { "%", "5", word };
+    QString shown = visualOrder(screen, word, wanted).replace(word, QLatin1String("word"));
+    QCOMPARE(shown, order);
+
+    collection.addGraphic(page.get());
+    const QString path = dir.filePath(QStringLiteral("labels.svg"));
+    QVERIFY(collection.exportSvg(path));
+    shown = visualOrder(svgPieces(path), word, wanted).replace(word, QLatin1String("word"));
+    QCOMPARE(shown, order);
 }
 
 QTEST_MAIN(TestPieDividedTriangle)

@@ -569,6 +569,105 @@ private slots:
                 QVERIFY(!pieces[i].intersects(pieces[j]));
     }
 
+    // A typed step far too fine for the axis is widened to one that ticks and numbers it
+    // from end to end: the top end, a multiple of the widened step, has its tick, its
+    // number and its grid line, also as a time axis.
+    void widenedStepMarksTheAxisEnd_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("endNumber"); // empty: not compared
+        QTest::newRow("10 to 30") << "10" << "30" << false << "30";
+        QTest::newRow("0 to 100") << "0" << "100" << false << "100";
+        QTest::newRow("0 to 100 hours") << "0" << "100" << true << QString();
+    }
+
+    void widenedStepMarksTheAxisEnd()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(bool, time);
+        QFETCH(QString, endNumber);
+        KvOptionAxis r = typedY(min, max, "0.001", "0.001");
+        r.NotateEnd.clear();
+        r.ShowAsTime = time;
+        r.Use24HourTime = true;
+        Drawn d(r, KvPoint(300, 500), KvPoint(300, 100));
+        const KvAxis5 &a = d.axis;
+        const double end = a.valueToPoint(max.toDouble()).y;
+        QCOMPARE(a.gridMax, max.toDouble());
+
+        bool ticked = false;
+        for (const Item &l : d.lines())
+            ticked = ticked || (std::fabs(l.line.dy()) < 1e-9 && std::fabs(l.line.y1() - end) < 1e-6);
+        QVERIFY(ticked);
+
+        // The highest number stands level with the end.
+        const QVector<Item> texts = d.device.items(Item::Text);
+        QVERIFY(!texts.isEmpty());
+        Item top = texts.first();
+        for (const Item &t : texts)
+            if (t.mappedRect().top() < top.mappedRect().top())
+                top = t;
+        const QRectF box = top.mappedRect();
+        QVERIFY2(box.top() <= end && end <= box.bottom(),
+                 qPrintable(QStringLiteral("%1 from %2 to %3, end at %4").arg(top.text).arg(box.top()).arg(box.bottom()).arg(end)));
+        if (!endNumber.isEmpty())
+            QCOMPARE(top.text, endNumber);
+
+        d.device.clear();
+        d.axis.drawGridLines(&d.painter, KvPen(), KvPen(), KvPoint(0, 0), KvPoint(400, 0));
+        bool grid = false;
+        for (const Item &l : d.lines())
+            grid = grid || std::fabs(l.line.y1() - end) < 1e-6;
+        QVERIFY(grid);
+    }
+
+    // A step typed as the program writes its own numbers reads as that number for the
+    // ticks, the numbers and the grid alike: the same marks as for the number written out.
+    void stepInTheProgramsNotation_data()
+    {
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("oneNumber"); // a number the axis shows
+        QTest::newRow("2E2") << "1000" << "2E2" << "200" << "1000";
+        QTest::newRow("2E20") << "1000000000000000000000" << "2E20" << "200000000000000000000" << QString();
+        QTest::newRow("1.5E-7") << "0.00000075" << "1.5E-7" << "0.00000015" << QString();
+    }
+
+    void stepInTheProgramsNotation()
+    {
+        QFETCH(QString, max);
+        QFETCH(QString, written);
+        QFETCH(QString, plain);
+        QFETCH(QString, oneNumber);
+        const auto marks = [&max](const QString &step) {
+            KvOptionAxis r = typedY("0", max, step, step);
+            r.NotateEnd.clear();
+            Drawn d(r, KvPoint(300, 500), KvPoint(300, 100));
+            QStringList out;
+            for (const Item &l : d.lines())
+                out << QStringLiteral("tick %1 %2").arg(l.line.y1()).arg(length(l.line));
+            for (const Item &t : d.device.items(Item::Text))
+                out << QStringLiteral("text %1 %2").arg(t.text).arg(t.mappedRect().top());
+            d.device.clear();
+            d.axis.drawGridLines(&d.painter, KvPen(), KvPen(), KvPoint(0, 0), KvPoint(400, 0));
+            for (const Item &l : d.lines())
+                out << QStringLiteral("grid %1").arg(l.line.y1());
+            return out;
+        };
+        const QStringList fromWritten = marks(written);
+        const QStringList fromPlain = marks(plain);
+        // Five steps up the axis: numbers at them and a grid line at each.
+        QVERIFY2(fromPlain.filter(QStringLiteral("text")).size() >= 5, qPrintable(fromPlain.join('\n')));
+        QVERIFY2(fromPlain.filter(QStringLiteral("grid")).size() >= 5, qPrintable(fromPlain.join('\n')));
+        if (!oneNumber.isEmpty())
+            QVERIFY(!fromWritten.filter(QStringLiteral("text ") + oneNumber + QLatin1Char(' ')).isEmpty());
+        QCOMPARE(fromWritten, fromPlain);
+    }
+
     void tinyTypedStepsAreCapped()
     {
         KvOptionAxis r = record("-10", "10");
