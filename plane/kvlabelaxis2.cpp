@@ -1,10 +1,12 @@
 #include "kvlabelaxis2.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kvplanegeometry.h"
 #include "tbnnumbertext.h"
@@ -14,11 +16,78 @@
 using namespace KvPlaneGeometry;
 
 
+namespace {
+
+// Label sizes in one font on one kind of device, each distinct text measured once. A
+// page of thousands of rows labels its categories with a few words again and again, and
+// a drawing lays its axes out several times (the margin probes, the layout, the drawing
+// itself): each of those asks for the same texts.
+class LabelMeasure
+{
+public:
+    explicit LabelMeasure(QPainter *painter) : metrics(painter->fontMetrics())
+    {
+        Known &k = known();
+        const QPaintDevice *device = painter->device();
+        const int dpiX = device ? device->logicalDpiX() : 0;
+        const int dpiY = device ? device->logicalDpiY() : 0;
+        const QFont font = painter->font();
+        // Thousands of different texts are kept at most; a page of more starts afresh.
+        if (k.dpiX != dpiX || k.dpiY != dpiY || k.font != font || k.font.resolve() != font.resolve()
+            || k.sizes.size() > 40000) {
+            k.sizes.clear();
+            k.font = font;
+            k.dpiX = dpiX;
+            k.dpiY = dpiY;
+        }
+    }
+    QSize size(const QString &text)
+    {
+        QHash<QString, QSize> &sizes = known().sizes;
+        auto it = sizes.constFind(text);
+        if (it != sizes.constEnd())
+            return it.value();
+        const QSize measured = metrics.size(0, text);
+        sizes.insert(text, measured);
+        return measured;
+    }
+
+private:
+    struct Known
+    {
+        QFont font;
+        int dpiX = -1;
+        int dpiY = -1;
+        QHash<QString, QSize> sizes;
+    };
+    static Known &known()
+    {
+        // Axes are laid out on whichever thread draws the page.
+        thread_local Known k;
+        return k;
+    }
+    QFontMetrics metrics;
+};
+
+} // namespace
+
 KvLabelAxis2::KvLabelAxis2() = default;
 
 KvLabelAxis2::~KvLabelAxis2()
 {
     labels.clear();
+}
+
+int KvLabelAxis2::evenStep(double wanted)
+{
+    if (!(wanted > 1))
+        return 1;
+    const double cap = 1e9;
+    for (double decade = 1; decade < cap; decade *= 10)
+        for (double m : { 1.0, 2.0, 5.0 })
+            if (m * decade >= wanted)
+                return int(m * decade);
+    return int(cap);
 }
 
 QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const
@@ -34,9 +103,9 @@ QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const
     if (cache.valid && cache.dpiX == dpiX && cache.dpiY == dpiY && cache.font == font
         && cache.font.resolve() == font.resolve() && cache.labels == labels)
         return cache.size;
-    const QFontMetrics fm = painter->fontMetrics();
+    LabelMeasure measure(painter);
     for (const QString &label : labels)
-        size = size.expandedTo(fm.size(0, label));
+        size = size.expandedTo(measure.size(label));
     cache.labels = labels;
     cache.font = font;
     cache.dpiX = dpiX;
@@ -76,9 +145,37 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
 
     if (painter)
         painter->setFont(options.ScaleFont);
-    labelSize = maxLabelSize(painter);
     labelMode = Upright;
     const double u = unitLength();
+
+    // Grid lines and ticks: at most one a pixel and MaxSteps along the axis.
+    const double perPixel = u > 0 ? 1.0 / u : std::numeric_limits<double>::infinity();
+    gridStep = evenStep(std::max(double(n) / MaxSteps, perPixel));
+    // Upright labels fit their category already (each is narrower than it); turned ones
+    // and those of a vertical axis stand a line apart, with a fifth of a line (at least
+    // 2 pixels) between them.
+    QSize all(0, 0);
+    bool fitsCategory = false;
+    if (!options.placementVertical) {
+        all = maxLabelSize(painter);
+        const double w = all.width();
+        if (u > w) {
+            labelMode = Upright;
+            fitsCategory = true;
+        } else if (3 * u > w) {
+            labelMode = TurnedSixty;
+        } else {
+            labelMode = Vertical;
+        }
+    }
+    const double line = painter ? painter->fontMetrics().height() : 0;
+    const double spacing = fitsCategory ? 0 : line + std::max(2.0, 0.2 * line);
+    labelStep = evenStep(std::max({ double(n) / MaxSteps, u > 0 ? spacing / u : perPixel, double(gridStep) }));
+    while (labelStep % gridStep != 0)
+        labelStep = evenStep(labelStep + 1.0);
+    // The band fits the widest of all the labels, drawn or not, so that a page's margins
+    // do not change with the thinning (each distinct text is measured once).
+    labelSize = options.placementVertical ? maxLabelSize(painter) : all;
 
     double band;
     double depth = 0;
@@ -91,16 +188,13 @@ int KvLabelAxis2::computeRange(const KvPoint &start, const KvPoint &end, QPainte
         regions[12] = cornerRect(startPoint.x - pip - labelSize.width(), scaleStart.y, startPoint.x - pip, scaleEnd.y);
     } else {
         const double w = labelSize.width();
-        if (u > w) {
-            labelMode = Upright;
+        if (labelMode == Upright) {
             band = double(mid.height()) + labelSize.height() + standardGapPx + pip;
             depth = labelSize.height();
-        } else if (3 * u > w) {
-            labelMode = TurnedSixty;
+        } else if (labelMode == TurnedSixty) {
             band = px(mid.height() + (w * 0.94 + pip) + standardGapPx);
             depth = px(w * 0.94);
         } else {
-            labelMode = Vertical;
             band = double(mid.height()) + w + standardGapPx + pip;
             depth = w;
         }
@@ -157,7 +251,8 @@ void KvLabelAxis2::drawGridLines(QPainter *painter, const KvPen &, const KvPen &
         return;
     const double shift = options.LabelTickLocation ? -0.5 : 0.0;
     painter->setPen(majorPen);
-    for (int j = 1; j <= gridMax && j <= MaxSteps; ++j) {
+    // Every gridStep-th category, along the whole axis.
+    for (int j = gridStep; j <= gridMax; j += gridStep) {
         const double v = j + shift;
         if (offScale(v, 1e-6))
             continue;
@@ -223,14 +318,15 @@ void KvLabelAxis2::draw(QPainter *painter, bool, bool faint)
 
     if (options.ShowTicks) {
         const double s = options.LabelTickLocation ? 0.5 : 1.0;
-        for (int k = 0; k < MaxSteps && s + k <= gridMax; ++k) {
+        // Every gridStep-th category has its tick, every labelStep-th its label.
+        for (int k = gridStep - 1; s + k <= gridMax; k += gridStep) {
             const KvPoint p = valueToPoint(s + k);
             const KvPoint m = valueToPoint(k + 0.5);
             if (!faint && s + k < gridMax) {
                 painter->setPen(options.MinorTickPen);
                 drawSegment(painter, p + outer * 0.5, p + inner * 0.5);
             }
-            if (!faint && options.ShowScale && k < labels.size() && isOnCanvas(m)) {
+            if (!faint && options.ShowScale && k < labels.size() && labelled(k) && isOnCanvas(m)) {
                 QPen pen = painter->pen();
                 pen.setColor(options.scaleColor);
                 painter->setPen(pen);

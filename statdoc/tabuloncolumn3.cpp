@@ -263,18 +263,29 @@ void TabulonColumn3::labelTexts(QStringList &list, int minimum) const
 {
     if (m_userType != TbnColumnAuto && m_userType != TbnColumnLabel)
         return;
+    // Each entry is the text of its own row: the cells are sparse, so a row without a
+    // cell (never typed, or emptied) gives an empty text rather than lending its place
+    // to the next labelled row.
     int last = -1;
     for (int i = m_cells.size() - 1; i >= 0; --i) {
         if (!m_cells.at(i).text.isEmpty()) {
-            last = i;
+            last = m_cells.at(i).row;
             break;
         }
     }
-    // A text only at position 0 counts as no text at all.
+    // A text only in the first row counts as no text at all.
     const int used = last > 0 ? last + 1 : 0;
     const int total = std::max(minimum, used);
-    for (int i = 0; i < total; ++i)
-        list.append(i < m_cells.size() ? m_cells.at(i).text : QString());
+    list.reserve(list.size() + total);
+    int position = 0;
+    for (int row = 0; row < total; ++row) {
+        while (position < m_cells.size() && m_cells.at(position).row < row)
+            ++position;
+        if (position < m_cells.size() && m_cells.at(position).row == row)
+            list.append(m_cells.at(position).text);
+        else
+            list.append(QString());
+    }
 }
 
 // ---- Writing cells ---------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
+
 #include "axistesthelpers.h"
 #include "kvlabelaxis2.h"
 
@@ -198,6 +200,107 @@ private slots:
         Laid off(r, KvPoint(100, 300), KvPoint(800, 300));
         off.axis.drawGridLines(&off.painter, major, major, KvPoint(0, -100), KvPoint(0, 0));
         QCOMPARE(off.device.count(Item::Line), 0);
+    }
+
+    // More categories than the axis has room for: grid lines, ticks and labels thin out
+    // evenly along the whole axis (every 1st, 2nd, 5th, 10th, 20th, 50th ... category),
+    // none beyond its end, never only the first ones.
+    void thinnedAlongTheWholeAxis_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("vertical");
+        for (int n : { 200, 600, 10000 }) {
+            QTest::addRow("%d categories across", n) << n << false;
+            QTest::addRow("%d categories upwards", n) << n << true;
+        }
+    }
+    void thinnedAlongTheWholeAxis()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, vertical);
+        QStringList names;
+        for (int k = 1; k <= n; ++k)
+            names << QStringLiteral("c%1").arg(k);
+        KvOptionAxis r = categories(names);
+        r.LabelTickLocation = false; // grid and ticks on the category ends
+        r.MinorTickPen = KvPen(QColor(Qt::red));
+        const KvPoint a = vertical ? KvPoint(100, 550) : KvPoint(50, 400);
+        const KvPoint b = vertical ? KvPoint(100, 50) : KvPoint(750, 400);
+        Laid laid(r, a, b);
+        const double u = laid.axis.unitLength();
+        const auto along = [&](const QPointF &p) { return vertical ? p.y() : p.x(); };
+        const double startAt = along(laid.axis.valueToPoint(0).toPointF());
+        const double endAt = along(laid.axis.valueToPoint(n).toPointF());
+        const double low = std::min(startAt, endAt), high = std::max(startAt, endAt);
+
+        // Grid lines: at whole categories, evenly stepped, at most 200 and a pixel apart,
+        // the first within a step of the start and the last within a step of the end.
+        KvPen major(QColor(Qt::darkGray));
+        const KvPoint across = vertical ? KvPoint(300, 0) : KvPoint(0, -300);
+        laid.axis.drawGridLines(&laid.painter, major, major, KvPoint(0, 0), across);
+        QList<double> values;
+        for (const Item &l : laid.device.items(Item::Line)) {
+            const double at = along(l.line.p1());
+            QVERIFY2(at >= low - 1e-6 && at <= high + 1e-6, qPrintable(QString::number(at)));
+            values << laid.axis.pointToValue(l.line.p1());
+        }
+        QVERIFY(values.size() >= 2 && values.size() <= 200);
+        const double step = values[1] - values[0];
+        QVERIFY(step >= 1 - 1e-6);
+        QVERIFY(step * u >= 1 - 1e-6);
+        const QList<double> allowed = { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000 };
+        QVERIFY2(allowed.contains(std::round(step)), qPrintable(QString::number(step)));
+        for (int i = 1; i < values.size(); ++i)
+            QVERIFY(std::fabs(values[i] - values[i - 1] - step) < 1e-6);
+        QVERIFY(values.first() <= step + 1e-6);
+        QVERIFY2(values.last() >= n - step - 1e-6, qPrintable(QString::number(values.last())));
+        if (n == 200)
+            QCOMPARE(values.size(), 200); // room for every one of them
+
+        // Labels: each beside its own category, evenly stepped along the whole axis, at
+        // least a line and a fifth apart, at most 200 of them.
+        laid.draw();
+        const auto texts = laid.device.items(Item::Text);
+        QVERIFY(texts.size() >= 2 && texts.size() <= 200);
+        QFontMetrics fm(r.ScaleFont, &laid.device);
+        const double gap = fm.height() + std::max(2.0, 0.2 * fm.height());
+        QList<int> categoriesLabelled;
+        QList<double> centres;
+        for (const Item &t : texts) {
+            const int k = t.text.mid(1).toInt() - 1;
+            QVERIFY2(k >= 0 && k < n, qPrintable(t.text));
+            categoriesLabelled << k;
+            centres << along(t.mappedRect().center());
+        }
+        const int labelStep = categoriesLabelled[1] - categoriesLabelled[0];
+        QVERIFY2(allowed.contains(labelStep), qPrintable(QString::number(labelStep)));
+        QVERIFY(labelStep % int(std::round(step)) == 0); // each label on a grid line's category
+        for (int i = 0; i < categoriesLabelled.size(); ++i) {
+            if (i > 0) {
+                QCOMPARE(categoriesLabelled[i] - categoriesLabelled[i - 1], labelStep);
+                QVERIFY2(std::fabs(centres[i] - centres[i - 1]) >= gap - 1e-6,
+                         qPrintable(QString("%1 apart, %2 wanted").arg(std::fabs(centres[i] - centres[i - 1])).arg(gap)));
+            }
+            const double m = along(laid.axis.valueToPoint(categoriesLabelled[i] + 0.5).toPointF());
+            QVERIFY(std::fabs(centres[i] - m) < std::max(labelStep * u / 2, u));
+            QVERIFY(centres[i] >= low - gap && centres[i] <= high + gap);
+        }
+        QVERIFY(categoriesLabelled.first() < labelStep);
+        QVERIFY(categoriesLabelled.last() >= n - labelStep);
+        // The next smaller step would put them closer than that.
+        const int at = allowed.indexOf(double(labelStep));
+        const int smaller = at > 0 ? int(allowed[at - 1]) : 0;
+        if (smaller > 0 && n / smaller <= 200)
+            QVERIFY(smaller * u < gap || smaller % int(std::round(step)) != 0);
+        // The ticks stand on the grid lines' categories.
+        int ticks = 0;
+        for (const Item &l : laid.device.items(Item::Line))
+            if (l.pen.color() == QColor(Qt::red)) {
+                ++ticks;
+                const double v = laid.axis.pointToValue(l.line.p1());
+                QVERIFY(std::fabs(v / step - std::round(v / step)) < 1e-6);
+            }
+        QVERIFY(ticks >= values.size() - 1 && ticks <= values.size());
     }
 
     void extentsGrowWithTheLabels()

@@ -366,8 +366,11 @@ private slots:
         QTest::newRow("single label, minimum 0") << QStringList{ "Red" } << 0 << 0 << QStringList{};
         QTest::newRow("single label, minimum 3")
             << QStringList{ "Red" } << 0 << 3 << QStringList{ "Red", "", "" };
-        QTest::newRow("by position")
-            << QStringList{ "Red", "", "Blue", "" } << 2 << 0 << QStringList{ "Red", "", "Blue" };
+        // Rows 0, 2, 4 and 6: every row gives its own text, the rows between none.
+        QTest::newRow("by row")
+            << QStringList{ "Red", "", "Blue", "" } << 2 << 0 << QStringList{ "Red", "", "", "", "Blue" };
+        QTest::newRow("by row, first row empty")
+            << QStringList{ "", "Red", "Blue" } << 2 << 0 << QStringList{ "", "", "Red", "", "Blue" };
         QTest::newRow("data column gives nothing")
             << QStringList{ "Red", "Blue" } << 1 << 5 << QStringList{};
     }
@@ -379,7 +382,7 @@ private slots:
         QFETCH(QStringList, expected);
         TabulonColumn3 col;
         for (int i = 0; i < texts.size(); ++i) {
-            col.setText(i * 2, texts.at(i)); // rows with gaps: positions count
+            col.setText(i * 2, texts.at(i)); // rows with gaps: rows count, not positions
             if (texts.at(i).isEmpty())
                 col.setFrequency(i * 2, 1); // keep a cell with an empty text
         }
@@ -387,6 +390,25 @@ private slots:
         QStringList list{ "head" };
         col.labelTexts(list, minimum);
         QCOMPARE(list, QStringList{ "head" } + expected);
+    }
+
+    // Labels typed into rows 1 and 2 of a column whose row 0 was never typed, and the
+    // same after row 1 is emptied: each row keeps its own label, an empty row an empty one.
+    void labelTextsOfSparseRows()
+    {
+        TabulonColumn3 col;
+        col.setText(1, QStringLiteral("blue"));
+        col.setText(2, QStringLiteral("red"));
+        QStringList list;
+        col.labelTexts(list, 3);
+        QCOMPARE(list, QStringList({ "", "blue", "red" }));
+        list.clear();
+        col.labelTexts(list, 5);
+        QCOMPARE(list, QStringList({ "", "blue", "red", "", "" }));
+        col.setText(1, QString());
+        list.clear();
+        col.labelTexts(list, 3);
+        QCOMPARE(list, QStringList({ "", "", "red" }));
     }
 
     void rowNumberColumnIsReadOnly()
