@@ -161,8 +161,10 @@ public:
     // bring one along): the recalculations leave them with the values they hold.
     std::bitset<ColumnCount> formulaColumnsOnCircles();
     // Tells the user that column was not made a formula column, naming the columns of
-    // the circle its formula reads.
-    void explainFormulaCircle(int column, const QString &formula, const QVector<int> &circle, bool fromDialog);
+    // the circle its formula reads; steppedPast: a header click took it on to the type
+    // after formula.
+    void explainFormulaCircle(int column, const QString &formula, const QVector<int> &circle, bool fromDialog,
+                              bool steppedPast = false);
     // Empties the grid's cells of a column (not its column record).
     void clearColumnTexts(int column);
     // After the evaluator's formula was written once into a column (not kept as a

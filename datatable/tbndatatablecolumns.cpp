@@ -240,7 +240,7 @@ void TbnDataTable::headerClicked(int column)
         boundPage->setModified(true);
     emit notify();
     if (!circle.isEmpty())
-        explainFormulaCircle(column, col.formula, circle, false);
+        explainFormulaCircle(column, col.formula, circle, false, true);
 }
 
 // ---- Titles ------------------------------------------------------------------------------
@@ -636,10 +636,12 @@ std::bitset<TbnDataTable::ColumnCount> TbnDataTable::formulaColumnsOnCircles()
 }
 
 void TbnDataTable::explainFormulaCircle(int column, const QString &formula, const QVector<int> &circle,
-                                        bool fromDialog)
+                                        bool fromDialog, bool steppedPast)
 {
     const QString letter = letterOf(column);
-    QString text = tr("Column %1 was not made a formula column and was left as it was.").arg(letter)
+    QString text = (steppedPast ? tr("Column %1 was not made a formula column: its type went on to the next one.")
+                                : tr("Column %1 was not made a formula column and was left as it was."))
+                       .arg(letter)
         + QStringLiteral("\n\n")
         + (circle.size() == 1
                ? tr("Its formula %1 reads column %2 itself.").arg(leftToRightShown(formula), letter)

@@ -1154,10 +1154,11 @@ void TestFormulaRounds::rankColumnBesideRandomDraws_data()
                                 << QStringList{ "7", "6", "5", "4", "3", "2", "10", "8", "9", "1" };
 }
 
-// A ticked rank column beside a ticked column of random draws and a ticked column that
-// adds 1 to itself: an edit of A10 gives the ranks afresh in every row, and draws afresh
-// only the rows around the edit (A7..A13) as it does without the ranks; a Column
-// Formula elsewhere evaluates the columns once, as it does without them.
+// A ticked rank column beside a ticked column of random draws, and a column whose
+// formula adds 1 to itself, which is refused as a formula column: an edit of A10 gives
+// the ranks afresh in every row, and draws afresh only the rows around the edit
+// (A7..A13) as it does without the ranks; a Column Formula elsewhere leaves the refused
+// column as it was.
 void TestFormulaRounds::rankColumnBesideRandomDraws()
 {
     QFETCH(QString, formula);
@@ -1171,6 +1172,8 @@ void TestFormulaRounds::rankColumnBesideRandomDraws()
         TbnTest::typeInto(table, r, A, marks.at(r));
     TbnTest::typeInto(table, 0, G, QStringLiteral("5"));
     one.typeFormula(0, G, QStringLiteral("G+1"), 1);
+    QVERIFY(one.doc()->columns[G].userType() != TbnColumnFormula);
+    QCOMPARE(table->cellText(0, G), QStringLiteral("5"));
     one.typeFormula(0, J, QStringLiteral("RANDBETWEEN(1,1000,10)"), 1);
     one.typeFormula(0, L, formula, 1);
     const auto column = [table](int c) {
@@ -1187,10 +1190,9 @@ void TestFormulaRounds::rankColumnBesideRandomDraws()
     QCOMPARE(one.doc()->columns[L].cells().size(), 10);
     QCOMPARE(column(J).mid(0, 6), draws.mid(0, 6));
 
-    // Another formula column written: G, which adds 1 to itself, is evaluated once.
-    const double before = table->cellText(0, G).toDouble();
+    // Another formula column written: G, refused as a formula column, keeps its 5.
     one.typeFormula(0, N, QStringLiteral("A*2"), 1);
-    QCOMPARE(table->cellText(0, G).toDouble(), before + 1);
+    QCOMPARE(table->cellText(0, G), QStringLiteral("5"));
     QCOMPARE(column(L), ranksAfter);
     QCOMPARE(table->cellText(9, N), QStringLiteral("100"));
 }

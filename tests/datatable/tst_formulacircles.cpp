@@ -258,6 +258,8 @@ private slots:
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY2(answers.messages().constLast().contains(QStringLiteral("reads column C itself")),
                  qPrintable(answers.messages().constLast()));
+        QVERIFY2(answers.messages().constLast().contains(QStringLiteral("was left as it was")),
+                 qPrintable(answers.messages().constLast()));
         QCOMPARE(page.col(C).userType(), TbnColumnGroup);
 
         emit table.horizontalHeader()->sectionClicked(C);
@@ -265,6 +267,8 @@ private slots:
         QCOMPARE(answers.messages().size(), 2);
         QCOMPARE(page.col(C).userType(), TbnColumnFrequency);
         QVERIFY2(answers.messages().constLast().contains(QStringLiteral("reads column C itself")),
+                 qPrintable(answers.messages().constLast()));
+        QVERIFY2(answers.messages().constLast().contains(QStringLiteral("its type went on to the next one")),
                  qPrintable(answers.messages().constLast()));
         editElsewhere(table);
         QCOMPARE(documentTexts(page.col(C), 3), QStringList({ "1", "2", "3" }));
