@@ -225,10 +225,6 @@ QPolygonF TbnGraphComponent::fillInDataArea(const KvPlane5 *plane, const QPolygo
         if (out.size() < 3)
             return QPolygonF();
     }
-    // A fill cut down to a line along a side (a bar just beside the area) covers nothing.
-    const QRectF bounds = out.boundingRect();
-    if (!(bounds.width() > 0) || !(bounds.height() > 0))
-        return QPolygonF();
     return out;
 }
 
@@ -260,7 +256,9 @@ void TbnGraphComponent::drawPolygonInArea(QPainter *painter, const KvPlane5 *pla
 {
     if (!painter || polygon.isEmpty())
         return;
-    if (!leavesDataArea(plane, polygon.boundingRect())) {
+    // A polygon of no area (a bar of height 0) fills nothing, wherever it lies.
+    const QRectF bounds = polygon.boundingRect();
+    if (!leavesDataArea(plane, bounds) || (painter->pen().style() == Qt::NoPen && bounds.width() * bounds.height() == 0)) {
         painter->drawPolygon(polygon, rule);
         return;
     }

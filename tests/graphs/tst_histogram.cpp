@@ -1084,9 +1084,22 @@ void TestHistogram::emptySeries()
     QCOMPARE(g.extents.yMax, 0.0);
     const Drawing d = barsOf(dev, g, seriesColours[0]);
     QCOMPARE(d.fills.size(), bars);
-    QCOMPARE(d.outlines.size(), bars);
     for (const Bar &b : d.fills)
         QCOMPARE(b.top, b.bottom);
+    // The outline of the class at height 0 runs along the zero line, cut where the class
+    // reaches beyond the scale: every point of it on the line and within the data area.
+    const QRectF area = g.plane.dataArea();
+    int outlines = 0;
+    for (const TbnRecordedItem &item : dev.items(TbnRecordedItem::Polyline)) {
+        if (item.pen.color().rgb() != seriesColours[0].rgb())
+            continue;
+        ++outlines;
+        for (const QPointF &p : item.mappedPoints()) {
+            QCOMPARE(g.plane.screenToData(p, false).y, 0.0);
+            QVERIFY(area.adjusted(-1, -1, 1, 1).contains(p));
+        }
+    }
+    QCOMPARE(outlines, bars);
 }
 
 void TestHistogram::hiddenAndIgnoredSeries_data()
