@@ -10,8 +10,9 @@
 // raster, as on screen. "its marks" is the time to draw what the page drew, replayed
 // from a recording, so the page time over it is the share spent outside drawing.
 //
-// Usage: bench_categorylabels [type ...] (graph type numbers; the eight types when none
-// given). Time it on two cores: taskset -c 0,1 bench_categorylabels
+// Usage: bench_categorylabels [--pictures FOLDER] [type ...] (graph type numbers; the
+// eight types when none given); --pictures saves each page drawn as a PNG there, for
+// looking at. Time it on two cores: taskset -c 0,1 bench_categorylabels
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int Rows = 10000;
 const QSize RasterSize(800, 600);
+QString pictures; // a folder to save each page in, or empty
 
 const char *typeName(int type)
 {
@@ -100,7 +102,7 @@ void setUpPage(TabulonData3 &doc, int type)
 // One repaint of the page after an edit; marksMs receives the time to draw what the page
 // drew, replayed from a recording: its own marks, texts and axes without the work that
 // placed them.
-double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
+double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, const QString &name)
 {
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     if (!graph)
@@ -118,6 +120,8 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs)
         graph->draw(&painter, image.rect(), &map, false);
     });
     *regions = map.regions.size();
+    if (!pictures.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(pictures, name));
     QPicture picture;
     {
         QPainter painter(&picture);
@@ -162,8 +166,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     QList<int> types;
-    for (int i = 1; i < argc; ++i)
-        types.append(QString::fromLocal8Bit(argv[i]).toInt());
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--pictures") && i + 1 < argc)
+            pictures = QString::fromLocal8Bit(argv[++i]);
+        else
+            types.append(arg.toInt());
+    }
     if (types.isEmpty())
         types = { TbnGraphType::barGraph,          TbnGraphType::columnGraph, TbnGraphType::stackedBarGraph,
                   TbnGraphType::stackedColumnGraph, TbnGraphType::pieGraph,    TbnGraphType::dividedBarGraph,
@@ -190,11 +199,11 @@ int main(int argc, char **argv)
             setUpPage(doc, type);
             int regions = 0;
             double marks = 0;
-            const double ms = drawPageMs(doc, type, &regions, &marks);
-            worst = std::max(worst, ms / plain);
             QString name = QString::fromLatin1(typeName(type));
             if (type == TbnGraphType::pieGraph || type == TbnGraphType::dividedBarGraph)
                 name += turned ? QStringLiteral(", turned") : QStringLiteral(", upright");
+            const double ms = drawPageMs(doc, type, &regions, &marks, name);
+            worst = std::max(worst, ms / plain);
             out << QString::number(type).rightJustified(4) << "  " << name.leftJustified(30)
                 << QString::number(ms, 'f', 1).rightJustified(8) << QString::number(ms / plain, 'f', 2).rightJustified(9)
                 << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(9)
