@@ -10,6 +10,7 @@
 #include "tabulondata3.h"
 #include "tabulongraphpie.h"
 #include "tbnbandeddrawing.h"
+#include "tbnlabelstamps.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
 
@@ -153,7 +154,11 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         painter->setPen(segments.last().pen.value());
         return;
     }
-    // Each label is written over its own segment and under the later ones.
+    // Each label is written over its own segment and under the later ones. The texts of
+    // thousands of rows repeat a few words: each is laid out once.
+    TabulonGraphPie::setLabelStyle(painter, o);
+    const QPen labelPen = painter->pen();
+    TbnLabelStamps stamps(painter);
     for (const Segment &segment : segments) {
         painter->setBrush(segment.brush.value());
         painter->setPen(segment.pen.value());
@@ -161,9 +166,9 @@ void TabulonGraphDividedBar::drawBar(QPainter *painter, QRect rect, int dataSet,
         // A segment without a label text has nothing to write.
         if (segment.text.isEmpty())
             continue;
-        TabulonGraphPie::setLabelStyle(painter, o);
+        painter->setPen(labelPen);
         const QPointF centre = segment.rect.center();
-        drawRotatedText(painter, tbnTruncToInt(centre.x()), tbnTruncToInt(centre.y()),
-                        Qt::AlignHCenter | Qt::AlignVCenter, segment.text, o.PieGraph_AngledText ? 270.0 : 0.0);
+        stamps.draw(painter, tbnTruncToInt(centre.x()), tbnTruncToInt(centre.y()), Qt::AlignHCenter | Qt::AlignVCenter,
+                    segment.text, o.PieGraph_AngledText ? 270.0 : 0.0);
     }
 }

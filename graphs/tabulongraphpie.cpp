@@ -10,6 +10,7 @@
 #include "kvpen.h"
 #include "tabulondata3.h"
 #include "tbnbandeddrawing.h"
+#include "tbnlabelstamps.h"
 #include "tbnnumbertext.h"
 #include "tbnnumeric.h"
 #include "tbnregionmap.h"
@@ -325,13 +326,17 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
         painter->setPen(sectorPen);
         return;
     }
-    // Each label is written over its own sector and under the later ones.
+    // Each label is written over its own sector and under the later ones. The texts of
+    // thousands of rows repeat a few words: each is laid out once.
     TbnBandedDrawing::BandPainter inPlace(painter);
+    setLabelStyle(painter, o);
+    const QPen labelPen = painter->pen();
+    TbnLabelStamps stamps(painter);
     for (const Sector &sector : sectors) {
         drawSector(inPlace, sector.square, sector.start, sector.span, sector.brush, outline);
         if (sector.text.isEmpty())
             continue;
-        setLabelStyle(painter, o);
-        drawRotatedText(painter, sector.labelAt.x(), sector.labelAt.y(), sector.flags, sector.text, sector.angle);
+        painter->setPen(labelPen);
+        stamps.draw(painter, sector.labelAt.x(), sector.labelAt.y(), sector.flags, sector.text, sector.angle);
     }
 }

@@ -1,0 +1,220 @@
+// Time to draw the pages that give each row its own category (bar, column, stacked bar
+// and column, pie, divided bar, both link graphs) at 10000 typed rows beside a column of
+// label words, next to a plain QPainter drawing of as many marks in the same run: 10000
+// outlined rectangles and 10000 short lines, antialiased, with no layout work. The aim is
+// each page within twice the plain drawing.
+//
+// The document holds 10000 rows typed as a user types them: whole numbers in A, numbers
+// with decimals in B and one of seven colour words in C. Every drawing is a repaint after
+// an edit (the columns' statistics are computed again), onto an antialiased 800 x 600
+// raster, as on screen. "its marks" is the time to draw what the page drew, replayed
+// from a recording, so the page time over it is the share spent outside drawing.
+//
+// Usage: bench_categorylabels [--pictures FOLDER] [type ...] (graph type numbers; the
+// eight types when none given); --pictures saves each page drawn as a PNG there, for
+// looking at. Time it on two cores: taskset -c 0,1 bench_categorylabels
+
+#include "tabulondata3.h"
+#include "tabulongraphbase.h"
+#include "tabulonwidget.h"
+#include "tbnregionmap.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+#include "tbnbenchapp.h"
+
+namespace {
+
+constexpr int Rows = 10000;
+const QSize RasterSize(800, 600);
+QString pictures; // a folder to save each page in, or empty
+
+const char *typeName(int type)
+{
+    switch (type) {
+    case TbnGraphType::barGraph: return "bar graph";
+    case TbnGraphType::pieGraph: return "pie graph";
+    case TbnGraphType::lineGraph: return "line graph";
+    case TbnGraphType::columnGraph: return "column graph";
+    case TbnGraphType::stackedBarGraph: return "stacked bar graph";
+    case TbnGraphType::stackedColumnGraph: return "stacked column graph";
+    case TbnGraphType::linkGraphH: return "link graph, horizontal";
+    case TbnGraphType::dividedBarGraph: return "divided bar graph";
+    case TbnGraphType::linkGraphV: return "link graph, vertical";
+    default: return "";
+    }
+}
+
+// The quickest of a few timed runs after one untimed run, in milliseconds: on a machine
+// shared with other work the quickest run is the one least disturbed.
+template<typename Work>
+double quickestMs(Work work)
+{
+    work();
+    std::vector<double> times;
+    QElapsedTimer total;
+    total.start();
+    while (times.size() < 3 || (times.size() < 15 && total.elapsed() < 2000)) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+void typeRows(TabulonData3 &doc)
+{
+    static const char *const colours[] = { "red", "orange", "yellow", "green", "blue", "indigo", "violet" };
+    std::mt19937 gen(2026);
+    std::uniform_int_distribution<int> whole(1, 60);
+    std::uniform_real_distribution<double> decimal(1, 100);
+    std::uniform_int_distribution<int> colour(0, 6);
+    for (int row = 0; row < Rows; ++row) {
+        doc.columns[0].setText(row, QString::number(whole(gen)));
+        doc.columns[1].setText(row, QString::number(std::round(decimal(gen) * 100) / 100, 'f', 2));
+        doc.columns[2].setText(row, QString::fromLatin1(colours[colour(gen)]));
+    }
+    doc.fixColumnTypes();
+    doc.options.title = QStringLiteral("Ten thousand rows");
+}
+
+void setUpPage(TabulonData3 &doc, int type)
+{
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        KvOptionDataSet &ds = doc.options.dataSets[i];
+        ds.graphType = type;
+        const int n = graphTypeColumnCount(type);
+        for (int k = 0; k < 3; ++k)
+            ds.columns[k] = i == 0 && k < n ? k : -1;
+    }
+}
+
+// One repaint of the page after an edit; marksMs receives the time to draw what the page
+// drew, replayed from a recording: its own marks, texts and axes without the work that
+// placed them.
+double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, const QString &name)
+{
+    std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
+    if (!graph)
+        return -1;
+    graph->setData(&doc);
+    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
+    TbnRegionMap map;
+    map.regions.reserve(TabulonWidget::ReservedRegions);
+    const double ms = quickestMs([&] {
+        for (int c = 0; c < 3; ++c)
+            doc.columns[c].invalidateStatistics();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        graph->draw(&painter, image.rect(), &map, false);
+    });
+    *regions = map.regions.size();
+    if (!pictures.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(pictures, name));
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        graph->draw(&painter, image.rect(), &map, false);
+    }
+    *marksMs = quickestMs([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawPicture(0, 0, picture);
+    });
+    return ms;
+}
+
+// The marks alone: 10000 outlined, filled rectangles and 10000 short lines spread over
+// the raster, antialiased, in a series' pen and translucent fill.
+double plainMarksMs()
+{
+    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
+    return quickestMs([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(0, 0, 255, 150));
+        for (int i = 0; i < Rows; ++i) {
+            const double x = 20 + (i * 37) % 740;
+            const double y = 20 + (i * 53) % 540;
+            painter.drawRect(QRectF(x, y, 8, 12));
+            painter.drawLine(QLineF(x + 10, y, x + 18, y + 6));
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tbnBenchUseOffscreen();
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QList<int> types;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--pictures") && i + 1 < argc)
+            pictures = QString::fromLocal8Bit(argv[++i]);
+        else
+            types.append(arg.toInt());
+    }
+    if (types.isEmpty())
+        types = { TbnGraphType::barGraph,          TbnGraphType::columnGraph, TbnGraphType::stackedBarGraph,
+                  TbnGraphType::stackedColumnGraph, TbnGraphType::pieGraph,    TbnGraphType::dividedBarGraph,
+                  TbnGraphType::linkGraphH,         TbnGraphType::linkGraphV };
+
+    TabulonData3 doc;
+    typeRows(doc);
+
+    const double plain = plainMarksMs();
+    out << "antialiased, " << RasterSize.width() << " x " << RasterSize.height() << " raster, " << Rows
+        << " typed rows with a label column of words\n";
+    out << "plain drawing, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
+        << " ms\n";
+    out << "type  graph                          page ms  x plain  its marks ms  x marks  regions\n";
+    double worst = 0;
+    const bool angled = doc.options.PieGraph_AngledText;
+    for (int type : types) {
+        // The pie and the divided bar are drawn with their labels as set (turned along
+        // the radius by default) and once more upright.
+        for (bool turned : { angled, !angled }) {
+            if (turned != angled && type != TbnGraphType::pieGraph && type != TbnGraphType::dividedBarGraph)
+                continue;
+            doc.options.PieGraph_AngledText = turned;
+            setUpPage(doc, type);
+            int regions = 0;
+            double marks = 0;
+            QString name = QString::fromLatin1(typeName(type));
+            if (type == TbnGraphType::pieGraph || type == TbnGraphType::dividedBarGraph)
+                name += turned ? QStringLiteral(", turned") : QStringLiteral(", upright");
+            const double ms = drawPageMs(doc, type, &regions, &marks, name);
+            worst = std::max(worst, ms / plain);
+            out << QString::number(type).rightJustified(4) << "  " << name.leftJustified(30)
+                << QString::number(ms, 'f', 1).rightJustified(8) << QString::number(ms / plain, 'f', 2).rightJustified(9)
+                << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(9)
+                << "  " << regions << "\n";
+            out.flush();
+        }
+        doc.options.PieGraph_AngledText = angled;
+    }
+    // Measured again at the end: the machine may have changed pace meanwhile.
+    const double plainAfter = plainMarksMs();
+    out << "plain drawing again: " << QString::number(plainAfter, 'f', 1) << " ms; slowest page "
+        << QString::number(worst, 'f', 2) << " x plain\n";
+    return 0;
+}
