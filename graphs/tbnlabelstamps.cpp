@@ -28,7 +28,9 @@ void TbnLabelStamps::draw(QPainter *painter, int x, int y, int flags, const QStr
         return;
     // A turned text is rasterised afresh at every angle whatever its layout; only the
     // upright ones gain from a layout kept.
-    if (angle != 0) {
+    // A right-to-left text is drawn by the same helper as every other label, which sets its
+    // direction once for the whole text; the stamps keep the left-to-right layout only.
+    if (angle != 0 || text.isRightToLeft()) {
         drawRotatedText(painter, x, y, flags, text, angle);
         return;
     }

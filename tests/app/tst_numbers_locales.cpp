@@ -465,16 +465,6 @@ private slots:
             QVERIFY(d.columns[C].userType() != TbnColumnFormula);
         }
     }
-};
-
-// What the run started by documentFromEachLocale does in the writer's locale, and nothing
-// else: kept out of the tests above, which would otherwise run it (or pass it by) too.
-class DocumentWriter : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void init() { TbnTest::clearSettings(); }
 
     // Formulas as a teacher writes them, in every locale: the comparison signs ≥ and ≤
     // give what ">" and "<" give (the last operand: a comparison does nothing), and the
@@ -726,6 +716,16 @@ private slots:
         const int at = quoting->indexOf(unread);
         QVERIFY2(readsInOrder(*quoting, at, at + unread.size(), QApplication::font()), qPrintable(*quoting));
     }
+};
+
+// What the run started by documentFromEachLocale does in the writer's locale, and nothing
+// else: kept out of the tests above, which would otherwise run it (or pass it by) too.
+class DocumentWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TbnTest::clearSettings(); }
 
     // Run by documentFromEachLocale in the writer's locale: a page written as a teacher
     // there does (A typed, B = A*2 and D = inc(0.5, 0.25, 6) by the Column Formula dialog,
