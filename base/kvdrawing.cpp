@@ -27,14 +27,8 @@ void drawEllipseChecked(QPainter *painter, const QPointF &centre, int rx, int ry
     painter->drawEllipse(centre, qreal(rx), qreal(ry));
 }
 
-QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString &text, double angle)
+QPointF anchoredTextCorner(int flags, double w, double h, double descent)
 {
-    if (!painter)
-        return QSizeF();
-    const QFontMetricsF metrics(painter->font(), painter->device());
-    const double w = metrics.horizontalAdvance(text);
-    const double h = metrics.height();
-
     double ox = 0, oy = 0;
     if (flags & Qt::AlignTop)
         oy = -h / 2;
@@ -45,7 +39,18 @@ QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString
     if (flags & Qt::AlignRight)
         ox = w / 2;
     if (flags & 0x10) // the baseline sits on the anchor
-        oy = h / 2 - metrics.descent();
+        oy = h / 2 - descent;
+    return QPointF(-ox - w / 2, -oy - h / 2);
+}
+
+QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString &text, double angle)
+{
+    if (!painter)
+        return QSizeF();
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.height();
+    const QPointF corner = anchoredTextCorner(flags, w, h, metrics.descent());
 
     painter->save();
     painter->translate(x, y);
@@ -56,7 +61,7 @@ QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString
     // alignment stays as asked, not mirrored.
     const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft | Qt::AlignAbsolute
                                                : Qt::TextForceLeftToRight;
-    painter->drawText(QRectF(-ox - w / 2, -oy - h / 2, w, h), flags | direction | Qt::TextDontClip, text);
+    painter->drawText(QRectF(corner, QSizeF(w, h)), flags | direction | Qt::TextDontClip, text);
     painter->restore();
     return QSizeF(w, h);
 }

@@ -22,6 +22,10 @@ void drawEllipseChecked(QPainter *painter, const QPointF &centre, int rx, int ry
 // Arabic or Hebrew). Returns the unrotated size of the text.
 QSizeF drawRotatedText(QPainter *painter, int x, int y, int flags, const QString &text, double angle);
 
+// The top left corner, relative to the anchor, of an upright text's box of width w and
+// height h (descent below the baseline), placed by flags as drawRotatedText places it.
+QPointF anchoredTextCorner(int flags, double w, double h, double descent);
+
 // A light colour of the same hue with whiteness lightness (0..1; other values 0.9).
 QColor lightTint(const QColor &color, double lightness);
 

@@ -31,6 +31,7 @@
 #include <random>
 #include <vector>
 #include "tbnbenchapp.h"
+#include "tbnbenchdrawing.h"
 
 namespace {
 
@@ -54,23 +55,6 @@ const char *typeName(int type)
     }
 }
 
-// The quickest of a few timed runs after one untimed run, in milliseconds: on a machine
-// shared with other work the quickest run is the one least disturbed.
-template<typename Work>
-double quickestMs(Work work)
-{
-    work();
-    std::vector<double> times;
-    QElapsedTimer total;
-    total.start();
-    while (times.size() < 3 || (times.size() < 15 && total.elapsed() < 2000)) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return *std::min_element(times.begin(), times.end());
-}
 
 void typeRows(TabulonData3 &doc)
 {
@@ -111,7 +95,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, co
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     map.regions.reserve(TabulonWidget::ReservedRegions);
-    const double ms = quickestMs([&] {
+    const double ms = tbnQuickestMs([&] {
         for (int c = 0; c < 3; ++c)
             doc.columns[c].invalidateStatistics();
         image.fill(Qt::white);
@@ -122,40 +106,12 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, co
     *regions = map.regions.size();
     if (!pictures.isEmpty())
         image.save(QStringLiteral("%1/%2.png").arg(pictures, name));
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+    *marksMs = tbnMarksReplayMs(image, true, [&](QPainter &painter) {
         graph->draw(&painter, image.rect(), &map, false);
-    }
-    *marksMs = quickestMs([&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawPicture(0, 0, picture);
     });
     return ms;
 }
 
-// The marks alone: 10000 outlined, filled rectangles and 10000 short lines spread over
-// the raster, antialiased, in a series' pen and translucent fill.
-double plainMarksMs()
-{
-    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
-    return quickestMs([&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(QColor(0, 0, 255, 150));
-        for (int i = 0; i < Rows; ++i) {
-            const double x = 20 + (i * 37) % 740;
-            const double y = 20 + (i * 53) % 540;
-            painter.drawRect(QRectF(x, y, 8, 12));
-            painter.drawLine(QLineF(x + 10, y, x + 18, y + 6));
-        }
-    });
-}
 
 } // namespace
 
@@ -181,7 +137,7 @@ int main(int argc, char **argv)
     TabulonData3 doc;
     typeRows(doc);
 
-    const double plain = plainMarksMs();
+    const double plain = tbnPlainMarksMs(RasterSize, Rows, true);
     out << "antialiased, " << RasterSize.width() << " x " << RasterSize.height() << " raster, " << Rows
         << " typed rows with a label column of words\n";
     out << "plain drawing, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
@@ -213,7 +169,7 @@ int main(int argc, char **argv)
         doc.options.PieGraph_AngledText = angled;
     }
     // Measured again at the end: the machine may have changed pace meanwhile.
-    const double plainAfter = plainMarksMs();
+    const double plainAfter = tbnPlainMarksMs(RasterSize, Rows, true);
     out << "plain drawing again: " << QString::number(plainAfter, 'f', 1) << " ms; slowest page "
         << QString::number(worst, 'f', 2) << " x plain\n";
     return 0;

@@ -33,6 +33,7 @@
 #include <random>
 #include <vector>
 #include "tbnbenchapp.h"
+#include "tbnbenchdrawing.h"
 
 namespace {
 
@@ -72,24 +73,6 @@ const char *typeName(int type)
     return type >= 1 && type <= 25 ? names[type] : "";
 }
 
-// The quickest of a few timed runs of work after one untimed run, in milliseconds;
-// more runs for quick work. On a machine shared with other work the quickest run is
-// the one least disturbed, so it is the figure that compares between runs.
-template<typename Work>
-double quickestMs(Work work)
-{
-    work();
-    std::vector<double> times;
-    QElapsedTimer total;
-    total.start();
-    while (times.size() < 3 || (times.size() < 15 && total.elapsed() < 1500)) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return *std::min_element(times.begin(), times.end());
-}
 
 void fillColumns(TabulonData3 &doc)
 {
@@ -140,46 +123,18 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, do
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         graph->draw(&painter, image.rect(), &map, false);
     };
-    const double ms = quickestMs(repaint);
+    const double ms = tbnQuickestMs(repaint);
     *regions = map.regions.size();
     TbnBandedDrawing::setForcedBands(1);
-    *oneThreadMs = quickestMs(repaint);
+    *oneThreadMs = tbnQuickestMs(repaint);
     TbnBandedDrawing::setForcedBands(bands);
 
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    *marksMs = tbnMarksReplayMs(image, antialiased, [&](QPainter &painter) {
         graph->draw(&painter, image.rect(), &map, false);
-    }
-    *marksMs = quickestMs([&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        painter.drawPicture(0, 0, picture);
     });
     return ms;
 }
 
-// The marks alone: 10000 outlined, filled rectangles and 10000 short lines spread over
-// the raster, antialiased, in a series' pen and translucent fill.
-double plainMarksMs()
-{
-    QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
-    return quickestMs([&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(QColor(0, 0, 255, 150));
-        for (int i = 0; i < Rows; ++i) {
-            const double x = 20 + (i * 37) % 740;
-            const double y = 20 + (i * 53) % 540;
-            painter.drawRect(QRectF(x, y, 8, 12));
-            painter.drawLine(QLineF(x + 10, y, x + 18, y + 6));
-        }
-    });
-}
 
 } // namespace
 
@@ -208,7 +163,7 @@ int main(int argc, char **argv)
     TabulonData3 doc;
     fillColumns(doc);
 
-    const double plain = plainMarksMs();
+    const double plain = tbnPlainMarksMs(RasterSize, Rows, antialiased);
     out << (antialiased ? "antialiased" : "not antialiased") << ", " << RasterSize.width() << " x "
         << RasterSize.height() << " raster\n";
     out << "plain marks, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
@@ -231,7 +186,7 @@ int main(int argc, char **argv)
         out.flush();
     }
     // Measured again at the end: the machine may have changed pace meanwhile.
-    const double plainAfter = plainMarksMs();
+    const double plainAfter = tbnPlainMarksMs(RasterSize, Rows, antialiased);
     out << "plain marks again: " << QString::number(plainAfter, 'f', 1) << " ms; slowest graph "
         << QString::number(slowest, 'f', 1) << " ms\n";
     return 0;

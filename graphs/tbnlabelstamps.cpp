@@ -35,18 +35,6 @@ void TbnLabelStamps::draw(QPainter *painter, int x, int y, int flags, const QStr
         return;
     }
     const Stamp &s = stamp(text);
-    const double w = s.width;
-    const double h = metrics.height();
-    double ox = 0, oy = 0;
-    if (flags & Qt::AlignTop)
-        oy = -h / 2;
-    if (flags & Qt::AlignBottom)
-        oy = h / 2;
-    if (flags & Qt::AlignLeft)
-        ox = -w / 2;
-    if (flags & Qt::AlignRight)
-        ox = w / 2;
-    if (flags & 0x10) // the baseline sits on the anchor
-        oy = h / 2 - metrics.descent();
-    painter->drawStaticText(QPointF(x - ox - w / 2, y - oy - h / 2), s.text);
+    const QPointF corner = anchoredTextCorner(flags, s.width, metrics.height(), metrics.descent());
+    painter->drawStaticText(QPointF(x, y) + corner, s.text);
 }
