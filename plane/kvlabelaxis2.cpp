@@ -82,12 +82,8 @@ int KvLabelAxis2::evenStep(double wanted)
 {
     if (!(wanted > 1))
         return 1;
-    const double cap = 1e9;
-    for (double decade = 1; decade < cap; decade *= 10)
-        for (double m : { 1.0, 2.0, 5.0 })
-            if (m * decade >= wanted)
-                return int(m * decade);
-    return int(cap);
+    // The same 1-2-5 series a widened typed step takes, kept within an int.
+    return int(std::min(tbnOneTwoFiveSteps().stepNotBelow(wanted), 1e9));
 }
 
 QSize KvLabelAxis2::maxLabelSize(QPainter *painter) const

@@ -100,8 +100,8 @@ public:
     void moveRows(const QVector<int> &sourceRows);
     // The row of the last cell + 1; 0 without cells.
     int rowCount() const;
-    // Appends label texts by position (only for a user type of automatic or label);
-    // see the implementation for the count.
+    // Appends each row's label text, an empty one for a row without text (only for a user
+    // type of automatic or label); see the implementation for the count.
     void labelTexts(QStringList &list, int minimum) const;
 
     // ---- Writing cells -----------------------------------------------------------------
