@@ -83,10 +83,11 @@ void setUpPage(TabulonData3 &doc, int type)
     }
 }
 
-// One repaint of the page after an edit; marksMs receives the time to draw what the page
-// drew, replayed from a recording: its own marks, texts and axes without the work that
-// placed them.
-double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, const QString &name)
+// One repaint of the page after an edit; plainMs receives the time of the plain drawing
+// of the page's own marks: the same bars, sectors, segments, lines and markers, drawn one
+// by one by a plain QPainter on one thread, without the page's texts and without the work
+// that placed them.
+double drawPageMs(TabulonData3 &doc, int type, int *regions, double *plainMs, const QString &name)
 {
     std::unique_ptr<TabulonGraphBase> graph(TabulonWidget::createRenderer(type));
     if (!graph)
@@ -106,9 +107,11 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, co
     *regions = map.regions.size();
     if (!pictures.isEmpty())
         image.save(QStringLiteral("%1/%2.png").arg(pictures, name));
-    *marksMs = tbnMarksReplayMs(image, true, [&](QPainter &painter) {
+    *plainMs = tbnPlainOwnMarksMs(image, true, [&](QPainter &painter) {
         graph->draw(&painter, image.rect(), &map, false);
     });
+    if (!pictures.isEmpty())
+        image.save(QStringLiteral("%1/%2, marks.png").arg(pictures, name));
     return ms;
 }
 
@@ -142,7 +145,7 @@ int main(int argc, char **argv)
         << " typed rows with a label column of words\n";
     out << "plain drawing, 10000 outlined rectangles and 10000 lines: " << QString::number(plain, 'f', 1)
         << " ms\n";
-    out << "type  graph                          page ms  x plain  its marks ms  x marks  regions\n";
+    out << "type  graph                          page ms  x plain  its marks ms  x its marks  regions\n";
     double worst = 0;
     const bool angled = doc.options.PieGraph_AngledText;
     for (int type : types) {
@@ -154,15 +157,15 @@ int main(int argc, char **argv)
             doc.options.PieGraph_AngledText = turned;
             setUpPage(doc, type);
             int regions = 0;
-            double marks = 0;
+            double marks = 0; // the plain drawing of the page's own marks
             QString name = QString::fromLatin1(typeName(type));
             if (type == TbnGraphType::pieGraph || type == TbnGraphType::dividedBarGraph)
                 name += turned ? QStringLiteral(", turned") : QStringLiteral(", upright");
             const double ms = drawPageMs(doc, type, &regions, &marks, name);
-            worst = std::max(worst, ms / plain);
+            worst = std::max(worst, ms / marks);
             out << QString::number(type).rightJustified(4) << "  " << name.leftJustified(30)
                 << QString::number(ms, 'f', 1).rightJustified(8) << QString::number(ms / plain, 'f', 2).rightJustified(9)
-                << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(9)
+                << QString::number(marks, 'f', 1).rightJustified(14) << QString::number(ms / marks, 'f', 2).rightJustified(13)
                 << "  " << regions << "\n";
             out.flush();
         }
@@ -171,6 +174,6 @@ int main(int argc, char **argv)
     // Measured again at the end: the machine may have changed pace meanwhile.
     const double plainAfter = tbnPlainMarksMs(RasterSize, Rows, true);
     out << "plain drawing again: " << QString::number(plainAfter, 'f', 1) << " ms; slowest page "
-        << QString::number(worst, 'f', 2) << " x plain\n";
+        << QString::number(worst, 'f', 2) << " x its marks\n";
     return 0;
 }
