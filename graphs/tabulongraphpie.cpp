@@ -328,10 +328,42 @@ void TabulonGraphPie::drawPie(QPainter *painter, QRect rect, int dataSet, int co
     }
     // Each label is written over its own sector and under the later ones. The texts of
     // thousands of rows repeat a few words: each is laid out once.
-    TbnBandedDrawing::BandPainter inPlace(painter);
     setLabelStyle(painter, o);
     const QPen labelPen = painter->pen();
     TbnLabelStamps stamps(painter);
+    // Turned labels on a raster image are filled from their letters' outlines, shapes the
+    // bands can draw: then sectors and labels are drawn together in bands, in row order.
+    QVector<TbnLabelStamps::Outline> outlines(sectors.size());
+    bool allOutlined = true;
+    for (int i = 0; i < sectors.size() && allOutlined; ++i) {
+        const Sector &sector = sectors.at(i);
+        allOutlined = sector.text.isEmpty()
+            || stamps.outline(painter, sector.labelAt.x(), sector.labelAt.y(), sector.flags, sector.text,
+                              sector.angle, &outlines[i]);
+    }
+    if (allOutlined) {
+        const TbnBandedDrawing::BandBrush letters = TbnBandedDrawing::shareWithBands(labelPen.brush());
+        QVector<QRectF> bounds;
+        bounds.reserve(sectors.size());
+        for (int i = 0; i < sectors.size(); ++i)
+            bounds.append(sectors.at(i).text.isEmpty() ? sectors.at(i).bounds
+                                                       : sectors.at(i).bounds.united(outlines.at(i).bounds));
+        TbnBandedDrawing::draw(painter, bounds, outline, [&](TbnBandedDrawing::BandPainter &q) {
+            const TbnBandedDrawing::BandFilter band(q);
+            for (int i = 0; i < sectors.size(); ++i) {
+                const Sector &sector = sectors.at(i);
+                if (!band.misses(sector.bounds, sectorPen))
+                    drawSector(q, sector.square, sector.start, sector.span, sector.brush, outline);
+                if (!sector.text.isEmpty() && !band.misses(outlines.at(i).bounds, QPen(Qt::NoPen)))
+                    q.fillPath(outlines.at(i).path, outlines.at(i).transform, letters);
+            }
+        });
+        // The painter left as drawing in place leaves it.
+        painter->setBrush(sectors.last().span == 0 ? QBrush() : sectors.last().brush.value());
+        painter->setPen(sectors.last().text.isEmpty() ? sectorPen : labelPen);
+        return;
+    }
+    TbnBandedDrawing::BandPainter inPlace(painter);
     for (const Sector &sector : sectors) {
         drawSector(inPlace, sector.square, sector.start, sector.span, sector.brush, outline);
         if (sector.text.isEmpty())

@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRect>
 #include <QRegion>
@@ -26,8 +27,9 @@ class QRectF;
 //
 // The draw function is called once per band, from several threads at once: it may
 // only read what the caller computed beforehand (geometry, pens, brushes), set the
-// painter it is handed and draw shapes with it, never texts. Its state changes stay on
-// the band painters: the caller's painter keeps its pen and brush. The call returns
+// painter it is handed and draw shapes with it, never texts (a text's outline made
+// beforehand is a shape). Its state changes stay on the band painters: the caller's
+// painter keeps its pen and brush. The call returns
 // when every band is drawn; it never waits for a thread to be had (the calling thread
 // draws every band no other thread has taken on).
 namespace TbnBandedDrawing {
@@ -91,6 +93,16 @@ public:
     void drawPie(const QRectF &rect, int start, int span) { q->drawPie(rect, start, span); }
     // A solid colour: nothing in it is worked out lazily.
     void fillRect(const QRectF &rect, const QColor &colour) { q->fillRect(rect, colour); }
+    // An outline placed by transform over the painter's own (a turned label's letters,
+    // made and filled once on the calling thread beforehand, so that filling it only reads
+    // it).
+    void fillPath(const QPainterPath &path, const QTransform &transform, const BandBrush &brush)
+    {
+        const QTransform kept = q->transform();
+        q->setTransform(transform, true);
+        q->fillPath(path, brush.value());
+        q->setTransform(kept);
+    }
 
     // What the painter draws into, for telling which marks miss the band.
     const QPainter &painter() const { return *q; }

@@ -645,8 +645,9 @@ void TestGraphTypeDrawing::bandedDrawingIsThePictureOfOneThread_data()
         for (Variant v : { Plain, Marked, Options })
             for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped, PainterClipped })
                 QTest::addRow("%d %s %s", type, variantName(v), setupNames[s]) << type << int(v) << int(s) << int(NoFault);
-    // Labels keep the pie and the divided bar in place; without them, sectors pulled out
-    // of the pie and segments set apart are drawn in bands too.
+    // Upright labels keep the pie, and labels the divided bar, in place (turned pie labels
+    // are drawn in bands with the sectors, in the rows above); without labels, sectors
+    // pulled out of the pie and segments set apart are drawn in bands too.
     for (int type : { int(TbnGraphType::pieGraph), int(TbnGraphType::dividedBarGraph) })
         for (Setup s : { Unscaled, Zoomed, Shrunk, SystemClipped })
             QTest::addRow("%d %s %s", type, variantName(Pulled), setupNames[s])
