@@ -1,18 +1,20 @@
 // Time to draw the pages that give each row its own category (bar, column, stacked bar
 // and column, pie, divided bar, both link graphs) at 10000 typed rows beside a column of
-// label words, next to a plain QPainter drawing of as many marks in the same run: 10000
-// outlined rectangles and 10000 short lines, antialiased, with no layout work. The aim is
-// each page within twice the plain drawing.
+// label words, next to the plain drawing of each page's own marks in the same run: the
+// same bars, sectors, segments, lines and markers, drawn one by one by a plain QPainter
+// on one thread, antialiased, with no texts and no layout work. The aim is each page
+// within twice the plain drawing of its marks. A plain drawing of 10000 small outlined
+// rectangles and 10000 short lines is printed too, as a fixed figure of the machine's pace.
 //
 // The document holds 10000 rows typed as a user types them: whole numbers in A, numbers
 // with decimals in B and one of seven colour words in C. Every drawing is a repaint after
 // an edit (the columns' statistics are computed again), onto an antialiased 800 x 600
-// raster, as on screen. "its marks" is the time to draw what the page drew, replayed
-// from a recording, so the page time over it is the share spent outside drawing.
+// raster, as on screen.
 //
 // Usage: bench_categorylabels [--pictures FOLDER] [type ...] (graph type numbers; the
-// eight types when none given); --pictures saves each page drawn as a PNG there, for
-// looking at. Time it on two cores: taskset -c 0,1 bench_categorylabels
+// eight types when none given); --pictures saves each page drawn as a PNG there, and the
+// plain drawing of its marks beside it, for looking at. Time it on two cores:
+// taskset -c 0,1 bench_categorylabels
 
 #include "tabulondata3.h"
 #include "tabulongraphbase.h"
