@@ -55,24 +55,6 @@ inline double tbnPlainMarksMs(QSize size, int rows, bool antialiased)
     });
 }
 
-// The time to draw again what a page drew, recorded, without the work that placed it.
-template<typename Draw>
-double tbnMarksReplayMs(QImage &image, bool antialiased, Draw draw)
-{
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        draw(painter);
-    }
-    return tbnQuickestMs([&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        painter.drawPicture(0, 0, picture);
-    });
-}
-
 // A page's own marks, kept as a plain list of QPainter calls: every shape it drew (rectangles,
 // lines, polygons, paths, ellipses, points, images) with the pen, brush, transform, clip and
 // hints it drew it with, and none of its texts. Replaying the list is the plain drawing of
@@ -220,21 +202,48 @@ private:
     std::vector<Call> calls;
 };
 
-// The plain drawing of what draw draws: its marks replayed as above onto image.
-template<typename Draw>
-double tbnPlainOwnMarksMs(QImage &image, bool antialiased, Draw draw)
+inline void tbnReplay(QPainter &painter, const QPicture &picture)
 {
-    TbnPlainMarks marks(image.size());
+    painter.drawPicture(0, 0, picture);
+}
+
+inline void tbnReplay(QPainter &painter, const TbnPlainMarks &marks)
+{
+    marks.replay(painter);
+}
+
+// The time to draw again onto image what draw drew into the recording (a QPicture or the
+// page's plain marks), without the work that placed it.
+template<typename Recording, typename Draw>
+double tbnReplayMs(QImage &image, bool antialiased, Recording &recording, Draw draw)
+{
     {
-        QPainter painter(&marks);
+        QPainter painter(&recording);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         draw(painter);
     }
     return tbnQuickestMs([&] {
         image.fill(Qt::white);
         QPainter painter(&image);
-        marks.replay(painter);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        tbnReplay(painter, recording);
     });
+}
+
+// What a page drew, texts and axes included, recorded and drawn again.
+template<typename Draw>
+double tbnMarksReplayMs(QImage &image, bool antialiased, Draw draw)
+{
+    QPicture picture;
+    return tbnReplayMs(image, antialiased, picture, draw);
+}
+
+// The plain drawing of a page's own marks (see TbnPlainMarks).
+template<typename Draw>
+double tbnPlainOwnMarksMs(QImage &image, bool antialiased, Draw draw)
+{
+    TbnPlainMarks marks(image.size());
+    return tbnReplayMs(image, antialiased, marks, draw);
 }
 
 #endif
