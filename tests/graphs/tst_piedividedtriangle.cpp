@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPicture>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -292,6 +293,8 @@ private slots:
     void gradientAndOutlines_data();
     void gradientAndOutlines();
     void angledLabelsRunAlongTheRadius();
+    void angledLabelsOnAnImageAsWritten_data();
+    void angledLabelsOnAnImageAsWritten();
     void clicksInEachQuadrant_data();
     void clicksInEachQuadrant();
     void bandSelectsOnlyAWholeSector();
@@ -640,6 +643,90 @@ void TestPieDividedTriangle::angledLabelsRunAlongTheRadius()
         QVERIFY(std::fabs(anchorScreen.x() - std::trunc(anchor.x())) < 1e-6);
         QVERIFY(std::fabs(anchorScreen.y() - std::trunc(anchor.y())) < 1e-6);
     }
+}
+
+void TestPieDividedTriangle::angledLabelsOnAnImageAsWritten_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("8 sectors") << 8 << 1.0;
+    QTest::newRow("8 sectors, zoomed") << 8 << 1.6;
+    QTest::newRow("40 sectors") << 40 << 1.0;
+}
+
+// On an image the turned labels are filled from their letters' outlines; they cover the
+// pixels the toolkit's own text drawing covers: the same page recorded as a picture (its
+// labels kept as texts) and drawn onto an image.
+void TestPieDividedTriangle::angledLabelsOnAnImageAsWritten()
+{
+    QFETCH(int, rows);
+    QFETCH(double, zoom);
+    TabulonData3 doc;
+    preparePage(doc, TbnGraphType::pieGraph);
+    doc.options.PieGraph_AngledText = true;
+    doc.options.PieGraph_SectorShow = 2;
+    static const char *const words[] = { "Quebec", "jigsaw", "fly", "WAVE", "gherkin", "Tom", "dizzy", "Axe" };
+    QList<double> values;
+    QStringList labels;
+    for (int row = 0; row < rows; ++row) {
+        values << 1 + row % 3;
+        labels << QString::fromLatin1(words[row % 8]);
+    }
+    setValues(doc, 0, values);
+    setLabels(doc, 1, labels);
+    TabulonGraphPie pie;
+    pie.setData(&doc);
+    const QSize size(603, 401);
+    const auto draw = [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(zoom, zoom);
+        TbnRegionMap map;
+        pie.draw(&painter, QRect(QPoint(0, 0), size / zoom), &map, false);
+    };
+    const auto onImage = [&](const std::function<void(QPainter &)> &paint) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        return image;
+    };
+    const QImage filled = onImage(draw);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        draw(painter);
+    }
+    const QImage written = onImage([&](QPainter &painter) { painter.drawPicture(0, 0, picture); });
+    for (int row = 0; row < rows; ++row)
+        doc.columns[1].setText(row, QString());
+    doc.options.PieGraph_SectorShow = 0;
+    const QImage unlabelled = onImage(draw);
+
+    // Pixels told apart: a channel differs by more than a third of its range; with reach 1,
+    // from every pixel within one of its place in the other image (two rasterisers of one
+    // outline differ at the letters' edges; a label out of place differs along its strokes).
+    const auto close = [](QRgb p, QRgb q) {
+        return std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)) }) <= 85;
+    };
+    const auto differing = [&](const QImage &a, const QImage &b, int reach) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                bool matched = false;
+                for (int dy = -reach; dy <= reach && !matched; ++dy)
+                    for (int dx = -reach; dx <= reach && !matched; ++dx)
+                        matched = b.rect().contains(x + dx, y + dy) && close(a.pixel(x, y), b.pixel(x + dx, y + dy));
+                n += matched ? 0 : 1;
+            }
+        return n;
+    };
+    const int ink = differing(written, unlabelled, 0);
+    QVERIFY2(ink > rows * 40, qPrintable(QStringLiteral("labels cover %1 pixels").arg(ink)));
+    const int filledInk = differing(filled, unlabelled, 0);
+    QVERIFY2(std::abs(filledInk - ink) < ink / 10, qPrintable(QStringLiteral("%1 pixels against %2").arg(filledInk).arg(ink)));
+    const int apart = differing(filled, written, 1) + differing(written, filled, 1);
+    QVERIFY2(apart < ink / 50, qPrintable(QStringLiteral("%1 of %2 label pixels differ").arg(apart).arg(ink)));
 }
 
 void TestPieDividedTriangle::clicksInEachQuadrant_data()
