@@ -98,6 +98,8 @@ public:
     // it).
     void fillPath(const QPainterPath &path, const QTransform &transform, const BandBrush &brush)
     {
+        if (path.isEmpty())
+            return;
         const QTransform kept = q->transform();
         q->setTransform(transform, true);
         q->fillPath(path, brush.value());

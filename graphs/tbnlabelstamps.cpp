@@ -51,7 +51,8 @@ bool TbnLabelStamps::outline(QPainter *painter, int x, int y, int flags, const Q
     if (!engine || engine->type() != QPaintEngine::Raster || !painter->testRenderHint(QPainter::Antialiasing))
         return false;
     Stamp &s = stamp(text);
-    if (s.outline.isEmpty()) {
+    if (!s.outlined) {
+        s.outlined = true;
         // The letters' outline with the text's top left corner at (0, 0), as drawText lays it
         // out in the painter's font for this device.
         s.outline.addText(QPointF(0, metrics.ascent()), QFont(font, painter->device()), text);
@@ -59,6 +60,7 @@ bool TbnLabelStamps::outline(QPainter *painter, int x, int y, int flags, const Q
         // Filled once here, turned, so that what the toolkit works out for an outline when
         // first filled (kept in the outline itself) is done on this thread: the bands' threads
         // then only read it.
+        // (Blank texts have an empty outline, which is never filled.)
         QImage warm(1, 1, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&warm);
         p.setRenderHint(QPainter::Antialiasing);

@@ -45,6 +45,7 @@ private:
         double width = 0;
         QPainterPath outline; // made when first drawn turned
         QRectF outlineBounds;
+        bool outlined = false;
     };
     Stamp &stamp(const QString &text);
 

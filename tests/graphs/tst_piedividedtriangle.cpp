@@ -727,6 +727,11 @@ void TestPieDividedTriangle::angledLabelsOnAnImageAsWritten()
     QVERIFY2(std::abs(filledInk - ink) < ink / 10, qPrintable(QStringLiteral("%1 pixels against %2").arg(filledInk).arg(ink)));
     const int apart = differing(filled, written, 1) + differing(written, filled, 1);
     QVERIFY2(apart < ink / 50, qPrintable(QStringLiteral("%1 of %2 label pixels differ").arg(apart).arg(ink)));
+
+    // Blank labels have no letters to fill.
+    for (int row = 0; row < rows; ++row)
+        doc.columns[1].setText(row, QStringLiteral("  "));
+    QCOMPARE(onImage(draw), unlabelled);
 }
 
 void TestPieDividedTriangle::clicksInEachQuadrant_data()
