@@ -64,7 +64,11 @@ bool TbnLabelStamps::outline(QPainter *painter, int x, int y, int flags, const Q
         QImage warm(1, 1, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&warm);
         p.setRenderHint(QPainter::Antialiasing);
+        // Across the pixel, so that the whole of a fill is gone through, not only its test
+        // for missing the image.
+        p.translate(0.5, 0.5);
         p.rotate(30);
+        p.translate(-s.outlineBounds.center());
         p.fillPath(s.outline, Qt::black);
     }
     const QPointF corner = anchoredTextCorner(flags, s.width, metrics.height(), metrics.descent());
