@@ -34,6 +34,7 @@
 #include <vector>
 #include "tbnbenchapp.h"
 #include "tbnbenchdrawing.h"
+#include "tbnbenchpage.h"
 
 namespace {
 
@@ -74,17 +75,6 @@ void typeRows(TabulonData3 &doc)
     doc.options.title = QStringLiteral("Ten thousand rows");
 }
 
-void setUpPage(TabulonData3 &doc, int type)
-{
-    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
-        KvOptionDataSet &ds = doc.options.dataSets[i];
-        ds.graphType = type;
-        const int n = graphTypeColumnCount(type);
-        for (int k = 0; k < 3; ++k)
-            ds.columns[k] = i == 0 && k < n ? k : -1;
-    }
-}
-
 // One repaint of the page after an edit; plainMs receives the time of the plain drawing
 // of the page's own marks: the same bars, sectors, segments, lines and markers, drawn one
 // by one by a plain QPainter on one thread, without the page's texts and without the work
@@ -98,14 +88,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *plainMs, co
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     map.regions.reserve(TabulonWidget::ReservedRegions);
-    const double ms = tbnQuickestMs([&] {
-        for (int c = 0; c < 3; ++c)
-            doc.columns[c].invalidateStatistics();
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        graph->draw(&painter, image.rect(), &map, false);
-    });
+    const double ms = tbnQuickestMs([&] { tbnBenchRepaint(doc, *graph, image, map, true); });
     *regions = map.regions.size();
     if (!pictures.isEmpty())
         image.save(QStringLiteral("%1/%2.png").arg(pictures, name));
@@ -157,7 +140,7 @@ int main(int argc, char **argv)
             if (turned != angled && type != TbnGraphType::pieGraph && type != TbnGraphType::dividedBarGraph)
                 continue;
             doc.options.PieGraph_AngledText = turned;
-            setUpPage(doc, type);
+            tbnBenchOneSeries(doc, type);
             int regions = 0;
             double marks = 0; // the plain drawing of the page's own marks
             QString name = QString::fromLatin1(typeName(type));

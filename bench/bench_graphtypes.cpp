@@ -34,6 +34,7 @@
 #include <vector>
 #include "tbnbenchapp.h"
 #include "tbnbenchdrawing.h"
+#include "tbnbenchpage.h"
 
 namespace {
 
@@ -91,17 +92,6 @@ void fillColumns(TabulonData3 &doc)
     doc.options.title = QStringLiteral("Ten thousand rows");
 }
 
-void setUpPage(TabulonData3 &doc, int type)
-{
-    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
-        KvOptionDataSet &ds = doc.options.dataSets[i];
-        ds.graphType = type;
-        const int n = graphTypeColumnCount(type);
-        for (int k = 0; k < 3; ++k)
-            ds.columns[k] = i == 0 && k < n ? k : -1;
-    }
-}
-
 // One repaint of the page after an edit, as the page paints itself; marksMs receives
 // the time to draw what the page drew, replayed from a recording: the page's own marks,
 // texts and axes without any of the work that placed them; oneThreadMs the repaint with
@@ -115,14 +105,7 @@ double drawPageMs(TabulonData3 &doc, int type, int *regions, double *marksMs, do
     QImage image(RasterSize, QImage::Format_ARGB32_Premultiplied);
     TbnRegionMap map;
     map.regions.reserve(TabulonWidget::ReservedRegions);
-    auto repaint = [&] {
-        for (int c = 0; c < 3; ++c)
-            doc.columns[c].invalidateStatistics();
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        graph->draw(&painter, image.rect(), &map, false);
-    };
+    auto repaint = [&] { tbnBenchRepaint(doc, *graph, image, map, antialiased); };
     const double ms = tbnQuickestMs(repaint);
     *regions = map.regions.size();
     TbnBandedDrawing::setForcedBands(1);
@@ -173,7 +156,7 @@ int main(int argc, char **argv)
     out << "type  graph                          page ms  x plain  its marks ms  x marks  1 thread ms  regions\n";
     double slowest = 0;
     for (int type : types) {
-        setUpPage(doc, type);
+        tbnBenchOneSeries(doc, type);
         int regions = 0;
         double marks = 0;
         double oneThread = 0;

@@ -6,6 +6,7 @@
 // edit: the columns' statistics are computed again. regions, when given, receives the count
 // of hit regions drawn; firstMs, the milliseconds of the warm-up, the page's first drawing.
 #include "tabulondata3.h"
+#include "tabulongraphbase.h"
 #include "tabulongraphplane.h"
 #include "tbnregionmap.h"
 
@@ -60,6 +61,32 @@ inline double tbnBenchDrawPage(TabulonData3 &doc, int repeats, int *regions = nu
     if (regions)
         *regions = map.regions.size();
     return timer.nsecsElapsed() / 1e6 / repeats;
+}
+
+// The page's first series drawn as graph type type on the first columns the type takes
+// (A, B, C); no other series.
+inline void tbnBenchOneSeries(TabulonData3 &doc, int type)
+{
+    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
+        KvOptionDataSet &ds = doc.options.dataSets[i];
+        ds.graphType = type;
+        const int n = graphTypeColumnCount(type);
+        for (int k = 0; k < 3; ++k)
+            ds.columns[k] = i == 0 && k < n ? k : -1;
+    }
+}
+
+// One repaint of a page after an edit of its first three columns: their statistics are
+// computed again and the page is drawn onto image as on screen.
+inline void tbnBenchRepaint(TabulonData3 &doc, TabulonGraphBase &graph, QImage &image, TbnRegionMap &map,
+                            bool antialiased)
+{
+    for (int c = 0; c < 3; ++c)
+        doc.columns[c].invalidateStatistics();
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    graph.draw(&painter, image.rect(), &map, false);
 }
 
 #endif

@@ -20,40 +20,7 @@ using TbnTest::type;
 constexpr int A = 0, B = 1, Y = 24, Z = 25;
 constexpr double Missing = 1000000000001.2;
 
-// A page with its data table and statistics table, as the panes hold them.
-struct Bench
-{
-    Page page;
-    TbnDataTable table;
-    TbnStatTable stats;
-    Bench()
-    {
-        for (KvOptionDataSet &ds : page.data.options.dataSets)
-            ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
-        table.setGraphic(&page);
-        stats.setGraphic(&page);
-    }
-    // The statistics of one column, as the table shows them for the current column.
-    QHash<QString, QString> statisticsOf(int column)
-    {
-        table.setCurrentCell(0, column);
-        stats.update();
-        QHash<QString, QString> values;
-        int shown = -1;
-        for (int c = 0; c < stats.columnCount(); ++c) {
-            if (stats.entries().at(c).column == column)
-                shown = c;
-        }
-        if (shown < 0)
-            return values;
-        const QStringList &labels = stats.rowLabels();
-        for (int r = 0; r < labels.size(); ++r) {
-            const QTableWidgetItem *it = stats.item(r, shown);
-            values.insert(TbnStatTable::cleanedLabel(labels.at(r)).trimmed(), it ? it->text() : QString());
-        }
-        return values;
-    }
-};
+using Bench = TbnTest::TableWithStatistics;
 
 // "A:0=10;B:0=3" typed cell by cell, in the order written; "del B:0" selects that cell
 // and deletes it with the Delete key's command.

@@ -21,43 +21,21 @@ using TbnTest::type;
 
 constexpr int A = 0, B = 1;
 
-// A page with its data table and statistics table, as the panes hold them, column B
-// made a frequency column before anything is typed.
-struct Bench
+// A page with its data table and statistics table, column B made a frequency column
+// before anything is typed.
+struct Bench : TbnTest::TableWithStatistics
 {
-    Page page;
-    TbnDataTable table;
-    TbnStatTable stats;
     Bench()
     {
-        for (KvOptionDataSet &ds : page.data.options.dataSets)
-            ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
-        table.setGraphic(&page);
-        stats.setGraphic(&page);
         page.col(B).setUserType(TbnColumnFrequency);
         table.refreshColumnTypes(-1);
     }
-    // The statistics of one column, as the table shows them for the current column.
+    // Worked out afresh: the conventions of the preferences change between readings.
     QHash<QString, QString> statisticsOf(int column)
     {
         page.col(A).invalidateStatistics();
         page.col(B).invalidateStatistics();
-        table.setCurrentCell(0, column);
-        stats.update();
-        QHash<QString, QString> values;
-        int shown = -1;
-        for (int c = 0; c < stats.columnCount(); ++c) {
-            if (stats.entries().at(c).column == column)
-                shown = c;
-        }
-        if (shown < 0)
-            return values;
-        const QStringList &labels = stats.rowLabels();
-        for (int r = 0; r < labels.size(); ++r) {
-            const QTableWidgetItem *it = stats.item(r, shown);
-            values.insert(TbnStatTable::cleanedLabel(labels.at(r)).trimmed(), it ? it->text() : QString());
-        }
-        return values;
+        return TableWithStatistics::statisticsOf(column);
     }
 };
 

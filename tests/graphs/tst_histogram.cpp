@@ -144,6 +144,27 @@ void compareBars(const Drawing &d, const QList<QList<double>> &expected)
     }
 }
 
+// The page of seriesCount stacked series drawn: its highest frequency is yMax, and each
+// series drew the bars of rows { series, low, high, bottom, top } in the order of their classes.
+void compareStackedPage(TabulonData3 &doc, int seriesCount, const QList<QList<double>> &bars, double yMax)
+{
+    TabulonGraphPlane g;
+    TbnRecordingDevice dev(QSize(800, 500));
+    draw(g, doc, dev);
+    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
+    for (int i = 0; i < seriesCount; ++i) {
+        QList<QList<double>> expected;
+        for (const QList<double> &b : bars)
+            if (b[0] == i)
+                expected.append(b.mid(1));
+        Drawing d = barsOf(dev, g, seriesColours[i]);
+        const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
+        std::sort(d.fills.begin(), d.fills.end(), byLow);
+        std::sort(d.outlines.begin(), d.outlines.end(), byLow);
+        compareBars(d, expected);
+    }
+}
+
 } // namespace
 
 class TestHistogram : public QObject
@@ -877,22 +898,7 @@ void TestHistogram::stackedCumulativeSeriesStayAtTheirTotals()
             setSeries(doc, i, TbnGraphType::stackedCumHistogram, 2 * i + 1);
         }
     }
-    TabulonGraphPlane g;
-    TbnRecordingDevice dev(QSize(800, 500));
-    draw(g, doc, dev);
-    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
-    for (int i = 0; i < series.size(); ++i) {
-        QList<QList<double>> expected;
-        for (const QList<double> &b : bars)
-            if (b[0] == i)
-                expected.append(b.mid(1));
-        // (in the order of their classes)
-        Drawing d = barsOf(dev, g, seriesColours[i]);
-        const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
-        std::sort(d.fills.begin(), d.fills.end(), byLow);
-        std::sort(d.outlines.begin(), d.outlines.end(), byLow);
-        compareBars(d, expected);
-    }
+    compareStackedPage(doc, series.size(), bars, yMax);
 }
 
 void TestHistogram::stackedSeriesShareTheirClasses_data()
@@ -998,21 +1004,7 @@ void TestHistogram::stackedSeriesShareTheirClasses()
         setValues(doc, 2 * i, series.at(i));
         setSeries(doc, i, type, 2 * i);
     }
-    TabulonGraphPlane g;
-    TbnRecordingDevice dev(QSize(800, 500));
-    draw(g, doc, dev);
-    QVERIFY2(near(g.extents.yMax, yMax), qPrintable(QString::number(g.extents.yMax)));
-    for (int i = 0; i < series.size(); ++i) {
-        QList<QList<double>> expected;
-        for (const QList<double> &b : bars)
-            if (b[0] == i)
-                expected.append(b.mid(1));
-        Drawing d = barsOf(dev, g, seriesColours[i]);
-        const auto byLow = [](const Bar &a, const Bar &b) { return a.low < b.low; };
-        std::sort(d.fills.begin(), d.fills.end(), byLow);
-        std::sort(d.outlines.begin(), d.outlines.end(), byLow);
-        compareBars(d, expected);
-    }
+    compareStackedPage(doc, series.size(), bars, yMax);
 }
 
 void TestHistogram::stackedGroupedSeriesOnOneColumn()

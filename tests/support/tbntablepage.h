@@ -4,8 +4,11 @@
 #include "tabulondata3.h"
 #include "tabulonwidget.h"
 #include "tbndatatable.h"
+#include "tbnstattable.h"
 
+#include <QHash>
 #include <QString>
+#include <QTableWidgetItem>
 
 namespace TbnTest {
 
@@ -27,6 +30,43 @@ inline void type(TbnDataTable &table, int row, int column, const QString &text)
     table.setCurrentCell(row, column);
     table.getOrCreateItem(row, column)->setText(text);
 }
+
+// A page with its data table and statistics table, as the panes hold them, no series
+// drawn.
+struct TableWithStatistics
+{
+    TablePage page;
+    TbnDataTable table;
+    TbnStatTable stats;
+    TableWithStatistics()
+    {
+        for (KvOptionDataSet &ds : page.data.options.dataSets)
+            ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
+        table.setGraphic(&page);
+        stats.setGraphic(&page);
+    }
+    // The statistics of one column, as the table shows them for the current column, by
+    // their rows' labels.
+    QHash<QString, QString> statisticsOf(int column)
+    {
+        table.setCurrentCell(0, column);
+        stats.update();
+        QHash<QString, QString> values;
+        int shown = -1;
+        for (int c = 0; c < stats.columnCount(); ++c) {
+            if (stats.entries().at(c).column == column)
+                shown = c;
+        }
+        if (shown < 0)
+            return values;
+        const QStringList &labels = stats.rowLabels();
+        for (int r = 0; r < labels.size(); ++r) {
+            const QTableWidgetItem *it = stats.item(r, shown);
+            values.insert(TbnStatTable::cleanedLabel(labels.at(r)).trimmed(), it ? it->text() : QString());
+        }
+        return values;
+    }
+};
 
 } // namespace TbnTest
 
