@@ -340,6 +340,23 @@ void dragEdge(QSplitter *splitter, EdgeTo to, int extent = 0)
 
 // The part of a film-strip cell that shows the page's thumbnail and nothing else (no page
 // number, no frame or cross of the selection).
+// The window's export of the current page in a format (SVG, or a raster format) to the
+// n-th file of the folder; the file's name, or empty when nothing was written.
+QString exportedPicture(TbnTest::AnsweredWindow &window, QTemporaryDir &folder, int n, const QString &format)
+{
+    const QString name = folder.filePath(QStringLiteral("page%1.").arg(n) + format.toLower());
+    window.answers.setSaveFileAnswer(name);
+    const bool written = format == QLatin1String("SVG") ? window.w.fileSaveAsSVG() : window.w.exportPicture(format);
+    return written ? name : QString();
+}
+
+// The size of what the Copy command puts on the clipboard.
+QSize copiedPictureSize(KvGraphicCollection *pages)
+{
+    const QScopedPointer<QImage> picture(pages->currentImage(pages->copyResolution(), true, true));
+    return picture ? picture->size() : QSize();
+}
+
 QImage thumbnailInCell(const QImage &strip, const KvGraphicThumbnails *thumbnails, int cell)
 {
     const int x = int(double(thumbnails->cellWidth) * cell - thumbnails->scrollOffset);
@@ -1457,18 +1474,8 @@ void TestPanes::picturesKeepTheShapeLastShown()
     QHash<KvGraphicBase *, QSize> letGo;
 
     int n = 0;
-    const auto exported = [&](const QString &format) {
-        const QString name = folder.filePath(QStringLiteral("page%1.").arg(++n) + format.toLower());
-        one.answers.setSaveFileAnswer(name);
-        const bool written = format == QLatin1String("SVG") ? one.w.fileSaveAsSVG()
-                                                             : one.w.exportPicture(format);
-        return written ? name : QString();
-    };
-    // What the Copy command puts on the clipboard.
-    const auto copied = [&] {
-        const QScopedPointer<QImage> picture(pages->currentImage(pages->copyResolution(), true, true));
-        return picture ? picture->size() : QSize();
-    };
+    const auto exported = [&](const QString &format) { return exportedPicture(one, folder, ++n, format); };
+    const auto copied = [&] { return copiedPictureSize(pages); };
     // The pictures made while the page is shown in that shape.
     strip->repaint();
     const QImage stripShown = TbnTest::onScreen(strip);
@@ -1552,20 +1559,8 @@ void TestPanes::eachPageInItsOwnShape()
 {
     QTemporaryDir folder;
     TbnTest::AnsweredWindow one;
-    one.w.newGraphic();
-    TabulonCollection *pages = one.w.document();
+    TabulonCollection *pages = TbnTest::twoPagesOfTenValues(one.w, TbnGraphType::histogram, TbnGraphType::boxWhiskerH);
     QCOMPARE(pages->count(), 2);
-    const QStringList values = {"3", "5", "7", "4", "6", "8", "5", "9", "2", "6"};
-    const int types[2] = {TbnGraphType::histogram, TbnGraphType::boxWhiskerH};
-    for (int i = 0; i < 2; ++i) {
-        TabulonData3 *doc = pages->pageAt(i)->document();
-        for (int r = 0; r < values.size(); ++r)
-            doc->columns[0].setText(r, values.at(r));
-        KvOptionDataSet &series = doc->options.dataSets[0];
-        series.graphType = types[i];
-        series.columns[0] = 0;
-        pages->pageAt(i)->updateAll();
-    }
     pages->setTransparentPNG(false);
     one.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&one.w));
@@ -1596,17 +1591,8 @@ void TestPanes::eachPageInItsOwnShape()
     }
 
     int n = 0;
-    const auto exported = [&](const QString &format) {
-        const QString name = folder.filePath(QStringLiteral("page%1.").arg(++n) + format.toLower());
-        one.answers.setSaveFileAnswer(name);
-        const bool written = format == QLatin1String("SVG") ? one.w.fileSaveAsSVG()
-                                                             : one.w.exportPicture(format);
-        return written ? name : QString();
-    };
-    const auto copied = [&] {
-        const QScopedPointer<QImage> picture(pages->currentImage(pages->copyResolution(), true, true));
-        return picture ? picture->size() : QSize();
-    };
+    const auto exported = [&](const QString &format) { return exportedPicture(one, folder, ++n, format); };
+    const auto copied = [&] { return copiedPictureSize(pages); };
     const auto cells = [&] {
         strip->scrollOffset = 0;
         strip->repaint();

@@ -18,16 +18,9 @@
 namespace {
 
 using Page = TbnTest::TablePage;
+using TbnTest::gridTexts;
 
 constexpr int A = 0, D = 3;
-
-QStringList gridTexts(TbnDataTable &table, int column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << table.cellText(r, column);
-    return out;
-}
 
 } // namespace
 

@@ -21,6 +21,9 @@
 namespace {
 
 using Page = TbnTest::TablePage;
+using TbnTest::fill;
+using TbnTest::gridTexts;
+using TbnTest::documentTexts;
 using TbnTest::type;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4;
@@ -33,30 +36,6 @@ QString marker(TbnDataTable &table, int column)
 QString caption(TbnDataTable &table, int column)
 {
     return table.horizontalHeaderItem(column)->text().section(QLatin1Char('\n'), 0, 0);
-}
-
-void fill(TabulonColumn3 &column, const QStringList &texts)
-{
-    for (int r = 0; r < texts.size(); ++r)
-        column.setText(r, texts.at(r));
-}
-
-// The texts of a column's rows 0..rows-1 as the grid shows them, and as the document
-// holds them; a test compares both.
-QStringList gridTexts(TbnDataTable &table, int column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << table.cellText(r, column);
-    return out;
-}
-
-QStringList documentTexts(TabulonColumn3 &column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << column.cellForRow(r).text;
-    return out;
 }
 
 int kindAt(TabulonColumn3 &column, int row)

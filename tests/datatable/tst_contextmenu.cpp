@@ -19,22 +19,10 @@
 namespace {
 
 using Page = TbnTest::TablePage;
+using TbnTest::fill;
+using TbnTest::gridTexts;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, P = 15;
-
-void fill(TabulonColumn3 &column, const QStringList &texts)
-{
-    for (int r = 0; r < texts.size(); ++r)
-        column.setText(r, texts.at(r));
-}
-
-QStringList gridTexts(TbnDataTable &table, int column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << table.cellText(r, column);
-    return out;
-}
 
 int kindAt(TabulonColumn3 &column, int row)
 {

@@ -16,31 +16,12 @@
 namespace {
 
 using Page = TbnTest::TablePage;
+using TbnTest::fill;
+using TbnTest::gridTexts;
+using TbnTest::documentTexts;
 using TbnTest::type;
 
 constexpr int A = 0, C = 2, D = 3, E = 4, F = 5, H = 7, I = 8;
-
-void fill(TabulonColumn3 &column, const QStringList &texts)
-{
-    for (int r = 0; r < texts.size(); ++r)
-        column.setText(r, texts.at(r));
-}
-
-QStringList gridTexts(TbnDataTable &table, int column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << table.cellText(r, column);
-    return out;
-}
-
-QStringList documentTexts(TabulonColumn3 &column, int rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows; ++r)
-        out << column.cellForRow(r).text;
-    return out;
-}
 
 // The Column Formula dialog on a column, answered with the formula and the box.
 void enter(TbnTest::DialogResponder &answers, TbnDataTable &table, int column, const QString &formula,

@@ -12,6 +12,7 @@
 #include "tbnregionmap.h"
 #include "tbntablepage.h"
 #include "tbntestsupport.h"
+#include "../graphs/tbnpointgraphpage.h"
 
 // Each category of a graph takes the label column's text of its own row: rows without
 // a label text show none, whichever way the cells were typed, emptied, sorted or undone.
@@ -23,15 +24,21 @@ using Page = TbnTest::TablePage;
 
 constexpr int A = 0, C = 2;
 
-void offSeries(TabulonData3 &doc)
+// A page drawing column A as the type given, A and C holding the texts given row by row
+// (an empty text leaves its row without a cell), and its data table as the panes hold it.
+void setUpPage(Page &page, TbnDataTable &table, int type, const QStringList &a, const QStringList &c)
 {
-    doc.options.title.clear();
-    doc.options.General_ShowLegend = false;
-    for (int i = 0; i < KvOptionTabulon3::DataSetCount; ++i) {
-        KvOptionDataSet &ds = doc.options.dataSets[i];
-        ds.graphType = TbnGraphType::pieGraph;
-        ds.columns[0] = ds.columns[1] = ds.columns[2] = -1;
-    }
+    TbnPointPage::clearPage(page.data);
+    for (int row = 0; row < a.size(); ++row)
+        page.col(A).setText(row, a.at(row));
+    for (int row = 0; row < c.size(); ++row)
+        if (!c.at(row).isEmpty())
+            page.col(C).setText(row, c.at(row));
+    page.data.options.dataSets[0].graphType = type;
+    page.data.options.dataSets[0].columns[0] = A;
+    table.setGraphic(&page);
+    table.refreshColumnTypes(-1);
+    table.recommitAllColumns();
 }
 
 struct Found
@@ -143,18 +150,8 @@ private slots:
     {
         QFETCH(int, type);
         Page page;
-        offSeries(page.data);
-        page.col(A).setText(0, QStringLiteral("3"));
-        page.col(A).setText(1, QStringLiteral("1"));
-        page.col(A).setText(2, QStringLiteral("2"));
-        page.col(C).setText(1, QStringLiteral("blue"));
-        page.col(C).setText(2, QStringLiteral("red"));
-        page.data.options.dataSets[0].graphType = type;
-        page.data.options.dataSets[0].columns[0] = A;
         TbnDataTable table;
-        table.setGraphic(&page);
-        table.refreshColumnTypes(-1);
-        table.recommitAllColumns();
+        setUpPage(page, table, type, { "3", "1", "2" }, { "", "blue", "red" });
         QCOMPARE(page.col(C).type(), TbnColumnLabel);
 
         checkLabels(page, { "", "blue", "red" }, "typed");
@@ -188,18 +185,8 @@ private slots:
     {
         QFETCH(int, type);
         Page page;
-        offSeries(page.data);
-        for (int row = 0; row < 5; ++row)
-            page.col(A).setText(row, QString::number(row + 1));
-        page.col(C).setText(0, QStringLiteral("ant"));
-        page.col(C).setText(2, QStringLiteral("cat"));
-        page.col(C).setText(4, QStringLiteral("eel"));
-        page.data.options.dataSets[0].graphType = type;
-        page.data.options.dataSets[0].columns[0] = A;
         TbnDataTable table;
-        table.setGraphic(&page);
-        table.refreshColumnTypes(-1);
-        table.recommitAllColumns();
+        setUpPage(page, table, type, { "1", "2", "3", "4", "5" }, { "ant", "", "cat", "", "eel" });
         TbnTest::type(table, 1, C, QStringLiteral("bee"));
         QCOMPARE(page.col(C).cellForRow(1).text, QStringLiteral("bee"));
         checkLabels(page, { "ant", "bee", "cat", "", "eel" }, "typed");

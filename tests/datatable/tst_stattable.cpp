@@ -43,6 +43,15 @@ void fill(TabulonData3 *doc, int column, const QVector<double> &values)
         doc->columns[column].setText(i, QString::number(values.at(i)));
 }
 
+// Five pairs in A and B, ten in D and E: the data of the pages whose series fit apart.
+void fillTwoPairs(TabulonData3 *doc)
+{
+    fill(doc, 0, {1, 2, 3, 4, 5});
+    fill(doc, 1, {2, 4, 5, 4, 5});
+    fill(doc, 3, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
+    fill(doc, 4, {3, 5, 4, 7, 6, 8, 9, 11, 10, 13});
+}
+
 void setSeries(TabulonData3 *doc, int series, int type, int c0, int c1 = -1, int c2 = -1,
                QColor color = QColor())
 {
@@ -533,10 +542,7 @@ void TestStatTable::seriesOfDifferentFitsByLabel()
     doc->options.dataSets[0].RegressionModel = fit;
     setSeries(doc, 1, TbnGraphType::scattergraph, 3, 4);
     doc->options.dataSets[1].RegressionModel = Tbn_REG_LINEAR;
-    fill(doc, 0, {1, 2, 3, 4, 5});
-    fill(doc, 1, {2, 4, 5, 4, 5});
-    fill(doc, 3, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
-    fill(doc, 4, {3, 5, 4, 7, 6, 8, 9, 11, 10, 13});
+    fillTwoPairs(doc);
 
     TbnStatTable table;
     table.setGraphic(page.get());
@@ -620,10 +626,7 @@ void TestStatTable::threeSeriesOfThreeFits()
     doc->options.dataSets[1].RegressionModel = Tbn_REG_MEDMED;
     setSeries(doc, 2, TbnGraphType::scattergraph, 3, 4);
     doc->options.dataSets[2].RegressionModel = Tbn_REG_LINEAR;
-    fill(doc, 0, {1, 2, 3, 4, 5});
-    fill(doc, 1, {2, 4, 5, 4, 5});
-    fill(doc, 3, {1, 2, 2, 3, 3, 3, 4, 5, 5, 6});
-    fill(doc, 4, {3, 5, 4, 7, 6, 8, 9, 11, 10, 13});
+    fillTwoPairs(doc);
 
     TbnStatTable table;
     table.setGraphic(page.get());

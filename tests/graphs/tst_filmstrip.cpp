@@ -896,20 +896,8 @@ void TestFilmStrip::cellsWholeInTheStrip()
     TbnTest::clearSettings();
     TbnTest::AnsweredWindow started;
     Tabulon3 &window = started.w;
-    window.newGraphic();
-    TabulonCollection *pages = window.document();
+    TabulonCollection *pages = TbnTest::twoPagesOfTenValues(window, TbnGraphType::histogram, TbnGraphType::pieGraph);
     QCOMPARE(pages->count(), 2);
-    const QStringList values = {"3", "5", "7", "4", "6", "8", "5", "9", "2", "6"};
-    const int types[2] = {TbnGraphType::histogram, TbnGraphType::pieGraph};
-    for (int i = 0; i < 2; ++i) {
-        TabulonData3 *doc = pages->pageAt(i)->document();
-        for (int r = 0; r < values.size(); ++r)
-            doc->columns[0].setText(r, values.at(r));
-        KvOptionDataSet &series = doc->options.dataSets[0];
-        series.graphType = types[i];
-        series.columns[0] = 0;
-        pages->pageAt(i)->updateAll();
-    }
     if (maximised)
         window.showMaximized();
     else

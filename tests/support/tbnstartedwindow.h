@@ -34,6 +34,26 @@ struct StartedWindow
     }
 };
 
+// The window's two pages (its first and one new), each drawing ten values in column A
+// as the type given; returns the pages.
+inline TabulonCollection *twoPagesOfTenValues(Tabulon3 &window, int firstType, int secondType)
+{
+    window.newGraphic();
+    TabulonCollection *pages = window.document();
+    const QStringList values = {"3", "5", "7", "4", "6", "8", "5", "9", "2", "6"};
+    const int types[2] = {firstType, secondType};
+    for (int i = 0; i < 2 && i < pages->count(); ++i) {
+        TabulonData3 *doc = pages->pageAt(i)->document();
+        for (int r = 0; r < values.size(); ++r)
+            doc->columns[0].setText(r, values.at(r));
+        KvOptionDataSet &series = doc->options.dataSets[0];
+        series.graphType = types[i];
+        series.columns[0] = 0;
+        pages->pageAt(i)->updateAll();
+    }
+    return pages;
+}
+
 // A started main window whose message boxes a responder answers, No unless a test says
 // otherwise (so the save question keeps nothing and never blocks).
 struct AnsweredWindow

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTableWidgetItem>
 
 namespace TbnTest {
@@ -29,6 +30,31 @@ inline void type(TbnDataTable &table, int row, int column, const QString &text)
     table.setCurrentCell(row == 0 ? 1 : row - 1, column == 0 ? 1 : column - 1);
     table.setCurrentCell(row, column);
     table.getOrCreateItem(row, column)->setText(text);
+}
+
+// Texts set into a column's rows 0, 1, …, as a file or a paste gives them.
+inline void fill(TabulonColumn3 &column, const QStringList &texts)
+{
+    for (int r = 0; r < texts.size(); ++r)
+        column.setText(r, texts.at(r));
+}
+
+// The texts of a column's rows 0..rows-1 as the grid shows them, and as the document
+// holds them.
+inline QStringList gridTexts(TbnDataTable &table, int column, int rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r)
+        out << table.cellText(r, column);
+    return out;
+}
+
+inline QStringList documentTexts(TabulonColumn3 &column, int rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r)
+        out << column.cellForRow(r).text;
+    return out;
 }
 
 // A page with its data table and statistics table, as the panes hold them, no series
