@@ -29,9 +29,9 @@ class QRectF;
 // only read what the caller computed beforehand (geometry, pens, brushes), set the
 // painter it is handed and draw shapes with it, never texts (a text's outline made
 // beforehand is a shape). Its state changes stay on the band painters: the caller's
-// painter keeps its pen and brush. The call returns
-// when every band is drawn; it never waits for a thread to be had (the calling thread
-// draws every band no other thread has taken on).
+// painter keeps its pen and brush. The call returns when every band is drawn; it never
+// waits for a thread to be had (the calling thread draws every band no other thread has
+// taken on).
 namespace TbnBandedDrawing {
 
 template <typename T>
