@@ -198,7 +198,8 @@ double weightWritten(const QString &count)
     return tbnIsMissing(f) ? 0 : f;
 }
 
-bool sameWeight(double a, double b)
+// Two numbers equal, a NaN equal to a NaN.
+bool sameNumber(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
@@ -206,9 +207,8 @@ bool sameWeight(double a, double b)
 // Two cells equal field for field (a NaN equal to a NaN).
 bool sameCell(const TabulonCell &a, const TabulonCell &b)
 {
-    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-    return a.row == b.row && a.text == b.text && a.kind == b.kind && same(a.value, b.value)
-           && same(a.upper, b.upper) && same(a.frequency, b.frequency);
+    return a.row == b.row && a.text == b.text && a.kind == b.kind && sameNumber(a.value, b.value)
+           && sameNumber(a.upper, b.upper) && sameNumber(a.frequency, b.frequency);
 }
 
 // Whether every lettered column of the page among those asked about holds the cells
@@ -728,7 +728,7 @@ void TbnDataTable::weighByCountsBeside(int column, int first, int last)
         if (cell.row < first || cell.row > last || tbnIsMissing(cell.value))
             continue;
         const double weight = weightWritten(right.cellForRow(cell.row).text);
-        if (!sameWeight(cell.frequency, weight))
+        if (!sameNumber(cell.frequency, weight))
             col.setFrequency(cell.row, weight);
     }
     col.invalidateStatistics();

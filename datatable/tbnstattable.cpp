@@ -485,7 +485,6 @@ QStringList TbnStatTable::twoColumnLabels() const
     QStringList ids;
     QStringList fitRows;
     bool median = false;
-    bool other = false;
     for (int fit : qAsConst(fits)) {
         const QStringList own = TabulonTwoColumnData::regressionLabels(fit);
         const int variant = fit == Tbn_REG_MEDMED ? MedianSummary : ShortSummary;
@@ -493,10 +492,11 @@ QStringList TbnStatTable::twoColumnLabels() const
         ids << own.value(0);
         fitRows << own.mid(2, own.size() - 2 - 2 * summaryRows); // without the list's name and n
         median = median || fit == Tbn_REG_MEDMED;
-        other = other || fit != Tbn_REG_MEDMED;
     }
-    QStringList summary = TabulonColumn3::statisticLabels(median && !other ? MedianSummary : ShortSummary);
-    if (median && other)
+    // The fits differ, so at least one is not the median line: its short summary, with
+    // the median line's rows merged in when one of the fits is that.
+    QStringList summary = TabulonColumn3::statisticLabels(ShortSummary);
+    if (median)
         summary = mergedLabels(summary, TabulonColumn3::statisticLabels(MedianSummary));
     summary.removeFirst(); // the summary list's own name
 

@@ -7,15 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
-
-// A running count plus a frequency as written: shares, decimals and counts past the
-// int range weigh as the column statistics weigh them.
-inline double addToCount(double count, double frequency)
-{
-    return count + frequency;
-}
 
 // The x entries of positive weight, where some weight is a share or has decimals (the
 // fits' least number of points then counts them); 0 while every weight is a whole count,
@@ -411,7 +405,11 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
             else
                 f = std::max(x.frequency, y.frequency);
         }
-        pairs = addToCount(pairs, f);
+        // A weight below 0 or not finite (typed "-5" or "1/0") weighs nothing, as in the
+        // column statistics: every fit and the pair count leave the pair out.
+        if (!counts(f))
+            continue;
+        pairs += f;
         unitPairs &= f == 1;
         out.push_back(Pair{xr, x.value, y.value, f, f});
     }
@@ -419,7 +417,8 @@ TbnRegressionResult TabulonTwoColumnData::computeRegression(int xColumn, int yCo
     m_unitPairs = unitPairs;
     if (unpairedFrequency)
         m_fit.unpairedFrequency = true;
-    m_fit.pairCount = pairs;
+    // As the column's n: a sum past the largest double stays the largest double.
+    m_fit.pairCount = std::isfinite(pairs) ? pairs : std::numeric_limits<double>::max();
     m_pairSource = PairSource{ xc, yc, xc->cellsVersion(), yc->cellsVersion(), limit,
                                m_fit.unpairedFrequency, m_fit.pairCount, xWeighed, yWeighed };
     fitPairs(type);
@@ -483,8 +482,8 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
     const std::size_t count = m_pairs.size();
     m_fit.status = TbnRegFitted;
 
-    // Counts and means as the column statistics give them (n is the running sum of the
-    // frequencies, truncated).
+    // Counts and means as the column statistics give them (n is the sum of the
+    // frequencies as written).
     // The sums are taken about the first value of each column and compensated, so
     // that values with a large common part keep their digits.
     // Values near the ends of the double range are taken in units of a power of two
@@ -536,7 +535,7 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
                         x0 = r.x;
                         haveX = true;
                     }
-                    nx = addToCount(nx, r.fx);
+                    nx += r.fx;
                     points.add(r.fx);
                     wx.add(r.fx);
                     dx.add(r.fx * (r.x - x0));
@@ -548,7 +547,7 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
                         y0 = r.y;
                         haveY = true;
                     }
-                    ny = addToCount(ny, r.fy);
+                    ny += r.fy;
                     wy.add(r.fy);
                     dy.add(r.fy * (r.y - y0));
                 }
@@ -574,7 +573,8 @@ void TabulonTwoColumnData::linearOnPairs(Read read)
     if (!countsAllowFit(nx, ny, points.points(), 2, TbnRegOnePoint))
         return;
     const double n = nx;
-    // Σf·x / n with Σf·x = F·x0 + Σf·(x - x0); F differs from n only for fractional weights.
+    // Σf·x / n with Σf·x = F·x0 + Σf·(x - x0); F, the compensated sum of the same
+    // frequencies, differs from n only by rounding.
     const double mx = x0 * (weightX / n) + dx.value() / n;
     const double my = y0 * (weightY / n) + dy.value() / n;
 
@@ -650,11 +650,11 @@ void TabulonTwoColumnData::fitQuadratic()
     PointsOfShares points;
     for (const Pair &r : m_pairs) {
         if (r.fx != 0) {
-            nx = addToCount(nx, r.fx);
+            nx += r.fx;
             points.add(r.fx);
         }
         if (r.fy != 0)
-            ny = addToCount(ny, r.fy);
+            ny += r.fy;
         if (r.fx != 0 && r.fy != 0) {
             w += r.fx;
             sx += r.fx * r.x;
@@ -825,7 +825,7 @@ void TabulonTwoColumnData::fitMedianMedian()
     bool unit = true; // every pair counts once: selection instead of sorting
     for (const Pair &p : m_pairs) {
         if (p.fy != 0)
-            ny = addToCount(ny, p.fy);
+            ny += p.fy;
         if (p.fx != 0 && p.fx != 1)
             unit = false;
     }
@@ -834,6 +834,7 @@ void TabulonTwoColumnData::fitMedianMedian()
     xs.clear();
     keys.clear();
     double n = 0;
+    bool wholeCounts = true;
     PointsOfShares points;
     if (unit) {
         keys.reserve(m_pairs.size());
@@ -852,7 +853,9 @@ void TabulonTwoColumnData::fitMedianMedian()
             }
         }
         sortWeighted(xs);
-        n = WeightedRanks(xs).n;
+        const WeightedRanks ranks(xs);
+        n = ranks.n;
+        wholeCounts = ranks.whole();
     }
     // Two points give no thirds: no line rather than a meaningless one.
     if (!countsAllowFit(n, ny, points.points(), 3, TbnRegOnePoint))
@@ -892,8 +895,7 @@ void TabulonTwoColumnData::fitMedianMedian()
         // inside. Whole counts give thirds of d = n / 3 whole values, rounded down;
         // other weights thirds of exactly a third of n. (Ties in x fall by their place
         // in the sorted order.)
-        const bool whole = WeightedRanks(xs).whole();
-        const double d = whole ? std::floor(n / 3) : n / 3;
+        const double d = wholeCounts ? std::floor(n / 3) : n / 3;
         std::vector<Weighted> &third = scratch.third;
         std::vector<Weighted> &thirdX = scratch.thirdX;
         auto medians = [&](bool lowest, double &xMedian, double &yMedian) {

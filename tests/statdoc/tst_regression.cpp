@@ -6,6 +6,7 @@
 #include "tbntestsupport.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -293,6 +294,31 @@ private slots:
         QCOMPARE(r.status, int(TbnRegFitted));
         QCOMPARE(r.pairCount, 3e9 + 0.75);
         QVERIFY(std::fabs(r.b - 2) < 1e-9 && std::fabs(r.a - 1) < 1e-9);
+    }
+
+    // Weights the column statistics leave out (below 0, not finite) leave their pairs out
+    // of every fit: y = 1 + 2x through x = 1 … 5 (weight 1 each) beside x = 6, y = 100
+    // weighed -2 and x = 7, y = -50 weighed without end. n = 5; the line and the median
+    // line (thirds of one point: (1, 3) and (5, 11), residuals all 1) are y = 1 + 2x.
+    void uncountedWeightsLeftOut_data()
+    {
+        QTest::addColumn<int>("fit");
+        QTest::newRow("line") << int(Tbn_REG_LINEAR);
+        QTest::newRow("median line") << int(Tbn_REG_MEDMED);
+    }
+
+    void uncountedWeightsLeftOut()
+    {
+        QFETCH(int, fit);
+        Page page;
+        page.fill(A, {1, 2, 3, 4, 5, 6, 7});
+        page.fill(C, {3, 5, 7, 9, 11, 100, -50});
+        weighBy(page, A, {1, 1, 1, 1, 1, -2, std::numeric_limits<double>::infinity()});
+        const TbnRegressionResult r = page.two.computeRegression(A, C, fit);
+        QCOMPARE(r.status, int(TbnRegFitted));
+        QCOMPARE(r.pairCount, 5.0);
+        QVERIFY2(std::fabs(r.b - 2) < 1e-9 && std::fabs(r.a - 1) < 1e-9,
+                 qPrintable(QStringLiteral("y = %1 + %2 x").arg(r.a).arg(r.b)));
     }
 
     // The seasonalised series of weighed values keeps each value's weight as written.
