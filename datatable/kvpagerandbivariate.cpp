@@ -1,18 +1,11 @@
 #include "kvpagerandbivariate.h"
 #include "ui_kvpagerandbivariate.h"
 
+#include "tabulontwocolumndata.h"
 #include "tbnnumbertext.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-
-namespace {
-// Each equation's regression type as the formula language numbers them.
-constexpr int kQuadratic = 1;
-constexpr int kPower = 2;
-constexpr int kLogarithmic = 4;
-
-} // namespace
 
 QString textWithDecimals(const char *text)
 {
@@ -55,13 +48,13 @@ void KvPageRandBivariate::fillRegressionCombo(QComboBox *combo, const char *cont
 {
     struct Item { const char *text; int type; };
     static const Item items[] = {
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Linear)"), 0 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx + cx^2 (Quadratic)"), 1 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.e^(bx)      (Exponential)"), 3 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b.ln(x)   (Logarithmic)"), 4 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.x^b         (Power)"), 2 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b/x       (Reciprocal)"), 6 },
-        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Median Line)"), 5 },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Linear)"), Tbn_REG_LINEAR },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx + cx^2 (Quadratic)"), Tbn_REG_QUAD },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.e^(bx)      (Exponential)"), Tbn_REG_EXP },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b.ln(x)   (Logarithmic)"), Tbn_REG_LN },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a.x^b         (Power)"), Tbn_REG_POWER },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + b/x       (Reciprocal)"), Tbn_REG_RECIP },
+        { QT_TRANSLATE_NOOP("KvPageRandBivariate", "y = a + bx        (Median Line)"), Tbn_REG_MEDMED },
     };
     for (const Item &item : items)
         combo->addItem(QCoreApplication::translate(context, item.text), item.type);
@@ -70,7 +63,7 @@ void KvPageRandBivariate::fillRegressionCombo(QComboBox *combo, const char *cont
 bool KvPageRandBivariate::isQuadratic(const QComboBox *combo)
 {
     const QVariant data = combo->currentData(Qt::UserRole);
-    return data.isValid() && data.toInt() == kQuadratic;
+    return data.isValid() && data.toInt() == Tbn_REG_QUAD;
 }
 
 int KvPageRandBivariate::regressionType(const QComboBox *combo)
@@ -109,7 +102,7 @@ QString KvPageRandBivariate::refusal() const
     if (!(fieldNumber("low") < fieldNumber("high")))
         return tr("Low x must be less than high x.");
     // ln x and the power take only positive x: a range without any leaves no y.
-    if ((type == kLogarithmic || type == kPower) && !(fieldNumber("high") > 0))
+    if ((type == Tbn_REG_LN || type == Tbn_REG_POWER) && !(fieldNumber("high") > 0))
         return tr("The field \"%1\" must hold a number above 0 for this equation: it takes only x above 0.")
             .arg(fieldLabel("high"));
     why = refuseConstantEquation(type, tr("With this equation y would not depend on x"));

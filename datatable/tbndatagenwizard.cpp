@@ -1,6 +1,7 @@
 #include "tbndatagenwizard.h"
 #include "ui_tbndatagenwizard.h"
 
+#include "tabulontwocolumndata.h"
 #include "tbnnumbertext.h"
 
 #include <QComboBox>
@@ -200,18 +201,16 @@ QString TbnDataGenWizard::refuseUnlessWithin(const char *name, double lowest, do
 
 QString TbnDataGenWizard::refuseConstantEquation(int type, const QString &flat) const
 {
-    // The regression types as the formula language numbers them.
-    enum { Quadratic = 1, Power = 2, Exponential = 3 };
     const double a = fieldNumber("a");
     const double b = fieldNumber("b");
-    if (type == Quadratic) {
+    if (type == Tbn_REG_QUAD) {
         if (b == 0 && fieldNumber("c") == 0)
             return tr("%1: the fields \"%2\" and \"%3\" must not both be 0.")
                 .arg(flat, fieldLabel("b"), fieldLabel("c"));
         return QString();
     }
     // a scales the power and the exponential: 0 makes every y 0.
-    if ((type == Power || type == Exponential) && a == 0)
+    if ((type == Tbn_REG_POWER || type == Tbn_REG_EXP) && a == 0)
         return tr("%1: the field \"%2\" must not be 0.").arg(flat, fieldLabel("a"));
     if (b == 0)
         return tr("%1: the field \"%2\" must not be 0.").arg(flat, fieldLabel("b"));

@@ -2,6 +2,8 @@
 #define TBNDATAGENWIZARD_H
 
 #include "kvpropertiespage.h"
+#include "kvrandomstreams.h"
+#include "tbnnumeric.h"
 
 #include <QString>
 
@@ -38,9 +40,9 @@ public:
     // optional "-", digits with at most one system decimal point. False for any other text.
     static bool readFieldNumber(const QString &text, double *value);
     // The largest size a generator draws with (items, attempts, degrees, limits).
-    static constexpr double LargestSize = 1000000000;
+    static constexpr double LargestSize = KvRandomStreams::MaxSize;
     // The most values a column holds.
-    static constexpr double MostValues = 10000;
+    static constexpr double MostValues = Tbn_MAX_COUNT;
 
     // A field's number as a generated formula writes it: digits 0-9 and the system decimal
     // point, whatever script it was typed in ("٢٫٥" under an Arabic locale is "2٫5", and

@@ -240,20 +240,23 @@ void TbnGCBarGraphKind::drawPass(QPainter *painter, int dataSet, KvPlane5 *plane
     // fill at the area, the outline at the area widened by half its pen.
     QVector<QPolygonF> cutFills;
     QVector<QVector<QPolygonF>> cutOutlines;
+    QVector<bool> cut; // empty while no bar leaves the area
     for (int i = 0; i < bounds.size(); ++i) {
         if (!leavesDataArea(plane, bounds.at(i)))
             continue;
-        if (cutFills.isEmpty() && cutOutlines.isEmpty()) {
+        if (cut.isEmpty()) {
+            cut.resize(bounds.size());
             cutFills.resize(bounds.size());
             cutOutlines.resize(bounds.size());
         }
+        cut[i] = true;
         const QPolygonF bar({ corners.at(4 * i), corners.at(4 * i + 1), corners.at(4 * i + 2), corners.at(4 * i + 3) });
         if (fillPass)
             cutFills[i] = fillInDataArea(plane, bar);
         else
             cutOutlines[i] = cutToDataArea(plane, bar, coveredWidth(highlighted.at(i) ? ds.effectivePen() : ds.pen()));
     }
-    const auto isCut = [&](int i) { return !cutFills.isEmpty() && leavesDataArea(plane, bounds.at(i)); };
+    const auto isCut = [&](int i) { return !cut.isEmpty() && cut.at(i); };
     if (fillPass) {
         // Bands of about equal work: columns all reach down to the axis, so bands of
         // equal height would leave the lowest with most of it.

@@ -185,9 +185,14 @@ QVector<QPolygonF> TbnGraphComponent::cutToDataArea(const KvPlane5 *plane, const
                                                     double penWidth)
 {
     QVector<QPolygonF> runs;
+    if (!plane || polyline.size() < 2)
+        return runs;
+    const QRectF area = cutArea(plane, penWidth);
+    if (area.isNull())
+        return runs;
     for (int i = 1; i < polyline.size(); ++i) {
         QLineF piece(polyline.at(i - 1), polyline.at(i));
-        if (!cutToDataArea(plane, &piece, penWidth))
+        if (!cutLine(area, &piece))
             continue;
         // A piece that starts where the last run ends carries it on.
         if (runs.isEmpty() || runs.last().last() != piece.p1())
