@@ -9,8 +9,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # run (its own includes, no name borrowed from a neighbour); the Release build below, which
 # is what the run command builds, keeps the batches.
 # The benchmarks are timed only in optimised builds, so they are compiled there alone.
+# Its subsystems are shared libraries, so that the test programs do not each carry a copy
+# of them: the build takes about 1 GB of disk instead of 7.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTBN_SANITIZE=ON -DTBN_BUILD_BENCH=OFF \
-      -DTBN_LINE_TABLES_ONLY=ON -DTBN_UNITY_BUILD=OFF
+      -DTBN_LINE_TABLES_ONLY=ON -DTBN_UNITY_BUILD=OFF -DTBN_SHARED_LIBS=ON
 cmake --build build-test -j "$jobs"
 # Every build type must compile: the tests and benchmarks are compiled optimised as well.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTBN_BUILD_BENCH=ON
